@@ -1,0 +1,2 @@
+// Quillora: start-up.
+int main() { return 0; }
