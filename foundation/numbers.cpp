@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/run_log.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ int32_t NextPowerOfTwoShift(int32_t n) {
   while (p < n && p < (int32_t{1} << 30)) p *= 2;
   return p;
 }
+
+int32_t RandomChance(int32_t percent) { return percent >= Rand(1, 100) ? 1 : 0; }
 
 int32_t DiffersLessThanPercent(int32_t a, int32_t b, int32_t percent) {
   const int64_t lower = a < b ? a : b;

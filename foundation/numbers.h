@@ -26,6 +26,8 @@ int32_t PowerOfTwoCeiling(int32_t n);
 // Doubling from 1 while below n; 1 for n <= 1. Stops at 2^30.
 int32_t NextPowerOfTwoShift(int32_t n);
 
+// 1 when percent >= a uniform draw of 1..100 from the program's generator.
+int32_t RandomChance(int32_t percent);
 // 1 when |a - b| x 100 / min(a, b) (integer division) is below percent; 0
 // when min(a, b) is 0.
 int32_t DiffersLessThanPercent(int32_t a, int32_t b, int32_t percent);
