@@ -97,3 +97,14 @@ TEST(Numbers, AnglesOnAScreenWhoseYGrowsDown) {
   EXPECT_FLOAT_EQ(SignedAngleDifference(350, 10), -20.0f);
   EXPECT_FLOAT_EQ(AngleDistance(0, 180), 180.0f);
 }
+
+TEST(Numbers, RandomChanceBounds) {
+  int hits = 0;
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(RandomChance(100), 1);
+    EXPECT_EQ(RandomChance(0), 0);
+    hits += RandomChance(50);
+  }
+  EXPECT_GT(hits, 50);
+  EXPECT_LT(hits, 150);
+}
