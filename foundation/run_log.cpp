@@ -29,7 +29,8 @@ void TBasicDebug::InitFile() {
   if (name.empty()) return;
   file = OpenWriteStream(name);
   if (!file) return;
-  file->WriteLine("Run Debug file  - created in: " + CurrentDateText() + " at: " + CurrentTimeText());
+  file->WriteLine("Run Debug file  - created in: " + CurrentDateText() +
+                  " at: " + CurrentTimeText());
   file->Close();
   SetPermission();
 }

@@ -1,7 +1,6 @@
 // Starts the built program in a fresh per-user data folder and checks what
 // the start-up leaves behind.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
