@@ -120,6 +120,7 @@ class TFileStream : public TStream {
   void* file = nullptr;  // FILE*
   std::string path;
   TMode mode = READ;
+  int64_t readOnlySize = 0;  // a READ stream's size, fixed at opening
   bool lastWasWrite = false;
   bool lastWasRead = false;
 };
