@@ -28,7 +28,8 @@ class TStream {
 
   // ---- raw bytes, provided by each kind of stream ----
   // Bytes actually read or written (less than count at the end of the input,
-  // or on an error). They do not touch the error flag; the typed helpers do.
+  // or on an error). A raw read never sets the error flag (the typed readers
+  // do); a file stream's failed raw write does.
   virtual int64_t ReadRaw(void* buffer, int64_t count) = 0;
   virtual int64_t WriteRaw(const void* buffer, int64_t count) = 0;
   virtual int64_t Position() const = 0;

@@ -134,6 +134,11 @@ TEST(ImageCodecs, TruncatedAndHostileImagesAreRefused) {
     EXPECT_EQ(LoadPixmap(kFixtures + b.file), nullptr) << b.file;
     EXPECT_NE(LastImageError.find(b.message), std::string::npos) << b.file << ": " << LastImageError;
   }
+  // ... while a real file that compresses that well still loads.
+  TPixmapRef white = LoadPixmap(kFixtures + "white_1bit.png");
+  ASSERT_NE(white, nullptr) << LastImageError;
+  EXPECT_EQ(white->format, PF_RGB888);
+  EXPECT_EQ(white->ReadPixel(3999, 3999), 0xFFFFFFu);
   int32_t w = 0, h = 0;
   EXPECT_TRUE(ReadImageSize(kFixtures + "bad/huge_header.png", w, h));
   EXPECT_EQ(w, 20000);
