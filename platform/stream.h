@@ -39,8 +39,8 @@ class TStream {
   virtual int64_t Size() const = 0;
   // Pushes buffered bytes to their destination; false when that failed.
   virtual bool Flush() { return !failed; }
-  // Flushes and releases the stream; false when anything written was lost.
-  // A closed stream reads nothing and writes nothing.
+  // Flushes and releases the stream; false when the stream failed at any
+  // point (a write lost, a short read). A closed stream reads and writes nothing.
   virtual bool Close() { return Flush(); }
 
   bool Eof() const { return Position() >= Size(); }
