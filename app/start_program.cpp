@@ -5,6 +5,7 @@
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/dialog_responder.h"
+#include "platform/system.h"
 
 std::string ApplicationName;
 std::string ApplicationVersion;
@@ -17,6 +18,8 @@ void StartProgram() {
   started = true;
 
   // Embedded files are registered by the build; nothing to do for them here.
+  // Files beside the program ("data/...", "stored/...") are found from its folder.
+  EnterExecutableFolder();
   InitFoundationModule();
   // Taken before the user folder exists: a second start must not touch it.
   EnsureSingleInstance("PVRTemplate");

@@ -42,6 +42,8 @@ std::string ExecutableFolder() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool EnterExecutableFolder() { return chdir(ExecutableFolder().c_str()) == 0; }
+
 // --------------------------------------------------------- single instance
 
 std::string SingleInstanceLockPath(const std::string& name) {

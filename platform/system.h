@@ -19,6 +19,11 @@ std::string PerUserDataFolder();
 // The folder of the running executable, no trailing "/"; "." when unknown.
 std::string ExecutableFolder();
 
+// Makes the executable's folder the working folder, so the "data/..." and
+// "stored/..." paths the program uses find the files installed beside it.
+// False when the folder cannot be entered.
+bool EnterExecutableFolder();
+
 // ---- single instance ----
 
 enum TInstanceLock : int32_t {
