@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"
 #include "raster/color_mixing_stroke.h"
+#include "raster/flood_fill.h"
+#include "raster/pixmap_pools.h"
 #include "raster/raster_compositing.h"
 #include "raster/stroke_compositor.h"
 
@@ -100,6 +103,7 @@ static void RunStroke(int radius, int dabs, Paint paint) {
 static constexpr int kRadius = 20, kDabs = 20000;
 static constexpr uint64_t kDabStrokeChecksum = 0xe994a6b775f74510ull;
 static constexpr uint64_t kDabStrokeMixChecksum = 0x6190f9ba7b00e3a1ull;
+static constexpr uint64_t kFloodFillChecksum = 0x33457bdc79b8b213ull;
 
 static void SetDabCounters(benchmark::State& state) {
   state.counters["Mpix/s"] = benchmark::Counter(M_PI * kRadius * kRadius * kDabs / 1e6,
@@ -195,5 +199,34 @@ static void BM_TileBlend(benchmark::State& state) {
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_TileBlend)->DenseRange(0, BlendModeCount - 1)->Unit(benchmark::kMicrosecond);
+
+// A 2048 x 2048 opaque area crossed by walls with gaps, filled from the
+// middle, margin 2 (the bucket's expansion).
+static void BM_FloodFill(benchmark::State& state) {
+  InitPixmapOperations();
+  constexpr int kSide = 2048;
+  auto source = TPixmap::Create(kSide, kSide, PF_RGBA8888);
+  source->ClearPixels(0xFF808080u);
+  for (int y = 0; y < kSide; y++)
+    for (int x = 0; x < kSide; x++)
+      if ((x % 97 == 0 && y % 211 > 20) || (y % 89 == 0 && x % 173 > 30))
+        source->WritePixel(x, y, 0xFF000000u);
+  auto image = source->Copy();
+  auto arena = TPixmapBuffer::Make("BENCH TRANSFORM BUFFER", kSide + 8, kSide + 8, PF_RGBA8888);
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy_n(source->pixels, source->ByteSize(), image->pixels);
+    arena->ResetPosition();
+    state.ResumeTiming();
+    int32_t mx = 0, my = 0;
+    auto mask = FloodFillPixmap(image, 0xFF0000FFu, 0.1, kSide / 2 + 1, kSide / 2 + 1, arena, mx, my, 2, 0);
+    sum = mask ? Fnv(mask->pixels, mask->ByteSize(), Fnv(image->pixels, image->ByteSize())) : 0;
+  }
+  CheckChecksum(state, sum, kFloodFillChecksum);
+  state.counters["Mpix/s"] = benchmark::Counter(double(kSide) * kSide / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FloodFill)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
