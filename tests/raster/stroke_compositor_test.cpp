@@ -85,10 +85,14 @@ static void TwinPaint(uint8_t* b, const uint8_t* old, int k, const int rgb[3], b
 
 enum Kind { PAINT, GREY, ERASE, ERASE_GREY };
 
-// Random tiles, dabs at several offsets, every operation in both forms with
-// and without the lock, against the twin.
+// Random tiles, dabs wide enough for the vector path and narrow ones, placed
+// over different edges, every operation in both forms with and without the
+// lock, against the twin.
 TEST_F(StrokeCompositor, DabOperationsMatchTwin) {
   std::mt19937 rng(7);
+  struct Placement { int tileW, tileH, dabW, dabH, dx, dy; };
+  for (Placement pl : {Placement{16, 12, 9, 7, 11, -2}, Placement{64, 20, 45, 9, 27, 13},
+                       Placement{70, 8, 50, 5, -3, 1}})
   for (const int32_t* curve : {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve})
     for (Kind kind : {PAINT, GREY, ERASE, ERASE_GREY})
       for (bool add : {false, true})
@@ -96,23 +100,23 @@ TEST_F(StrokeCompositor, DabOperationsMatchTwin) {
           StrokeAlphaCurve = curve;
           const bool colour = kind == PAINT || kind == ERASE;
           const int fmt = colour ? PF_RGBA8888 : PF_A8;
-          auto bottom = MakeRandom(16, 12, fmt, rng);
-          auto old = MakeRandom(16, 12, fmt, rng);
-          auto stroke = MakeRandom(16, 12, PF_A8, rng);
-          auto mask = MakeRandom(16, 12, PF_A8, rng);
-          auto dab = MakeRandom(9, 7, PF_A8, rng);
+          auto bottom = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
+          auto old = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
+          auto stroke = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
+          auto mask = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
+          auto dab = MakeRandom(pl.dabW, pl.dabH, PF_A8, rng);
           auto wantBottom = bottom->Copy();
           auto wantStroke = stroke->Copy();
           const double opacity = 0.8, opacityMax = 0.6;
           const int32_t color = 0x7F10C8F0;  // bits 24-31 ignored
           const int rgb[3] = {0xF0, 0xC8, 0x10};
-          const int dx = 11, dy = -2;  // overhangs the right and top edges
+          const int dx = pl.dx, dy = pl.dy;
           TwinDab twin{int(opacity * 255), int(opacityMax * 255), add};
           w->SetPixmapOnPixmap(bottom, 0, 0, dab, dx, dy);
-          for (int y = 0; y < 7; y++)
-            for (int x = 0; x < 9; x++) {
+          for (int y = 0; y < pl.dabH; y++)
+            for (int x = 0; x < pl.dabW; x++) {
               int bx = x + dx, by = y + dy;
-              if (bx < 0 || by < 0 || bx >= 16 || by >= 12) continue;
+              if (bx < 0 || by < 0 || bx >= pl.tileW || by >= pl.tileH) continue;
               int k;
               if (!twin.Coverage(*dab->PixelPtr(x, y), *mask->PixelPtr(bx, by), *wantStroke->PixelPtr(bx, by), k)) continue;
               uint8_t* b = wantBottom->PixelPtr(bx, by);
