@@ -3,6 +3,9 @@
 #include "foundation/runtime_error.h"
 #include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"
+#include "raster/raster_compositing.h"
+#include "raster/same_size_operations.h"
+#include "raster/stroke_compositor.h"
 
 static TPixmapRef Filled(int w, int h, int format, uint32_t value) {
   auto p = TPixmap::Create(w, h, format);
@@ -88,4 +91,19 @@ TEST(BlendEntryPoints, BlendPixelRGBA) {
     EXPECT_EQ(b, c.want[2]) << c.mode;
     EXPECT_EQ(a, c.want[3]) << c.mode;
   }
+}
+
+TEST(RasterCompositing, StartUpInstallsTheRunningForms) {
+  InitRasterCompositing();
+  const auto writer = PixmapsWriter;
+  InitRasterCompositing();  // idempotent: the same objects stay
+  EXPECT_EQ(PixmapsWriter, writer);
+  ASSERT_NE(SameSizePixmapsWriter, nullptr);
+  EXPECT_EQ(BlendOpaqueFunc, &BlendPixmapsOpaque);
+  EXPECT_EQ(BlendTransparentFunc, &BlendPixmapsTransparent);
+  // the installed global runs the kernel of the mode
+  auto cov = Filled(1, 1, PF_A8, 0), dst = Filled(1, 1, PF_RGBA8888, 0xFFFFFFFFu);
+  BlendTransparentFunc(cov, dst, 1.0, Filled(1, 1, PF_RGBA8888, 0xFF000000u), 1.0, nullptr, nullptr,
+                       0, 1);
+  EXPECT_EQ(dst->ReadPixel(0, 0), 0xFF000000u);  // multiply by black
 }
