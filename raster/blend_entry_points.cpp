@@ -7,6 +7,10 @@
 #include "raster/blend_modes.h"
 #include "raster/pixel_math.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static inline int32_t Mul(int32_t x, int32_t y) { return Div255Signed(x * y); }
 
 static void BlendOpaqueStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&,
@@ -27,7 +31,19 @@ void CoverageFromAlpha(uint8_t* coverage, const uint8_t* source, int32_t count) 
 
 void CoverageFromAlphaScaled(uint8_t* coverage, const uint8_t* source, int32_t opacityByte,
                              int32_t count) {
-  for (int32_t i = 0; i < count; i++) coverage[i] = uint8_t(Mul(opacityByte, source[4 * i + 3]));
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Eight alphas in 16-bit lanes: the product of two bytes and its q() fit.
+  const __m128i ob = _mm_set1_epi16(int16_t(opacityByte)), one = _mm_set1_epi16(1);
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i)), 24);
+    const __m128i b = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16)), 24);
+    __m128i x = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
+    x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(x, x));
+  }
+#endif
+  for (; i < count; i++) coverage[i] = uint8_t(Mul(opacityByte, source[4 * i + 3]));
 }
 
 void CoverageTimesInverseMask(uint8_t* coverage, const uint8_t* mask, int32_t count) {

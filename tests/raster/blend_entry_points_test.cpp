@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "foundation/runtime_error.h"
 #include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"
@@ -106,4 +110,29 @@ TEST(RasterCompositing, StartUpInstallsTheRunningForms) {
   BlendTransparentFunc(cov, dst, 1.0, Filled(1, 1, PF_RGBA8888, 0xFF000000u), 1.0, nullptr, nullptr,
                        0, 1);
   EXPECT_EQ(dst->ReadPixel(0, 0), 0xFF000000u);  // multiply by black
+}
+
+// The coverage pass over a long random run against its rules, so the vector
+// path and its tail both meet every alpha.
+TEST(BlendEntryPoints, CoverageMatchesTwinOnRandomRuns) {
+  std::mt19937 rng(42);
+  const int n = 1003;
+  std::vector<uint8_t> source(4 * n), mask(n), texture(n);
+  for (auto& v : source) v = uint8_t(rng());
+  for (auto& v : mask) v = uint8_t(rng());
+  for (auto& v : texture) v = uint8_t(rng());
+  auto q = [](int t) { return (t + t / 256 + 1) / 256; };
+  for (int opacityByte : {255, 254, 191, 1, 0})
+    for (int variant = 0; variant < 3; variant++) {
+      const uint8_t* m = variant >= 1 ? mask.data() : nullptr;
+      const uint8_t* t = variant == 2 ? texture.data() : nullptr;
+      std::vector<uint8_t> got(n);
+      BuildBlendCoverage(got.data(), source.data(), opacityByte, m, t, 127, n);
+      for (int i = 0; i < n; i++) {
+        int c = opacityByte == 255 ? source[4 * i + 3] : q(opacityByte * source[4 * i + 3]);
+        if (m) c = q(c * (255 - m[i]));
+        if (t) c = std::max(0, c - q(127 * t[i]));
+        ASSERT_EQ(got[i], c) << opacityByte << " " << variant << " " << i;
+      }
+    }
 }
