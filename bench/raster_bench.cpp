@@ -5,9 +5,9 @@
 // ../shared/bench-peers/run-peers.sh on the same machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -149,8 +149,8 @@ static void BM_DabStrokeMix(benchmark::State& state) {
     state.ResumeTiming();
     RunStroke(kRadius, kDabs, [&](int t, int tx, int ty, int x, int y) {
       w.SetPixmapOnPixmap(s.tiles[t], tx, ty, dab, x, y);
-      w.DrawBlendedStroke_AlphaMax(s.stroke[t], s.old[t], r, g, b, 0.8, 0x3080C0, 0.1, 0.2,
-                                   s.mask, 0);
+      w.DrawBlendedStroke_AlphaMax(s.stroke[t], s.old[t], r, g, b, 0.8, 0x3080C0, 0.1, 0.2, s.mask,
+                                   0);
     });
     sum = s.Checksum();
   }
@@ -179,7 +179,8 @@ static void BM_TileBlend(benchmark::State& state) {
     for (int i = 0; i < 4096; i++) {
       const int k = l * 4096 + i, a = (k * 7) & 255;
       uint8_t* p = t->pixels + 4 * i;
-      p[0] = uint8_t(a / 4 + l * 9), p[1] = uint8_t(a / 2), p[2] = uint8_t(a * 3 / 4), p[3] = uint8_t(a);
+      p[0] = uint8_t(a / 4 + l * 9), p[1] = uint8_t(a / 2), p[2] = uint8_t(a * 3 / 4),
+      p[3] = uint8_t(a);
     }
     layers.push_back(t);
   }
@@ -220,7 +221,8 @@ static void BM_FloodFill(benchmark::State& state) {
     arena->ResetPosition();
     state.ResumeTiming();
     int32_t mx = 0, my = 0;
-    auto mask = FloodFillPixmap(image, 0xFF0000FFu, 0.1, kSide / 2 + 1, kSide / 2 + 1, arena, mx, my, 2, 0);
+    auto mask =
+        FloodFillPixmap(image, 0xFF0000FFu, 0.1, kSide / 2 + 1, kSide / 2 + 1, arena, mx, my, 2, 0);
     sum = mask ? Fnv(mask->pixels, mask->ByteSize(), Fnv(image->pixels, image->ByteSize())) : 0;
   }
   CheckChecksum(state, sum, kFloodFillChecksum);

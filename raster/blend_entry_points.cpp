@@ -1,6 +1,7 @@
 #include "raster/blend_entry_points.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "foundation/runtime_error.h"
@@ -11,10 +12,12 @@
 #include <emmintrin.h>
 #endif
 
-static inline int32_t Mul(int32_t x, int32_t y) { return Div255Signed(x * y); }
+static inline int32_t Mul(int32_t x, int32_t y) {
+  return Div255Signed(x * y);
+}
 
-static void BlendOpaqueStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&,
-                            double, const TPixmapRef&, const TPixmapRef&, double, int32_t) {
+static void BlendOpaqueStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&, double,
+                            const TPixmapRef&, const TPixmapRef&, double, int32_t) {
   RuntimeError("F:BlendOpaqueFunc not set!");
 }
 static void BlendTransparentStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&,
@@ -36,8 +39,10 @@ void CoverageFromAlphaScaled(uint8_t* coverage, const uint8_t* source, int32_t o
   // Eight alphas in 16-bit lanes: the product of two bytes and its q() fit.
   const __m128i ob = _mm_set1_epi16(int16_t(opacityByte)), one = _mm_set1_epi16(1);
   for (; i + 8 <= count; i += 8) {
-    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i)), 24);
-    const __m128i b = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16)), 24);
+    const __m128i a =
+        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i)), 24);
+    const __m128i b =
+        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16)), 24);
     __m128i x = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
     x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(x, x));
@@ -69,8 +74,8 @@ void BuildBlendCoverage(uint8_t* coverage, const uint8_t* source, int32_t opacit
 
 // The callers pass tile pixmaps of one size with contiguous rows; anything
 // else would make the one-run walk read or write outside a pixmap.
-static void CheckRun(const char* function, const char* role, const TPixmapRef& p,
-                     int32_t format, int32_t width, int32_t height) {
+static void CheckRun(const char* function, const char* role, const TPixmapRef& p, int32_t format,
+                     int32_t width, int32_t height) {
   const int bpp = format == PF_A8 ? 1 : 4;
   if (!p || !p->pixels || p->format != format || p->width != width || p->height != height ||
       (height > 1 && p->pitch != width * bpp))
@@ -85,7 +90,9 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
   if (!coverage || !coverage->pixels || coverage->format != PF_A8)
     RuntimeError(std::string(function) + " Coverage.format<>PF_A8!");
   const int32_t w = coverage->width, h = coverage->height;
-  if (h > 1 && coverage->pitch != w) RuntimeError(std::string(function) + " Coverage.pitch<>width!");
+  if (int64_t(w) * h > INT32_MAX) RuntimeError(std::string(function) + " Coverage too large!");
+  if (h > 1 && coverage->pitch != w)
+    RuntimeError(std::string(function) + " Coverage.pitch<>width!");
   CheckRun(function, "Destination", destination, PF_RGBA8888, w, h);
   CheckRun(function, "Source", source, PF_RGBA8888, w, h);
   if (mask) CheckRun(function, "Mask", mask, PF_A8, w, h);
@@ -118,20 +125,28 @@ void BlendPixmapsTransparent(const TPixmapRef& coverage, const TPixmapRef& desti
                opacity, mask, texture, textureStrength, mode, true);
 }
 
-int32_t IsBlendModeSupported(int32_t mode) { return FindBlendMode(mode) ? 1 : 0; }
+int32_t IsBlendModeSupported(int32_t mode) {
+  return FindBlendMode(mode) ? 1 : 0;
+}
 
 // The separable modes' B in the single-pixel blend: real multiply, integer
 // divisions elsewhere, as colour picking has always computed it.
 static double PixelB(int32_t mode, int32_t cd, int32_t cs) {
   switch (mode) {
-    case BLEND_MULTIPLY: return double(cd) * cs / 255;
-    case BLEND_LINEAR_BURN: return std::max(0, cs + cd - 255);
-    case BLEND_LINEAR_DODGE: return std::min(255, cs + cd);
-    case BLEND_SCREEN: return cd + cs - (cd * cs) / 255;
+    case BLEND_MULTIPLY:
+      return double(cd) * cs / 255;
+    case BLEND_LINEAR_BURN:
+      return std::max(0, cs + cd - 255);
+    case BLEND_LINEAR_DODGE:
+      return std::min(255, cs + cd);
+    case BLEND_SCREEN:
+      return cd + cs - (cd * cs) / 255;
     case BLEND_OVERLAY:
       return cd >= 128 ? 255 - (2 * (255 - cs) * (255 - cd)) / 255 : (2 * cd * cs) / 255;
-    case BLEND_DARKEN: return std::min(cd, cs);
-    case BLEND_LIGHTEN: return std::max(cd, cs);
+    case BLEND_DARKEN:
+      return std::min(cd, cs);
+    case BLEND_LIGHTEN:
+      return std::max(cd, cs);
   }
   return 0;
 }
@@ -167,7 +182,8 @@ void BlendPixelRGBA(int32_t& R, int32_t& G, int32_t& B, int32_t& A, double desti
     if (mode == BLEND_NORMAL)
       *d[c] = int32_t(q * cs / l + p * cd * ((255 - q) / l) / 255);
     else
-      *d[c] = int32_t(cd * (1 - q / l) + (q / l) * (cs * (255 - p) / 255 + (p / 255) * PixelB(mode, cd, cs)));
+      *d[c] = int32_t(cd * (1 - q / l) +
+                      (q / l) * (cs * (255 - p) / 255 + (p / 255) * PixelB(mode, cd, cs)));
   }
   A = int32_t(l);
 }

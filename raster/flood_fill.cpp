@@ -25,7 +25,9 @@ void InitPixmapOperations() {
   FloodFillSeedList.clear();
 }
 
-static inline float ChannelStep(int32_t a, int32_t b) { return float(std::abs(a - b)) / 255.0f; }
+static inline float ChannelStep(int32_t a, int32_t b) {
+  return float(std::abs(a - b)) / 255.0f;
+}
 
 double ColorDistance(int32_t r1, int32_t g1, int32_t b1, int32_t a1, int32_t r2, int32_t g2,
                      int32_t b2, int32_t a2) {
@@ -83,8 +85,8 @@ struct TMaskBox {
 };
 
 // Step 7: crop to the box grown by f and report where it lies in the image.
-static TPixmapRef CropMask(const TPixmapRef& mask, const TMaskBox& box, int32_t f,
-                           int32_t& maskX, int32_t& maskY) {
+static TPixmapRef CropMask(const TPixmapRef& mask, const TMaskBox& box, int32_t f, int32_t& maskX,
+                           int32_t& maskY) {
   maskX = box.minX - 2 * f;
   maskY = box.minY - 2 * f;
   return CropPixmapToRect(mask, box.minX - f, box.maxX + f, box.minY - f, box.maxY + f);
@@ -170,8 +172,8 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
 }
 
 TPixmapRef SelectionMaskViaColorValue(const TPixmapRef& pixmap, double tolerance, int32_t seedX,
-                                      int32_t seedY, const TPixmapBufferRef& buffer,
-                                      int32_t& maskX, int32_t& maskY, int32_t margin) {
+                                      int32_t seedY, const TPixmapBufferRef& buffer, int32_t& maskX,
+                                      int32_t& maskY, int32_t margin) {
   if (!UsableSource(pixmap, seedX, seedY)) return nullptr;
   const TPixmap& image = *pixmap;
   const uint32_t seed = PixelWord(image, seedX, seedY);
@@ -203,7 +205,8 @@ static int64_t CollectEdgePixels(const char* function, const TPixmapRef& maskRef
   const TPixmapBufferRef& arena = PanelBuffer;
   list = arena ? reinterpret_cast<uint16_t*>(arena->buff) : nullptr;
   const int64_t capacity = list ? arena->size / 2 : 0;
-  if (list && mask.pixels + mask.ByteSize() > arena->buff && mask.pixels < arena->buff + arena->size)
+  if (list && mask.pixels + mask.ByteSize() > arena->buff &&
+      mask.pixels < arena->buff + arena->size)
     RuntimeError(std::string(function) + " Mask lies in PanelBuffer!");
   if (mask.width > 65536 || mask.height > 65536)
     RuntimeError(std::string(function) + " Mask too large for the edge list!");
@@ -220,8 +223,8 @@ static int64_t CollectEdgePixels(const char* function, const TPixmapRef& maskRef
         return values / 2;
       }
       if (mid[x] == 0) continue;
-      if (up[x] && up[x + 1] && mid[x + 1] && down[x + 1] && down[x] && down[x - 1] &&
-          mid[x - 1] && up[x - 1])
+      if (up[x] && up[x + 1] && mid[x + 1] && down[x + 1] && down[x] && down[x - 1] && mid[x - 1] &&
+          up[x - 1])
         continue;
       list[values++] = uint16_t(x);
       list[values++] = uint16_t(y);
@@ -233,9 +236,9 @@ static int64_t CollectEdgePixels(const char* function, const TPixmapRef& maskRef
 void ExpandMaskShape(const TPixmapRef& mask, int32_t radius) {
   if (!mask || !mask->pixels || mask->format != PF_A8 || radius < 0) return;
   uint16_t* list = nullptr;
-  const int64_t n = CollectEdgePixels("F:ExpandMaskShape", mask, radius + 1,
-                                      mask->width - radius - 2, radius + 1,
-                                      mask->height - radius - 2, list);
+  const int64_t n =
+      CollectEdgePixels("F:ExpandMaskShape", mask, radius + 1, mask->width - radius - 2, radius + 1,
+                        mask->height - radius - 2, list);
   uint8_t** rows = RowPointerTableA.data();
   for (int64_t i = 0; i < n; i++) {
     const int32_t x = list[2 * i], y = list[2 * i + 1];
@@ -247,14 +250,15 @@ void ExpandMaskShape(const TPixmapRef& mask, int32_t radius) {
 void AntialiasMask(const TPixmapRef& mask) {
   if (!mask || !mask->pixels || mask->format != PF_A8) return;
   uint16_t* list = nullptr;
-  const int64_t n = CollectEdgePixels("F:AntialiasMask", mask, 1, mask->width - 2, 1,
-                                      mask->height - 2, list);
+  const int64_t n =
+      CollectEdgePixels("F:AntialiasMask", mask, 1, mask->width - 2, 1, mask->height - 2, list);
   uint8_t** rows = RowPointerTableA.data();
   for (int pass = 0; pass < 7; pass++) {
     for (int64_t i = 0; i < n; i++) {
       const int32_t x = list[2 * i], y = list[2 * i + 1];
       int32_t s = 0;
-      for (int32_t yy = y - 1; yy <= y + 1; yy++) s += rows[yy][x - 1] + rows[yy][x] + rows[yy][x + 1];
+      for (int32_t yy = y - 1; yy <= y + 1; yy++)
+        s += rows[yy][x - 1] + rows[yy][x] + rows[yy][x + 1];
       const int32_t v = int32_t(s / 6.5);
       const int32_t value = int32_t(255 - 1.5 * (255 - v));
       rows[y][x] = uint8_t(std::clamp(value, 0, 255));
@@ -265,6 +269,7 @@ void AntialiasMask(const TPixmapRef& mask) {
 int32_t ColorsSimilar(uint32_t colourA, uint32_t colourB) {
   if ((colourA >> 24) < 11 || (colourB >> 24) < 11) return 0;
   for (int shift = 0; shift < 32; shift += 8)
-    if (std::abs(int32_t((colourA >> shift) & 255) - int32_t((colourB >> shift) & 255)) > 10) return 0;
+    if (std::abs(int32_t((colourA >> shift) & 255) - int32_t((colourB >> shift) & 255)) > 10)
+      return 0;
   return 1;
 }

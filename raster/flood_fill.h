@@ -49,8 +49,8 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
 // Every pixel within the tolerance of the seed's colour, connected or not; the
 // pixmap is not changed. Mask, margin and position as for FloodFillPixmap.
 TPixmapRef SelectionMaskViaColorValue(const TPixmapRef& pixmap, double tolerance, int32_t seedX,
-                                      int32_t seedY, const TPixmapBufferRef& buffer,
-                                      int32_t& maskX, int32_t& maskY, int32_t margin);
+                                      int32_t seedY, const TPixmapBufferRef& buffer, int32_t& maskX,
+                                      int32_t& maskY, int32_t margin);
 
 // Dilates the mask in place by a (2 radius + 1) square around every edge
 // pixel at least radius + 1 from the mask's border. The edge list lives in

@@ -23,9 +23,8 @@ void CheckPixmapCovers(const char* op, const char* role, const TPixmapRef& pixma
     RuntimeError(std::string(op) + " " + role + " size<" + what + "!");
 }
 
-int32_t TPixmapsWrite::SetPixmapOnPixmap(const TPixmapRef& bottom, int32_t xBottom,
-                                         int32_t yBottom, const TPixmapRef& top, int32_t xTop,
-                                         int32_t yTop) {
+int32_t TPixmapsWrite::SetPixmapOnPixmap(const TPixmapRef& bottom, int32_t xBottom, int32_t yBottom,
+                                         const TPixmapRef& top, int32_t xTop, int32_t yTop) {
   ready = 0;
   BottomPixmap = bottom;
   TopPixmap = top;
@@ -64,8 +63,8 @@ void TPixmapsWrite::SetDimensions() {
   if (!ClipAxis(xWorldTopArea, xWorldBottomArea, widthTopArea, widthBottomArea, xInsideBottomArea,
                 xInsideTopArea, widthOverlayed))
     return;
-  if (!ClipAxis(yWorldTopArea, yWorldBottomArea, heightTopArea, heightBottomArea,
-                yInsideBottomArea, yInsideTopArea, heightOverlayed))
+  if (!ClipAxis(yWorldTopArea, yWorldBottomArea, heightTopArea, heightBottomArea, yInsideBottomArea,
+                yInsideTopArea, heightOverlayed))
     return;
   // A bottom or top without pixels (an exhausted pool) has nothing to write.
   if (!BottomPixmap || !BottomPixmap->pixels) return;
@@ -87,8 +86,8 @@ struct TDabCall {
 static constexpr int kDabChunk = 64;
 
 template <bool add>
-static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, uint32_t o,
-                     int n, uint8_t* v, uint64_t& pass) {
+static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, uint32_t o, int n,
+                     uint8_t* v, uint64_t& pass) {
   int i = 0;
   pass = 0;
 #if defined(__SSE2__)
@@ -96,7 +95,9 @@ static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, 
   const __m128i ov = _mm_set1_epi16(int16_t(o));
   const __m128i full = _mm_set1_epi8(char(0xFF));
   // q() of 16-bit products in 16-bit lanes: x + (x >> 8) + 1 stays below 65536.
-  auto q16 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8); };
+  auto q16 = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+  };
   for (; i + 16 <= n; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curved + i));
     const __m128i mv = m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)) : full;
@@ -210,11 +211,13 @@ static int32_t DrawStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& st
   const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
                            (uint32_t(color) >> 16) & 255};
   if (lockedTransparency)
-    WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
-                    [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
+    WalkDab<add, 4>(
+        w, call, *stroke, *old, mask.get(),
+        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
   else
-    WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
-                    [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
+    WalkDab<add, 4>(
+        w, call, *stroke, *old, mask.get(),
+        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
   w.ready = 0;
   return 0;
 }
@@ -249,12 +252,13 @@ static int32_t EraseStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& s
   }
   CheckDabPixmaps(op, w, stroke, old, mask);
   const bool lock = lockedTransparency != 0;
-  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(), [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
-    if (lock) return;
-    const uint32_t a0 = o[3];
-    const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
-    b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
-  });
+  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
+                  [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
+                    if (lock) return;
+                    const uint32_t a0 = o[3];
+                    const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
+                    b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
+                  });
   w.ready = 0;
   return 0;
 }
@@ -363,8 +367,7 @@ int32_t TPixmapsWriteOptimized::EraseStroke_AlphaAdd(const TPixmapRef& StrokePix
                                                      const TPixmapRef& SelectionMask,
                                                      int32_t lockedTransparency) {
   return EraseStroke<true>(*this, "PixmapWriteOptimized/EraseStroke_AlphaAdd", StrokePixmap,
-                           OldBottomPixmap, opacity, opacityMax, SelectionMask,
-                           lockedTransparency);
+                           OldBottomPixmap, opacity, opacityMax, SelectionMask, lockedTransparency);
 }
 
 int32_t TPixmapsWrite::EraseStrokeGreyscale_AlphaMax(const TPixmapRef& StrokePixmap,

@@ -1,3 +1,5 @@
+#include "raster/blend_entry_points.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "foundation/runtime_error.h"
-#include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"
 #include "raster/raster_compositing.h"
 #include "raster/same_size_operations.h"
@@ -18,15 +19,20 @@ static TPixmapRef Filled(int w, int h, int format, uint32_t value) {
 }
 
 TEST(BlendEntryPoints, CoverageFromOpacityMaskAndTexture) {
-  struct Case { double opacity; int mask; int texture; double strength; int want; };
+  struct Case {
+    double opacity;
+    int mask;
+    int texture;
+    double strength;
+    int want;
+  };
   const Case cases[] = {
-      {1.0, -1, -1, 0, 200},        // opacity 1 copies the alpha
-      {0.999, -1, -1, 0, 199},      // byte 254: mul(254, 200)
-      {1.0, 255, -1, 0, 0},         // a full mask hides the pixel
-      {1.0, 0, -1, 0, 200},
-      {1.0, -1, 255, 1.0, 0},       // full texture removes all coverage
-      {1.0, -1, 255, 0.5, 73},      // 200 - rnd(127 x 255) = 200 - 127
-      {0.5, 100, 50, 0.5, 36},      // mul(127,200)=99, mul(99,155)=60, 60 - rnd(127 x 50)=60-24
+      {1.0, -1, -1, 0, 200},                            // opacity 1 copies the alpha
+      {0.999, -1, -1, 0, 199},                          // byte 254: mul(254, 200)
+      {1.0, 255, -1, 0, 0},                             // a full mask hides the pixel
+      {1.0, 0, -1, 0, 200},    {1.0, -1, 255, 1.0, 0},  // full texture removes all coverage
+      {1.0, -1, 255, 0.5, 73},                          // 200 - rnd(127 x 255) = 200 - 127
+      {0.5, 100, 50, 0.5, 36},  // mul(127,200)=99, mul(99,155)=60, 60 - rnd(127 x 50)=60-24
   };
   for (const Case& c : cases) {
     auto cov = Filled(4, 2, PF_A8, 0);
@@ -63,12 +69,19 @@ TEST(BlendEntryPoints, GlobalsAreStubsUntilInstalledAndSizesAreChecked) {
     EXPECT_NE(std::string(e.what()).find("F:BlendPixmapsOpaque"), std::string::npos);
   }
   auto window = Filled(4, 4, PF_RGBA8888, 0)->Window(1, 1, 2, 2);  // rows not contiguous
-  EXPECT_THROW(BlendPixmapsTransparent(cov, window, 1, dst, 1, nullptr, nullptr, 0, 0), TRuntimeError);
+  EXPECT_THROW(BlendPixmapsTransparent(cov, window, 1, dst, 1, nullptr, nullptr, 0, 0),
+               TRuntimeError);
 }
 
 // The single-pixel blend against its real-valued formulas.
 TEST(BlendEntryPoints, BlendPixelRGBA) {
-  struct Case { int mode; int d[4]; int s[4]; double opacity; int want[4]; };
+  struct Case {
+    int mode;
+    int d[4];
+    int s[4];
+    double opacity;
+    int want[4];
+  };
   const Case cases[] = {
       // normal, both opaque: the source
       {0, {10, 20, 30, 255}, {200, 100, 50, 255}, 1.0, {200, 100, 50, 255}},

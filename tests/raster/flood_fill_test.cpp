@@ -1,3 +1,5 @@
+#include "raster/flood_fill.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,13 +8,14 @@
 #include <string>
 
 #include "foundation/runtime_error.h"
-#include "raster/flood_fill.h"
 #include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"
 #include "raster_test_util.h"
 
 static std::vector<std::string> messages;
-static void RecordMessage(const std::string& text) { messages.push_back(text); }
+static void RecordMessage(const std::string& text) {
+  messages.push_back(text);
+}
 
 class FloodFill : public ::testing::Test {
  protected:
@@ -31,7 +34,9 @@ class FloodFill : public ::testing::Test {
   TPixmapBufferRef savedPanel, arena;
 };
 
-static uint32_t At(const TPixmapRef& p, int x, int y) { return p->ReadPixel(x, y); }
+static uint32_t At(const TPixmapRef& p, int x, int y) {
+  return p->ReadPixel(x, y);
+}
 
 // The twin: the 4-connected component of pixels within the tolerance of the
 // seed colour that are not already the fill colour, by plain BFS.
@@ -43,7 +48,8 @@ static std::vector<uint8_t> TwinRegion(const TPixmapRef& image, int sx, int sy, 
     int a1 = s >> 24, a2 = p >> 24;
     if (a1 * a2 == 0) return std::abs(a1 - a2) / 255.0;
     float sum = 0;
-    for (int k = 0; k < 24; k += 8) sum += float(std::abs(int((s >> k) & 255) - int((p >> k) & 255))) / 255.0f;
+    for (int k = 0; k < 24; k += 8)
+      sum += float(std::abs(int((s >> k) & 255) - int((p >> k) & 255))) / 255.0f;
     return std::max(double(sum / 3.0f), std::abs(a1 - a2) / 255.0);
   };
   std::vector<uint8_t> in(size_t(w) * h, 0);
@@ -84,8 +90,11 @@ TEST_F(FloodFill, MatchesConnectedRegionTwin) {
     for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++) {
         const bool filled = want[y * w + x];
-        if (filled) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-        ASSERT_EQ(At(image, x, y), filled ? fill : At(before, x, y)) << round << " " << x << "," << y;
+        if (filled)
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+          maxY = std::max(maxY, y);
+        ASSERT_EQ(At(image, x, y), filled ? fill : At(before, x, y))
+            << round << " " << x << "," << y;
       }
     // the mask keeps f empty pixels around the filled box
     EXPECT_EQ(mx, minX - f);
