@@ -1,6 +1,7 @@
 // Blend kernels against a slow twin written straight from the rules, plus
 // pinned values per mode.
 #include "raster/blend_modes.h"
+#include "raster/pixel_math.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,17 @@ TEST(BlendModes, TransparentDestinationEdgeCases) {
     EXPECT_EQ(d[0], want) << m.name;
     EXPECT_EQ(d[3], 0) << m.name;
   }
+}
+
+// The x/255 step every kernel uses, including the flooring of negative values
+// that blends rely on (darken 200 over 100 at cov 128 gives 200 - 51).
+TEST(BlendModes, RoundingStep) {
+  EXPECT_EQ(Div255(255), 1u);
+  EXPECT_EQ(Div255(32640), 128u);
+  EXPECT_EQ(Div255(65025), 255u);
+  EXPECT_EQ(Div255Signed(-12800), -51);
+  EXPECT_EQ(Div255Signed(12800), 50);
+  EXPECT_EQ(Div255Signed(-300), -2);
+  EXPECT_EQ(Div255Signed(300), 1);
+  for (int t = -65025; t <= 65025; t++) ASSERT_EQ(Div255Signed(t), Rnd(t)) << t;
 }
