@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "raster/alpha_curves.h"
@@ -168,10 +169,9 @@ static constexpr uint64_t kTileBlendChecksums[BlendModeCount] = {
 // 10 layer tiles over one opaque destination tile at 75 % opacity, the
 // destination reset first (as the pixman peer does; to an opaque colour
 // rather than white, so that screen, lighten and the like still change it).
-static void BM_TileBlend(benchmark::State& state) {
+static void BM_TileBlend(benchmark::State& state, int modeIndex) {
   InitRasterCompositing();
-  const TBlendMode& mode = BlendModeTable[state.range(0)];
-  state.SetLabel(mode.name);
+  const TBlendMode& mode = BlendModeTable[modeIndex];
   constexpr int kLayers = 10, kRepeats = 100;
   std::vector<TPixmapRef> layers;
   for (int l = 0; l < kLayers; l++) {
@@ -195,11 +195,10 @@ static void BM_TileBlend(benchmark::State& state) {
     }
     sum = Fnv(dst->pixels, dst->ByteSize());
   }
-  CheckChecksum(state, sum, kTileBlendChecksums[state.range(0)]);
+  CheckChecksum(state, sum, kTileBlendChecksums[modeIndex]);
   state.counters["Mpix/s"] = benchmark::Counter(kLayers * kRepeats * 4096 / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_TileBlend)->DenseRange(0, BlendModeCount - 1)->Unit(benchmark::kMicrosecond);
 
 // A 2048 x 2048 opaque area crossed by walls with gaps, filled from the
 // middle, margin 2 (the bucket's expansion).
@@ -231,4 +230,16 @@ static void BM_FloodFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// BM_TileBlend/<mode name> for every row of the blend mode table.
+int main(int argc, char** argv) {
+  for (int i = 0; i < BlendModeCount; i++) {
+    std::string name = std::string("BM_TileBlend/") + BlendModeTable[i].name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    benchmark::RegisterBenchmark(name.c_str(), BM_TileBlend, i)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

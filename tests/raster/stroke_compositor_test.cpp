@@ -247,3 +247,18 @@ TEST_F(StrokeCompositor, BuffersSmallerThanTheTileAreRefused) {
     EXPECT_NE(std::string(e.what()).find("DrawStroke_AlphaMax StrokePixmap"), std::string::npos);
   }
 }
+
+// No mask behaves as a full mask (vector path and tail).
+TEST_F(StrokeCompositor, MissingMaskActsAsFullMask) {
+  std::mt19937 rng(8);
+  auto dab = MakeRandom(41, 41, PF_A8, rng);
+  auto old = MakeRandom(64, 64, PF_RGBA8888, rng);
+  auto withMask = old->Copy(), without = old->Copy();
+  auto s1 = MakeFilled(64, 64, PF_A8, 0), s2 = MakeFilled(64, 64, PF_A8, 0);
+  w->SetPixmapOnPixmap(withMask, 0, 0, dab, 30, 5);
+  w->DrawStroke_AlphaMax(s1, old, 0.7, 0x102030, MakeFilled(64, 64, PF_A8, 255), 0);
+  w->SetPixmapOnPixmap(without, 0, 0, dab, 30, 5);
+  w->DrawStroke_AlphaMax(s2, old, 0.7, 0x102030, nullptr, 0);
+  EXPECT_EQ(PixelBytes(withMask), PixelBytes(without));
+  EXPECT_EQ(PixelBytes(s1), PixelBytes(s2));
+}
