@@ -178,9 +178,12 @@ static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const 
   }
 }
 
+// The callers keep opacities in 0..1; holding the bytes there keeps every
+// product within the 16-bit lanes and every result a byte.
 static TDabCall MakeDabCall(const char* op, double opacity, double opacityMax) {
   if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
-  return TDabCall{StrokeAlphaCurve, uint32_t(int32_t(opacity * 255)), int32_t(opacityMax * 255)};
+  const int32_t o = std::clamp(int32_t(opacity * 255), 0, 255);
+  return TDabCall{StrokeAlphaCurve, uint32_t(o), std::clamp(int32_t(opacityMax * 255), 0, 255)};
 }
 
 // The fault-proofing every dab operation shares: the buffers read at bottom
