@@ -98,9 +98,11 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
   if (mask) CheckRun(function, "Mask", mask, PF_A8, w, h);
   if (texture) CheckRun(function, "Texture", texture, PF_A8, w, h);
   const int32_t n = w * h;
-  BuildBlendCoverage(coverage->pixels, source->pixels, int32_t(opacity * 255),
-                     mask ? mask->pixels : nullptr, texture ? texture->pixels : nullptr,
-                     int32_t(textureStrength * 255), n);
+  // Opacities are 0..1; bytes outside 0..255 would not fit the kernels' lanes.
+  const int32_t opacityByte = std::clamp(int32_t(opacity * 255), 0, 255);
+  const int32_t strengthByte = std::clamp(int32_t(textureStrength * 255), 0, 255);
+  BuildBlendCoverage(coverage->pixels, source->pixels, opacityByte, mask ? mask->pixels : nullptr,
+                     texture ? texture->pixels : nullptr, strengthByte, n);
   const TBlendMode* m = FindBlendMode(mode);
   if (!m) return;
   if (transparent)
