@@ -182,7 +182,16 @@ bool SaveFileAtomically(const std::string& path, const std::function<bool(TStrea
       path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
   std::shared_ptr<TFileStream> stream = TFileStream::Open(temporary, TFileStream::CREATE_NEW);
   if (!stream) return false;
-  bool ok = writer(*stream);
+  bool ok = false;
+  try {
+    ok = writer(*stream);
+  } catch (...) {
+    // An internal error raised while writing: no half file is left beside
+    // the user's, and the error goes on to its handler.
+    stream->Close();
+    unlink(temporary.c_str());
+    throw;
+  }
   ok = ok && !stream->Failed() && stream->Sync();
   ok = stream->Close() && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;

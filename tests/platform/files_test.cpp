@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/files.h"
@@ -109,6 +110,15 @@ TEST(Files, SaveFileAtomicallyKeepsTheOldFileWhenTheWriterFails) {
   }));
   EXPECT_EQ(ReadText(path), "old");
   EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"settings.txt"}));  // no leftovers
+  // A writer that raises an error midway: the error passes, nothing is left.
+  EXPECT_THROW(SaveFileAtomically(path,
+                                  [](TStream& s) -> bool {
+                                    s.WriteChars("half");
+                                    throw std::runtime_error("F:Save broken");
+                                  }),
+               std::runtime_error);
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"settings.txt"}));
   EXPECT_TRUE(WriteText(path, "new"));
   EXPECT_EQ(ReadText(path), "new");
   EXPECT_FALSE(WriteText(dir / "no/such/folder.txt", "x"));
