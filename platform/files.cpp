@@ -117,7 +117,12 @@ bool DeleteFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
-bool DeleteFolder(const std::string& path, bool recursive) {
+bool DeleteFolder(const std::string& pathIn, bool recursive) {
+  // The program's folder paths end in "/", and a trailing "/" makes lstat
+  // look through a link: "link/" would pass as a folder and the folder it
+  // points at would be emptied.
+  std::string path = pathIn;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) return false;
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return true;

@@ -91,6 +91,9 @@ TEST(Files, CopyRenameAndDelete) {
   ASSERT_TRUE(WriteText(dir / "outside/keep.txt", "k"));
   ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "dst/link").c_str()), 0);
   EXPECT_FALSE(DeleteFolder(dir / "dst", false));  // not empty
+  // Named as a folder (trailing "/"), the link is still not followed.
+  EXPECT_FALSE(DeleteFolder(dir / "dst/link/", true));
+  EXPECT_EQ(ReadText(dir / "outside/keep.txt"), "k");
   EXPECT_FALSE(DeleteFolder(dir / "src/uno.txt", true));  // not a folder
   EXPECT_TRUE(DeleteFolder(dir / "dst", true));
   EXPECT_EQ(FileType(dir / "dst"), FILETYPE_NONE);
