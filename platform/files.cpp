@@ -19,7 +19,9 @@ bool IsEmbeddedPath(const std::string& path) {
   return path.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string EmbeddedName(const std::string& path) { return path.substr(std::string(EmbeddedPathPrefix).size()); }
+std::string EmbeddedName(const std::string& path) {
+  return path.substr(std::string(EmbeddedPathPrefix).size());
+}
 
 // A lexical parent: "a/b/" and "a/b" both give "a".
 std::string ParentFolder(std::string path) {
@@ -30,7 +32,8 @@ std::string ParentFolder(std::string path) {
 }  // namespace
 
 int32_t FileType(const std::string& path) {
-  if (IsEmbeddedPath(path)) return FindEmbeddedFile(EmbeddedName(path)) ? FILETYPE_FILE : FILETYPE_NONE;
+  if (IsEmbeddedPath(path))
+    return FindEmbeddedFile(EmbeddedName(path)) ? FILETYPE_FILE : FILETYPE_NONE;
   if (path.empty()) return FILETYPE_NONE;
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return FILETYPE_NONE;

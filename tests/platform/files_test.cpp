@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/files.h"
 #include "temp_folder.h"
 
 namespace {
@@ -25,7 +25,9 @@ std::string ReadText(const std::string& path) {
 }  // namespace
 
 TEST(Files, PathHelpers) {
-  struct Case { const char *path, *folder, *name, *stripped, *extension; };
+  struct Case {
+    const char *path, *folder, *name, *stripped, *extension;
+  };
   for (const Case c : {
            Case{"a/b/c.txt", "a/b", "c.txt", "a/b/c", "txt"},
            Case{"c.tar.gz", "", "c.tar.gz", "c.tar", "gz"},
@@ -62,7 +64,8 @@ TEST(Files, TypesListingAndFolderCreation) {
   EXPECT_FALSE(CreateFolderWithParents(dir / "a.txt/sub"));
 
   bool ok = false;
-  EXPECT_EQ(ListFolder(dir.path, &ok), (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "p", "x"}));
+  EXPECT_EQ(ListFolder(dir.path, &ok),
+            (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "p", "x"}));
   EXPECT_TRUE(ok);
   EXPECT_TRUE(ListFolder(dir / "none", &ok).empty());
   EXPECT_FALSE(ok);
