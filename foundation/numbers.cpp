@@ -16,18 +16,18 @@ double Atan2Degrees(double y, double x) {
 
 }  // namespace
 
-int32_t RoundToInt(double x) {
-  const double sign = x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
-  return static_cast<int32_t>(x + 0.5 * sign);
+int32_t RoundToInt(float x) {
+  const float sign = x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f);
+  return static_cast<int32_t>(x + 0.5f * sign);
 }
 
-int32_t RoundHalfUp(double x) {
-  return static_cast<int32_t>(std::floor(x + 0.5));
+int32_t RoundHalfUp(float x) {
+  return static_cast<int32_t>(std::floor(x + 0.5f));
 }
 
-int32_t RoundDownToInt(double x) {
-  if (x > 0.0) return static_cast<int32_t>(x);
-  if (x == 0.0) return 0;
+int32_t RoundDownToInt(float x) {
+  if (x > 0.0f) return static_cast<int32_t>(x);
+  if (x == 0.0f) return 0;
   return static_cast<int32_t>(x) - 1;
 }
 
@@ -84,9 +84,10 @@ float HertzToMs(int32_t hz) {
 }
 
 int32_t ValueToSlot(float value, int32_t maximum, int32_t slots, int32_t ascending) {
-  if (maximum == 0) return 0;
-  const double share = static_cast<double>(value) / maximum;
-  const double slot = std::floor((ascending != 0 ? share : 1.0 - share) * slots);
+  // Float division, unguarded: a maximum of 0 gives an infinite share.
+  const float share = value / static_cast<float>(maximum);
+  const float scaled = (ascending != 0 ? share : 1.0f - share) * static_cast<float>(slots);
+  const double slot = std::floor(static_cast<double>(scaled));
   if (!(slot < slots)) return slots - 1;  // also NaN
   if (slot < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(slot);

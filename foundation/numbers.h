@@ -9,13 +9,16 @@
 #include <memory>
 #include <vector>
 
+// The rounding helpers work in single precision, as the program always has:
+// a double argument is first rounded to float, and x + 0.5 is a float sum
+// (0.49999997f rounds to 1), so positions and sizes come out as before.
 // Halves away from zero: 2.5 -> 3, -2.5 -> -3.
-int32_t RoundToInt(double x);
+int32_t RoundToInt(float x);
 // Halves toward plus infinity: -2.5 -> -2.
-int32_t RoundHalfUp(double x);
+int32_t RoundHalfUp(float x);
 // Int(x) - 1 for every negative x, so -2.0 gives -3 (kept as the program has
 // always done it).
-int32_t RoundDownToInt(double x);
+int32_t RoundDownToInt(float x);
 float TruncateToTenth(float x);
 
 // The power of two nearest to n among 2^0..2^20, the lower one on a tie; 0
@@ -35,6 +38,7 @@ void ClampPercent(int32_t& v);
 // 1000 / hz; 0 for hz = 0.
 float HertzToMs(int32_t hz);
 // The slot of value in 0..maximum split into slots; at most slots - 1.
+// Computed in single precision (0.7 of 10 slots is slot 7).
 int32_t ValueToSlot(float value, int32_t maximum, int32_t slots, int32_t ascending);
 
 template <class T>

@@ -19,7 +19,9 @@ bool IsEmbeddedPath(const std::string& path) {
   return path.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string EmbeddedName(const std::string& path) { return path.substr(std::string(EmbeddedPathPrefix).size()); }
+std::string EmbeddedName(const std::string& path) {
+  return path.substr(std::string(EmbeddedPathPrefix).size());
+}
 
 // A lexical parent: "a/b/" and "a/b" both give "a".
 std::string ParentFolder(std::string path) {
@@ -30,7 +32,8 @@ std::string ParentFolder(std::string path) {
 }  // namespace
 
 int32_t FileType(const std::string& path) {
-  if (IsEmbeddedPath(path)) return FindEmbeddedFile(EmbeddedName(path)) ? FILETYPE_FILE : FILETYPE_NONE;
+  if (IsEmbeddedPath(path))
+    return FindEmbeddedFile(EmbeddedName(path)) ? FILETYPE_FILE : FILETYPE_NONE;
   if (path.empty()) return FILETYPE_NONE;
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return FILETYPE_NONE;
@@ -117,7 +120,12 @@ bool DeleteFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
-bool DeleteFolder(const std::string& path, bool recursive) {
+bool DeleteFolder(const std::string& pathIn, bool recursive) {
+  // The program's folder paths end in "/", and a trailing "/" makes lstat
+  // look through a link: "link/" would pass as a folder and the folder it
+  // points at would be emptied.
+  std::string path = pathIn;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty()) return false;
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return true;
@@ -182,7 +190,16 @@ bool SaveFileAtomically(const std::string& path, const std::function<bool(TStrea
       path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
   std::shared_ptr<TFileStream> stream = TFileStream::Open(temporary, TFileStream::CREATE_NEW);
   if (!stream) return false;
-  bool ok = writer(*stream);
+  bool ok = false;
+  try {
+    ok = writer(*stream);
+  } catch (...) {
+    // An internal error raised while writing: no half file is left beside
+    // the user's, and the error goes on to its handler.
+    stream->Close();
+    unlink(temporary.c_str());
+    throw;
+  }
   ok = ok && !stream->Failed() && stream->Sync();
   ok = stream->Close() && ok;
   ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;

@@ -60,5 +60,6 @@ std::string ExtractExtension(const std::string& path);
 // which is flushed, synced to disk and renamed over the target. When the
 // writer returns false, or any write, flush or the rename fails, the
 // temporary file is removed, the old file stays as it was, and the result is
-// false.
+// false. An exception from the writer also removes the temporary file and is
+// passed on.
 bool SaveFileAtomically(const std::string& path, const std::function<bool(TStream&)>& writer);

@@ -20,6 +20,13 @@ TEST(Numbers, RoundingTable) {
     EXPECT_EQ(RoundHalfUp(c.x), c.halfUp) << c.x;
     EXPECT_EQ(RoundDownToInt(c.x), c.down) << c.x;
   }
+  // Single precision: 0.49999997f + 0.5f is 1.0f, and a double argument is
+  // first rounded to float.
+  EXPECT_EQ(RoundToInt(0.49999997f), 1);
+  EXPECT_EQ(RoundToInt(-0.49999997f), -1);
+  EXPECT_EQ(RoundToInt(2.4999999999), 3);
+  EXPECT_EQ(RoundHalfUp(0.49999997f), 1);
+  EXPECT_EQ(RoundDownToInt(-0.99999999999), -2);
   EXPECT_FLOAT_EQ(TruncateToTenth(2.37f), 2.3f);
   EXPECT_FLOAT_EQ(TruncateToTenth(-2.37f), -2.3f);
 }
@@ -54,7 +61,6 @@ TEST(Numbers, DivisionByZeroGuards) {
   EXPECT_EQ(h, 22);
   CoverSize(w, h, 100, 50, 50, 0, 1, 0);
   EXPECT_EQ(w, 11);
-  EXPECT_EQ(ValueToSlot(0.5f, 0, 4, 1), 0);
 }
 
 TEST(Numbers, PercentsAndSlots) {
@@ -70,6 +76,8 @@ TEST(Numbers, PercentsAndSlots) {
   EXPECT_EQ(ValueToSlot(1.0f, 1, 4, 1), 3);  // clamped
   EXPECT_EQ(ValueToSlot(0.3f, 1, 4, 1), 1);
   EXPECT_EQ(ValueToSlot(0.3f, 1, 4, 0), 2);
+  EXPECT_EQ(ValueToSlot(0.7f, 1, 10, 1), 7);  // 6.99999988 in double, 7 in float
+  EXPECT_EQ(ValueToSlot(0.5f, 0, 4, 1), 3);   // no guard: an infinite share
 }
 
 TEST(Numbers, CoverSizeKeepsAspectAndCoversTheBox) {

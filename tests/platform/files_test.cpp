@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <vector>
 
-#include "platform/files.h"
 #include "temp_folder.h"
 
 namespace {
@@ -24,7 +25,9 @@ std::string ReadText(const std::string& path) {
 }  // namespace
 
 TEST(Files, PathHelpers) {
-  struct Case { const char *path, *folder, *name, *stripped, *extension; };
+  struct Case {
+    const char *path, *folder, *name, *stripped, *extension;
+  };
   for (const Case c : {
            Case{"a/b/c.txt", "a/b", "c.txt", "a/b/c", "txt"},
            Case{"c.tar.gz", "", "c.tar.gz", "c.tar", "gz"},
@@ -61,7 +64,8 @@ TEST(Files, TypesListingAndFolderCreation) {
   EXPECT_FALSE(CreateFolderWithParents(dir / "a.txt/sub"));
 
   bool ok = false;
-  EXPECT_EQ(ListFolder(dir.path, &ok), (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "p", "x"}));
+  EXPECT_EQ(ListFolder(dir.path, &ok),
+            (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "p", "x"}));
   EXPECT_TRUE(ok);
   EXPECT_TRUE(ListFolder(dir / "none", &ok).empty());
   EXPECT_FALSE(ok);
@@ -90,6 +94,9 @@ TEST(Files, CopyRenameAndDelete) {
   ASSERT_TRUE(WriteText(dir / "outside/keep.txt", "k"));
   ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "dst/link").c_str()), 0);
   EXPECT_FALSE(DeleteFolder(dir / "dst", false));  // not empty
+  // Named as a folder (trailing "/"), the link is still not followed.
+  EXPECT_FALSE(DeleteFolder(dir / "dst/link/", true));
+  EXPECT_EQ(ReadText(dir / "outside/keep.txt"), "k");
   EXPECT_FALSE(DeleteFolder(dir / "src/uno.txt", true));  // not a folder
   EXPECT_TRUE(DeleteFolder(dir / "dst", true));
   EXPECT_EQ(FileType(dir / "dst"), FILETYPE_NONE);
@@ -109,6 +116,15 @@ TEST(Files, SaveFileAtomicallyKeepsTheOldFileWhenTheWriterFails) {
   }));
   EXPECT_EQ(ReadText(path), "old");
   EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"settings.txt"}));  // no leftovers
+  // A writer that raises an error midway: the error passes, nothing is left.
+  EXPECT_THROW(SaveFileAtomically(path,
+                                  [](TStream& s) -> bool {
+                                    s.WriteChars("half");
+                                    throw std::runtime_error("F:Save broken");
+                                  }),
+               std::runtime_error);
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"settings.txt"}));
   EXPECT_TRUE(WriteText(path, "new"));
   EXPECT_EQ(ReadText(path), "new");
   EXPECT_FALSE(WriteText(dir / "no/such/folder.txt", "x"));
