@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/run_log.h"
 #include "foundation/runtime_error.h"
 #include "raster/raster_services.h"
 
@@ -382,7 +383,7 @@ void TTilePixmapBuffer::RemoveFragmented(TBufferTilePixmap* slot) {
 }
 
 void TTilePixmapBuffer::DebugPrint() const {
-  if (!RasterDebugLineHook) return;
+  if (DebugLinesOff != 0 && !RasterDebugLineHook) return;
   constexpr double kMB = 1024.0 * 1024.0;
   RasterDebugLine("------TilePixmapBuffer DEBUG---------");
   RasterDebugLine("fragmentet tiles:" + std::to_string(FragmentetTiles.size()));

@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include "foundation/run_log.h"
 #include "foundation/runtime_error.h"
+#include "platform/dialog_responder.h"
 
 TRasterMessageBoxHook RasterMessageBoxHook = nullptr;
 TRasterDebugLineHook RasterDebugLineHook = nullptr;
@@ -22,11 +24,19 @@ int32_t NextPowerOfTwo(int32_t n) {
 }
 
 void ShowRasterMessage(const std::string& text) {
-  if (RasterMessageBoxHook) RasterMessageBoxHook(text);
+  if (RasterMessageBoxHook) {
+    RasterMessageBoxHook(text);
+  } else {
+    Notify(text, true);
+  }
 }
 
 void RasterDebugLine(const std::string& text) {
-  if (RasterDebugLineHook) RasterDebugLineHook(text);
+  if (RasterDebugLineHook) {
+    RasterDebugLineHook(text);
+  } else {
+    DebugLine(text);
+  }
 }
 
 int64_t RuntimeAllocatedBytes() {

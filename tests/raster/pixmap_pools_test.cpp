@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "foundation/runtime_error.h"
+#include "platform/dialog_responder.h"
 #include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"
 
 namespace {
 
 constexpr int32_t kSlot = pixmapTileSize * pixmapTileSize * 4;
-
-std::vector<std::string> gMessages;
-void RecordMessage(const std::string& text) { gMessages.push_back(text); }
 
 int gBlocksLeft = 0;
 void* LimitedBlocks(size_t bytes) { return gBlocksLeft-- > 0 ? AllocateMemoryBlock(bytes) : nullptr; }
@@ -30,16 +28,18 @@ TPixmapRef NoPixmaps(int32_t, int32_t, int32_t format) {
 class PixmapPools : public ::testing::Test {
  protected:
   void SetUp() override {
-    gMessages.clear();
-    RasterMessageBoxHook = &RecordMessage;
+    responder = std::make_shared<TScriptedDialogResponder>();
+    SetDialogResponder(responder);
   }
   void TearDown() override {
-    RasterMessageBoxHook = nullptr;
+    SetDialogResponder(nullptr);
     PoolBlockAllocator = &AllocateMemoryBlock;
     PixmapAllocator = &TPixmap::Create;
     TileBuffer.reset();
     PanelBuffer.reset();
   }
+  std::vector<std::string> Messages() const { return responder->Texts(); }
+  std::shared_ptr<TScriptedDialogResponder> responder;
 };
 
 TBufferTilePixmap* Slot(const TPixmapRef& p) { return dynamic_cast<TBufferTilePixmap*>(p.get()); }
@@ -160,8 +160,8 @@ TEST_F(PixmapPools, ExhaustedPoolWarnsOnceAndNeverSharesBytes) {
   std::vector<TPixmapRef> tiles;
   for (int i = 0; i < 6; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->outOfMemory, 1);
-  ASSERT_EQ(gMessages.size(), 1u);
-  EXPECT_EQ(gMessages[0], "Warning! Memory allocation failed! Quillora can no longer work properly!");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Warning! Memory allocation failed! Quillora can no longer work properly!");
   std::set<uint8_t*> distinct;
   for (auto& t : tiles) {
     ASSERT_NE(t->pixels, nullptr);
@@ -187,7 +187,7 @@ TEST_F(PixmapPools, NoMemoryAtAllRaisesInsteadOfBorrowingThePanelArena) {
       EXPECT_STREQ(e.what(), "F:GetBufferTilePixmap Pixmap.pixels=null");
     }
   }
-  EXPECT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(Messages().size(), 1u);
   EXPECT_EQ(PanelBuffer->used, 0);
   EXPECT_EQ(PanelBuffer->buff[0], 0x5A);
   EXPECT_EQ(CreatePixmapSafe(8, 8, PF_A8, "test")->pixels, nullptr);
@@ -211,11 +211,11 @@ TEST_F(PixmapPools, ArenaPacksRequestsAndFallsBackWhenFull) {
   auto overflow = arena->GetPixmap(100, 1, PF_RGBA8888);  // 4 + 400 > 400
   EXPECT_EQ(overflow->capacity, 400);
   EXPECT_EQ(arena->used, 4);
-  EXPECT_TRUE(gMessages.empty());
+  EXPECT_TRUE(Messages().empty());
 
   PixmapAllocator = &NoPixmaps;
   EXPECT_EQ(arena->GetPixmap(200, 200, PF_RGBA8888)->pixels, nullptr);
-  EXPECT_EQ(gMessages, std::vector<std::string>{"Memory allocation error!"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Memory allocation error!"});
   try {
     arena->GetPixmap(4, 4, PF_RGB888);
     FAIL();
