@@ -167,8 +167,8 @@ void TPixmapTransform_Alpha::PrepareBrushScale(int32_t w, int32_t h, double scal
     const double nearest = std::nearbyint(a);
     const bool whole = std::fabs(a - nearest) <= 1e-9 * std::max(1.0, std::fabs(a));
     const double v = whole ? nearest : std::ceil(a);
-    if (!(v > -2147483648.0 && v < 2147483000.0)) RuntimeError("PrepareBrushScale output size out of range");
-    return static_cast<int32_t>(v) + 2;
+    if (std::isnan(v)) return 2;
+    return static_cast<int32_t>(std::clamp(v, -2147483000.0, 2147483000.0)) + 2;
   };
   widthOut = side((w - 2) * scale);
   heightOut = side((h - 2) * scale);

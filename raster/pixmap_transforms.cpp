@@ -16,9 +16,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Sizes come from user-controlled scales; refuse what no int32 can hold.
-int32_t SizeToInt(double v, const char* what) {
-  if (!(v > -2147483648.0 && v < 2147483648.0)) RuntimeError(std::string(what) + " output size out of range");
+// Sizes come from user-controlled scales. They saturate instead of
+// overflowing, so a size check (the transform buffer's) simply fails and a
+// transform of that size finds no memory.
+int32_t SizeToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
 
@@ -71,8 +75,8 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
 // ---- geometry ----
 
 void TPixmapTransform::PrepareScale(int32_t w, int32_t h, double scaleX, double scaleY) {
-  widthOut = SizeToInt(std::ceil(w * scaleX), "PrepareScale");
-  heightOut = SizeToInt(std::ceil(h * scaleY), "PrepareScale");
+  widthOut = SizeToInt(std::ceil(w * scaleX));
+  heightOut = SizeToInt(std::ceil(h * scaleY));
 }
 
 void TPixmapTransform::PrepareRotateScale(int32_t w, int32_t h, double angle, double scale) {
@@ -95,19 +99,19 @@ void TPixmapTransform::PrepareRotateScale(int32_t w, int32_t h, double angle, do
   }
   rWidth = (maxX - minX) / 2;
   rHeight = (maxY - minY) / 2;
-  xCenterOut = SizeToInt(rWidth + 1, "PrepareRotateScale");
-  yCenterOut = SizeToInt(rHeight + 1, "PrepareRotateScale");
-  widthOut = SizeToInt(2.0 * xCenterOut, "PrepareRotateScale");
-  heightOut = SizeToInt(2.0 * yCenterOut, "PrepareRotateScale");
+  xCenterOut = SizeToInt(rWidth + 1);
+  yCenterOut = SizeToInt(rHeight + 1);
+  widthOut = SizeToInt(2.0 * xCenterOut);
+  heightOut = SizeToInt(2.0 * yCenterOut);
 }
 
 void TPixmapTransform::PrepareShear(int32_t w, int32_t h, double shearX, double shearY) {
   rWidth = (std::fabs(shearX * h) + w) / 2;
   rHeight = (std::fabs(w * shearY) + h) / 2;
-  xCenterOut = SizeToInt(rWidth + 1, "PrepareShear");
-  yCenterOut = SizeToInt(rHeight + 1, "PrepareShear");
-  widthOut = SizeToInt(2.0 * xCenterOut, "PrepareShear");
-  heightOut = SizeToInt(2.0 * yCenterOut, "PrepareShear");
+  xCenterOut = SizeToInt(rWidth + 1);
+  yCenterOut = SizeToInt(rHeight + 1);
+  widthOut = SizeToInt(2.0 * xCenterOut);
+  heightOut = SizeToInt(2.0 * yCenterOut);
   midx = w / 2;
   midy = h / 2;
 }
@@ -129,7 +133,7 @@ TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int
   } else {
     const std::string where = std::string(ClassName()) + "/" + op;
     if (dst->format != src.format || !dst->pixels) RuntimeError(where + " Destination.format<>Source.format!");
-    if (dst->width < width || dst->height < height || dst->pitch < width * BytesPerPixel(dst->format)) {
+    if (dst->width < width || dst->height < height || dst->pitch < static_cast<int64_t>(width) * BytesPerPixel(dst->format)) {
       RuntimeError(where + " Destination smaller than " + std::to_string(width) + " x " + std::to_string(height) + "!");
     }
     if (Overlaps(src, *dst)) RuntimeError(where + " Destination overlaps Source!");

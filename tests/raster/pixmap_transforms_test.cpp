@@ -149,6 +149,10 @@ TEST_F(RGBATransforms, UnrotatedResultKeepsTheFirstRowAndColumn) {
   RGBATransform->PrepareRotateScale(10, 4, 90, 1);
   EXPECT_EQ(RGBATransform->widthOut, 6);
   EXPECT_EQ(RGBATransform->heightOut, 12);
+  // Absurd factors saturate, so the transform buffer check can refuse them.
+  RGBATransform->PrepareScale(6400, 6400, 1e12, std::nan(""));
+  EXPECT_EQ(RGBATransform->widthOut, INT32_MAX);
+  EXPECT_EQ(RGBATransform->heightOut, 0);
 }
 
 TEST_F(RGBATransforms, DoublingKeepsEveryPixel) {
