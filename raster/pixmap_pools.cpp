@@ -241,8 +241,14 @@ void TTilePixmapSet::Reset() {
 }
 
 void TTilePixmapSet::DeleteData() {
+  // Tiles still held elsewhere keep their objects but no longer point into
+  // the freed slab.
+  for (auto& slot : Tiles) {
+    for (auto* sub : {slot->SubPixmap1.get(), slot->SubPixmap2.get(), slot->SubPixmap3.get(), slot->SubPixmap4.get()}) {
+      if (sub) sub->pixels = nullptr, sub->TilePixmapSet = nullptr;
+    }
+  }
   Reset();
-  // Tiles still held elsewhere keep their objects but no longer point here.
   for (auto& slot : Tiles) {
     slot->TilePixmapSet = nullptr;
     slot->pixels = nullptr;
