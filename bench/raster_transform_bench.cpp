@@ -42,15 +42,16 @@ void Verify(benchmark::State& state, const TPixmap& drawn, uint64_t expected) {
   const uint64_t sum = Checksum(drawn);
   if (sum != expected) {
     char text[96];
-    std::snprintf(text, sizeof text, "checksum %016llx, expected %016llx", static_cast<unsigned long long>(sum),
-                  static_cast<unsigned long long>(expected));
+    std::snprintf(text, sizeof text, "checksum %016llx, expected %016llx",
+                  static_cast<unsigned long long>(sum), static_cast<unsigned long long>(expected));
     state.SkipWithError(text);
   }
 }
 
 void SetRate(benchmark::State& state, int64_t pixelsPerIteration) {
-  state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(pixelsPerIteration) * state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(static_cast<double>(pixelsPerIteration) * state.iterations() / 1e6,
+                         benchmark::Counter::kIsRate);
 }
 
 void BM_BilinearScale(benchmark::State& state) {
@@ -59,7 +60,8 @@ void BM_BilinearScale(benchmark::State& state) {
   const double scale = 1.37;
   RGBATransform->PrepareScale(1024, 1024, scale, scale);
   auto dst = TPixmap::Create(RGBATransform->widthOut, RGBATransform->heightOut, PF_RGBA8888);
-  for (auto _ : state) benchmark::DoNotOptimize(RGBATransform->BilinearScale(src, scale, scale, dst));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RGBATransform->BilinearScale(src, scale, scale, dst));
   SetRate(state, int64_t(dst->width) * dst->height);
   Verify(state, *dst, 0x59d2acb064779bedull);
 }
@@ -70,7 +72,8 @@ void BM_BilinearRotate(benchmark::State& state) {
   auto src = RandomPixmap(1024, 1024, PF_RGBA8888, 2);
   RGBATransform->PrepareRotateScale(1024, 1024, 30, 1);
   auto dst = TPixmap::Create(RGBATransform->widthOut, RGBATransform->heightOut, PF_RGBA8888);
-  for (auto _ : state) benchmark::DoNotOptimize(RGBATransform->BilinearRotateScale(src, 30, 1, dst));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RGBATransform->BilinearRotateScale(src, 30, 1, dst));
   SetRate(state, int64_t(dst->width) * dst->height);
   Verify(state, *dst, 0x745fa555adef980cull);
 }
@@ -88,9 +91,11 @@ void BM_HalveTile(benchmark::State& state) {
   auto dst = TPixmap::Create(32, 32, format);
   uint64_t combined = 0;
   for (auto _ : state) {
-    for (auto& t : tiles) benchmark::DoNotOptimize((alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
+    for (auto& t : tiles)
+      benchmark::DoNotOptimize((alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
   }
-  for (auto& t : tiles) combined = combined * 31 + Checksum(*(alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
+  for (auto& t : tiles)
+    combined = combined * 31 + Checksum(*(alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
   SetRate(state, int64_t(kTiles) * 64 * 64);
   state.SetLabel(alpha ? "A8" : "RGBA");
   const uint64_t expected = alpha ? 0xb25b45f5bd5600f8ull : 0x5afdb922ac149788ull;

@@ -12,7 +12,8 @@ TPixmapAllocator PixmapAllocator = &TPixmap::Create;
 
 TPixmapRef AllocatePixmap(int32_t width, int32_t height, int32_t format, int32_t alignment) {
   // TPixmap rows are always 4-byte aligned, the only alignment the program asks for.
-  if (alignment != 4) RuntimeError("F:AllocatePixmap unsupported alignment:" + std::to_string(alignment));
+  if (alignment != 4)
+    RuntimeError("F:AllocatePixmap unsupported alignment:" + std::to_string(alignment));
   return PixmapAllocator(width, height, format);
 }
 

@@ -1,3 +1,5 @@
+#include "raster/alpha_transforms.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <random>
 
 #include "foundation/runtime_error.h"
-#include "raster/alpha_transforms.h"
 #include "raster/raster_transforms_init.h"
 
 namespace {
@@ -24,7 +25,9 @@ TPixmapRef Filled(int32_t w, int32_t h, uint8_t v) {
   return p;
 }
 
-uint8_t At(const TPixmapRef& p, int32_t x, int32_t y) { return *p->PixelPtr(x, y); }
+uint8_t At(const TPixmapRef& p, int32_t x, int32_t y) {
+  return *p->PixelPtr(x, y);
+}
 
 // The slow twin of the fixed-point samplers, from the definitions: positions
 // as products, neighbours clamped at the last row and column.
@@ -37,11 +40,14 @@ int OracleSample(const TPixmap& s, int64_t X, int64_t Y, bool bilinear) {
   if (!bilinear) return static_cast<int>(px(xi, yi));
   const uint32_t fx = X & 0xFFFF, fy = Y & 0xFFFF, gx = 65535 - fx, gy = 65535 - fy;
   return static_cast<int>((px(xi, yi) * ((gx * gy) >> 16) + px(xi + 1, yi) * ((fx * gy) >> 16) +
-                           px(xi, yi + 1) * ((gx * fy) >> 16) + px(xi + 1, yi + 1) * ((fx * fy) >> 16)) >>
+                           px(xi, yi + 1) * ((gx * fy) >> 16) +
+                           px(xi + 1, yi + 1) * ((fx * fy) >> 16)) >>
                           16);
 }
 
-int64_t Fixed(double v) { return static_cast<int32_t>(v * 65536); }
+int64_t Fixed(double v) {
+  return static_cast<int32_t>(v * 65536);
+}
 
 class AlphaTransforms : public ::testing::Test {
  protected:
@@ -57,7 +63,8 @@ TEST_F(AlphaTransforms, ScaleKernelsMatchTheTwin) {
     for (const bool bilinear : {false, true}) {
       auto out = bilinear ? AlphaTransform->BilinearScale(src, f[0], f[1], nullptr)
                           : AlphaTransform->FastScale(src, f[0], f[1], nullptr);
-      const int64_t stepX = static_cast<int32_t>(65536 / f[0]), stepY = static_cast<int32_t>(65536 / f[1]);
+      const int64_t stepX = static_cast<int32_t>(65536 / f[0]),
+                    stepY = static_cast<int32_t>(65536 / f[1]);
       ASSERT_EQ(out->width, static_cast<int32_t>(std::ceil(29 * f[0])));
       int bad = 0;
       for (int32_t r = 0; r < out->height; ++r)
@@ -83,7 +90,8 @@ TEST_F(AlphaTransforms, RotateKernelsMatchTheTwin) {
         int bad = 0;
         for (int32_t r = 0; r < out->height; ++r)
           for (int32_t c = 0; c < out->width; ++c)
-            bad += At(out, c, r) != OracleSample(*src, X0 + r * Q + c * P, Y0 + r * P + c * QY, bilinear);
+            bad += At(out, c, r) !=
+                   OracleSample(*src, X0 + r * Q + c * P, Y0 + r * P + c * QY, bilinear);
         EXPECT_EQ(bad, 0) << angle << " " << scale << " bilinear " << bilinear;
       }
     }
@@ -94,7 +102,8 @@ TEST_F(AlphaTransforms, UnitScaleCoversTheWholePixmap) {
   auto full = Filled(6, 5, 255);
   auto smooth = AlphaTransform->BilinearScale(full, 1, 1, nullptr);
   for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(At(smooth, x, y), 254) << x << "," << y;  // 65535 weights
+    for (int32_t x = 0; x < 6; ++x)
+      EXPECT_EQ(At(smooth, x, y), 254) << x << "," << y;  // 65535 weights
   auto src = RandomA8(6, 5, 2);
   auto copy = AlphaTransform->FastScale(src, 1, 1, nullptr);
   for (int32_t y = 0; y < 5; ++y)
@@ -121,9 +130,10 @@ TEST_F(AlphaTransforms, BrushScaleSizes) {
   auto scaled = t.ScaleBrushPixmap(dab, 0.5, nullptr);
   EXPECT_EQ(scaled->width, 7);
   EXPECT_EQ(At(scaled, 0, 0), 254);
-  for (const auto& degenerate : {t.ScaleBrushPixmap(Filled(2, 2, 255), 1, nullptr), t.ScaleBrushPixmap(dab, 0.009, nullptr),
-                                 t.FastScale(dab, 0.009, 1, nullptr), t.FastShear(Filled(1, 1, 9), 0, 0, nullptr),
-                                 t.BilinearShear(Filled(1, 1, 9), 0, 0, nullptr)}) {
+  for (const auto& degenerate :
+       {t.ScaleBrushPixmap(Filled(2, 2, 255), 1, nullptr), t.ScaleBrushPixmap(dab, 0.009, nullptr),
+        t.FastScale(dab, 0.009, 1, nullptr), t.FastShear(Filled(1, 1, 9), 0, 0, nullptr),
+        t.BilinearShear(Filled(1, 1, 9), 0, 0, nullptr)}) {
     ASSERT_EQ(degenerate->width, 2);
     EXPECT_EQ(degenerate->height, 2);
     EXPECT_EQ(degenerate->ReadPixel(0, 0) | degenerate->ReadPixel(1, 1), 0u);
@@ -162,7 +172,9 @@ TEST_F(AlphaTransforms, ShearsAndFlipsUseThePitch) {
   for (int32_t v = 1 - t.yCenterOut; v <= t.yCenterOut; ++v)
     for (int32_t u = 1 - t.xCenterOut; u <= t.xCenterOut; ++u) {
       const double x = (u + 2) + 0.5 * v, y = v + 1;
-      const int want = x >= 0 && x < 5 && y >= 0 && y < 3 ? At(src, static_cast<int>(x), static_cast<int>(y)) : 0;
+      const int want = x >= 0 && x < 5 && y >= 0 && y < 3
+                           ? At(src, static_cast<int>(x), static_cast<int>(y))
+                           : 0;
       EXPECT_EQ(At(sheared, u + t.xCenterOut - 1, v + t.yCenterOut - 1), want);
     }
   auto flipped = XFlipPixmap(src, nullptr);

@@ -1,3 +1,5 @@
+#include "raster/color_adjustments.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,12 +8,13 @@
 #include <random>
 
 #include "foundation/runtime_error.h"
-#include "raster/color_adjustments.h"
 #include "raster/raster_transforms_init.h"
 
 namespace {
 
-int Rnd(int t) { return (t + (t >> 8) + 1) >> 8; }
+int Rnd(int t) {
+  return (t + (t >> 8) + 1) >> 8;
+}
 
 TPixmapRef OnePixel(uint32_t rgba) {
   auto p = TPixmap::Create(1, 1, PF_RGBA8888);
@@ -32,7 +35,8 @@ uint32_t HSL(uint32_t rgba, int hue, int sat, int light, uint8_t mask = 255) {
 }
 
 // The slow twin of the HSL pass, step by step as the dialog defines it.
-void TwinHSL(const uint8_t in[4], int hueShift, int saturation, int lightness, int M, uint8_t out[4]) {
+void TwinHSL(const uint8_t in[4], int hueShift, int saturation, int lightness, int M,
+             uint8_t out[4]) {
   const int R = in[0], G = in[1], B = in[2];
   const int mx = std::max({R, G, B}), mn = std::min({R, G, B}), L = (mx + mn) >> 1;
   int S = 0, H = 0;
@@ -43,21 +47,28 @@ void TwinHSL(const uint8_t in[4], int hueShift, int saturation, int lightness, i
     if (H < 0) H += 360;
   }
   H += hueShift;
-  if (H < 0) H += 360;
-  else if (H >= 360) H -= 360;
+  if (H < 0)
+    H += 360;
+  else if (H >= 360)
+    H -= 360;
   const int u = Rnd(std::abs(saturation) * S);
   S = saturation < 0 ? S - u : std::min(S + 2 * u, 255);
   int rgb[3] = {L, L, L};
   if (S != 0) {
     const int q2 = L < 128 ? L * (S + 255) / 255 : L + S - L * S / 255, q1 = 2 * L - q2;
     const auto f = [&](int h) {
-      return h < 60 ? q1 + (q2 - q1) * h / 60 : h < 180 ? q2 : h < 240 ? q1 + (q2 - q1) * (240 - h) / 60 : q1;
+      return h < 60    ? q1 + (q2 - q1) * h / 60
+             : h < 180 ? q2
+             : h < 240 ? q1 + (q2 - q1) * (240 - h) / 60
+                       : q1;
     };
-    const int hR = H + 120 > 360 ? H + 120 - 360 : H + 120, hB = H + 240 > 360 ? H + 240 - 360 : H + 240;
+    const int hR = H + 120 > 360 ? H + 120 - 360 : H + 120,
+              hB = H + 240 > 360 ? H + 240 - 360 : H + 240;
     rgb[0] = f(hR), rgb[1] = f(H), rgb[2] = f(hB);
   }
   for (int c = 0; c < 3; ++c) {
-    const int v = lightness < 0 ? rgb[c] - Rnd(-lightness * rgb[c]) : rgb[c] + Rnd(lightness * (255 - rgb[c]));
+    const int v = lightness < 0 ? rgb[c] - Rnd(-lightness * rgb[c])
+                                : rgb[c] + Rnd(lightness * (255 - rgb[c]));
     out[c] = static_cast<uint8_t>(Rnd(v * M) + Rnd(in[c] * (255 - M)));
   }
   out[3] = in[3];
@@ -87,7 +98,8 @@ TEST(ColorAdjustments, HueSaturationLightnessCases) {
       {0x80123456u, 77, 40, -255, 255, 0x80000000u},  // lightness -255: black
       {0x80123456u, 77, 40, 100, 0, 0x80123456u},     // mask 0: unchanged
   };
-  for (const Case& c : cases) EXPECT_EQ(HSL(c.in, c.hue, c.sat, c.light, c.mask), c.out) << std::hex << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(HSL(c.in, c.hue, c.sat, c.light, c.mask), c.out) << std::hex << c.in;
 }
 
 TEST(ColorAdjustments, HueSaturationLightnessMatchesTheTwin) {
@@ -95,7 +107,8 @@ TEST(ColorAdjustments, HueSaturationLightnessMatchesTheTwin) {
   auto mask = TPixmap::Create(64, 64, PF_A8);
   std::mt19937 rng(3);
   for (int64_t i = 0; i < mask->ByteSize(); ++i) mask->pixels[i] = static_cast<uint8_t>(rng());
-  const int settings[][3] = {{0, 0, 0}, {-180, 255, -40}, {359, -100, 200}, {45, 128, -255}, {-359, -255, 255}};
+  const int settings[][3] = {
+      {0, 0, 0}, {-180, 255, -40}, {359, -100, 200}, {45, 128, -255}, {-359, -255, 255}};
   for (const auto& s : settings) {
     AdjustPixmapHSL(src, dst, s[0], s[1], s[2], mask);
     int bad = 0;
@@ -117,10 +130,12 @@ TEST(ColorAdjustments, BrightnessContrastOverEveryByte) {
       for (const uint8_t M : {uint8_t(255), uint8_t(0), uint8_t(100)}) {
         AdjustPixmapBrightnessContrast(src, dst, brightness, contrast, Mask(256, 1, M));
         for (int v = 0; v < 256; ++v) {
-          const int adjusted =
-              std::clamp(brightness + static_cast<int>(static_cast<float>(v - 128) * contrast + 128.0f), 0, 255);
+          const int adjusted = std::clamp(
+              brightness + static_cast<int>(static_cast<float>(v - 128) * contrast + 128.0f), 0,
+              255);
           const int want = Rnd(v * (255 - M)) + Rnd(adjusted * M);
-          ASSERT_EQ(dst->PixelPtr(v, 0)[0], want) << v << " c" << contrast << " b" << brightness << " m" << int(M);
+          ASSERT_EQ(dst->PixelPtr(v, 0)[0], want)
+              << v << " c" << contrast << " b" << brightness << " m" << int(M);
           ASSERT_EQ(dst->PixelPtr(v, 0)[3], 0x80);
         }
       }
@@ -134,28 +149,33 @@ TEST(ColorAdjustments, BrightnessContrastOverEveryByte) {
 }
 
 TEST(ColorAdjustments, PreviewsFillBlocksFromTheirTopLeftPixel) {
-  auto src = RandomRGBA(8, 8, 5), full = TPixmap::Create(8, 8, PF_RGBA8888), preview = TPixmap::Create(8, 8, PF_RGBA8888);
+  auto src = RandomRGBA(8, 8, 5), full = TPixmap::Create(8, 8, PF_RGBA8888),
+       preview = TPixmap::Create(8, 8, PF_RGBA8888);
   auto mask = Mask(8, 8, 200);
   for (const int n : {2, 4}) {
     AdjustPixmapHSL(src, full, 30, 50, -20, mask);
     AdjustPixmapHSLPreview(src, preview, 30, 50, -20, mask, n);
     for (int32_t y = 0; y < 8; ++y)
-      for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(preview->ReadPixel(x, y), full->ReadPixel(x / n * n, y / n * n));
+      for (int32_t x = 0; x < 8; ++x)
+        ASSERT_EQ(preview->ReadPixel(x, y), full->ReadPixel(x / n * n, y / n * n));
     AdjustPixmapBrightnessContrast(src, full, 10, 1.5f, mask);
     AdjustPixmapBrightnessContrastPreview(src, preview, 10, 1.5f, mask, n);
     for (int32_t y = 0; y < 8; ++y)
-      for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(preview->ReadPixel(x, y), full->ReadPixel(x / n * n, y / n * n));
+      for (int32_t x = 0; x < 8; ++x)
+        ASSERT_EQ(preview->ReadPixel(x, y), full->ReadPixel(x / n * n, y / n * n));
   }
 }
 
 TEST(ColorAdjustments, MismatchedSizesAreRefusedAndGlobalsInstalled) {
   try {
-    AdjustPixmapHSL(RandomRGBA(8, 8, 1), TPixmap::Create(8, 7, PF_RGBA8888), 0, 0, 0, Mask(8, 8, 255));
+    AdjustPixmapHSL(RandomRGBA(8, 8, 1), TPixmap::Create(8, 7, PF_RGBA8888), 0, 0, 0,
+                    Mask(8, 8, 255));
     FAIL();
   } catch (const TRuntimeError& e) {
     EXPECT_STREQ(e.what(), "F:AdjustPixmapHSL Pixmaps not of the same size!");
   }
-  EXPECT_THROW(AdjustPixmapBrightnessContrast(RandomRGBA(8, 8, 1), TPixmap::Create(8, 8, PF_RGBA8888), 0, 1, Mask(4, 8, 0)),
+  EXPECT_THROW(AdjustPixmapBrightnessContrast(
+                   RandomRGBA(8, 8, 1), TPixmap::Create(8, 8, PF_RGBA8888), 0, 1, Mask(4, 8, 0)),
                TRuntimeError);
   InitRasterTransforms();
   EXPECT_EQ(AdjustHSLFunc, &AdjustPixmapHSL);
@@ -186,7 +206,8 @@ TEST(Gradients, RadialGradientWithCoincidentPoints) {
   p->ClearPixels(0);
   PixmapRadialGradient(p, 2, 2, 2, 2, 0xFF0000FFu, 0xFF00FF00u);
   for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(p->ReadPixel(x, y), x == 2 && y == 2 ? 0xFF00FF00u : 0xFF0000FFu);
+    for (int32_t x = 0; x < 5; ++x)
+      EXPECT_EQ(p->ReadPixel(x, y), x == 2 && y == 2 ? 0xFF00FF00u : 0xFF0000FFu);
 }
 
 TEST(Gradients, TransparentGradientKeepsAlphaAndRoundsColour) {

@@ -1,9 +1,10 @@
+#include "raster/halving.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "foundation/runtime_error.h"
-#include "raster/halving.h"
 #include "raster/raster_transforms_init.h"
 
 namespace {
@@ -15,7 +16,9 @@ TPixmapRef Random(int32_t w, int32_t h, int32_t format, uint32_t seed) {
   return p;
 }
 
-uint8_t Byte(const TPixmapRef& p, int32_t x, int32_t y, int c = 0) { return p->PixelPtr(x, y)[c]; }
+uint8_t Byte(const TPixmapRef& p, int32_t x, int32_t y, int c = 0) {
+  return p->PixelPtr(x, y)[c];
+}
 
 template <typename Call>
 void ExpectError(Call call, const char* text) {
@@ -31,9 +34,11 @@ void ExpectError(Call call, const char* text) {
 
 TEST(Halving, BoxAveragesMatchTheTwin) {
   for (const int32_t format : {PF_RGBA8888, PF_A8}) {
-    for (const auto size : {std::pair{64, 64}, std::pair{128, 128}, std::pair{5, 3}, std::pair{37, 22}}) {
+    for (const auto size :
+         {std::pair{64, 64}, std::pair{128, 128}, std::pair{5, 3}, std::pair{37, 22}}) {
       auto src = Random(size.first, size.second, format, 31);
-      auto out = format == PF_A8 ? HalveApixmapFast(src, nullptr) : HalveRGBAPixmapFast(src, nullptr);
+      auto out =
+          format == PF_A8 ? HalveApixmapFast(src, nullptr) : HalveRGBAPixmapFast(src, nullptr);
       ASSERT_EQ(out->width, size.first / 2);
       ASSERT_EQ(out->height, size.second / 2);
       const int bytes = BytesPerPixel(format);
@@ -84,9 +89,9 @@ TEST(Halving, InkOverPaperMatchesItsTwinForEveryPair) {
       bad += px[0] != grey || px[1] != grey || px[2] != grey || px[3] != alpha;
     }
   EXPECT_EQ(bad, 0);
-  EXPECT_EQ(out->ReadPixel(255, 0), 0xFF000000u);    // ink: opaque black
-  EXPECT_EQ(out->ReadPixel(0, 255), 0xFFFFFFFFu);    // paper only: opaque white
-  EXPECT_EQ(out->ReadPixel(0, 0), 0u);               // neither: transparent
+  EXPECT_EQ(out->ReadPixel(255, 0), 0xFF000000u);  // ink: opaque black
+  EXPECT_EQ(out->ReadPixel(0, 255), 0xFFFFFFFFu);  // paper only: opaque white
+  EXPECT_EQ(out->ReadPixel(0, 0), 0u);             // neither: transparent
 }
 
 TEST(Halving, DoublingReplicates) {
@@ -125,7 +130,8 @@ TEST(Halving, ThumbnailSamplesAndHidesMaskedPixels) {
 
 TEST(Halving, WeightedFilterShiftsBySubPixelWeights) {
   auto src = Random(9, 7, PF_A8, 12);
-  const double weights[][4] = {{1, 0, 0, 0}, {0.5, 0.5, 0.5, 0.5}, {0.3, 0.2, 0.4, 0.1}, {0.0625, 0.1875, 0.1875, 0.5625}};
+  const double weights[][4] = {
+      {1, 0, 0, 0}, {0.5, 0.5, 0.5, 0.5}, {0.3, 0.2, 0.4, 0.1}, {0.0625, 0.1875, 0.1875, 0.5625}};
   for (const auto& w : weights) {
     auto dst = TPixmap::Create(9, 7, PF_A8);
     dst->ClearPixels(0xEE);
@@ -136,10 +142,11 @@ TEST(Halving, WeightedFilterShiftsBySubPixelWeights) {
           EXPECT_EQ(Byte(dst, x, y), 0xEE);
           continue;
         }
-        const uint32_t W[4] = {uint32_t(int(w[0] * 65536)), uint32_t(int(w[1] * 65536)), uint32_t(int(w[2] * 65536)),
-                               uint32_t(int(w[3] * 65536))};
-        const uint32_t v = (W[0] * Byte(src, x, y) + W[1] * Byte(src, x - 1, y) + W[2] * Byte(src, x, y - 1) +
-                            W[3] * Byte(src, x - 1, y - 1)) >> 16;
+        const uint32_t W[4] = {uint32_t(int(w[0] * 65536)), uint32_t(int(w[1] * 65536)),
+                               uint32_t(int(w[2] * 65536)), uint32_t(int(w[3] * 65536))};
+        const uint32_t v = (W[0] * Byte(src, x, y) + W[1] * Byte(src, x - 1, y) +
+                            W[2] * Byte(src, x, y - 1) + W[3] * Byte(src, x - 1, y - 1)) >>
+                           16;
         EXPECT_EQ(Byte(dst, x, y), std::min<uint32_t>(v, 255));
       }
   }
@@ -152,8 +159,10 @@ TEST(Halving, WeightedFilterShiftsBySubPixelWeights) {
 
 TEST(Halving, GivenDestinationsAreChecked) {
   auto src = Random(8, 8, PF_RGBA8888, 1);
-  ExpectError([&] { HalveRGBAPixmapFast(src, TPixmap::Create(3, 4, PF_RGBA8888)); }, "F:HalveRGBAPixmapFast");
-  ExpectError([&] { HalveApixmapFast(Random(8, 8, PF_A8, 1), TPixmap::Create(4, 4, PF_RGBA8888)); }, "F:HalveApixmapFast");
+  ExpectError([&] { HalveRGBAPixmapFast(src, TPixmap::Create(3, 4, PF_RGBA8888)); },
+              "F:HalveRGBAPixmapFast");
+  ExpectError([&] { HalveApixmapFast(Random(8, 8, PF_A8, 1), TPixmap::Create(4, 4, PF_RGBA8888)); },
+              "F:HalveApixmapFast");
   ExpectError([&] { DoublePixmap(src, TPixmap::Create(16, 15, PF_RGBA8888)); }, "F:DoublePixmap");
   auto window = TPixmap::Create(10, 10, PF_RGBA8888)->Window(2, 2, 4, 4);
   EXPECT_EQ(HalveRGBAPixmapFast(src, window), window);  // a window into a larger pixmap is fine

@@ -1,3 +1,5 @@
+#include "raster/pixmap_pools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "foundation/runtime_error.h"
 #include "platform/dialog_responder.h"
-#include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"
 
 namespace {
@@ -16,7 +17,9 @@ namespace {
 constexpr int32_t kSlot = pixmapTileSize * pixmapTileSize * 4;
 
 int gBlocksLeft = 0;
-void* LimitedBlocks(size_t bytes) { return gBlocksLeft-- > 0 ? AllocateMemoryBlock(bytes) : nullptr; }
+void* LimitedBlocks(size_t bytes) {
+  return gBlocksLeft-- > 0 ? AllocateMemoryBlock(bytes) : nullptr;
+}
 
 TPixmapRef NoPixmaps(int32_t, int32_t, int32_t format) {
   auto p = std::make_shared<TPixmap>();
@@ -42,8 +45,12 @@ class PixmapPools : public ::testing::Test {
   std::shared_ptr<TScriptedDialogResponder> responder;
 };
 
-TBufferTilePixmap* Slot(const TPixmapRef& p) { return dynamic_cast<TBufferTilePixmap*>(p.get()); }
-TSubPixmap* Quarter(const TPixmapRef& p) { return dynamic_cast<TSubPixmap*>(p.get()); }
+TBufferTilePixmap* Slot(const TPixmapRef& p) {
+  return dynamic_cast<TBufferTilePixmap*>(p.get());
+}
+TSubPixmap* Quarter(const TPixmapRef& p) {
+  return dynamic_cast<TSubPixmap*>(p.get());
+}
 
 int64_t ResidentBytes() {
   long pages = 0, resident = 0;
@@ -130,13 +137,15 @@ TEST_F(PixmapPools, FullPoolGrowsBySetsThenGroups) {
   auto pool = TTilePixmapBuffer::Make(3, 2, 2, kSlot);  // 12 slots
   EXPECT_EQ(pool->capacity, 12 * kSlot);
   std::vector<TPixmapRef> tiles;
-  for (int i = 0; i < 12; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  for (int i = 0; i < 12; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->Groups.size(), 3u);
   tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   ASSERT_EQ(pool->Groups.size(), 4u);
   EXPECT_EQ(pool->Groups[3]->Sets.size(), 1u);
   EXPECT_EQ(Slot(tiles.back())->TilePixmapSet, pool->Groups[3]->Sets[0].get());
-  for (int i = 0; i < 3; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  for (int i = 0; i < 3; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->Groups.size(), 4u);
   EXPECT_EQ(pool->Groups[3]->Sets.size(), 2u);
   tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
@@ -158,10 +167,12 @@ TEST_F(PixmapPools, ExhaustedPoolWarnsOnceAndNeverSharesBytes) {
   auto pool = TTilePixmapBuffer::Make(1, 2, 2, kSlot);  // only one slab of two slots
   EXPECT_EQ(pool->Groups[0]->Sets.size(), 1u);
   std::vector<TPixmapRef> tiles;
-  for (int i = 0; i < 6; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  for (int i = 0; i < 6; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->outOfMemory, 1);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0], "Warning! Memory allocation failed! Quillora can no longer work properly!");
+  EXPECT_EQ(Messages()[0],
+            "Warning! Memory allocation failed! Quillora can no longer work properly!");
   std::set<uint8_t*> distinct;
   for (auto& t : tiles) {
     ASSERT_NE(t->pixels, nullptr);
@@ -220,14 +231,15 @@ TEST_F(PixmapPools, ArenaPacksRequestsAndFallsBackWhenFull) {
     arena->GetPixmap(4, 4, PF_RGB888);
     FAIL();
   } catch (const TRuntimeError& e) {
-    EXPECT_STREQ(e.what(), "TPixmapBuffer/GetRequiredSize wrong format:4 widthPixmap:4 heightPixmap:4");
+    EXPECT_STREQ(e.what(),
+                 "TPixmapBuffer/GetRequiredSize wrong format:4 widthPixmap:4 heightPixmap:4");
   }
 }
 
 TEST_F(PixmapPools, ReservingLeavesPagesUntouched) {
   const int64_t before = ResidentBytes();
   auto arena = TPixmapBuffer::Make("BIG", 8192, 8192, PF_RGBA8888);  // 256 MiB
-  auto pool = TTilePixmapBuffer::Make(1, 8, 500, kSlot);              // 64 MB
+  auto pool = TTilePixmapBuffer::Make(1, 8, 500, kSlot);             // 64 MB
   ASSERT_NE(arena->buff, nullptr);
   EXPECT_LT(ResidentBytes() - before, int64_t(32) << 20);
 }

@@ -1,3 +1,5 @@
+#include "raster/pixmap_transforms.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "foundation/runtime_error.h"
 #include "raster/alpha_transforms.h"
-#include "raster/pixmap_transforms.h"
 #include "raster/raster_transforms_init.h"
 
 namespace {
@@ -23,7 +24,9 @@ TPixmapRef RandomRGBA(int32_t w, int32_t h, uint32_t seed) {
   return p;
 }
 
-uint32_t Pixel(const TPixmapRef& p, int32_t x, int32_t y) { return p->ReadPixel(x, y); }
+uint32_t Pixel(const TPixmapRef& p, int32_t x, int32_t y) {
+  return p->ReadPixel(x, y);
+}
 
 // The slow twin: straight from the definitions, one pixel at a time.
 struct Rgba {
@@ -48,8 +51,8 @@ Rgba OracleSample(const TPixmap& s, double x, double y, bool bilinear) {
   const bool allOpaque = p[0].c[3] > 0 && p[1].c[3] > 0 && p[2].c[3] > 0 && p[3].c[3] > 0;
   for (int c = 0; c < 4; ++c) {
     if (!allOpaque && c < 3) continue;
-    out.c[c] = static_cast<uint8_t>(
-        static_cast<int>(w[0] * p[0].c[c] + w[1] * p[1].c[c] + w[2] * p[2].c[c] + w[3] * p[3].c[c]));
+    out.c[c] = static_cast<uint8_t>(static_cast<int>(w[0] * p[0].c[c] + w[1] * p[1].c[c] +
+                                                     w[2] * p[2].c[c] + w[3] * p[3].c[c]));
   }
   if (!allOpaque) {
     int k = 0;
@@ -60,7 +63,8 @@ Rgba OracleSample(const TPixmap& s, double x, double y, bool bilinear) {
   return out;
 }
 
-void ExpectPixelsEqual(const TPixmapRef& got, const std::vector<std::vector<Rgba>>& want, const char* what) {
+void ExpectPixelsEqual(const TPixmapRef& got, const std::vector<std::vector<Rgba>>& want,
+                       const char* what) {
   ASSERT_EQ(got->height, static_cast<int32_t>(want.size())) << what;
   ASSERT_EQ(got->width, static_cast<int32_t>(want[0].size())) << what;
   int mismatches = 0;
@@ -93,7 +97,8 @@ TEST_F(RGBATransforms, RotateScaleMatchesTheTwinOnRandomPixmaps) {
         double rowY = (src->height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
         for (int32_t j = 0; j < t.heightOut; ++j, rowX += q, rowY += p) {
           double x = rowX, y = rowY;
-          for (int32_t i = 0; i < t.widthOut; ++i, x += p, y -= q) want[j][i] = OracleSample(*src, x, y, bilinear);
+          for (int32_t i = 0; i < t.widthOut; ++i, x += p, y -= q)
+            want[j][i] = OracleSample(*src, x, y, bilinear);
         }
         ExpectPixelsEqual(out, want, bilinear ? "bilinear rotate" : "fast rotate");
       }
@@ -108,10 +113,12 @@ TEST_F(RGBATransforms, ScaleMatchesTheTwinOnRandomPixmaps) {
     for (const bool bilinear : {false, true}) {
       auto out = bilinear ? RGBATransform->BilinearScale(src, f[0], f[1], nullptr)
                           : RGBATransform->FastScale(src, f[0], f[1], nullptr);
-      const int32_t w = static_cast<int32_t>(std::ceil(19 * f[0])), h = static_cast<int32_t>(std::ceil(13 * f[1]));
+      const int32_t w = static_cast<int32_t>(std::ceil(19 * f[0])),
+                    h = static_cast<int32_t>(std::ceil(13 * f[1]));
       std::vector<std::vector<Rgba>> want(h, std::vector<Rgba>(w));
       for (int32_t j = 0; j < h; ++j)
-        for (int32_t i = 0; i < w; ++i) want[j][i] = OracleSample(*src, i * (1 / f[0]), j * (1 / f[1]), bilinear);
+        for (int32_t i = 0; i < w; ++i)
+          want[j][i] = OracleSample(*src, i * (1 / f[0]), j * (1 / f[1]), bilinear);
       ExpectPixelsEqual(out, want, bilinear ? "bilinear scale" : "fast scale");
     }
   }
@@ -123,7 +130,8 @@ TEST_F(RGBATransforms, ShearMatchesTheTwinOnRandomPixmaps) {
   for (const auto& s : shears) {
     for (const bool bilinear : {false, true}) {
       auto& t = *RGBATransform;
-      auto out = bilinear ? t.BilinearShear(src, s[0], s[1], nullptr) : t.FastShear(src, s[0], s[1], nullptr);
+      auto out = bilinear ? t.BilinearShear(src, s[0], s[1], nullptr)
+                          : t.FastShear(src, s[0], s[1], nullptr);
       std::vector<std::vector<Rgba>> want(t.heightOut, std::vector<Rgba>(t.widthOut));
       for (int32_t v = 1 - t.yCenterOut; v <= t.yCenterOut; ++v)
         for (int32_t u = 1 - t.xCenterOut; u <= t.xCenterOut; ++u)
@@ -196,12 +204,14 @@ TEST_F(RGBATransforms, FixedPointScaleMatchesItsTwin) {
   for (const double f : {0.5, 0.73, 1.0, 2.25}) {
     auto out = RGBATransformFP->FastScale(src, f, f, nullptr);
     const int32_t step = static_cast<int32_t>(65536 / f);
-    const int32_t w = static_cast<int32_t>(std::ceil(17 * f)), h = static_cast<int32_t>(std::ceil(11 * f));
+    const int32_t w = static_cast<int32_t>(std::ceil(17 * f)),
+                  h = static_cast<int32_t>(std::ceil(11 * f));
     std::vector<std::vector<Rgba>> want(h, std::vector<Rgba>(w));
     for (int32_t j = 0; j < h; ++j)
       for (int32_t i = 0; i < w; ++i) {
         const int64_t x = (int64_t(i) * step) >> 16, y = (int64_t(j) * step) >> 16;
-        if (x < 17 && y < 11) want[j][i] = At(*src, static_cast<int32_t>(x), static_cast<int32_t>(y));
+        if (x < 17 && y < 11)
+          want[j][i] = At(*src, static_cast<int32_t>(x), static_cast<int32_t>(y));
       }
     ExpectPixelsEqual(out, want, "fixed-point scale");
   }
@@ -232,7 +242,8 @@ TEST_F(RGBATransforms, DestinationsAreCheckedAndNeverTheSource) {
       EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
     }
   };
-  expectError([&] { RGBATransform->FastScale(src, 2, 2, TPixmap::Create(15, 16, PF_RGBA8888)); }, "FastScale Destination smaller");
+  expectError([&] { RGBATransform->FastScale(src, 2, 2, TPixmap::Create(15, 16, PF_RGBA8888)); },
+              "FastScale Destination smaller");
   expectError([&] { RGBATransform->XFlip(src, src); }, "XFlip Destination overlaps Source");
   expectError([&] { RGBATransform->FastScale(src, 1, 1, src->Window(0, 0, 8, 8)); }, "overlaps");
   expectError([&] { RGBATransform->BilinearScale(TPixmap::Create(4, 4, PF_A8), 2, 2, nullptr); },

@@ -1,3 +1,5 @@
+#include "raster/pixmap_utilities.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "raster/byte_arrays.h"
 #include "raster/color_conversions.h"
 #include "raster/pixmap_pools.h"
-#include "raster/pixmap_utilities.h"
 #include "raster/raster_services.h"
 
 namespace {
@@ -150,8 +151,10 @@ TEST(PixmapUtilities, ConversionsBetweenFormats) {
   EXPECT_EQ(opaque->ReadPixel(1, 0), 0xFF030201u);
   ExpectError([&] { ConvertRGBtoRGBApixmap(rgb, Make(3, 1, PF_RGBA8888, 0)); },
               "F:ConvertRGBtoRGBApixmap Pixmaps not of the same size!");
-  ExpectError([&] { PixmapAlphaToOneTone(opaque, nullptr); }, "F:PixmapAlphaToOneTone  AlphaPixmap.format<>PF_A8 !");
-  ExpectError([&] { ConvertPixmapRGBAtoA(a8, nullptr); }, "F:ConvertPixmapRGBAtoA RGBAPixmap.format<>PF_RGBA8888 ");
+  ExpectError([&] { PixmapAlphaToOneTone(opaque, nullptr); },
+              "F:PixmapAlphaToOneTone  AlphaPixmap.format<>PF_A8 !");
+  ExpectError([&] { ConvertPixmapRGBAtoA(a8, nullptr); },
+              "F:ConvertPixmapRGBAtoA RGBAPixmap.format<>PF_RGBA8888 ");
   EXPECT_THROW(ConvertPixmapAlphaToRGBA(a8, 0, Make(4, 3, PF_RGBA8888, 0)), TRuntimeError);
   auto colourised = RGBAPixmapColorize(opaque, 0x00ABCDEFu);
   EXPECT_EQ(colourised->ReadPixel(0, 0), 0xFFABCDEFu);
@@ -261,7 +264,8 @@ TEST(ColorConversions, HueSaturationBrightness) {
 }
 
 TEST(RasterServices, PowersOfTwoAndAllocation) {
-  const int32_t cases[][2] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {100, 128}, {1024, 1024}, {1025, 2048}};
+  const int32_t cases[][2] = {{-5, 1}, {0, 1},     {1, 1},       {2, 2},
+                              {3, 4},  {100, 128}, {1024, 1024}, {1025, 2048}};
   for (const auto& c : cases) EXPECT_EQ(NextPowerOfTwo(c[0]), c[1]) << c[0];
   EXPECT_EQ(NextPowerOfTwo(1 << 30), 1 << 30);
   EXPECT_THROW(NextPowerOfTwo((1 << 30) + 1), TRuntimeError);
