@@ -327,9 +327,10 @@ void TTilePixmapGroup::Reset() {
 }
 
 void TTilePixmapGroup::DeleteData() {
-  Reset();
-  TilePixmapBuffer = nullptr;
+  // Each set resets its own slots once it has detached the tiles still held.
   for (auto& set : Sets) set->DeleteData();
+  nFullSets = 0;
+  TilePixmapBuffer = nullptr;
   Sets.clear();
 }
 

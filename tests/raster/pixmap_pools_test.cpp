@@ -243,3 +243,28 @@ TEST_F(PixmapPools, ReservingLeavesPagesUntouched) {
   ASSERT_NE(arena->buff, nullptr);
   EXPECT_LT(ResidentBytes() - before, int64_t(32) << 20);
 }
+
+TEST_F(PixmapPools, ResetGivesBackTheStartingShape) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 3; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_A8));
+  ASSERT_EQ(pool->Groups.size(), 2u);
+  TTilePixmapSet* full = pool->Groups[0]->Sets[0].get();
+  try {
+    full->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+    FAIL();
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "TTilePixmapSet/GetBufferTilePixmap Tile=null!  tileSize:64 format:6 nUsedTiles:2");
+  }
+  pool->Reset();
+  EXPECT_EQ(pool->Groups.size(), 1u);
+  EXPECT_EQ(pool->capacity, 2 * kSlot);
+  EXPECT_EQ(pool->GetUsedSize(), 0);
+  EXPECT_TRUE(pool->FragmentetTiles.empty());
+  EXPECT_EQ(tiles[2]->pixels, nullptr);  // its slab is gone
+  EXPECT_EQ(tiles[3]->pixels, nullptr);
+}
