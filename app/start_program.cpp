@@ -5,6 +5,7 @@
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/dialog_responder.h"
+#include "raster/raster_module.h"
 #include "platform/system.h"
 
 std::string ApplicationName;
@@ -21,6 +22,7 @@ void StartProgram() {
   // Files beside the program ("data/...", "stored/...") are found from its folder.
   EnterExecutableFolder();
   InitFoundationModule();
+  InitRasterModule();
   // Taken before the user folder exists: a second start must not touch it.
   EnsureSingleInstance("PVRTemplate");
   // Fatal reports become message boxes and errors; debug lines go quiet.
