@@ -1,7 +1,6 @@
 // Starts the built program in a fresh per-user data folder and checks what
 // the start-up leaves behind.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -77,6 +76,7 @@ TEST_F(StartProgramRun, FolderThatCannotBeMadeEndsWithCodeOneAndTheMessage) {
   ASSERT_TRUE(SaveFileAtomically(root + "/data", [](TStream& s) { return s.WriteLine("x"); }));
   EXPECT_EQ(Run(root + "/data"), 1);
   EXPECT_NE(ReadAll(root + "/stderr.txt")
-                .find("Cannot create shared data folder " + root + "/data/Brantek/Quillora/"),
+                .find("Quillora 1.081 : Cannot create shared data folder " + root +
+                      "/data/Brantek/Quillora/"),
             std::string::npos);
 }

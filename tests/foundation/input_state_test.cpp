@@ -1,7 +1,8 @@
+#include "foundation/input_state.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/foundation_module.h"
-#include "foundation/input_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include "foundation/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "foundation/paths.h"
 
 TEST(Paths, EnsureTrailingSlashNeverDoubles) {
   EXPECT_EQ(EnsureTrailingSlash("a/b"), "a/b/");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "foundation/text_lines.h"
+
+#include <gtest/gtest.h>
 
 using Lines = std::vector<std::string>;
 
