@@ -97,11 +97,17 @@ TPixmapRef FlattenPixmaps(const std::vector<TPixmapRef>& pixmaps) {
         int32_t br, bg, bb, ba, tr, tg, tb, ta;
         SplitARGB(ReadPixelARGB(*result, x, y), br, bg, bb, ba);
         SplitARGB(ReadPixelARGB(*top, x, y), tr, tg, tb, ta);
-        const float outA = AlphaUnion(ta, ba);
-        if (outA == 0.0f) continue;
+        if (ta == 0 && ba == 0) continue;
+        // The over formula evaluated exactly and truncated: in floats a
+        // whole-number result sometimes lands a hair below and loses one.
+        const int64_t denominator = 65025 - static_cast<int64_t>(255 - ta) * (255 - ba);
+        auto channel = [&](int32_t top, int32_t bottom) {
+          return static_cast<int32_t>((static_cast<int64_t>(top) * ta * 255 +
+                                       static_cast<int64_t>(bottom) * ba * (255 - ta)) / denominator);
+        };
         WritePixelARGB(*result, x, y,
-                       PackARGB(BlendChannelOver(tr, ta, br, ba, outA), BlendChannelOver(tg, ta, bg, ba, outA),
-                                BlendChannelOver(tb, ta, bb, ba, outA), static_cast<int32_t>(outA)));
+                       PackARGB(channel(tr, br), channel(tg, bg), channel(tb, bb),
+                                static_cast<int32_t>(denominator / 255)));
       }
     }
   }
