@@ -172,6 +172,17 @@ TEST_F(PainterImage, PartsAndStretchedDraws) {
   }
   EXPECT_EQ(At(56, 40), (Rgb{0, 0, 0}));
   EXPECT_EQ(At(40, 44), (Rgb{0, 0, 0}));
+
+  // Filtered stretching blends neighbours: between the red and the green
+  // column a pixel holds some of both.
+  const TImageRef smooth = TImage::Create(p, IMAGE_FILTERED);
+  DrawImageRect(smooth, 40, 60, 16, 4);
+  bool mixed = false;
+  for (int x = 0; x < 16; ++x) {
+    const Rgb c = At(40 + x, 61);
+    mixed |= c.r > 0 && c.r < 255 && c.g > 0 && c.g < 255;
+  }
+  EXPECT_TRUE(mixed);
 }
 
 TEST_F(PainterImage, FramesAreRebuiltFromTheirPixmaps) {
