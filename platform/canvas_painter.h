@@ -173,8 +173,8 @@ class TImage {
   // Frames cut from a strip of cellWidth x cellHeight cells, numbered left to
   // right then top to bottom; frames first .. first + count - 1. Null when the
   // strip holds fewer cells or a size is not positive.
-  static TImageRef CreateAnim(const TPixmapRef& strip, int cellWidth, int cellHeight,
-                              int firstCell, int cellCount, int flags = IMAGE_DEFAULT_FLAGS);
+  static TImageRef CreateAnim(const TPixmapRef& strip, int cellWidth, int cellHeight, int firstCell,
+                              int cellCount, int flags = IMAGE_DEFAULT_FLAGS);
 
   int FrameCount() const { return static_cast<int>(Pixmaps.size()); }
   TPixmapRef FramePixmap(int frame) const;
@@ -184,7 +184,9 @@ class TImage {
   void SetHandle(float x, float y) { xHandle = x, yHandle = y; }
   // Handle at the centre (halves truncated for odd sizes, as the pointer
   // strips expect).
-  void MidHandle() { xHandle = static_cast<float>(width / 2), yHandle = static_cast<float>(height / 2); }
+  void MidHandle() {
+    xHandle = static_cast<float>(width / 2), yHandle = static_cast<float>(height / 2);
+  }
 
   // Makes the draw-ready copy of a frame now.
   void PrepareFrame(int frame);
@@ -210,8 +212,8 @@ struct TDrawRect {
 };
 // The source part of the frame drawn into the destination box; the box's
 // top-left is the handle.
-void DrawSubImageRect(const TImageRef& image, const TDrawRect& destination,
-                      const TDrawRect& source, int frame = 0);
+void DrawSubImageRect(const TImageRef& image, const TDrawRect& destination, const TDrawRect& source,
+                      int frame = 0);
 
 // Text in the current image font (the default interface font when none was
 // set), its top-left at (x, y). Text is UTF-8.

@@ -67,7 +67,8 @@ struct TImageFont::TFace {
 
 TImageFont::~TImageFont() = default;
 
-TImageFontRef TImageFont::LoadFromMemory(const uint8_t* data, size_t size, int pixelSize, int style) {
+TImageFontRef TImageFont::LoadFromMemory(const uint8_t* data, size_t size, int pixelSize,
+                                         int style) {
   FT_Library library = Library();
   if (!library || !data || size == 0 || pixelSize <= 0) return nullptr;
   auto face = std::make_unique<TFace>();
@@ -102,17 +103,21 @@ TImageFontRef TImageFont::Load(const std::string& path, int pixelSize, int style
     const std::string name = path.substr(prefix);
     for (size_t i = 0; i < EmbeddedFileCount && EmbeddedFileTable[i].name; ++i)
       if (name == EmbeddedFileTable[i].name)
-        return LoadFromMemory(EmbeddedFileTable[i].data, EmbeddedFileTable[i].size, pixelSize, style);
+        return LoadFromMemory(EmbeddedFileTable[i].data, EmbeddedFileTable[i].size, pixelSize,
+                              style);
     return nullptr;
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
   if (file.bad()) return nullptr;
   return LoadFromMemory(bytes.data(), bytes.size(), pixelSize, style);
 }
 
-int TImageFont::CountGlyphs() const { return static_cast<int>(Glyphs.size()); }
+int TImageFont::CountGlyphs() const {
+  return static_cast<int>(Glyphs.size());
+}
 
 int TImageFont::CharToGlyph(uint32_t character) const {
   const FT_UInt index = FT_Get_Char_Index(Face->face, character);
@@ -134,8 +139,8 @@ const TImageGlyph* TImageFont::Glyph(int index) {
         glyph->y = ascend - slot->bitmap_top;
         glyph->width = glyph->Pixmap->width;
         glyph->height = glyph->Pixmap->height;
-        glyph->Image = TImage::Create(
-            glyph->Pixmap, (style & FONT_SMOOTH) ? IMAGE_FILTERED | IMAGE_MIPMAPPED : 0);
+        glyph->Image = TImage::Create(glyph->Pixmap,
+                                      (style & FONT_SMOOTH) ? IMAGE_FILTERED | IMAGE_MIPMAPPED : 0);
       }
     }
     Glyphs[index] = std::move(glyph);
@@ -164,18 +169,24 @@ std::vector<uint32_t> Utf8ToCodePoints(const std::string& text) {
     const unsigned char lead = s[i];
     int extra;
     uint32_t cp;
-    if (lead < 0x80) extra = 0, cp = lead;
-    else if ((lead & 0xE0) == 0xC0) extra = 1, cp = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) extra = 2, cp = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) extra = 3, cp = lead & 0x07;
+    if (lead < 0x80)
+      extra = 0, cp = lead;
+    else if ((lead & 0xE0) == 0xC0)
+      extra = 1, cp = lead & 0x1F;
+    else if ((lead & 0xF0) == 0xE0)
+      extra = 2, cp = lead & 0x0F;
+    else if ((lead & 0xF8) == 0xF0)
+      extra = 3, cp = lead & 0x07;
     else {
       out.push_back(0xFFFD), ++i;
       continue;
     }
     bool ok = i + extra < n;
     for (int k = 1; ok && k <= extra; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + k] & 0x3F);
+      if ((s[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (s[i + k] & 0x3F);
     }
     // Overlong forms and surrogates are not characters.
     static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};

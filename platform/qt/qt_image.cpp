@@ -9,10 +9,14 @@
 
 namespace {
 
-int ResolveFlags(int flags) { return flags == IMAGE_DEFAULT_FLAGS ? IMAGE_MASKED | IMAGE_FILTERED : flags; }
+int ResolveFlags(int flags) {
+  return flags == IMAGE_DEFAULT_FLAGS ? IMAGE_MASKED | IMAGE_FILTERED : flags;
+}
 
 // c * k / 255 rounded to nearest, for the tint.
-inline uint32_t MulDiv255(uint32_t c, uint32_t k) { return (c * k + 127) / 255; }
+inline uint32_t MulDiv255(uint32_t c, uint32_t k) {
+  return (c * k + 127) / 255;
+}
 
 }  // namespace
 
@@ -54,7 +58,8 @@ QImage PixmapToDrawImage(const TPixmap& pixmap, bool masked) {
   }
 }
 
-const QImage& FrameImageForDrawing(TImage::TFrame& frame, int red, int green, int blue, bool solid) {
+const QImage& FrameImageForDrawing(TImage::TFrame& frame, int red, int green, int blue,
+                                   bool solid) {
   const uint32_t r = static_cast<uint32_t>(std::clamp(red, 0, 255));
   const uint32_t g = static_cast<uint32_t>(std::clamp(green, 0, 255));
   const uint32_t b = static_cast<uint32_t>(std::clamp(blue, 0, 255));
@@ -68,7 +73,8 @@ const QImage& FrameImageForDrawing(TImage::TFrame& frame, int red, int green, in
         auto* dst = reinterpret_cast<QRgb*>(frame.opaque.scanLine(y));
         for (int x = 0; x < frame.image.width(); ++x) {
           const QRgb s = qUnpremultiply(src[x]);
-          dst[x] = qRgba(MulDiv255(qRed(s), r), MulDiv255(qGreen(s), g), MulDiv255(qBlue(s), b), 255);
+          dst[x] =
+              qRgba(MulDiv255(qRed(s), r), MulDiv255(qGreen(s), g), MulDiv255(qBlue(s), b), 255);
         }
       }
       frame.opaqueRed = int(r), frame.opaqueGreen = int(g), frame.opaqueBlue = int(b);
@@ -85,7 +91,8 @@ const QImage& FrameImageForDrawing(TImage::TFrame& frame, int red, int green, in
       auto* dst = reinterpret_cast<QRgb*>(frame.tinted.scanLine(y));
       for (int x = 0; x < frame.image.width(); ++x) {
         const QRgb s = src[x];
-        dst[x] = qRgba(MulDiv255(qRed(s), r), MulDiv255(qGreen(s), g), MulDiv255(qBlue(s), b), qAlpha(s));
+        dst[x] = qRgba(MulDiv255(qRed(s), r), MulDiv255(qGreen(s), g), MulDiv255(qBlue(s), b),
+                       qAlpha(s));
       }
     }
     frame.tintRed = int(r), frame.tintGreen = int(g), frame.tintBlue = int(b);
@@ -146,7 +153,9 @@ TImage::TFrame* TImage::Frame(int frame) {
   return Frames[frame].get();
 }
 
-void TImage::PrepareFrame(int frame) { Frame(frame); }
+void TImage::PrepareFrame(int frame) {
+  Frame(frame);
+}
 
 void TImage::DeleteFrames() {
   for (auto& f : Frames) f.reset();

@@ -38,7 +38,9 @@ TQtGraphics* CurrentQt = nullptr;
 // The state the calls use while no graphics is current.
 TDrawState DetachedState;
 
-TDrawState& State() { return Current ? Current->state : DetachedState; }
+TDrawState& State() {
+  return Current ? Current->state : DetachedState;
+}
 
 // Sine and cosine of degrees, exact at multiples of 90 so that quarter turns
 // move whole pixels onto whole pixels.
@@ -57,11 +59,11 @@ void SinCosDegrees(double degrees, double& s, double& c) {
 
 // The device transform for an object drawn at (x, y): local point v lands at
 // focus + R(-view) * ((x, y) + origin + R(rotation) * S(scale) * (v - handle)).
-QTransform ObjectTransform(const TDrawState& st, double x, double y, double xHandle,
-                           double yHandle, bool withLocal = true) {
+QTransform ObjectTransform(const TDrawState& st, double x, double y, double xHandle, double yHandle,
+                           bool withLocal = true) {
   double vs, vc, rs = 0, rc = 1;
   SinCosDegrees(st.viewRotation, vs, vc);
-  vs = -vs;  // the view turns the other way
+  vs = -vs;                           // the view turns the other way
   double a = 1, b = 0, c = 0, d = 1;  // local matrix: x' = a x + c y, y' = b x + d y
   if (withLocal) {
     SinCosDegrees(st.rotation, rs, rc);
@@ -77,7 +79,9 @@ QTransform ObjectTransform(const TDrawState& st, double x, double y, double xHan
   return QTransform(la, lb, lc, ld, tx, ty);
 }
 
-bool Solid() { return State().blend == BLEND_SOLID; }
+bool Solid() {
+  return State().blend == BLEND_SOLID;
+}
 
 // Opens a painter on the current target with the viewport clip and the
 // alpha; false when there is nothing to draw into.
@@ -88,7 +92,8 @@ bool BeginPaint(QPainter& painter) {
   const TDrawState& st = State();
   if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return false;
   if (!painter.begin(target)) return false;
-  if (st.viewportSet) painter.setClipRect(QRect(st.xViewport, st.yViewport, st.wViewport, st.hViewport));
+  if (st.viewportSet)
+    painter.setClipRect(QRect(st.xViewport, st.yViewport, st.wViewport, st.hViewport));
   painter.setOpacity(Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0));
   painter.setRenderHint(QPainter::Antialiasing, false);
   return true;
@@ -96,7 +101,8 @@ bool BeginPaint(QPainter& painter) {
 
 QColor DrawColor() {
   const TDrawState& st = State();
-  return QColor(std::clamp(st.red, 0, 255), std::clamp(st.green, 0, 255), std::clamp(st.blue, 0, 255));
+  return QColor(std::clamp(st.red, 0, 255), std::clamp(st.green, 0, 255),
+                std::clamp(st.blue, 0, 255));
 }
 
 // The pixel under a device point: pixel (i, j) stands for the point (i, j),
@@ -147,10 +153,18 @@ void SetGraphics(const TGraphicsRef& graphics) {
   CurrentQt = dynamic_cast<TQtGraphics*>(graphics.get());
 }
 
-TGraphicsRef CurrentGraphics() { return Current; }
-int GraphicsWidth() { return Current ? Current->Width() : 0; }
-int GraphicsHeight() { return Current ? Current->Height() : 0; }
-TDrawState& DrawState() { return State(); }
+TGraphicsRef CurrentGraphics() {
+  return Current;
+}
+int GraphicsWidth() {
+  return Current ? Current->Width() : 0;
+}
+int GraphicsHeight() {
+  return Current ? Current->Height() : 0;
+}
+TDrawState& DrawState() {
+  return State();
+}
 
 void SetDrawColor(int red, int green, int blue) {
   TDrawState& st = State();
@@ -160,24 +174,60 @@ void GetDrawColor(int& red, int& green, int& blue) {
   const TDrawState& st = State();
   red = st.red, green = st.green, blue = st.blue;
 }
-void SetDrawAlpha(float alpha) { State().alpha = alpha; }
-float GetDrawAlpha() { return State().alpha; }
-void SetDrawBlend(int blend) { State().blend = blend; }
-int GetDrawBlend() { return State().blend; }
-void SetLineWidth(float width) { State().lineWidth = width; }
-float GetLineWidth() { return State().lineWidth; }
-void SetDrawOrigin(float x, float y) { State().xOrigin = x, State().yOrigin = y; }
-void GetDrawOrigin(float& x, float& y) { x = State().xOrigin, y = State().yOrigin; }
-void SetDrawHandle(float x, float y) { State().xHandle = x, State().yHandle = y; }
-void GetDrawHandle(float& x, float& y) { x = State().xHandle, y = State().yHandle; }
-void SetDrawRotation(float degrees) { State().rotation = degrees; }
-float GetDrawRotation() { return State().rotation; }
-void SetDrawScale(float xScale, float yScale) { State().xScale = xScale, State().yScale = yScale; }
-void GetDrawScale(float& xScale, float& yScale) { xScale = State().xScale, yScale = State().yScale; }
-void SetViewRotation(float degrees) { State().viewRotation = degrees; }
-float GetViewRotation() { return State().viewRotation; }
-void SetViewFocus(float x, float y) { State().xFocus = x, State().yFocus = y; }
-void GetViewFocus(float& x, float& y) { x = State().xFocus, y = State().yFocus; }
+void SetDrawAlpha(float alpha) {
+  State().alpha = alpha;
+}
+float GetDrawAlpha() {
+  return State().alpha;
+}
+void SetDrawBlend(int blend) {
+  State().blend = blend;
+}
+int GetDrawBlend() {
+  return State().blend;
+}
+void SetLineWidth(float width) {
+  State().lineWidth = width;
+}
+float GetLineWidth() {
+  return State().lineWidth;
+}
+void SetDrawOrigin(float x, float y) {
+  State().xOrigin = x, State().yOrigin = y;
+}
+void GetDrawOrigin(float& x, float& y) {
+  x = State().xOrigin, y = State().yOrigin;
+}
+void SetDrawHandle(float x, float y) {
+  State().xHandle = x, State().yHandle = y;
+}
+void GetDrawHandle(float& x, float& y) {
+  x = State().xHandle, y = State().yHandle;
+}
+void SetDrawRotation(float degrees) {
+  State().rotation = degrees;
+}
+float GetDrawRotation() {
+  return State().rotation;
+}
+void SetDrawScale(float xScale, float yScale) {
+  State().xScale = xScale, State().yScale = yScale;
+}
+void GetDrawScale(float& xScale, float& yScale) {
+  xScale = State().xScale, yScale = State().yScale;
+}
+void SetViewRotation(float degrees) {
+  State().viewRotation = degrees;
+}
+float GetViewRotation() {
+  return State().viewRotation;
+}
+void SetViewFocus(float x, float y) {
+  State().xFocus = x, State().yFocus = y;
+}
+void GetViewFocus(float& x, float& y) {
+  x = State().xFocus, y = State().yFocus;
+}
 
 void SetDrawViewport(int x, int y, int width, int height) {
   TDrawState& st = State();
@@ -285,8 +335,8 @@ void DrawRect(float x, float y, float width, float height, bool filled) {
   painter.setTransform(ObjectTransform(st, x, y, st.xHandle, st.yHandle));
   painter.setPen(Qt::NoPen);
   painter.setBrush(DrawColor());
-  painter.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(width, 0), QPointF(width, height),
-                                 QPointF(0, height)}));
+  painter.drawPolygon(
+      QPolygonF({QPointF(0, 0), QPointF(width, 0), QPointF(width, height), QPointF(0, height)}));
 }
 
 void DrawOval(float x, float y, float width, float height) {
@@ -344,7 +394,8 @@ void DrawSubImageRect(const TImageRef& image, const TDrawRect& destination, cons
   CheckFrame(image, frame);
   const QTransform transform = ObjectTransform(State(), destination.x, destination.y, 0, 0);
   const QRectF from(source.x, source.y, source.width, source.height);
-  DrawImageFrame(image, frame, transform, QRectF(0, 0, destination.width, destination.height), &from);
+  DrawImageFrame(image, frame, transform, QRectF(0, 0, destination.width, destination.height),
+                 &from);
 }
 
 namespace {
@@ -367,8 +418,12 @@ TImageFontRef ActiveFont() {
 
 }  // namespace
 
-void SetImageFont(const TImageFontRef& font) { State().Font = font; }
-TImageFontRef GetImageFont() { return ActiveFont(); }
+void SetImageFont(const TImageFontRef& font) {
+  State().Font = font;
+}
+TImageFontRef GetImageFont() {
+  return ActiveFont();
+}
 
 void DrawText(const std::string& text, float x, float y) {
   const TImageFontRef font = ActiveFont();
@@ -416,4 +471,6 @@ TPixmapRef GrabGraphicsPixmap(int x, int y, int width, int height) {
   return pixmap;
 }
 
-TPixmapRef GrabGraphicsPixmap() { return GrabGraphicsPixmap(0, 0, GraphicsWidth(), GraphicsHeight()); }
+TPixmapRef GrabGraphicsPixmap() {
+  return GrabGraphicsPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
+}

@@ -14,7 +14,8 @@ const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint8_t> FontBytes() {
   std::ifstream file(kFontPath, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
 }
 
 class PainterFont : public ::testing::Test {
@@ -76,9 +77,12 @@ TEST_F(PainterFont, MetricsAndGlyphs) {
 TEST_F(PainterFont, TextWidthTruncatesAfterEachCharacterAndSkipsMissingOnes) {
   const std::string text = "Wave, jolly fox!";
   int expected = 0;
-  for (char c : text) expected = int(expected + font->Glyph(font->CharToGlyph(uint8_t(c)))->advance);
+  for (char c : text)
+    expected = int(expected + font->Glyph(font->CharToGlyph(uint8_t(c)))->advance);
   EXPECT_EQ(font->TextWidth(text), expected);
-  EXPECT_EQ(font->TextWidth("A\xF4\x8F\xBF\xBF" "B"), font->TextWidth("AB"));  // U+10FFFF has no glyph
+  EXPECT_EQ(font->TextWidth("A\xF4\x8F\xBF\xBF"
+                            "B"),
+            font->TextWidth("AB"));  // U+10FFFF has no glyph
   EXPECT_EQ(font->TextWidth(""), 0);
 }
 
@@ -134,9 +138,10 @@ TEST_F(PainterFont, RefusedInputsGiveNoFont) {
 TEST(PainterUtf8, DecodesCharactersAndReplacesMalformedBytes) {
   EXPECT_EQ(Utf8ToCodePoints("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
             (std::vector<uint32_t>{'A', 0xE9, 0x20AC, 0x1F600}));
-  EXPECT_EQ(Utf8ToCodePoints("\xC3"), (std::vector<uint32_t>{0xFFFD}));            // cut short
+  EXPECT_EQ(Utf8ToCodePoints("\xC3"), (std::vector<uint32_t>{0xFFFD}));              // cut short
   EXPECT_EQ(Utf8ToCodePoints("\xC0\xAF"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));  // overlong
-  EXPECT_EQ(Utf8ToCodePoints("\xED\xA0\x80" "a"),
+  EXPECT_EQ(Utf8ToCodePoints("\xED\xA0\x80"
+                             "a"),
             (std::vector<uint32_t>{0xFFFD, 0xFFFD, 0xFFFD, 'a'}));  // a surrogate
 }
 
