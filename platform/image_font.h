@@ -16,9 +16,9 @@
 // Style bits. Bold and italic only name a variant of a font file and are
 // kept for the caller; smooth makes the glyph images filtered.
 enum TFontStyle : int {
-  FONT_BOLD = 1,
-  FONT_ITALIC = 2,
-  FONT_SMOOTH = 4,
+  IMAGEFONT_BOLD = 1,
+  IMAGEFONT_ITALIC = 2,
+  IMAGEFONT_SMOOTH = 4,
 };
 
 // One glyph. Pixmap and Image are null for a glyph without pixels (a space):

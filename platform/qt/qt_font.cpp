@@ -139,8 +139,8 @@ const TImageGlyph* TImageFont::Glyph(int index) {
         glyph->y = ascend - slot->bitmap_top;
         glyph->width = glyph->Pixmap->width;
         glyph->height = glyph->Pixmap->height;
-        glyph->Image = TImage::Create(glyph->Pixmap,
-                                      (style & FONT_SMOOTH) ? IMAGE_FILTERED | IMAGE_MIPMAPPED : 0);
+        glyph->Image = TImage::Create(
+            glyph->Pixmap, (style & IMAGEFONT_SMOOTH) ? IMAGE_FILTERED | IMAGE_MIPMAPPED : 0);
       }
     }
     Glyphs[index] = std::move(glyph);

@@ -406,7 +406,7 @@ TImageFontRef DefaultFont() {
   static TImageFontRef font;
   if (!tried) {
     tried = true;
-    font = TImageFont::Load("incbin::data/fonts/verdana.ttf", 13, FONT_SMOOTH);
+    font = TImageFont::Load("incbin::data/fonts/verdana.ttf", 13, IMAGEFONT_SMOOTH);
   }
   return font;
 }

@@ -23,7 +23,7 @@ class PainterFont : public ::testing::Test {
   void SetUp() override {
     bytes = FontBytes();
     ASSERT_FALSE(bytes.empty()) << kFontPath << " (package fonts-dejavu-core)";
-    font = TImageFont::LoadFromMemory(bytes.data(), bytes.size(), 20, FONT_SMOOTH);
+    font = TImageFont::LoadFromMemory(bytes.data(), bytes.size(), 20, IMAGEFONT_SMOOTH);
     ASSERT_TRUE(font);
   }
   void TearDown() override { SetGraphics(nullptr); }
@@ -34,7 +34,7 @@ class PainterFont : public ::testing::Test {
 
 TEST_F(PainterFont, MetricsAndGlyphs) {
   EXPECT_EQ(font->Size(), 20);
-  EXPECT_EQ(font->Style(), FONT_SMOOTH);
+  EXPECT_EQ(font->Style(), IMAGEFONT_SMOOTH);
   EXPECT_GT(font->Ascend(), 0);
   EXPECT_LT(font->Descend(), 0);
   EXPECT_NEAR(font->Height(), font->Ascend() - font->Descend(), 2);  // the face's line spacing
@@ -130,7 +130,7 @@ TEST_F(PainterFont, RefusedInputsGiveNoFont) {
   EXPECT_FALSE(TImageFont::LoadFromMemory(nullptr, 0, 12, 0));
   EXPECT_FALSE(TImageFont::Load("/no/such/font.ttf", 12, 0));
   EXPECT_FALSE(TImageFont::Load("incbin::data/fonts/no_such_font.ttf", 12, 0));
-  const TImageFontRef fromFile = TImageFont::Load(kFontPath, 13, FONT_SMOOTH);
+  const TImageFontRef fromFile = TImageFont::Load(kFontPath, 13, IMAGEFONT_SMOOTH);
   ASSERT_TRUE(fromFile);
   EXPECT_EQ(fromFile->Size(), 13);
 }
