@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/gui_application.h"
+#include "platform/gui_requesters.h"
 #include "platform/gui_windows.h"
 #include "platform/qt/qt_canvas_access.h"
 #include "platform/qt/qt_widgets.h"
@@ -944,10 +945,8 @@ TGadgetRef CreateHyperlink(const std::string& url, int32_t x, int32_t y, int32_t
   QString target = QString::fromStdString(url);
   // The link text is shown escaped; the URL is opened as given, never
   // interpreted as markup.
-  QObject::connect(label, &QLabel::linkActivated, label, [target](const QString&) {
-    QUrl link(target, QUrl::StrictMode);
-    if (link.isValid() && !link.scheme().isEmpty()) QDesktopServices::openUrl(link);
-  });
+  QObject::connect(label, &QLabel::linkActivated, label,
+                   [target](const QString&) { OpenDesktopUrl(target.toStdString()); });
   auto gadget = AttachGadget(GADGET_HYPERLINK, style, parent, label, x, y, w, h);
   gadget->SetText(text.empty() ? url : text);
   return gadget;

@@ -228,6 +228,10 @@ void SimulateFileDrop(TGadget* window, const std::string& path) {
   if (!t || !t->impl->widget) return;
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  // A real drop enters first; the window accepts or refuses there.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  Deliver(t->impl->widget, &enter);
+  if (!enter.isAccepted()) return;
   QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   Deliver(t->impl->widget, &event);
 }
