@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/resources.h"
 #include "foundation/runtime_error.h"
 #include "platform/files.h"
+#include "platform/image_codecs.h"
 
 namespace {
 
@@ -123,9 +123,25 @@ std::string TPakItem::GetText() const {
 }
 
 TPixmapRef TPakItem::GetPixmap() const {
-  if (!PixmapDecoder) return nullptr;
   TMemoryStream stream(Data);
-  return PixmapDecoder(stream);
+  TPixmapRef pixmap = LoadPixmap(stream);
+  return pixmap && pixmap->pixels ? pixmap : nullptr;
+}
+
+TImageRef TPakItem::GetImage(int32_t flags) const {
+  TPixmapRef pixmap = GetPixmap();
+  return pixmap ? TImage::Create(pixmap, flags) : nullptr;
+}
+
+TImageRef TPakItem::GetAnimImage(int32_t frameWidth, int32_t frameHeight, int32_t firstFrame,
+                                 int32_t frameCount, int32_t flags) const {
+  TPixmapRef pixmap = GetPixmap();
+  return pixmap ? TImage::CreateAnim(pixmap, frameWidth, frameHeight, firstFrame, frameCount, flags) : nullptr;
+}
+
+TImageFontRef TPakItem::GetImageFont(int32_t size, int32_t style) const {
+  if (Data->Size() == 0) return nullptr;
+  return TImageFont::LoadFromMemory(Data->Buf(), static_cast<size_t>(Data->Size()), size, style);
 }
 
 std::shared_ptr<TPakFile> TPakFile::Create(const std::string& path) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/bank.h"
+#include "platform/canvas_painter.h"
+#include "platform/image_font.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 
@@ -46,9 +48,14 @@ class TPakItem {
   // Honours a byte-order mark (UTF-16 BE/LE, UTF-8); otherwise one character
   // per byte. The result is UTF-8.
   std::string GetText() const;
-  // Decoded through the resource loaders' pixmap decoder; null when it
-  // cannot be decoded.
+  // Decoded by the image codecs; null when the bytes are no image.
   TPixmapRef GetPixmap() const;
+  TImageRef GetImage(int32_t flags) const;
+  TImageRef GetAnimImage(int32_t frameWidth, int32_t frameHeight, int32_t firstFrame, int32_t frameCount,
+                         int32_t flags) const;
+  // A font over its own copy of the TrueType bytes; null when FreeType
+  // refuses them or no size down to 1 is accepted.
+  TImageFontRef GetImageFont(int32_t size, int32_t style) const;
 };
 using TPakItemRef = std::shared_ptr<TPakItem>;
 

@@ -1,14 +1,16 @@
 #include "foundation/resources.h"
 
+#include <algorithm>
+
 #include "foundation/run_log.h"
 #include "foundation/runtime_error.h"
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
+#include "platform/image_codecs.h"
 
 std::map<std::string, TMyPackRef> PackRegistry;
 int32_t PacksEnabled = 1;
 int32_t EmbeddedFilesEnabled = 1;
-TPixmapDecoder PixmapDecoder = nullptr;
 
 namespace {
 
@@ -30,10 +32,9 @@ TPakItemRef PackItem(const std::string& path, TMyPackRef* packOut = nullptr) {
 }
 
 TPixmapRef DecodeFrom(const std::string& source) {
-  if (!PixmapDecoder) return nullptr;
   TStreamRef stream = OpenReadStream(source);
   if (!stream) return nullptr;
-  TPixmapRef pixmap = PixmapDecoder(*stream);
+  TPixmapRef pixmap = LoadPixmap(*stream);
   if (pixmap && !pixmap->pixels) return nullptr;
   return pixmap;
 }
@@ -44,6 +45,21 @@ TPixmapRef FromPack(const std::string& path) {
   TPixmapRef pixmap = item->GetPixmap();
   if (pixmap && !pixmap->pixels) return nullptr;
   return pixmap;
+}
+
+// Images: the pack, then the embedded copy, then the plain path.
+TPixmapRef ImageSourcePixmap(const std::string& path) {
+  TPixmapRef pixmap = FromPack(path);
+  if (!pixmap && EmbeddedFilesEnabled == 1) pixmap = DecodeFrom(EmbeddedPathPrefix + path);
+  if (!pixmap) pixmap = DecodeFrom(path);
+  return pixmap;
+}
+
+void Predraw(const TImageRef& image) {
+  for (int frame = 0; frame < image->FrameCount(); ++frame) {
+    image->PrepareFrame(frame);
+    DrawImage(image, 3000, 3000, frame);
+  }
 }
 
 }  // namespace
@@ -102,12 +118,53 @@ TPixmapRef LoadPixmapResource(const std::string& path) {
   return pixmap;
 }
 
-TPixmapRef LoadImageSourcePixmap(const std::string& path) {
-  TPixmapRef pixmap = FromPack(path);
-  if (!pixmap && EmbeddedFilesEnabled == 1) pixmap = DecodeFrom(EmbeddedPathPrefix + path);
-  if (!pixmap) pixmap = DecodeFrom(path);
-  if (!pixmap) RuntimeError("Error loading bitmap " + path);
-  return pixmap;
+TImageRef LoadImageResource(const std::string& path, int32_t predraw, int32_t flags) {
+  TImageRef image;
+  if (TPixmapRef pixmap = ImageSourcePixmap(path)) image = TImage::Create(pixmap, flags);
+  if (!image) RuntimeError("Error loading bitmap " + path);
+  if (predraw == 1) Predraw(image);
+  return image;
+}
+
+TImageRef LoadAnimImageResource(const std::string& path, int32_t frameWidth, int32_t frameHeight,
+                                int32_t firstFrame, int32_t frameCount, int32_t predraw, int32_t flags) {
+  DebugLine("path:", path, " frWidth:", frameWidth, " frHeight:", frameHeight, " frStart:", firstFrame,
+            " frCount:", frameCount);
+  TMyPackRef pack;
+  TImageRef image;
+  if (TPakItemRef item = PackItem(path, &pack)) {
+    DebugLine(path + "  PACK:" + pack->pakPath);
+    image = item->GetAnimImage(frameWidth, frameHeight, firstFrame, frameCount, flags);
+  }
+  if (!image && EmbeddedFilesEnabled == 1) {
+    if (TPixmapRef pixmap = DecodeFrom(EmbeddedPathPrefix + path))
+      image = TImage::CreateAnim(pixmap, frameWidth, frameHeight, firstFrame, frameCount, flags);
+  }
+  if (!image) {
+    if (TPixmapRef pixmap = DecodeFrom(path))
+      image = TImage::CreateAnim(pixmap, frameWidth, frameHeight, firstFrame, frameCount, flags);
+  }
+  if (!image) RuntimeError("Error loading bitmap " + path);
+  if (predraw == 1) Predraw(image);
+  return image;
+}
+
+TComposedImageRef LoadTiledImageResource(const std::string& path) {
+  TPixmapRef pixmap = LoadPixmapResource(path);
+  auto composed = std::make_shared<TComposedImage>();
+  composed->width = pixmap->width;
+  composed->height = pixmap->height;
+  constexpr int32_t tile = 512;
+  const int32_t columns = pixmap->width / tile + (pixmap->width % tile > 0 ? 1 : 0);
+  const int32_t rows = pixmap->height / tile + (pixmap->height % tile > 0 ? 1 : 0);
+  for (int32_t c = 0; c < columns; ++c) {
+    for (int32_t r = 0; r < rows; ++r) {
+      const int32_t w = std::min(tile, pixmap->width - c * tile);
+      const int32_t h = std::min(tile, pixmap->height - r * tile);
+      composed->AddImagePart(TImage::Create(pixmap->Window(c * tile, r * tile, w, h)), c * tile, r * tile);
+    }
+  }
+  return composed;
 }
 
 int32_t ResourceInPack(const std::string& path) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/composed_image.h"
 #include "foundation/pak_archive.h"
+#include "platform/canvas_painter.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 
@@ -30,12 +32,6 @@ extern std::map<std::string, TMyPackRef> PackRegistry;
 extern int32_t PacksEnabled;
 extern int32_t EmbeddedFilesEnabled;
 
-// Turns encoded image bytes (PNG, JPEG, TGA, BMP) into a pixmap; null when
-// the bytes cannot be decoded. Start-up sets it to the platform's codecs;
-// until then nothing decodes.
-using TPixmapDecoder = TPixmapRef (*)(TStream& stream);
-extern TPixmapDecoder PixmapDecoder;
-
 void InitResourceLoaders();
 
 std::string PackKeyOfPath(const std::string& path);
@@ -44,10 +40,14 @@ std::string PackKeyOfPath(const std::string& path);
 TStreamRef LoadStreamResource(const std::string& path);
 // Raises "Error loading pixmap:" + path.
 TPixmapRef LoadPixmapResource(const std::string& path);
-// The pixels an image or animation image is made from, in the images' order
-// (pack, embedded copy, then the plain path); raises "Error loading bitmap "
-// + path.
-TPixmapRef LoadImageSourcePixmap(const std::string& path);
+// Images take the embedded copy before the plain path. flags -1 = the
+// default image flags; predraw 1 prepares (and draws off-screen) every
+// frame at once. Raise "Error loading bitmap " + path.
+TImageRef LoadImageResource(const std::string& path, int32_t predraw, int32_t flags);
+TImageRef LoadAnimImageResource(const std::string& path, int32_t frameWidth, int32_t frameHeight,
+                                int32_t firstFrame, int32_t frameCount, int32_t predraw, int32_t flags);
+// An image of any size as parts of at most 512 x 512 over the loaded pixmap.
+TComposedImageRef LoadTiledImageResource(const std::string& path);
 
 int32_t ResourceInPack(const std::string& path);
 // 1 file, 2 folder, 1 in a pack or embedded with a length above 0, else 0.

@@ -14,18 +14,20 @@
 #include "foundation/runtime_error.h"
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
+#include "platform/gui_application.h"
+#include "platform/image_codecs.h"
 
 namespace {
 
-// Stands in for the image codecs: a 1 x 1 pixmap whose pixel holds the
-// encoded size, so a test can tell which copy was decoded.
-TPixmapRef SizeDecoder(TStream& stream) {
-  TPixmapRef p = TPixmap::Create(1, 1, PF_RGBA8888);
-  p->WritePixel(0, 0, static_cast<uint32_t>(stream.Size()));
-  return p;
+// A PNG of w x 1 pixels: the width tells a test which copy was loaded (the
+// embedded interface images are all wider than 11).
+std::string PngOfWidth(int32_t w) {
+  TPixmapRef p = TPixmap::Create(w, 1, PF_RGBA8888);
+  p->ClearPixels(0xFF00FF00u);
+  auto stream = std::make_shared<TMemoryStream>();
+  EXPECT_TRUE(SavePixmapPNG(*p, *stream, 6));
+  return std::string(reinterpret_cast<const char*>(stream->Bank()->Buf()), static_cast<size_t>(stream->Size()));
 }
-
-uint32_t Tag(const TPixmapRef& p) { return p->ReadPixel(0, 0); }
 
 const char* const Icon = "data/graphics/i_active.png";
 
@@ -39,14 +41,13 @@ class ResourceLoading : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
     ASSERT_EQ(chdir(root.c_str()), 0);
+    EnsureGuiApplication();
     InitResourceLoaders();
-    PixmapDecoder = SizeDecoder;
     embeddedSize = EmbeddedFileLength(Icon);
     ASSERT_GT(embeddedSize, 0);
   }
   void TearDown() override {
     PackRegistry.clear();
-    PixmapDecoder = nullptr;
     ASSERT_EQ(chdir(saved.c_str()), 0);
     DeleteFolder(root, true);
   }
@@ -82,9 +83,12 @@ TEST_F(ResourceLoading, EmbeddedCopiesServeWhenNoDataFolderExists) {
   EXPECT_EQ(ResourceExists(Icon), 1);
   EXPECT_EQ(ResourceExists("data/fonts/verdana.ttf"), 1);
   EXPECT_EQ(ResourceExists("data/graphics/none.png"), 0);
-  EXPECT_EQ(Tag(LoadPixmapResource(Icon)), embeddedSize);
-  EXPECT_EQ(Tag(LoadImageSourcePixmap(Icon)), embeddedSize);
+  EXPECT_EQ(LoadPixmapResource(Icon)->width, 24);
+  EXPECT_EQ(LoadImageResource(Icon, 1, -1)->width, 24);
   EXPECT_EQ(LoadStreamResource(Icon)->Size(), embeddedSize);
+  TImageRef pointers = LoadAnimImageResource("data/graphics/i_pointers.png", 36, 36, 0, 32, 0, -1);
+  EXPECT_EQ(pointers->FrameCount(), 32);
+  EXPECT_EQ(pointers->width, 36);
   // Every interface image the program names is embedded.
   for (const char* name : {"i_pointers.png", "i_spline_helpers.png", "i_tools.png", "splash.png", "about.png",
                            "thumbnail_background.png", "i_rulers_markersB.png", "p_select_pivot.png"}) {
@@ -93,13 +97,16 @@ TEST_F(ResourceLoading, EmbeddedCopiesServeWhenNoDataFolderExists) {
 }
 
 TEST_F(ResourceLoading, FileBesideTheProgramWinsForPixmapsAndStreamsNotImages) {
-  WriteBeside(Icon, "seven b");
-  EXPECT_EQ(Tag(LoadPixmapResource(Icon)), 7u);
-  EXPECT_EQ(LoadStreamResource(Icon)->Size(), 7);
-  EXPECT_EQ(Tag(LoadImageSourcePixmap(Icon)), embeddedSize);
+  const std::string beside = PngOfWidth(7);
+  WriteBeside(Icon, beside);
+  EXPECT_EQ(LoadPixmapResource(Icon)->width, 7);
+  EXPECT_EQ(LoadStreamResource(Icon)->Size(), static_cast<int64_t>(beside.size()));
+  EXPECT_EQ(LoadImageResource(Icon, 0, -1)->width, 24);
+  EXPECT_EQ(LoadAnimImageResource(Icon, 12, 12, 0, 2, 0, -1)->FrameCount(), 2);
   // A file the executable does not embed is found beside it by every loader.
-  WriteBeside("data/graphics/extra.png", "123");
-  EXPECT_EQ(Tag(LoadImageSourcePixmap("data/graphics/extra.png")), 3u);
+  WriteBeside("data/graphics/extra.png", PngOfWidth(3));
+  EXPECT_EQ(LoadImageResource("data/graphics/extra.png", 0, -1)->width, 3);
+  EXPECT_EQ(LoadAnimImageResource("data/graphics/extra.png", 1, 1, 1, 2, 0, -1)->FrameCount(), 2);
   CreateFolder("data/brushes");
   EXPECT_EQ(ResourceExists("data/brushes"), 2);
 }
@@ -111,7 +118,11 @@ TEST_F(ResourceLoading, MissingResourcesRaiseTheLoadersMessages) {
     std::string message;
   } cases[] = {{[&] { LoadPixmapResource(path); }, "Error loading pixmap:" + path},
                {[&] { LoadStreamResource(path); }, "Error loading stream " + path},
-               {[&] { LoadImageSourcePixmap(path); }, "Error loading bitmap " + path}};
+               {[&] { LoadImageResource(path, 0, -1); }, "Error loading bitmap " + path},
+               {[&] { LoadAnimImageResource(path, 8, 8, 0, 1, 0, -1); }, "Error loading bitmap " + path},
+               // More frames than the strip holds is no image either.
+               {[&] { LoadAnimImageResource(Icon, 24, 24, 0, 2, 0, -1); }, "Error loading bitmap " + std::string(Icon)},
+               {[&] { LoadTiledImageResource(path); }, "Error loading pixmap:" + path}};
   for (const auto& c : cases) {
     try {
       c.load();
@@ -120,14 +131,15 @@ TEST_F(ResourceLoading, MissingResourcesRaiseTheLoadersMessages) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
-  // Without a decoder nothing decodes, so even the embedded copy fails cleanly.
-  PixmapDecoder = nullptr;
-  EXPECT_THROW(LoadPixmapResource(Icon), TRuntimeError);
+  // A file beside the program that is no image: pixmaps fall back to the
+  // embedded copy rather than fail.
+  WriteBeside(Icon, "not a png");
+  EXPECT_EQ(LoadPixmapResource(Icon)->width, 24);
 }
 
 TEST_F(ResourceLoading, RegisteredPackComesFirstAndLoadsOnFirstUse) {
   // A layout 1 archive with one item named like the icon.
-  const std::string data = "packed icon bytes";
+  const std::string data = PngOfWidth(5);
   uLongf packedSize = compressBound(data.size());
   std::string packed(packedSize, '\0');
   compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(data.data()),
@@ -148,24 +160,43 @@ TEST_F(ResourceLoading, RegisteredPackComesFirstAndLoadsOnFirstUse) {
   put(static_cast<int32_t>(data.size()));
   pak += packed;
   WriteBeside("graphics.pak", pak);
-  WriteBeside(Icon, "beside");
+  WriteBeside(Icon, PngOfWidth(7));
 
   auto pack = TMyPack::Create("graphics.pak");
   pack->packedFile.push_back(Icon);
   PackRegistry[PackKeyOfPath(Icon)] = pack;
   EXPECT_EQ(ResourceInPack(Icon), 1);
-  EXPECT_EQ(Tag(LoadPixmapResource(Icon)), data.size());
-  EXPECT_EQ(Tag(LoadImageSourcePixmap(Icon)), data.size());
+  EXPECT_EQ(LoadPixmapResource(Icon)->width, 5);
+  EXPECT_EQ(LoadImageResource(Icon, 0, -1)->width, 5);
+  EXPECT_EQ(LoadAnimImageResource(Icon, 1, 1, 0, 5, 0, -1)->FrameCount(), 5);
   EXPECT_EQ(LoadStreamResource(Icon)->Size(), static_cast<int64_t>(data.size()));
   ASSERT_TRUE(pack->Pak);
   UnloadPack("data/graphics/");
   EXPECT_FALSE(pack->Pak);
   // A path of the pack's folder that the archive lacks falls through to the others.
-  EXPECT_EQ(Tag(LoadPixmapResource("data/graphics/i_activeB.png")),
-            static_cast<uint32_t>(EmbeddedFileLength("data/graphics/i_activeB.png")));
+  EXPECT_EQ(LoadPixmapResource("data/graphics/i_activeB.png")->width, 18);
 
   // A damaged archive is reported, not read past.
   WriteBeside("graphics.pak", pak.substr(0, pak.size() - 4));
   UnloadPack("data/graphics/");
   EXPECT_THROW(LoadPixmapResource(Icon), TRuntimeError);
+}
+
+TEST_F(ResourceLoading, TiledImagesAreCutInto512PixelParts) {
+  TPixmapRef big = TPixmap::Create(1100, 600, PF_RGBA8888);
+  big->ClearPixels(0xFF336699u);
+  ASSERT_TRUE(SavePixmapPNG(*big, "big.png", 1));
+  TComposedImageRef composed = LoadTiledImageResource("big.png");
+  EXPECT_EQ(composed->width, 1100);
+  EXPECT_EQ(composed->height, 600);
+  const int expect[6][4] = {{0, 0, 512, 512}, {0, 512, 512, 88},   {512, 0, 512, 512},
+                            {512, 512, 512, 88}, {1024, 0, 76, 512}, {1024, 512, 76, 88}};
+  ASSERT_EQ(composed->ImagePart.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    const TImagePartRef& part = composed->ImagePart[i];
+    EXPECT_EQ(part->x, expect[i][0]);
+    EXPECT_EQ(part->y, expect[i][1]);
+    EXPECT_EQ(part->image->width, expect[i][2]);
+    EXPECT_EQ(part->image->height, expect[i][3]);
+  }
 }
