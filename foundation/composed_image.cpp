@@ -2,8 +2,8 @@
 
 double RenderTween = 0.0;
 
-std::shared_ptr<TImagePart> TImagePart::Create(const TImageRef& image, const std::string& name, int32_t kind,
-                                               int32_t x, int32_t y) {
+std::shared_ptr<TImagePart> TImagePart::Create(const TImageRef& image, const std::string& name,
+                                               int32_t kind, int32_t x, int32_t y) {
   auto part = std::make_shared<TImagePart>();
   part->image = image;
   part->name = name;

@@ -20,8 +20,8 @@ class TImagePart {
   float x = 0, y = 0;  // offset in the composed image
   TImageRef image;
 
-  static std::shared_ptr<TImagePart> Create(const TImageRef& image, const std::string& name, int32_t kind,
-                                            int32_t x, int32_t y);
+  static std::shared_ptr<TImagePart> Create(const TImageRef& image, const std::string& name,
+                                            int32_t kind, int32_t x, int32_t y);
 };
 using TImagePartRef = std::shared_ptr<TImagePart>;
 

@@ -8,7 +8,8 @@
 #include "foundation/text_drawing.h"
 
 void DrawDoubleRectOutline(int32_t x, int32_t y, int32_t w, int32_t h) {
-  DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), false);
+  DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+           static_cast<float>(h), false);
   DrawRect(static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(w - 2),
            static_cast<float>(h - 2), false);
 }
@@ -53,8 +54,8 @@ void DrawTextAt(const std::string& text, float x, float y, int32_t shadowed, int
   }
 }
 
-void DrawImagePart(const TImageRef& image, float x, float y, float sourceX, float sourceY, float w, float h,
-                   int32_t frame) {
+void DrawImagePart(const TImageRef& image, float x, float y, float sourceX, float sourceY, float w,
+                   float h, int32_t frame) {
   DrawSubImageRect(image, TDrawRect{x, y, w, h}, TDrawRect{sourceX, sourceY, w, h}, frame);
 }
 
@@ -82,7 +83,9 @@ void PreloadImageFrames(const TImageRef& image) {
 
 namespace {
 
-TPixmapRef FirstFrame(const TImageRef& image) { return image ? image->FramePixmap(0) : nullptr; }
+TPixmapRef FirstFrame(const TImageRef& image) {
+  return image ? image->FramePixmap(0) : nullptr;
+}
 
 }  // namespace
 
@@ -104,7 +107,8 @@ TImageRef TintImage(const TImageRef& image, int32_t r, int32_t g, int32_t b, int
 TImageRef ShiftHueSaturationImage(const TImageRef& image, int32_t hue, int32_t saturation) {
   TPixmapRef pixmap = FirstFrame(image);
   if (!pixmap) return nullptr;
-  return TImage::Create(ShiftHueSaturation(*pixmap, static_cast<float>(hue), static_cast<float>(saturation)));
+  return TImage::Create(
+      ShiftHueSaturation(*pixmap, static_cast<float>(hue), static_cast<float>(saturation)));
 }
 
 TImageRef MergeImages(const std::vector<TImageRef>& images) {

@@ -18,8 +18,8 @@ void DrawCornerMarks(int32_t x, int32_t y, int32_t w, int32_t h, int32_t t);
 void DrawTextAt(const std::string& text, float x, float y, int32_t shadowed, int32_t snap);
 // The w x h part of the frame from (sourceX, sourceY), unscaled, its
 // top-left at (x, y).
-void DrawImagePart(const TImageRef& image, float x, float y, float sourceX, float sourceY, float w, float h,
-                   int32_t frame);
+void DrawImagePart(const TImageRef& image, float x, float y, float sourceX, float sourceY, float w,
+                   float h, int32_t frame);
 void ClearScreen(int32_t r, int32_t g, int32_t b);
 void ClearScreenAndFlip(int32_t r, int32_t g, int32_t b);
 void SetImageAlignment(int32_t code, const TImageRef& image);

@@ -9,12 +9,18 @@
 uint32_t ReadPixelARGB(const TPixmap& pixmap, int32_t x, int32_t y) {
   const uint8_t* p = pixmap.PixelPtr(x, y);
   switch (pixmap.format) {
-    case PF_RGBA8888: return PackARGB(p[0], p[1], p[2], p[3]);
-    case PF_BGRA8888: return PackARGB(p[2], p[1], p[0], p[3]);
-    case PF_RGB888: return PackARGB(p[0], p[1], p[2], 255);
-    case PF_BGR888: return PackARGB(p[2], p[1], p[0], 255);
-    case PF_A8: return PackARGB(255, 255, 255, p[0]);
-    default: return PackARGB(p[0], p[0], p[0], 255);
+    case PF_RGBA8888:
+      return PackARGB(p[0], p[1], p[2], p[3]);
+    case PF_BGRA8888:
+      return PackARGB(p[2], p[1], p[0], p[3]);
+    case PF_RGB888:
+      return PackARGB(p[0], p[1], p[2], 255);
+    case PF_BGR888:
+      return PackARGB(p[2], p[1], p[0], 255);
+    case PF_A8:
+      return PackARGB(255, 255, 255, p[0]);
+    default:
+      return PackARGB(p[0], p[0], p[0], 255);
   }
 }
 
@@ -23,17 +29,40 @@ void WritePixelARGB(TPixmap& pixmap, int32_t x, int32_t y, uint32_t argb) {
   SplitARGB(argb, r, g, b, a);
   uint8_t* p = pixmap.PixelPtr(x, y);
   switch (pixmap.format) {
-    case PF_RGBA8888: p[0] = r; p[1] = g; p[2] = b; p[3] = a; break;
-    case PF_BGRA8888: p[0] = b; p[1] = g; p[2] = r; p[3] = a; break;
-    case PF_RGB888: p[0] = r; p[1] = g; p[2] = b; break;
-    case PF_BGR888: p[0] = b; p[1] = g; p[2] = r; break;
-    case PF_A8: p[0] = a; break;
-    default: p[0] = static_cast<uint8_t>((r + g + b) / 3); break;
+    case PF_RGBA8888:
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+      p[3] = a;
+      break;
+    case PF_BGRA8888:
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+      p[3] = a;
+      break;
+    case PF_RGB888:
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
+      break;
+    case PF_BGR888:
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+      break;
+    case PF_A8:
+      p[0] = a;
+      break;
+    default:
+      p[0] = static_cast<uint8_t>((r + g + b) / 3);
+      break;
   }
 }
 
 TPixmapRef TintPixmapFast(const TPixmap& pixmap, int32_t r, int32_t g, int32_t b) {
-  if (BytesPerPixel(pixmap.format) != 4) RuntimeError("F:TintPixmapFast Pixmap.format is not 4 bytes!");
+  if (BytesPerPixel(pixmap.format) != 4)
+    RuntimeError("F:TintPixmapFast Pixmap.format is not 4 bytes!");
   TPixmapRef out = TPixmap::Create(pixmap.width, pixmap.height, PF_RGBA8888);
   if (!out->pixels) return out;
   // Rows are taken by pitch: a window into a wider pixmap has gaps between them.
@@ -103,7 +132,8 @@ TPixmapRef FlattenPixmaps(const std::vector<TPixmapRef>& pixmaps) {
         const int64_t denominator = 65025 - static_cast<int64_t>(255 - ta) * (255 - ba);
         auto channel = [&](int32_t top, int32_t bottom) {
           return static_cast<int32_t>((static_cast<int64_t>(top) * ta * 255 +
-                                       static_cast<int64_t>(bottom) * ba * (255 - ta)) / denominator);
+                                       static_cast<int64_t>(bottom) * ba * (255 - ta)) /
+                                      denominator);
         };
         WritePixelARGB(*result, x, y,
                        PackARGB(channel(tr, br), channel(tg, bg), channel(tb, bb),
@@ -140,23 +170,54 @@ float AlphaUnion(int32_t a, int32_t b) {
   return 255.0f - static_cast<float>((255 - a) * (255 - b)) / 255.0f;
 }
 
-int32_t BlendChannelOver(int32_t top, int32_t topAlpha, int32_t bottom, int32_t bottomAlpha, float outAlpha) {
+int32_t BlendChannelOver(int32_t top, int32_t topAlpha, int32_t bottom, int32_t bottomAlpha,
+                         float outAlpha) {
   return static_cast<int32_t>(static_cast<float>(top * topAlpha) / outAlpha +
-                              static_cast<float>(bottom * bottomAlpha * (255 - topAlpha)) / outAlpha / 255.0f);
+                              static_cast<float>(bottom * bottomAlpha * (255 - topAlpha)) /
+                                  outAlpha / 255.0f);
 }
 
 void ImageAlignmentHandle(int32_t code, int32_t w, int32_t h, float& hx, float& hy) {
   const int32_t hw = w / 2, hh = h / 2;
   switch (code) {
-    case -1: return;
-    case 0: hx = hw; hy = h; break;
-    case 1: hx = hw; hy = hh; break;
-    case 2: case 6: hx = hw; hy = 0; break;
-    case 3: hx = w; hy = 0; break;
-    case 4: hx = w; hy = hh; break;
-    case 5: hx = w; hy = h; break;
-    case 7: hx = 0; hy = h; break;
-    case 8: hx = 0; hy = hh; break;
-    default: hx = 0; hy = 0; break;
+    case -1:
+      return;
+    case 0:
+      hx = hw;
+      hy = h;
+      break;
+    case 1:
+      hx = hw;
+      hy = hh;
+      break;
+    case 2:
+    case 6:
+      hx = hw;
+      hy = 0;
+      break;
+    case 3:
+      hx = w;
+      hy = 0;
+      break;
+    case 4:
+      hx = w;
+      hy = hh;
+      break;
+    case 5:
+      hx = w;
+      hy = h;
+      break;
+    case 7:
+      hx = 0;
+      hy = h;
+      break;
+    case 8:
+      hx = 0;
+      hy = hh;
+      break;
+    default:
+      hx = 0;
+      hy = 0;
+      break;
   }
 }

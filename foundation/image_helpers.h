@@ -31,7 +31,8 @@ TPixmapRef MergePixmaps(const std::vector<TPixmapRef>& pixmaps);
 void SplitARGB(uint32_t pixel, int32_t& r, int32_t& g, int32_t& b, int32_t& a);
 uint32_t PackARGB(int32_t r, int32_t g, int32_t b, int32_t a);
 float AlphaUnion(int32_t a, int32_t b);
-int32_t BlendChannelOver(int32_t top, int32_t topAlpha, int32_t bottom, int32_t bottomAlpha, float outAlpha);
+int32_t BlendChannelOver(int32_t top, int32_t topAlpha, int32_t bottom, int32_t bottomAlpha,
+                         float outAlpha);
 
 // The handle of an image of w x h for an alignment code: -1 keeps it, 0
 // bottom centre, 1 centre, 2 and 6 top centre, 3 top right, 4 right middle,

@@ -14,8 +14,8 @@ TImageRef LoadImageOrDie(const std::string& path, int32_t flags) {
   return image;
 }
 
-TImageRef LoadAnimImageOrDie(const std::string& path, int32_t cellWidth, int32_t cellHeight, int32_t first,
-                             int32_t count, int32_t flags) {
+TImageRef LoadAnimImageOrDie(const std::string& path, int32_t cellWidth, int32_t cellHeight,
+                             int32_t first, int32_t count, int32_t flags) {
   TImageRef image;
   if (TPixmapRef pixmap = LoadPixmap(path))
     image = TImage::CreateAnim(pixmap, cellWidth, cellHeight, first, count, flags);

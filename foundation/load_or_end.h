@@ -11,8 +11,8 @@
 // "Error loading bitmap " + path.
 TImageRef LoadImageOrDie(const std::string& path, int32_t flags);
 // "Error loading anim bitmap " + path.
-TImageRef LoadAnimImageOrDie(const std::string& path, int32_t cellWidth, int32_t cellHeight, int32_t first,
-                             int32_t count, int32_t flags);
+TImageRef LoadAnimImageOrDie(const std::string& path, int32_t cellWidth, int32_t cellHeight,
+                             int32_t first, int32_t count, int32_t flags);
 // "Error loading file " + path.
 TStreamRef ReadFileOrDie(const std::string& path);
 

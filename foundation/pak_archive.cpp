@@ -23,7 +23,8 @@ int32_t ReadCheckedInt(TStream& stream) {
   uint8_t b[4];
   if (!stream.ReadBytes(b, 4)) RuntimeError(InvalidPak);
   return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+                              static_cast<uint32_t>(b[2]) << 16 |
+                              static_cast<uint32_t>(b[3]) << 24);
 }
 
 std::vector<uint8_t> ReadCompressed(TStream& stream, int32_t size) {
@@ -35,7 +36,8 @@ std::vector<uint8_t> ReadCompressed(TStream& stream, int32_t size) {
 
 // Inflates to exactly `realSize` bytes; anything else means the data is damaged.
 TBankRef Inflate(const std::vector<uint8_t>& packed, int32_t realSize) {
-  if (!PlausibleInflatedSize(static_cast<int64_t>(packed.size()), realSize)) RuntimeError(InvalidPak);
+  if (!PlausibleInflatedSize(static_cast<int64_t>(packed.size()), realSize))
+    RuntimeError(InvalidPak);
   auto bank = std::make_shared<TBank>(realSize);
   if (bank->Size() != realSize) RuntimeError(InvalidPak);
   if (realSize == 0 && packed.empty()) return bank;
@@ -78,9 +80,9 @@ bool TTableItem::ReadFromStream(TStream& stream) {
   uint8_t entry[ITEM_SIZE];
   if (!stream.ReadBytes(entry, ITEM_SIZE)) return false;
   auto at = [&](int o) {
-    return static_cast<int32_t>(static_cast<uint32_t>(entry[o]) | static_cast<uint32_t>(entry[o + 1]) << 8 |
-                                static_cast<uint32_t>(entry[o + 2]) << 16 |
-                                static_cast<uint32_t>(entry[o + 3]) << 24);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(entry[o]) | static_cast<uint32_t>(entry[o + 1]) << 8 |
+        static_cast<uint32_t>(entry[o + 2]) << 16 | static_cast<uint32_t>(entry[o + 3]) << 24);
   };
   Size = at(0);
   Offset = at(4);
@@ -94,7 +96,9 @@ std::string TPakItem::GetString() const {
   return std::string(reinterpret_cast<const char*>(Data->Buf()), static_cast<size_t>(Data->Size()));
 }
 
-TStreamRef TPakItem::GetStream() const { return std::make_shared<TMemoryStream>(Data); }
+TStreamRef TPakItem::GetStream() const {
+  return std::make_shared<TMemoryStream>(Data);
+}
 
 std::string TPakItem::GetText() const {
   const uint8_t* p = Data->Buf();
@@ -136,7 +140,8 @@ TImageRef TPakItem::GetImage(int32_t flags) const {
 TImageRef TPakItem::GetAnimImage(int32_t frameWidth, int32_t frameHeight, int32_t firstFrame,
                                  int32_t frameCount, int32_t flags) const {
   TPixmapRef pixmap = GetPixmap();
-  return pixmap ? TImage::CreateAnim(pixmap, frameWidth, frameHeight, firstFrame, frameCount, flags) : nullptr;
+  return pixmap ? TImage::CreateAnim(pixmap, frameWidth, frameHeight, firstFrame, frameCount, flags)
+                : nullptr;
 }
 
 TImageFontRef TPakItem::GetImageFont(int32_t size, int32_t style) const {
@@ -179,7 +184,8 @@ void TPakFile::ReadFromStream(TStream& stream) {
   } else {
     const int32_t tableSize = ReadCheckedInt(stream);
     const int32_t tableReal = ReadCheckedInt(stream);
-    if (count < 0 || static_cast<int64_t>(count) * TTableItem::ITEM_SIZE != tableReal) RuntimeError(InvalidPak);
+    if (count < 0 || static_cast<int64_t>(count) * TTableItem::ITEM_SIZE != tableReal)
+      RuntimeError(InvalidPak);
     TBankRef table = Inflate(ReadCompressed(stream, tableSize), tableReal);
     TMemoryStream tableStream(table);
     std::vector<TTableItem> entries(static_cast<size_t>(count));
@@ -200,7 +206,8 @@ void TPakFile::ReadFromStream(TStream& stream) {
 
 int32_t VarTypeOfPath(const std::string& path) {
   std::string ext = ExtractExtension(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (ext == "txt") return 1;
   if (ext == "png" || ext == "jpg" || ext == "tga" || ext == "bmp") return 2;
   if (ext == "ttf") return 3;

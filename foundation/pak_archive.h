@@ -14,7 +14,7 @@
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 
-inline constexpr int32_t PakMagic = 3585246;     // bytes DE B4 36 00
+inline constexpr int32_t PakMagic = 3585246;  // bytes DE B4 36 00
 inline constexpr int32_t PakVersion1 = 1;
 inline constexpr int32_t PakVersion11 = 65537;  // layout 1.1
 
@@ -51,8 +51,8 @@ class TPakItem {
   // Decoded by the image codecs; null when the bytes are no image.
   TPixmapRef GetPixmap() const;
   TImageRef GetImage(int32_t flags) const;
-  TImageRef GetAnimImage(int32_t frameWidth, int32_t frameHeight, int32_t firstFrame, int32_t frameCount,
-                         int32_t flags) const;
+  TImageRef GetAnimImage(int32_t frameWidth, int32_t frameHeight, int32_t firstFrame,
+                         int32_t frameCount, int32_t flags) const;
   // A font over its own copy of the TrueType bytes; null when FreeType
   // refuses them or no size down to 1 is accepted.
   TImageFontRef GetImageFont(int32_t size, int32_t style) const;

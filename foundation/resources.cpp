@@ -70,7 +70,9 @@ std::shared_ptr<TMyPack> TMyPack::Create(const std::string& pakPath) {
   return pack;
 }
 
-void InitResourceLoaders() { PackRegistry.clear(); }
+void InitResourceLoaders() {
+  PackRegistry.clear();
+}
 
 std::string PackKeyOfPath(const std::string& path) {
   std::string p = path;
@@ -79,11 +81,12 @@ std::string PackKeyOfPath(const std::string& path) {
   }
   const size_t slash = p.rfind('/');
   std::string folder = (slash == std::string::npos ? std::string() : p.substr(0, slash)) + "/";
-  static const char* const subfolders[] = {"collision_maps/", "1280x960/", "1280x1024/", "1440x900/",
-                                           "English/",        "German/",   "French/"};
+  static const char* const subfolders[] = {
+      "collision_maps/", "1280x960/", "1280x1024/", "1440x900/", "English/", "German/", "French/"};
   for (const char* sub : subfolders) {
     const std::string name = sub;
-    if (folder.size() >= name.size() && folder.compare(folder.size() - name.size(), name.size(), name) == 0) {
+    if (folder.size() >= name.size() &&
+        folder.compare(folder.size() - name.size(), name.size(), name) == 0) {
       std::string out;
       size_t from = 0;
       for (size_t at = folder.find(name); at != std::string::npos; at = folder.find(name, from)) {
@@ -127,9 +130,10 @@ TImageRef LoadImageResource(const std::string& path, int32_t predraw, int32_t fl
 }
 
 TImageRef LoadAnimImageResource(const std::string& path, int32_t frameWidth, int32_t frameHeight,
-                                int32_t firstFrame, int32_t frameCount, int32_t predraw, int32_t flags) {
-  DebugLine("path:", path, " frWidth:", frameWidth, " frHeight:", frameHeight, " frStart:", firstFrame,
-            " frCount:", frameCount);
+                                int32_t firstFrame, int32_t frameCount, int32_t predraw,
+                                int32_t flags) {
+  DebugLine("path:", path, " frWidth:", frameWidth, " frHeight:", frameHeight,
+            " frStart:", firstFrame, " frCount:", frameCount);
   TMyPackRef pack;
   TImageRef image;
   if (TPakItemRef item = PackItem(path, &pack)) {
@@ -161,7 +165,8 @@ TComposedImageRef LoadTiledImageResource(const std::string& path) {
     for (int32_t r = 0; r < rows; ++r) {
       const int32_t w = std::min(tile, pixmap->width - c * tile);
       const int32_t h = std::min(tile, pixmap->height - r * tile);
-      composed->AddImagePart(TImage::Create(pixmap->Window(c * tile, r * tile, w, h)), c * tile, r * tile);
+      composed->AddImagePart(TImage::Create(pixmap->Window(c * tile, r * tile, w, h)), c * tile,
+                             r * tile);
     }
   }
   return composed;

@@ -45,7 +45,8 @@ TPixmapRef LoadPixmapResource(const std::string& path);
 // frame at once. Raise "Error loading bitmap " + path.
 TImageRef LoadImageResource(const std::string& path, int32_t predraw, int32_t flags);
 TImageRef LoadAnimImageResource(const std::string& path, int32_t frameWidth, int32_t frameHeight,
-                                int32_t firstFrame, int32_t frameCount, int32_t predraw, int32_t flags);
+                                int32_t firstFrame, int32_t frameCount, int32_t predraw,
+                                int32_t flags);
 // An image of any size as parts of at most 512 x 512 over the loaded pixmap.
 TComposedImageRef LoadTiledImageResource(const std::string& path);
 

@@ -45,7 +45,9 @@ void DrawRectLines(int32_t x, int32_t y, int32_t w, int32_t h) {
   DrawLine(l, b, l, t, false);
 }
 
-void FlipScreen() { FlipGraphics(); }
+void FlipScreen() {
+  FlipGraphics();
+}
 
 void SetDefaultDrawState() {
   SetDrawBlend(BLEND_SOLID);
@@ -69,8 +71,8 @@ void ShowMessageBox(const std::string& message, int32_t width, int32_t height) {
   if (!CurrentGraphics()) return;
   SetDefaultDrawState();
   SetImageFont(nullptr);
-  const std::vector<std::string> lines =
-      WordWrapLines(SplitLines(message), width - 20, [](const std::string& s) { return TextWidth(s); });
+  const std::vector<std::string> lines = WordWrapLines(
+      SplitLines(message), width - 20, [](const std::string& s) { return TextWidth(s); });
   FlushInput();
   Mouse.ClearMouseHit();
   for (;;) {
@@ -89,7 +91,8 @@ void ShowMessageBox(const std::string& message, int32_t width, int32_t height) {
     DrawTextLinesShadowed(static_cast<float>(sw / 2), static_cast<float>(by + 10), lines, 1, 0);
     SetDrawColor(0, 220, 0);
     DrawTextShadowed(static_cast<float>(sw / 2),
-                     static_cast<float>(by + height - TextHeight("ABCXYZ") - 10), "<press any key>", 1);
+                     static_cast<float>(by + height - TextHeight("ABCXYZ") - 10), "<press any key>",
+                     1);
     FlipScreen();
     if (AnyHit()) break;
     // The box reads the input itself: nothing else runs while it waits.

@@ -7,9 +7,13 @@
 float LogicTickMS = 1000.0f / 60.0f;
 std::vector<TColidedTiles> ColidedTilesList;
 
-float MsToTicks(int32_t ms) { return static_cast<float>(ms) / LogicTickMS; }
+float MsToTicks(int32_t ms) {
+  return static_cast<float>(ms) / LogicTickMS;
+}
 
-void InitFrameworkHelpers() { ColidedTilesList.clear(); }
+void InitFrameworkHelpers() {
+  ColidedTilesList.clear();
+}
 
 void TColidedTiles::Add(int32_t xt, int32_t yt) {
   for (const auto& t : ColidedTilesList) {

@@ -67,8 +67,9 @@ TEST_F(Drawing, RectangleOutlines) {
                                                         ".#####.", "......."}));
   ClearScreen(0, 0, 0);
   DrawDoubleRectOutline(1, 1, 6, 5);
-  EXPECT_EQ(Mask(0, 0, 9, 8), (std::vector<std::string>{".........", ".#######.", ".#######.", ".##...##.",
-                                                        ".##...##.", ".#######.", ".#######.", "........."}));
+  EXPECT_EQ(Mask(0, 0, 9, 8),
+            (std::vector<std::string>{".........", ".#######.", ".#######.", ".##...##.",
+                                      ".##...##.", ".#######.", ".#######.", "........."}));
   ClearScreen(0, 0, 0);
   DrawBoxWithCross(4, 4, 4, 0);
   EXPECT_EQ(Mask(1, 1, 7, 7), (std::vector<std::string>{".......", ".#####.", ".##.##.", ".#.#.#.",
@@ -109,7 +110,8 @@ TEST_F(Drawing, ShadowedTextIsBlackBehindAndKeepsTheBlend) {
   DrawText("IIII", 20, 20);
   const TPixmapRef expected = GrabGraphicsPixmap();
   ASSERT_EQ(drawn->ByteSize(), expected->ByteSize());
-  EXPECT_EQ(std::memcmp(drawn->pixels, expected->pixels, static_cast<size_t>(drawn->ByteSize())), 0);
+  EXPECT_EQ(std::memcmp(drawn->pixels, expected->pixels, static_cast<size_t>(drawn->ByteSize())),
+            0);
   SetTextShadow(1, 1, 0.5f);
 
   // Centred lines: each line centred on x by its own width.
@@ -199,7 +201,8 @@ TEST(LoadOrEnd, FailuresReportTheirMessage) {
     std::function<void()> load;
     const char* message;
   } cases[] = {{[] { LoadImageOrDie("/no/such.png", -1); }, "Error loading bitmap /no/such.png"},
-               {[] { LoadAnimImageOrDie("/no/such.png", 8, 8, 0, 2, -1); }, "Error loading anim bitmap /no/such.png"},
+               {[] { LoadAnimImageOrDie("/no/such.png", 8, 8, 0, 2, -1); },
+                "Error loading anim bitmap /no/such.png"},
                {[] { ReadFileOrDie("/no/such.txt"); }, "Error loading file /no/such.txt"}};
   for (const auto& c : cases) {
     try {
@@ -210,7 +213,8 @@ TEST(LoadOrEnd, FailuresReportTheirMessage) {
     }
   }
   DrawnErrorBox = 1;
-  EXPECT_EQ(LoadAnimImageOrDie("incbin::data/graphics/i_tools.png", 24, 24, 0, 10, -1)->FrameCount(), 10);
+  EXPECT_EQ(
+      LoadAnimImageOrDie("incbin::data/graphics/i_tools.png", 24, 24, 0, 10, -1)->FrameCount(), 10);
 }
 
 TEST(LoadOrEnd, InputShortcuts) {

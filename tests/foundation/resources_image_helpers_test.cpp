@@ -56,7 +56,8 @@ TEST(ImageHelpers, FlattenBlendsOnlyTheOverlap) {
                                  {0xFF445566, 0xFF445566, 0xFF102030, 0xFF102030},
                                  {0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030}};
   for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(ReadPixelARGB(*out, x, y), expect[y][x]) << x << "," << y;
+    for (int32_t x = 0; x < 4; ++x)
+      EXPECT_EQ(ReadPixelARGB(*out, x, y), expect[y][x]) << x << "," << y;
   // The first image is copied, not changed.
   EXPECT_EQ(ReadPixelARGB(*base, 0, 0), 0xFF102030u);
   EXPECT_THROW(FlattenPixmaps({}), TRuntimeError);
@@ -70,7 +71,8 @@ TEST(ImageHelpers, TintWalksRowsByPitch) {
     for (int32_t x = 0; x < 8; ++x) WritePixelARGB(*wide, x, y, PackARGB(1, 2, 3, y * 8 + x));
   TPixmapRef window = wide->Window(2, 1, 3, 2);  // pitch of 8 pixels, 3 wide
   for (bool fast : {true, false}) {
-    TPixmapRef out = fast ? TintPixmapFast(*window, 200, 100, 50) : TintPixmap(*window, 200, 100, 50);
+    TPixmapRef out =
+        fast ? TintPixmapFast(*window, 200, 100, 50) : TintPixmap(*window, 200, 100, 50);
     ASSERT_EQ(out->width, 3);
     ASSERT_EQ(out->height, 2);
     for (int32_t y = 0; y < 2; ++y)

@@ -26,7 +26,8 @@ std::string PngOfWidth(int32_t w) {
   p->ClearPixels(0xFF00FF00u);
   auto stream = std::make_shared<TMemoryStream>();
   EXPECT_TRUE(SavePixmapPNG(*p, *stream, 6));
-  return std::string(reinterpret_cast<const char*>(stream->Bank()->Buf()), static_cast<size_t>(stream->Size()));
+  return std::string(reinterpret_cast<const char*>(stream->Bank()->Buf()),
+                     static_cast<size_t>(stream->Size()));
 }
 
 const char* const Icon = "data/graphics/i_active.png";
@@ -90,8 +91,9 @@ TEST_F(ResourceLoading, EmbeddedCopiesServeWhenNoDataFolderExists) {
   EXPECT_EQ(pointers->FrameCount(), 32);
   EXPECT_EQ(pointers->width, 36);
   // Every interface image the program names is embedded.
-  for (const char* name : {"i_pointers.png", "i_spline_helpers.png", "i_tools.png", "splash.png", "about.png",
-                           "thumbnail_background.png", "i_rulers_markersB.png", "p_select_pivot.png"}) {
+  for (const char* name :
+       {"i_pointers.png", "i_spline_helpers.png", "i_tools.png", "splash.png", "about.png",
+        "thumbnail_background.png", "i_rulers_markersB.png", "p_select_pivot.png"}) {
     EXPECT_EQ(ResourceExists(std::string("data/graphics/") + name), 1) << name;
   }
 }
@@ -116,13 +118,15 @@ TEST_F(ResourceLoading, MissingResourcesRaiseTheLoadersMessages) {
   const struct {
     std::function<void()> load;
     std::string message;
-  } cases[] = {{[&] { LoadPixmapResource(path); }, "Error loading pixmap:" + path},
-               {[&] { LoadStreamResource(path); }, "Error loading stream " + path},
-               {[&] { LoadImageResource(path, 0, -1); }, "Error loading bitmap " + path},
-               {[&] { LoadAnimImageResource(path, 8, 8, 0, 1, 0, -1); }, "Error loading bitmap " + path},
-               // More frames than the strip holds is no image either.
-               {[&] { LoadAnimImageResource(Icon, 24, 24, 0, 2, 0, -1); }, "Error loading bitmap " + std::string(Icon)},
-               {[&] { LoadTiledImageResource(path); }, "Error loading pixmap:" + path}};
+  } cases[] = {
+      {[&] { LoadPixmapResource(path); }, "Error loading pixmap:" + path},
+      {[&] { LoadStreamResource(path); }, "Error loading stream " + path},
+      {[&] { LoadImageResource(path, 0, -1); }, "Error loading bitmap " + path},
+      {[&] { LoadAnimImageResource(path, 8, 8, 0, 1, 0, -1); }, "Error loading bitmap " + path},
+      // More frames than the strip holds is no image either.
+      {[&] { LoadAnimImageResource(Icon, 24, 24, 0, 2, 0, -1); },
+       "Error loading bitmap " + std::string(Icon)},
+      {[&] { LoadTiledImageResource(path); }, "Error loading pixmap:" + path}};
   for (const auto& c : cases) {
     try {
       c.load();
@@ -142,8 +146,8 @@ TEST_F(ResourceLoading, RegisteredPackComesFirstAndLoadsOnFirstUse) {
   const std::string data = PngOfWidth(5);
   uLongf packedSize = compressBound(data.size());
   std::string packed(packedSize, '\0');
-  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(data.data()),
-            data.size(), 9);
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(data.data()), data.size(), 9);
   packed.resize(packedSize);
   std::string pak;
   auto put = [&](int32_t v) {
@@ -189,7 +193,7 @@ TEST_F(ResourceLoading, TiledImagesAreCutInto512PixelParts) {
   TComposedImageRef composed = LoadTiledImageResource("big.png");
   EXPECT_EQ(composed->width, 1100);
   EXPECT_EQ(composed->height, 600);
-  const int expect[6][4] = {{0, 0, 512, 512}, {0, 512, 512, 88},   {512, 0, 512, 512},
+  const int expect[6][4] = {{0, 0, 512, 512},    {0, 512, 512, 88},  {512, 0, 512, 512},
                             {512, 512, 512, 88}, {1024, 0, 76, 512}, {1024, 512, 76, 88}};
   ASSERT_EQ(composed->ImagePart.size(), 6u);
   for (int i = 0; i < 6; ++i) {

@@ -16,7 +16,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void PutInt(Bytes& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 
 Bytes Deflate(const std::string& data) {
@@ -142,12 +143,16 @@ TEST(PakArchive, DamagedArchivesAreRefused) {
   const struct {
     const char* name;
     Bytes bytes;
-  } cases[] = {{"bad magic", badMagic},        {"truncated", truncated},
-               {"huge count", hugeCount},      {"negative count", negativeCount},
-               {"real size lie", realSizeLie}, {"huge real size", hugeRealSize},
+  } cases[] = {{"bad magic", badMagic},
+               {"truncated", truncated},
+               {"huge count", hugeCount},
+               {"negative count", negativeCount},
+               {"real size lie", realSizeLie},
+               {"huge real size", hugeRealSize},
                {"compressed size past the end", compressedSizeLie},
                {"damaged zlib data", damagedData},
-               {"table size lie", tableLie},   {"header only", Bytes(good.begin(), good.begin() + 6)}};
+               {"table size lie", tableLie},
+               {"header only", Bytes(good.begin(), good.begin() + 6)}};
   for (const auto& c : cases) {
     EXPECT_EQ(ReadError(c.bytes), "TPakFile::Invalid pak file") << c.name;
   }

@@ -79,10 +79,25 @@ TEST(TickTimer, ColidedTilesHaveNoDuplicates) {
 }
 
 TEST(KeyNames, Table) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {81, "q"},        {65, "a"},       {48, "zero"},      {57, "nine"},   {112, "f1"},
-      {123, "f12"},     {96, "num0"},    {110, "num."},     {222, "\""},    {226, "backslash"},
-      {191, "forwardslash"}, {1, "shift"}, {160, "lshift"}, {165, "ralt"},  {27, "escape"},
-      {220, ""},        {0, ""},         {124, ""},         {300, ""},      {-1, ""}};
+  const std::pair<int32_t, const char*> cases[] = {{81, "q"},
+                                                   {65, "a"},
+                                                   {48, "zero"},
+                                                   {57, "nine"},
+                                                   {112, "f1"},
+                                                   {123, "f12"},
+                                                   {96, "num0"},
+                                                   {110, "num."},
+                                                   {222, "\""},
+                                                   {226, "backslash"},
+                                                   {191, "forwardslash"},
+                                                   {1, "shift"},
+                                                   {160, "lshift"},
+                                                   {165, "ralt"},
+                                                   {27, "escape"},
+                                                   {220, ""},
+                                                   {0, ""},
+                                                   {124, ""},
+                                                   {300, ""},
+                                                   {-1, ""}};
   for (auto [code, name] : cases) EXPECT_EQ(KeyName(code), name) << code;
 }
