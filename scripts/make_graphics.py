@@ -619,9 +619,10 @@ def g_mirror_v():
 
 
 def g_reset_rotation():
-    return [(line(5, 19, 5, 4, W) | line(5, 19, 20, 19, W), INK),
-            (line(5, 19, 15.5, 8.5, W), MID),
-            (arc_arrow(5, 19, 11, 45, 84, W, 5, 6), ACCENT)]
+    upright = (dashed(6, 6, 18, 6, 1, 2, 1.5) | dashed(18, 6, 18, 18, 1, 2, 1.5)
+               | dashed(18, 18, 6, 18, 1, 2, 1.5) | dashed(6, 18, 6, 6, 1, 2, 1.5))
+    tilted = rotate(polyline([(7, 7), (17, 7), (17, 17), (7, 17)], W, closed=True), 28, 12, 12)
+    return [(upright, MID), (tilted, INK), (arc_arrow(12, 12, 10.5, 8, 70, 1.8, 4.5, 5.5, at_end=False), ACCENT)]
 
 
 def g_brush():
@@ -718,8 +719,8 @@ def g_lock_transparent():
 
 
 def g_clip():
-    return [(Rect(3, 15, 21, 21, 1), LIGHT), (frame(3, 15, 21, 21, 1.5, 1), INK),
-            (polyline([(7, 3), (7, 9), (14, 9)], W), INK), (arrow(14, 9, 14, 14.5, W, 4.5, 6), INK)]
+    return [(Rect(3, 12, 21, 21, 1), PALE), (frame(3, 12, 21, 21, W, 1), INK),
+            (polyline([(6, 2.5), (6, 7.5), (13, 7.5)], W), INK), (arrow(13, 7.5, 13, 17.5, W, 5, 6.5), ACCENT)]
 
 
 def g_reset_tool():
@@ -1029,10 +1030,10 @@ def build_small():
         c.draw(Rect(0, 0, 17, 17), (96, 100, 108))
         c.draw(Rect(1, 1, 16, 16), WHITE)
         if inner:
-            for j in range(3):
-                for i in range(3):
-                    if (i + j) % 2:
-                        c.draw(Rect(2 + i * 13 / 3, 2 + j * 13 / 3, 2 + (i + 1) * 13 / 3, 2 + (j + 1) * 13 / 3), (204, 204, 204))
+            for y in range(2, 15):
+                for x in range(2, 15):
+                    if ((x - 2) * 3 // 13 + (y - 2) * 3 // 13) % 2:
+                        c.put(x, y, (204, 204, 204))
         else:
             c.draw(Rect(2, 2, 15, 15), BLACK)
         out[name] = c
@@ -1046,9 +1047,8 @@ def build_small():
     c.draw(ring(5.5, 5.5, 4, 1.2), BLACK)
     out['i_color_markerB.png'] = c
     c = Canvas(11, 11)
-    c.draw(Arc(1, 10, 7.5, 0, 90, 1.3) , INK)
-    c.draw(head(8.5, 11, -90, 3.5, 4.5) | head(1, 2.5, 180, 0.01, 0.01), INK)
-    c.draw(head(0.2, 2.5, 180, 3.5, 4.5), INK)
+    c.draw(Arc(1.5, 9.5, 6.5, 4, 86, 1.5), INK)
+    c.draw(head(8, 11, -90, 4, 5) | head(0, 3, 180, 4, 5), INK)
     out['i_color_marker_swap.png'] = c
     # Toolbar section spacer: an etched line
     c = Canvas(2, 26)
@@ -1137,8 +1137,8 @@ def build_pointers():
     frames[12] = p_cross() + badge(black(g_lasso()))
     frames[13] = frames[12] + plus_minus(1)
     frames[14] = frames[12] + plus_minus(-1)
-    frames[15] = p_arrow() + badge(g_padlock(True), 0.5, 23, 1)
-    frames[16] = p_arrow() + badge(g_eye(BLACK, closed=True), 0.55, 21, 1)
+    frames[15] = p_arrow() + badge(g_padlock(True), 0.62, 20.5, 0)
+    frames[16] = p_arrow() + badge(g_eye(BLACK, closed=True), 0.62, 20.5, 0)
     frames[17] = [(arrow(10, 13, 27, 13, 2, 5.5, 7) | arrow(26, 23, 9, 23, 2, 5.5, 7), BLACK)]
     frames[18] = rot(frames[17], 90, 18, 18)
     frames[20] = p_cross() + badge(black(g_wand()))
