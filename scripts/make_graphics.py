@@ -1217,7 +1217,7 @@ def _letter(ch, w):
         L += [line(0, -1.45, 0, 0, w), line(0, -1.45, 0.45, -1.45, w), Arc(0.45, -1.1, 0.35, 270, 450, w),
               line(0, -0.75, 0.5, -0.75, w), Arc(0.5, -0.375, 0.375, 270, 450, w), line(0, 0, 0.5, 0, w)]
         return L, 0.88
-    if ch == 'Q' or ch == ' ':
+    if ch == ' ':
         return L, 0.4
     raise ValueError(ch)
 
@@ -1239,7 +1239,6 @@ def logo(cx, cy, r):
     """The program's mark: a quill on a round accent badge."""
     s = r / 32.0
     badge_ = Circle(cx, cy, r)
-    vane = Inter(Circle(cx - 14 * s, cy + 14 * s, 30 * s), Circle(cx + 14 * s, cy - 14 * s, 30 * s))
     vane = rotate(Scaled(Inter(Circle(-9, 0, 24), Circle(9, 0, 24)), s, cx, cy - 3 * s), -40, cx, cy)
     shaft = line(cx - 16 * s, cy + 17 * s, cx + 11 * s, cy - 15 * s, 2.2 * s)
     notches = Union([line(cx + (2 + 7 * k) * s, cy + (-12 + 6 * k) * s, cx + (9 + 7 * k) * s, cy + (-12 + 6 * k) * s, 1.6 * s)
