@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/run_log.h"
+#include "foundation/tick_timer.h"
 #include "foundation/runtime_error.h"
 #include "platform/embedded_registry.h"
 #include "platform/files.h"

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "foundation/pak_archive.h"
+#include "foundation/pak_file_manager.h"
 #include "foundation/runtime_error.h"
+#include "platform/files.h"
 #include "platform/stream.h"
 
 namespace {
@@ -192,4 +194,47 @@ TEST(PakArchive, VarTypesTextAndNames) {
 
 TEST(PakArchive, CreateFromAMissingFileGivesNothing) {
   EXPECT_EQ(TPakFile::Create("/nonexistent/folder/x.pak"), nullptr);
+}
+
+TEST(PakArchive, ManagerMergesArchivesWithLooseFiles) {
+  char pattern[] = "/tmp/quillora-pak-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = std::string(pattern) + "/";
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    CreateFolderWithParents(ExtractFolder(root + name));
+    TStreamRef s = OpenWriteStream(root + name);
+    ASSERT_TRUE(s);
+    s->WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+    s->Close();
+  };
+  const Bytes pak = Layout1({{"gfx/A.png", 2, "archived"}, {"only/in.pak", 0, "packed"}});
+  write("data.pak", std::string(pak.begin(), pak.end()));
+  write("gfx/a.png", "loose");
+  write("texts/b.txt", "hello");
+  write("sub/other.pak", "not read as a file");
+
+  TPakFileManagerRef manager = TPakFileManager::Create(root, ".pak");
+  EXPECT_EQ(manager->GetString("GFX/a.png"), "loose");  // loose files replace archive items
+  EXPECT_EQ(manager->GetString("only/in.pak"), "packed");
+  EXPECT_EQ(manager->GetText("texts/b.txt"), "hello");
+  EXPECT_EQ(manager->GetItem("texts/b.txt")->VarType, 1);
+  EXPECT_EQ(manager->GetItem("sub/other.pak"), nullptr);
+  EXPECT_EQ(manager->GetString("missing"), "");
+  EXPECT_EQ(manager->GetBinary("missing")->Size(), 0);
+  EXPECT_EQ(manager->GetStream("missing"), nullptr);
+  EXPECT_EQ(manager->GetPixmap("texts/b.txt"), nullptr);  // not an image
+
+  // A TrueType item becomes an image font; other bytes do not.
+  TPakItem font;
+  TStreamRef ttf = OpenReadStream("incbin::data/fonts/verdana.ttf");
+  ASSERT_TRUE(ttf);
+  font.Data = std::make_shared<TBank>(ttf->Size());
+  ttf->ReadBytes(font.Data->Buf(), ttf->Size());
+  EXPECT_TRUE(font.GetImageFont(13, 0));
+  EXPECT_FALSE(manager->GetItem("texts/b.txt")->GetImageFont(13, 0));
+
+  uint32_t word = 0x11223344;
+  SwapBytes32(&word);
+  EXPECT_EQ(word, 0x44332211u);
+  DeleteFolder(root, true);
 }

@@ -72,6 +72,7 @@ TEST(TickTimer, DegenerateTransitionsDoNotFault) {
 
 TEST(TickTimer, ColidedTilesHaveNoDuplicates) {
   InitFrameworkHelpers();
+  ColidedTilesList.clear();
   TColidedTiles::Add(3, 4);
   TColidedTiles::Add(3, 4);
   TColidedTiles::Add(4, 3);
