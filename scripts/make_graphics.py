@@ -1236,14 +1236,21 @@ def word(text, x, baseline, xh, weight, spacing=0.42):
 
 
 def logo(cx, cy, r):
-    """The program's mark: a quill on a round accent badge."""
-    s = r / 32.0
-    badge_ = Circle(cx, cy, r)
-    vane = rotate(Scaled(Inter(Circle(-9, 0, 24), Circle(9, 0, 24)), s, cx, cy - 3 * s), -40, cx, cy)
-    shaft = line(cx - 16 * s, cy + 17 * s, cx + 11 * s, cy - 15 * s, 2.2 * s)
-    notches = Union([line(cx + (2 + 7 * k) * s, cy + (-12 + 6 * k) * s, cx + (9 + 7 * k) * s, cy + (-12 + 6 * k) * s, 1.6 * s)
-                     for k in range(-1, 1)])
-    return [(badge_, ACCENT), (vane - notches, WHITE), (shaft, ACCENT), (Circle(cx - 19 * s, cy + 20 * s, 2.6 * s), WHITE)]
+    """The program's mark: a white quill on a round accent badge."""
+    s = r / 27.0
+    # The feather is drawn lying along +x (nib left, tip right) and turned 45 degrees.
+    upper = bezier((-14, 0), (-8, -13), (12, -15), (27, -1), 20)
+    lower = bezier((27, -1), (16, 6), (-4, 8), (-14, 0), 20)
+    vane = Polygon(upper + lower)
+    notches = Union([Polygon([(x, -16), (x + 5, -16), (x + 1.5, -6)]) for x in (-2, 9)]
+                    + [Polygon([(4, 9), (8, 9), (3, 3)])])
+    shaft = line(-14, 0, 22, -1, 1.7)
+    nib = Polygon([(-27, 3), (-13, -1.6), (-13, 1.6)])
+
+    def place_(shape):
+        return Offset(rotate(Scaled(shape, s, 0, 0), 45, 0, 0), cx + 2 * s, cy - 1 * s)
+    return [(Circle(cx, cy, r), ACCENT), (place_(vane - notches), WHITE), (place_(shaft), ACCENT),
+            (place_(nib), WHITE)]
 
 
 def build_pictures():
