@@ -81,7 +81,7 @@ TPixmapRef TintPixmapFast(const TPixmap& pixmap, int32_t r, int32_t g, int32_t b
 
 TPixmapRef TintPixmap(const TPixmap& pixmap, int32_t r, int32_t g, int32_t b) {
   TPixmapRef out = TPixmap::Create(pixmap.width, pixmap.height, pixmap.format);
-  if (!out->pixels) return out;
+  if (!out->pixels || !pixmap.pixels) return out;
   for (int32_t y = 0; y < pixmap.height; ++y) {
     for (int32_t x = 0; x < pixmap.width; ++x) {
       const uint32_t a = ReadPixelARGB(pixmap, x, y) >> 24;
@@ -93,7 +93,7 @@ TPixmapRef TintPixmap(const TPixmap& pixmap, int32_t r, int32_t g, int32_t b) {
 
 TPixmapRef ShiftHueSaturation(const TPixmap& pixmap, float hue, float saturation) {
   TPixmapRef out = pixmap.Copy();
-  if (!out->pixels) return out;
+  if (!out->pixels || !pixmap.pixels) return out;
   for (int32_t y = 0; y < pixmap.height; ++y) {
     for (int32_t x = 0; x < pixmap.width; ++x) {
       TColorHSV hsv = TColorHSV::fromARGB(static_cast<int32_t>(ReadPixelARGB(pixmap, x, y)));
