@@ -2,7 +2,9 @@
 
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
+#include "foundation/resources.h"
 #include "foundation/run_log.h"
+#include "foundation/tick_timer.h"
 
 void InitFoundationModule() {
   static bool done = false;
@@ -14,4 +16,6 @@ void InitFoundationModule() {
   // Code that logs before the start-up has made the real run log writes to
   // a muted one without a file.
   if (!RunDebugLog) RunDebugLog = std::make_shared<TBasicDebug>();
+  InitResourceLoaders();
+  InitFrameworkHelpers();
 }
