@@ -67,6 +67,9 @@ void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta);
 void SimulateClick(TGadget* gadget);
 void SimulateKeyPress(TGadget* gadget, const TSimKey& key);
 void SimulateKeyRelease(TGadget* gadget, const TSimKey& key);
+// Asks the gadget, as Qt does before it looks up hot keys, whether it wants
+// the key itself; true means no hot key fires.
+bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key);
 // Focus moves to / away from the gadget.
 void SimulateFocusIn(TGadget* gadget);
 void SimulateFocusOut(TGadget* gadget);

@@ -161,6 +161,13 @@ void SimulateKeyRelease(TGadget* gadget, const TSimKey& key) {
   Deliver(InputWidget(gadget), &event);
 }
 
+bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key) {
+  QKeyEvent event = MakeKeyEvent(QEvent::ShortcutOverride, key);
+  event.ignore();
+  Deliver(InputWidget(gadget), &event);
+  return LastAccepted;
+}
+
 void SimulateFocusIn(TGadget* gadget) {
   QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
   Deliver(InputWidget(gadget), &event);

@@ -147,6 +147,46 @@ TEST_F(GuiGadgets, TextFieldTypingIsTextNotKeysAndFilterSeesKeys) {
   EXPECT_EQ(seen.back(), std::make_pair(int32_t(EVENT_GADGET_LOST_FOCUS), field.get()));
 }
 
+TEST_F(GuiGadgets, PlainKeysInTextFieldsAreNotHotKeys) {
+  auto field = CreateTextField(0, 0, 120, 20, window.get());
+  auto area = CreateTextArea(0, 30, 120, 60, window.get());
+  auto canvas = CreateCanvas(150, 0, 100, 100, window.get());
+  const TSimKey del{SIM_KEY_DELETE, "\x7f"};
+  const TSimKey letter{'B', "b"};
+  const TSimKey ctrlS{'S', "\x13", MODIFIER_CONTROL};
+  EXPECT_TRUE(KeyOverridesHotKeys(field.get(), del));
+  EXPECT_TRUE(KeyOverridesHotKeys(field.get(), letter));
+  EXPECT_TRUE(KeyOverridesHotKeys(area.get(), letter));
+  EXPECT_FALSE(KeyOverridesHotKeys(field.get(), ctrlS));
+  EXPECT_FALSE(KeyOverridesHotKeys(field.get(), {SIM_KEY_F1, ""}));
+  EXPECT_FALSE(KeyOverridesHotKeys(canvas.get(), letter));
+  EXPECT_FALSE(KeyOverridesHotKeys(canvas.get(), del));
+}
+
+TEST_F(GuiGadgets, ScrollPanelLabelsAndTextArea) {
+  auto scroll = CreateScrollPanel(0, 0, 100, 100, window.get());
+  TGadgetRef client = scroll->ScrollClient();
+  ASSERT_TRUE(client);
+  scroll->SetScrollClientSize(100, 400);
+  auto row = CreateLabel("Row", 0, 350, 80, 20, client.get(), LABEL_RIGHT);
+  EXPECT_EQ(row->parent, client.get());
+  EXPECT_EQ(client->Height(), 400);
+  scroll->ScrollTo(0, 120);
+  EXPECT_EQ(scroll->ScrollY(), 120);
+  auto link = CreateHyperlink("https://example.org/<b>", 0, 0, 100, 20, window.get());
+  EXPECT_EQ(link->Text(), "https://example.org/<b>");  // shown as text, not markup
+  auto area = CreateTextArea(0, 120, 100, 60, window.get());
+  area->SetText("hello world");
+  area->SetSelection(6, 5);
+  EXPECT_EQ(area->CursorPosition(), 6);
+  EXPECT_EQ(area->SelectionLength(), 5);
+  area->SelectAll();
+  EXPECT_EQ(area->SelectionLength(), 11);
+  scroll->Free();
+  EXPECT_TRUE(row->freed);
+  EXPECT_EQ(QueuedEventCount(), 0);
+}
+
 TEST_F(GuiGadgets, LayoutAnchorsFollowTheParentsSize) {
   auto stretch = CreatePanel(10, 20, 100, 50, window.get());
   stretch->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED);
