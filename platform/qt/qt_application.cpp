@@ -1,11 +1,11 @@
 // The one QApplication of the process, the pump WaitEvent blocks in, and the
 // application-wide filter (tablet, text-field keys before shortcuts, focus).
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QSessionManager>
 #include <QTabletEvent>
 #include <QTextEdit>
@@ -113,17 +113,22 @@ void EnsureGuiApplication() {
     qApp->installEventFilter(new QuApplicationFilter(qApp));
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, &OnApplicationState);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndEventLoop(); });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {
-      EmitFromToolkit(TEvent::Make(EVENT_APP_TERMINATE));
-    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                     [](QSessionManager&) { EmitFromToolkit(TEvent::Make(EVENT_APP_TERMINATE)); });
   }
 }
 
-bool GuiApplicationExists() { return qApp != nullptr; }
+bool GuiApplicationExists() {
+  return qApp != nullptr;
+}
 
 // One title for windows' boxes and the core's dialog calls alike.
-void SetApplicationTitle(const std::string& title) { DialogTitle = title; }
-std::string ApplicationTitle() { return DialogTitle; }
+void SetApplicationTitle(const std::string& title) {
+  DialogTitle = title;
+}
+std::string ApplicationTitle() {
+  return DialogTitle;
+}
 
 bool PumpGuiEvents(bool block) {
   if (!QCoreApplication::instance()) return false;

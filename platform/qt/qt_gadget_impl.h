@@ -75,8 +75,8 @@ void BindWidget(TGadget* gadget, QWidget* widget, QWidget* client = nullptr);
 // The widget children of `parent` go into (the desktop when null).
 QWidget* ClientWidgetOf(TGadget* parent);
 // Builds a gadget of `kind`, places `widget` in the parent and registers it.
-TGadgetRef AttachGadget(int32_t kind, int32_t style, TGadget* parent, QWidget* widget,
-                        int32_t x, int32_t y, int32_t w, int32_t h, QWidget* client = nullptr);
+TGadgetRef AttachGadget(int32_t kind, int32_t style, TGadget* parent, QWidget* widget, int32_t x,
+                        int32_t y, int32_t w, int32_t h, QWidget* client = nullptr);
 // Re-applies the anchoring of the children of `parentClient` after a resize.
 void ApplyChildLayouts(QWidget* parentClient);
 

@@ -24,7 +24,9 @@ T* WidgetAs(TGadget* gadget) {
   return dynamic_cast<T*>(target->impl->widget.data());
 }
 
-QWidget* WidgetOf(TGadget* gadget) { return WidgetAs<QWidget>(gadget); }
+QWidget* WidgetOf(TGadget* gadget) {
+  return WidgetAs<QWidget>(gadget);
+}
 
 void EmitAction(TGadget* gadget, int32_t id, int32_t data, const std::string& text = {}) {
   if (!gadget) return;
@@ -35,8 +37,8 @@ void EmitAction(TGadget* gadget, int32_t id, int32_t data, const std::string& te
 // possible, which Qt's auto-exclusivity forbids; so it is done here.
 void UncheckSiblingRadios(QRadioButton* radio) {
   if (!radio->parentWidget()) return;
-  for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(
-           QString(), Qt::FindDirectChildrenOnly)) {
+  for (QRadioButton* other :
+       radio->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (other != radio) other->setChecked(false);
   }
 }
@@ -95,12 +97,23 @@ QImage ImageFromPixmap(const TPixmapRef& pixmap) {
   if (!pixmap || !pixmap->pixels || pixmap->width <= 0 || pixmap->height <= 0) return QImage();
   QImage::Format format;
   switch (pixmap->format) {
-    case PF_RGBA8888: format = QImage::Format_RGBA8888; break;
-    case PF_BGRA8888: format = QImage::Format_ARGB32; break;
-    case PF_RGB888: format = QImage::Format_RGB888; break;
-    case PF_BGR888: format = QImage::Format_BGR888; break;
-    case PF_A8: format = QImage::Format_Alpha8; break;
-    default: return QImage();
+    case PF_RGBA8888:
+      format = QImage::Format_RGBA8888;
+      break;
+    case PF_BGRA8888:
+      format = QImage::Format_ARGB32;
+      break;
+    case PF_RGB888:
+      format = QImage::Format_RGB888;
+      break;
+    case PF_BGR888:
+      format = QImage::Format_BGR888;
+      break;
+    case PF_A8:
+      format = QImage::Format_Alpha8;
+      break;
+    default:
+      return QImage();
   }
   // A deep copy: the pixmap may change or go away while the gadget shows it.
   return QImage(pixmap->pixels, pixmap->width, pixmap->height, pixmap->pitch, format).copy();
@@ -328,8 +341,10 @@ namespace {
 void SetGadgetEnabled(TGadget* t, bool enabled) {
   if (!t) return;
   if (t->kind == GADGET_MENU) {
-    if (t->impl->action) t->impl->action->setEnabled(enabled);
-    else if (t->impl->widget) t->impl->widget->setEnabled(enabled);
+    if (t->impl->action)
+      t->impl->action->setEnabled(enabled);
+    else if (t->impl->widget)
+      t->impl->widget->setEnabled(enabled);
     return;
   }
   if (!t->impl->widget) return;
@@ -345,8 +360,12 @@ void SetGadgetEnabled(TGadget* t, bool enabled) {
 
 }  // namespace
 
-void TGadget::Enable() { SetGadgetEnabled(Target(), true); }
-void TGadget::Disable() { SetGadgetEnabled(Target(), false); }
+void TGadget::Enable() {
+  SetGadgetEnabled(Target(), true);
+}
+void TGadget::Disable() {
+  SetGadgetEnabled(Target(), false);
+}
 
 bool TGadget::Disabled(bool recursive) {
   TGadget* t = Target();
@@ -424,8 +443,10 @@ TGadgetRef FocusedGadget() {
 void TGadget::SetTooltip(const std::string& text) {
   TGadget* t = Target();
   if (!t) return;
-  if (t->impl->action) t->impl->action->setToolTip(QString::fromStdString(text));
-  else if (t->impl->widget) t->impl->widget->setToolTip(QString::fromStdString(text));
+  if (t->impl->action)
+    t->impl->action->setToolTip(QString::fromStdString(text));
+  else if (t->impl->widget)
+    t->impl->widget->setToolTip(QString::fromStdString(text));
 }
 
 void TGadget::SetColor(int32_t r, int32_t g, int32_t b) {
@@ -479,17 +500,23 @@ void TGadget::SetText(const std::string& text) {
   QWidget* w = t->impl->widget;
   if (!w) return;
   const QSignalBlocker blocker(w);
-  if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
+  if (auto* b = dynamic_cast<QAbstractButton*>(w))
+    b->setText(q);
   else if (auto* l = dynamic_cast<QLabel*>(w)) {
     if (t->kind == GADGET_HYPERLINK)
       l->setText(QStringLiteral("<a href=\"link\">%1</a>").arg(q.toHtmlEscaped()));
     else
       l->setText(q);
-  } else if (auto* f = dynamic_cast<QLineEdit*>(w)) f->setText(q);
-  else if (auto* a = dynamic_cast<QPlainTextEdit*>(w)) a->setPlainText(q);
-  else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(q);
-  else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(q);
-  else if (t->kind == GADGET_WINDOW) w->setWindowTitle(q);
+  } else if (auto* f = dynamic_cast<QLineEdit*>(w))
+    f->setText(q);
+  else if (auto* a = dynamic_cast<QPlainTextEdit*>(w))
+    a->setPlainText(q);
+  else if (auto* g = dynamic_cast<QGroupBox*>(w))
+    g->setTitle(q);
+  else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->isEditable())
+    c->setEditText(q);
+  else if (t->kind == GADGET_WINDOW)
+    w->setWindowTitle(q);
 }
 
 std::string TGadget::Text() {
@@ -518,10 +545,11 @@ std::string TGadget::Text() {
 void TGadget::SetState(int32_t state) {
   if (auto* b = WidgetAs<QAbstractButton>(this)) {
     const QSignalBlocker blocker(b);
-    if (state && dynamic_cast<QRadioButton*>(b)) UncheckSiblingRadios(static_cast<QRadioButton*>(b));
+    if (state && dynamic_cast<QRadioButton*>(b))
+      UncheckSiblingRadios(static_cast<QRadioButton*>(b));
     if (state && (Target()->style & 7) == BUTTON_RADIO && (Target()->style & BUTTON_PUSHLIKE)) {
-      for (auto* other : b->parentWidget()->findChildren<QPushButton*>(QString(),
-                                                                      Qt::FindDirectChildrenOnly))
+      for (auto* other :
+           b->parentWidget()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
         if (other != b && GadgetOfWidget(other) &&
             (GadgetOfWidget(other)->style & 7) == BUTTON_RADIO)
           other->setChecked(false);
@@ -570,8 +598,10 @@ void TGadget::SetFilter(TKeyFilter filter, TObject* context) {
 }
 
 void TGadget::SelectAll() {
-  if (auto* f = WidgetAs<QLineEdit>(this)) f->selectAll();
-  else if (auto* a = WidgetAs<QPlainTextEdit>(this)) a->selectAll();
+  if (auto* f = WidgetAs<QLineEdit>(this))
+    f->selectAll();
+  else if (auto* a = WidgetAs<QPlainTextEdit>(this))
+    a->selectAll();
 }
 
 void TGadget::SetSelection(int32_t position, int32_t length) {
@@ -636,8 +666,10 @@ void TGadget::AddItem(const std::string& text, int32_t flags, int32_t icon,
     int index = c->count() - 1;
     if (!tooltip.empty()) c->setItemData(index, QString::fromStdString(tooltip), Qt::ToolTipRole);
     t->impl->itemExtras.push_back(std::move(itemExtra));
-    if (flags & GADGETITEM_SELECTED) c->setCurrentIndex(index);
-    else if (index == 0) c->setCurrentIndex(-1);
+    if (flags & GADGETITEM_SELECTED)
+      c->setCurrentIndex(index);
+    else if (index == 0)
+      c->setCurrentIndex(-1);
   } else if (auto* l = WidgetAs<QListWidget>(this)) {
     const QSignalBlocker blocker(l);
     auto* item = new QListWidgetItem(IconOf(t, icon), q, l);
@@ -771,8 +803,10 @@ int32_t TGadget::ScrollY() {
 
 void TGadget::SetPointerHidden(bool hidden) {
   if (QWidget* w = WidgetOf(this)) {
-    if (hidden) w->setCursor(Qt::BlankCursor);
-    else w->unsetCursor();
+    if (hidden)
+      w->setCursor(Qt::BlankCursor);
+    else
+      w->unsetCursor();
   }
 }
 
@@ -1010,7 +1044,8 @@ void QuTextField::keyPressEvent(QKeyEvent* event) {
     GuardToolkitCallback([&] {
       TGadgetRef source = g->EventSource();
       int32_t vk = VirtualKeyFromQt(event);
-      if (vk && !g->impl->filter(TEvent::Make(EVENT_KEY_DOWN, source, vk, mods), g->impl->filterContext))
+      if (vk &&
+          !g->impl->filter(TEvent::Make(EVENT_KEY_DOWN, source, vk, mods), g->impl->filterContext))
         pass = false;
       for (QChar c : event->text()) {
         if (!pass) break;

@@ -22,7 +22,9 @@ void TTimer::Stop() {
   if (impl) impl->timer.stop();
 }
 
-bool TTimer::Running() const { return impl && impl->timer.isActive(); }
+bool TTimer::Running() const {
+  return impl && impl->timer.isActive();
+}
 
 TTimerRef CreateTimer(double hertz, TObjectRef extra) {
   auto timer = std::make_shared<TTimer>();

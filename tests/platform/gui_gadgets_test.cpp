@@ -16,8 +16,9 @@ class GuiGadgets : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    window = CreateWindow("Gadgets", 0, 0, 400, 300, nullptr, WINDOW_TITLEBAR |
-                          WINDOW_RESIZABLE | WINDOW_CLIENTCOORDS | WINDOW_STATUS | WINDOW_MENU);
+    window = CreateWindow(
+        "Gadgets", 0, 0, 400, 300, nullptr,
+        WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_CLIENTCOORDS | WINDOW_STATUS | WINDOW_MENU);
     ProcessToolkitEvents();
     FlushEvents();
   }
@@ -27,8 +28,8 @@ class GuiGadgets : public GuiTest {
 TEST_F(GuiGadgets, ProgrammaticSetsRaiseNothingUserActionsDo) {
   auto push = CreateButton("Push", 0, 0, 60, 20, window.get());
   auto check = CreateButton("Check", 0, 30, 60, 20, window.get(), BUTTON_CHECKBOX);
-  auto toggle = CreateButton("Toggle", 0, 60, 60, 20, window.get(),
-                             BUTTON_CHECKBOX | BUTTON_PUSHLIKE);
+  auto toggle =
+      CreateButton("Toggle", 0, 60, 60, 20, window.get(), BUTTON_CHECKBOX | BUTTON_PUSHLIKE);
   auto field = CreateTextField(100, 0, 80, 20, window.get());
   auto area = CreateTextArea(100, 30, 80, 60, window.get());
   auto combo = CreateComboBox(200, 0, 80, 20, window.get());
@@ -103,7 +104,7 @@ TEST_F(GuiGadgets, RadiosAreExclusiveWithinTheirParentAndMayAllBeOff) {
   EXPECT_EQ(a->State(), 0);
   EXPECT_EQ(b->State(), 1);
   EXPECT_EQ(c->State(), 1);  // another parent, another group
-  SimulateClick(b.get());  // clicking the checked radio keeps it checked
+  SimulateClick(b.get());    // clicking the checked radio keeps it checked
   EXPECT_EQ(b->State(), 1);
   b->SetState(0);
   EXPECT_EQ(a->State() + b->State(), 0);
@@ -215,8 +216,7 @@ TEST_F(GuiGadgets, WindowCloseDropStatusAndEnabling) {
   auto tool = CreateWindow("Tool", 10, 10, 100, 100, window.get(),
                            WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_HIDDEN);
   EXPECT_TRUE(tool->Hidden());
-  auto drop = CreateWindow("Drop", 10, 10, 100, 100, nullptr,
-                           WINDOW_TITLEBAR | WINDOW_ACCEPTFILES);
+  auto drop = CreateWindow("Drop", 10, 10, 100, 100, nullptr, WINDOW_TITLEBAR | WINDOW_ACCEPTFILES);
   auto button = CreateButton("B", 0, 0, 50, 20, window.get());
   SimulateWindowClose(window.get());
   SimulateFileDrop(drop.get(), "/tmp/some picture.png");
