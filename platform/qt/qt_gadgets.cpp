@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QTextDocument>
 #include <QUrl>
 #include <cmath>
 
@@ -188,10 +189,15 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
     auto* window = static_cast<QuWindow*>(t->impl->widget.data());
     QSize frameExtra = window->frameGeometry().size() - window->size();
     window->move(x, y);
-    if (window->flags & WINDOW_CLIENTCOORDS)
-      window->resize(std::max(1, w), std::max(1, h + window->BarsHeight()));
+    QSize size =
+        window->flags & WINDOW_CLIENTCOORDS
+            ? QSize(std::max(1, w), std::max(1, h + window->BarsHeight()))
+            : QSize(std::max(1, w - frameExtra.width()), std::max(1, h - frameExtra.height()));
+    // A window the user cannot resize still takes the sizes the program sets.
+    if (window->flags & WINDOW_RESIZABLE)
+      window->resize(size);
     else
-      window->resize(std::max(1, w - frameExtra.width()), std::max(1, h - frameExtra.height()));
+      window->setFixedSize(size);
     return;
   }
   QRect rect(x, y, std::max(0, w), std::max(0, h));
@@ -460,7 +466,8 @@ void TGadget::SetColor(int32_t r, int32_t g, int32_t b) {
   palette.setColor(QPalette::Base, t->impl->color);
   palette.setColor(QPalette::Button, t->impl->color);
   w->setPalette(palette);
-  w->setAutoFillBackground(t->kind != GADGET_PANEL && t->kind != GADGET_WINDOW);
+  // Panels paint their colour themselves (under their pixmap).
+  w->setAutoFillBackground(t->kind != GADGET_PANEL);
   w->update();
 }
 

@@ -139,7 +139,6 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
     y = desk.y() + (desk.height() - h) / 2;
   }
   gadget->SetShape(x, y, w, h);
-  if (!(flags & WINDOW_RESIZABLE)) window->setFixedSize(window->size());
   window->PlaceParts();
   if (!(flags & WINDOW_HIDDEN)) window->show();
   Windows.push_back(gadget);

@@ -238,6 +238,16 @@ TEST_F(GuiGadgets, WindowCloseDropStatusAndEnabling) {
   EXPECT_FALSE(tool->Disabled(true));  // its tool window stays usable
   window->Enable();
   EXPECT_FALSE(button->Disabled(true));
+  // A dialog the user cannot resize still takes the program's shapes.
+  auto dialog = CreateWindow("Dialog", 20, 30, 300, 150, window.get(),
+                             WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+  EXPECT_EQ(dialog->ClientWidth(), 300);
+  dialog->SetShape(20, 30, 200, 120);
+  EXPECT_EQ(dialog->ClientWidth(), 200);
+  EXPECT_EQ(dialog->ClientHeight(), 120);
+  SetPointer(POINTER_WAIT);
+  EXPECT_EQ(CurrentPointer(), POINTER_WAIT);
+  SetPointer(POINTER_DEFAULT);
   EXPECT_GT(DesktopWidth(), 0);
   EXPECT_GT(DesktopHeight(), 0);
 }
