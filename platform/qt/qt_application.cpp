@@ -122,6 +122,10 @@ bool GuiApplicationExists() {
   return qApp != nullptr;
 }
 
+std::string GuiPlatformName() {
+  return qApp ? QGuiApplication::platformName().toStdString() : std::string();
+}
+
 // One title for windows' boxes and the core's dialog calls alike.
 void SetApplicationTitle(const std::string& title) {
   DialogTitle = title;

@@ -245,8 +245,8 @@ TEST_F(GuiInput, TabletEventsAreRecordedButNotAccepted) {
   }
   // The tablet events themselves put nothing in the queue.
   EXPECT_TRUE(DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_MOVE}).empty());
-  // Offscreen Qt delivers no tablet events, so the tablet does not open.
-  EXPECT_EQ(TabletOpen(0), 0);
+  // Offscreen Qt delivers no tablet events, so there the tablet does not open.
+  EXPECT_EQ(TabletOpen(0), GuiPlatformName() == "offscreen" ? 0 : 1);
   TabletReset();
 }
 
