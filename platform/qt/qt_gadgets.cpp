@@ -1027,11 +1027,17 @@ TGadgetRef CreateButton(const std::string& text, int32_t x, int32_t y, int32_t w
 }
 
 // The default (BUTTON_OK) or cancel button of the window holding `widget`.
-static QAbstractButton* WindowButtonOfStyle(QWidget* widget, int32_t kind) {
-  QWidget* window = widget->window();
-  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-    TGadget* g = GadgetOfWidget(b);
-    if (g && (g->style & 7) == kind && b->isEnabled()) return b;
+// The default (BUTTON_OK) or cancel button for a text field: the nearest one,
+// looking among the field's siblings first and then outwards, so an own
+// widget's hidden OK button answers for its own field only.
+static QAbstractButton* NearestButtonOfStyle(QWidget* widget, int32_t kind) {
+  for (QWidget* level = widget->parentWidget(); level; level = level->parentWidget()) {
+    for (QAbstractButton* b :
+         level->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+      TGadget* g = GadgetOfWidget(b);
+      if (g && (g->style & 7) == kind && b->isEnabled()) return b;
+    }
+    if (level->isWindow()) break;
   }
   return nullptr;
 }
@@ -1069,15 +1075,19 @@ void QuTextField::keyPressEvent(QKeyEvent* event) {
   }
   int key = event->key();
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (QAbstractButton* ok = WindowButtonOfStyle(this, BUTTON_OK)) {
+    if (QAbstractButton* ok = NearestButtonOfStyle(this, BUTTON_OK)) {
+      // The button takes the focus first, so the field reports its focus loss
+      // (and its owner commits) before the press. A hidden button cannot
+      // hold the focus; the field gives it up all the same.
       ok->setFocus(Qt::OtherFocusReason);
+      if (hasFocus()) clearFocus();
       ok->click();
       event->accept();
       return;
     }
   }
   if (key == Qt::Key_Escape) {
-    if (QAbstractButton* cancel = WindowButtonOfStyle(this, BUTTON_CANCEL)) {
+    if (QAbstractButton* cancel = NearestButtonOfStyle(this, BUTTON_CANCEL)) {
       cancel->click();
       event->accept();
       return;

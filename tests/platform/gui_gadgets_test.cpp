@@ -148,6 +148,21 @@ TEST_F(GuiGadgets, TextFieldTypingIsTextNotKeysAndFilterSeesKeys) {
   EXPECT_EQ(seen.back(), std::make_pair(int32_t(EVENT_GADGET_LOST_FOCUS), field.get()));
 }
 
+TEST_F(GuiGadgets, EnterPressesTheNearestDefaultButtonEvenWhenHidden) {
+  // Two own-widget-like panels, each a field with its hidden OK button.
+  TGadgetRef fields[2], oks[2];
+  for (int i = 0; i < 2; ++i) {
+    auto panel = CreatePanel(0, 30 * i, 200, 25, window.get());
+    fields[i] = CreateTextField(0, 0, 100, 20, panel.get());
+    oks[i] = CreateButton("", 0, 0, 20, 20, panel.get(), BUTTON_OK);
+    oks[i]->Hide();
+  }
+  SimulateKeyPress(fields[1].get(), {SIM_KEY_RETURN, "\r"});
+  auto actions = DrainIds({EVENT_GADGET_ACTION});
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0]->source, oks[1]);
+}
+
 TEST_F(GuiGadgets, PlainKeysInTextFieldsAreNotHotKeys) {
   auto field = CreateTextField(0, 0, 120, 20, window.get());
   auto area = CreateTextArea(0, 30, 120, 60, window.get());
