@@ -152,15 +152,25 @@ TIconStripRef LoadIconStrip(const TPixmapRef& strip) {
 TGadget::TGadget(int32_t kind_, int32_t style_)
     : kind(kind_), style(style_), impl(std::make_unique<TGadgetImpl>()) {}
 
-TGadget::~TGadget() {
-  if (impl) {
-    if (impl->widget) {
-      impl->widget->setProperty(GadgetProperty, QVariant());
-      delete impl->widget.data();
-    }
-    if (impl->action) delete impl->action.data();
-    if (impl->menu) delete impl->menu.data();
+// Unbinds and releases the Qt objects of a gadget. Deleted later: the gadget
+// may go away inside a callback of its own widget.
+static void ReleaseToolkitObjects(TGadgetImpl& impl) {
+  if (impl.client) impl.client->setProperty(GadgetProperty, QVariant());
+  if (impl.widget) {
+    impl.widget->setProperty(GadgetProperty, QVariant());
+    impl.widget->hide();
+    impl.widget->deleteLater();
   }
+  if (impl.action) impl.action->deleteLater();
+  if (impl.menu) impl.menu->deleteLater();
+  impl.widget.clear();
+  impl.client.clear();
+  impl.action.clear();
+  impl.menu.clear();
+}
+
+TGadget::~TGadget() {
+  if (impl) ReleaseToolkitObjects(*impl);
 }
 
 TGadget* TGadget::Target() {
@@ -395,21 +405,7 @@ void TGadget::Free() {
     if (proxy->inner) proxy->inner->Free();
     proxy->inner.reset();
   }
-  if (impl->widget) {
-    impl->widget->setProperty(GadgetProperty, QVariant());
-    impl->widget->hide();
-    // Later: the widget may be the one whose callback is running now.
-    impl->widget->deleteLater();
-    impl->widget.clear();
-  }
-  if (impl->action) {
-    impl->action->deleteLater();
-    impl->action.clear();
-  }
-  if (impl->menu) {
-    impl->menu->deleteLater();
-    impl->menu.clear();
-  }
+  ReleaseToolkitObjects(*impl);
   impl->scrollClient.reset();
   if (parent) {
     auto& siblings = parent->kids;
