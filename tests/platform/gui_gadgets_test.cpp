@@ -93,6 +93,23 @@ TEST_F(GuiGadgets, ProgrammaticSetsRaiseNothingUserActionsDo) {
   EXPECT_EQ(QueuedEventCount(), 0);
 }
 
+TEST_F(GuiGadgets, IconStripCellsAreSquaresOfItsHeight) {
+  TPixmapRef strip = TPixmap::Create(72, 24, PF_RGBA8888);
+  ASSERT_TRUE(strip->pixels);
+  TIconStripRef icons = LoadIconStrip(strip);
+  ASSERT_EQ(icons->icons.size(), 3u);
+  EXPECT_EQ(icons->size, 24);
+  EXPECT_EQ(icons->icons[2]->pixels, strip->pixels + 48 * 4);
+  EXPECT_TRUE(LoadIconStrip(TPixmap::Create(10, 24, PF_RGBA8888))->icons.empty());
+  auto combo = CreateComboBox(0, 0, 80, 24, window.get());
+  combo->SetIconStrip(icons);
+  combo->AddItem("50%", 0, 2, "half", nullptr);
+  combo->AddItem("bad icon", GADGETITEM_SELECTED, 7);
+  EXPECT_EQ(combo->CountItems(), 2);
+  EXPECT_EQ(combo->SelectedItem(), 1);
+  EXPECT_EQ(QueuedEventCount(), 0);
+}
+
 TEST_F(GuiGadgets, RadiosAreExclusiveWithinTheirParentAndMayAllBeOff) {
   auto a = CreateButton("A", 0, 0, 50, 20, window.get(), BUTTON_RADIO);
   auto b = CreateButton("B", 0, 20, 50, 20, window.get(), BUTTON_RADIO);
