@@ -316,6 +316,14 @@ TEST_F(GuiGadgets, MenuChoicesEmitTheirTagAndKeepProgramCheckMarks) {
   EXPECT_EQ(QueuedEventCount(), 0);
 }
 
+TEST(GuiDesktopUrl, RefusesWhatIsNeitherWebNorAnExistingFile) {
+  for (const char* url : {"javascript:alert(1)", "smb://host/share", "/no/such/file.qlr",
+                          "relative/path.txt", "file:///no/such/file", ""}) {
+    SCOPED_TRACE(url);
+    EXPECT_FALSE(OpenDesktopUrl(url));
+  }
+}
+
 TEST(GuiNameFilter, ConvertsGroups) {
   EXPECT_EQ(QtNameFilter("Quillora file:qlr"), "Quillora file (*.qlr)");
   EXPECT_EQ(QtNameFilter("Images:png,jpg;All:*"), "Images (*.png *.jpg);;All (*)");
