@@ -46,11 +46,12 @@ void PngFlush(png_structp) {}
 
 // Makes the target pixmap; false (with the reason in io->error) when the size
 // is refused. Called from DecodePng with no longjmp pending.
-bool AllocatePng(TPngRead* io, png_uint_32 width, png_uint_32 height, int channels, size_t rowBytes) {
+bool AllocatePng(TPngRead* io, png_uint_32 width, png_uint_32 height, int channels, size_t fileRowBytes) {
   if (!ImageSizeAllowed(width, height, channels)) return false;
-  // Deflate expands at most about 1032:1; a header promising far more pixels
-  // than the remaining bytes could hold is corrupt, so nothing is allocated.
-  const int64_t raw = static_cast<int64_t>(height) * (static_cast<int64_t>(rowBytes) + 1);
+  // Deflate expands at most about 1032:1; a header promising far more rows
+  // (as stored in the file, before expansion) than the remaining bytes could
+  // hold is corrupt, so nothing is allocated.
+  const int64_t raw = static_cast<int64_t>(height) * (static_cast<int64_t>(fileRowBytes) + 1);
   if (raw / 2048 > io->available) {
     LastImageError = "PNG data too short for its size";
     return false;
@@ -66,6 +67,7 @@ int DecodePng(png_structp png, png_infop info, TPngRead* io) {
   if (setjmp(png_jmpbuf(png))) return 0;
   png_set_user_limits(png, MaxImageSide, MaxImageSide);
   png_read_info(png, info);
+  const size_t fileRowBytes = png_get_rowbytes(png, info);
   const int colorType = png_get_color_type(png, info);
   const int bitDepth = png_get_bit_depth(png, info);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -78,7 +80,7 @@ int DecodePng(png_structp png, png_infop info, TPngRead* io) {
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   const int channels = png_get_channels(png, info);
   if (channels != 3 && channels != 4) png_error(png, "unexpected PNG layout");
-  if (!AllocatePng(io, width, height, channels, png_get_rowbytes(png, info))) return 0;
+  if (!AllocatePng(io, width, height, channels, fileRowBytes)) return 0;
   TPixmap* pixmap = io->result->get();
   for (int pass = 0; pass < passes; ++pass)
     for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixmap->PixelPtr(0, static_cast<int32_t>(y)), nullptr);

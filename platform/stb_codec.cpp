@@ -59,6 +59,13 @@ TPixmapRef LoadWithStb(TStream& stream, const char* kind) {
     return nullptr;
   }
   if (!ImageSizeAllowed(width, height, 4)) return nullptr;
+  // The densest TGA packet (run-length) gives 128 pixels for 2 bytes, and
+  // stb decodes BMPs uncompressed only; a header promising more pixels than
+  // the bytes left could hold is corrupt, and nothing is allocated for it.
+  if (static_cast<int64_t>(width) * height > 64 * stream.Remaining() + 65536) {
+    LastImageError = std::string(kind) + " data too short for its size";
+    return nullptr;
+  }
   stbi_uc* data = stbi_load_from_callbacks(&kCallbacks, &stream, &width, &height, &components, 0);
   if (!data) {
     LastImageError = std::string(kind) + " not loaded: " + (stbi_failure_reason() ? stbi_failure_reason() : "");

@@ -129,10 +129,16 @@ TEST(ImageCodecs, TruncatedAndHostileImagesAreRefused) {
   }
   // Sizes promised by a tiny file: refused before anything is allocated.
   struct Bad { const char *file, *message; };
-  for (const Bad b : {Bad{"bad/huge_header.png", "too short"}, Bad{"bad/too_wide.png", "IHDR"}}) {
+  for (const Bad b : {Bad{"bad/huge_header.png", "too short"}, Bad{"bad/too_wide.png", "IHDR"},
+                      Bad{"bad/huge_header.tga", "too short"}}) {
     EXPECT_EQ(LoadPixmap(kFixtures + b.file), nullptr) << b.file;
     EXPECT_NE(LastImageError.find(b.message), std::string::npos) << b.file << ": " << LastImageError;
   }
+  // ... while a real file that compresses that well still loads.
+  TPixmapRef white = LoadPixmap(kFixtures + "white_1bit.png");
+  ASSERT_NE(white, nullptr) << LastImageError;
+  EXPECT_EQ(white->format, PF_RGB888);
+  EXPECT_EQ(white->ReadPixel(3999, 3999), 0xFFFFFFu);
   int32_t w = 0, h = 0;
   EXPECT_TRUE(ReadImageSize(kFixtures + "bad/huge_header.png", w, h));
   EXPECT_EQ(w, 20000);
@@ -164,4 +170,33 @@ TEST(ImageCodecs, SizeQueryLeavesTheStreamInPlaceAndSavesReportFailures) {
   ASSERT_NE(LoadPixmap(dir / "a.png"), nullptr);
   EXPECT_EQ(PixelBytes(*LoadPixmap(dir / "a.png")), PixelBytes(*small));
   EXPECT_FALSE(SavePixmapPNG(*small, dir / "no/folder/a.png", 6));
+}
+
+TEST(ImageCodecs, CorruptedImagesLoadOrFailButNeverCrash) {
+  // Seeded byte flips and cuts of one image per format; under the sanitizer
+  // build this also proves no decoder reads outside its input.
+  std::vector<std::vector<uint8_t>> sources = {Encode(*NoiseImage(9, 5, PF_RGBA8888, 1), true, 6),
+                                               Encode(*NoiseImage(17, 9, PF_RGB888, 1), false, 80)};
+  for (const char* file : {"rgb24.bmp", "rgba32_rle_top_down.tga", "palette_trns.png"}) {
+    auto s = OpenReadStream(kFixtures + file);
+    ASSERT_NE(s, nullptr);
+    std::vector<uint8_t> bytes(static_cast<size_t>(s->Size()));
+    ASSERT_TRUE(s->ReadBytes(bytes.data(), static_cast<int64_t>(bytes.size())));
+    sources.push_back(bytes);
+  }
+  TWeylRandom random(77);
+  for (const auto& source : sources) {
+    for (int round = 0; round < 300; ++round) {
+      std::vector<uint8_t> bytes = source;
+      const int flips = 1 + static_cast<int>(random.Next32() % 4);
+      for (int i = 0; i < flips; ++i) bytes[random.Next32() % bytes.size()] = static_cast<uint8_t>(random.Next32());
+      if (round % 3 == 0) bytes.resize(random.Next32() % bytes.size());
+      TPixmapRef p = Decode(bytes);
+      if (p) {
+        ASSERT_NE(p->pixels, nullptr);
+        ASSERT_TRUE(p->format == PF_RGB888 || p->format == PF_RGBA8888);
+        ASSERT_LE(int64_t(p->width) * p->height, int64_t(MaxImageSide) * MaxImageSide);
+      }
+    }
+  }
 }
