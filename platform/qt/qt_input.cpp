@@ -319,7 +319,9 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       auto* wheel = static_cast<QWheelEvent*>(event);
       QPoint delta = wheel->angleDelta();
       int32_t& remainder = gadget->impl->wheelRemainder;
-      remainder += delta.y() != 0 ? delta.y() : delta.x();
+      // Only the vertical wheel, read as the hand turns it (natural scrolling
+      // reports it the other way round).
+      remainder += wheel->inverted() ? -delta.y() : delta.y();
       DevicePosition(widget, wheel->position(), x, y);
       int32_t mods = ModifiersFromQt(wheel->modifiers());
       // One event per notch (120 units), so fine-grained wheels add up first.
