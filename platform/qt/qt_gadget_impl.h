@@ -23,7 +23,7 @@ class QKeyEvent;
 struct TGadgetImpl {
   // The control the shape applies to.
   QPointer<QWidget> widget;
-  // Where children go (a window's central widget, a group's inner area, a
+  // Where children go (a window's client panel, a group's inner panel, a
   // scroll panel's client); the widget itself for most kinds.
   QPointer<QWidget> client;
   // Menus: the item's action, and its submenu once it has children.
@@ -63,7 +63,7 @@ struct TGadgetImpl {
   // Scroll panels.
   TGadgetRef scrollClient;
 
-  // Sliders: the stepper inverts nothing; kept for Value().
+  // Canvases and active panels: wheel turn short of a whole notch.
   int32_t wheelRemainder = 0;
 };
 
