@@ -112,11 +112,19 @@ void FlushEvents() {
   EventQueue.clear();
 }
 
-int QueuedEventCount() { return static_cast<int>(EventQueue.size()); }
+int QueuedEventCount() {
+  return static_cast<int>(EventQueue.size());
+}
 
-void EndEventLoop() { LoopEnded = true; }
-bool EventLoopEnded() { return LoopEnded; }
-void RestartEventLoop() { LoopEnded = false; }
+void EndEventLoop() {
+  LoopEnded = true;
+}
+bool EventLoopEnded() {
+  return LoopEnded;
+}
+void RestartEventLoop() {
+  LoopEnded = false;
+}
 
 void AddEmitEventHook(TEmitEventHook hook, TObject* context, int priority) {
   auto entry = std::make_shared<THookEntry>(THookEntry{hook, context, priority, false});
@@ -147,7 +155,9 @@ std::string UserEventDescription(int32_t id) {
   return it == UserEventDescriptions.end() ? std::string() : it->second;
 }
 
-void SetCallbackExceptionGuard(TExceptionGuard guard) { Guard = std::move(guard); }
+void SetCallbackExceptionGuard(TExceptionGuard guard) {
+  Guard = std::move(guard);
+}
 
 bool RunGuarded(const std::function<void()>& work) {
   try {

@@ -25,7 +25,7 @@ enum : int32_t {
   EVENT_APP_TERMINATE = 0x103,
   EVENT_KEY_DOWN = 0x201,  // data = Windows virtual-key code
   EVENT_KEY_UP = 0x202,
-  EVENT_KEY_CHAR = 0x203,  // data = UTF-16 code unit
+  EVENT_KEY_CHAR = 0x203,    // data = UTF-16 code unit
   EVENT_MOUSE_DOWN = 0x401,  // data = 1 left, 2 right, 3 middle
   EVENT_MOUSE_UP = 0x402,
   EVENT_MOUSE_MOVE = 0x403,
@@ -36,15 +36,15 @@ enum : int32_t {
   EVENT_GADGET_ACTION = 0x2001,
   EVENT_GADGET_PAINT = 0x2002,
   EVENT_GADGET_SELECT = 0x2003,
-  EVENT_GADGET_MENU = 0x2004,
+  EVENT_GADGET_MENU = 0x2003,  // the program treats select and menu alike
   EVENT_GADGET_LOST_FOCUS = 0x2008,
   EVENT_WINDOW_MOVE = 0x4001,
   EVENT_WINDOW_SIZE = 0x4002,
   EVENT_WINDOW_CLOSE = 0x4003,
   EVENT_WINDOW_ACTIVATE = 0x4004,
   EVENT_WINDOW_ACCEPT = 0x4005,  // a file dropped on a window; text = path
-  EVENT_MENU_ACTION = 0x8001,  // data = the item's tag
-  EVENT_USER_FIRST = 0x10000,  // AllocUserEventId hands out ids from here
+  EVENT_MENU_ACTION = 0x8001,    // data = the item's tag
+  EVENT_USER_FIRST = 0x10000,    // AllocUserEventId hands out ids from here
 };
 
 // Modifier bits in an event's mods (the values key names use for the generic

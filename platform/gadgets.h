@@ -67,7 +67,7 @@ enum : int32_t {
   BUTTON_PUSH = 0,
   BUTTON_CHECKBOX = 2,
   BUTTON_RADIO = 3,
-  BUTTON_OK = 4,  // default button: Enter in a text field of its window presses it
+  BUTTON_OK = 4,      // default button: Enter in a text field of its window presses it
   BUTTON_CANCEL = 5,  // Escape presses it
   BUTTON_PUSHLIKE = 8,
 };
@@ -91,8 +91,8 @@ enum : int32_t {
 
 // Layout anchoring per edge (SetLayout).
 enum : int32_t {
-  EDGE_FREE = 0,  // keeps its distance from the parent's left/top
-  EDGE_ALIGNED = 1,  // keeps its distance from that edge of the parent
+  EDGE_FREE = 0,      // keeps its distance from the parent's left/top
+  EDGE_ALIGNED = 1,   // keeps its distance from that edge of the parent
   EDGE_RELATIVE = 2,  // keeps its proportional place
 };
 
@@ -105,7 +105,7 @@ enum : int32_t {
 // A GUI font as the toolkit names it.
 struct TGuiFont {
   std::string name;
-  double size = 9;  // points
+  double size = 9;    // points
   int32_t style = 0;  // FONT_BOLD | FONT_ITALIC | FONT_UNDERLINE
 };
 using TGuiFontRef = std::shared_ptr<TGuiFont>;

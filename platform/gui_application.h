@@ -9,6 +9,8 @@
 // restored. Sets LC_NUMERIC back to "C" afterwards.
 void EnsureGuiApplication();
 bool GuiApplicationExists();
+// The toolkit's window-system platform ("xcb", "wayland", "offscreen", ...).
+std::string GuiPlatformName();
 // The application title message boxes and requesters carry.
 void SetApplicationTitle(const std::string& title);
 std::string ApplicationTitle();

@@ -36,7 +36,7 @@ enum : int32_t {
 };
 
 struct TSimKey {
-  int32_t key = 0;  // a SIM_KEY_ value, or an upper-case letter or digit
+  int32_t key = 0;   // a SIM_KEY_ value, or an upper-case letter or digit
   std::string text;  // the characters the key types
   int32_t mods = 0;  // MODIFIER_ bits held
   bool keypad = false;
@@ -56,8 +56,7 @@ enum : int32_t { SIM_POINTER_PEN = 1, SIM_POINTER_ERASER = 2, SIM_POINTER_CURSOR
 
 // Mouse: button 1 left, 2 right, 3 middle; x, y in the gadget's pixels.
 void SimulateMousePress(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods = 0);
-void SimulateMouseRelease(TGadget* gadget, int32_t button, int32_t x, int32_t y,
-                          int32_t mods = 0);
+void SimulateMouseRelease(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods = 0);
 void SimulateMouseMove(TGadget* gadget, int32_t x, int32_t y, int32_t mods = 0);
 void SimulateMouseEnter(TGadget* gadget, int32_t x, int32_t y);
 void SimulateMouseLeave(TGadget* gadget);
@@ -67,6 +66,9 @@ void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta);
 void SimulateClick(TGadget* gadget);
 void SimulateKeyPress(TGadget* gadget, const TSimKey& key);
 void SimulateKeyRelease(TGadget* gadget, const TSimKey& key);
+// Asks the gadget, as Qt does before it looks up hot keys, whether it wants
+// the key itself; true means no hot key fires.
+bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key);
 // Focus moves to / away from the gadget.
 void SimulateFocusIn(TGadget* gadget);
 void SimulateFocusOut(TGadget* gadget);

@@ -14,11 +14,11 @@ enum : int32_t {
   WINDOW_RESIZABLE = 2,
   WINDOW_MENU = 4,
   WINDOW_STATUS = 8,
-  WINDOW_TOOL = 16,  // small title bar, no task-bar entry
+  WINDOW_TOOL = 16,          // small title bar, no task-bar entry
   WINDOW_CLIENTCOORDS = 32,  // x, y, w, h give the client area, not the frame
   WINDOW_HIDDEN = 64,
   WINDOW_ACCEPTFILES = 128,  // dropped files come as EVENT_WINDOW_ACCEPT
-  WINDOW_CENTER = 512,  // centred on the desktop (x, y ignored)
+  WINDOW_CENTER = 512,       // centred on the desktop (x, y ignored)
 };
 
 // A window. Without WINDOW_TITLEBAR it is an undecorated pop-up (the splash).

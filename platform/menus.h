@@ -15,8 +15,8 @@ TGadgetRef WindowMenu(TGadget* window);
 // A menu or item under `parent` (the bar or another menu). An empty text makes
 // a separator. `hotKey` is a virtual-key code, `modifier` 0 or
 // MODIFIER_CONTROL (and MODIFIER_SHIFT/ALT).
-TGadgetRef CreateMenu(const std::string& text, int32_t tag, TGadget* parent,
-                      int32_t hotKey = 0, int32_t modifier = 0);
+TGadgetRef CreateMenu(const std::string& text, int32_t tag, TGadget* parent, int32_t hotKey = 0,
+                      int32_t modifier = 0);
 
 void CheckMenu(TGadget* menu);
 void UncheckMenu(TGadget* menu);

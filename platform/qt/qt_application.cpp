@@ -1,24 +1,23 @@
 // The one QApplication of the process, the pump WaitEvent blocks in, and the
 // application-wide filter (tablet, text-field keys before shortcuts, focus).
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QSessionManager>
 #include <QTabletEvent>
 #include <QTextEdit>
 #include <clocale>
 #include <cstdlib>
 
+#include "platform/dialog_responder.h"
 #include "platform/gui_application.h"
 #include "platform/qt/qt_gadget_impl.h"
 #include "platform/qt/qt_tablet.h"
 
 namespace {
-
-std::string Title = "Quillora";
 
 bool IsTextEntry(QObject* object) {
   if (qobject_cast<QLineEdit*>(object) || qobject_cast<QPlainTextEdit*>(object) ||
@@ -26,6 +25,31 @@ bool IsTextEntry(QObject* object) {
     return true;
   auto* combo = qobject_cast<QComboBox*>(object);
   return combo && combo->isEditable();
+}
+
+// Keys that edit text: characters and the editing and caret keys. Function
+// keys and Escape stay available as hot keys.
+bool IsTypingKey(const QKeyEvent* key) {
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (!key->text().isEmpty() && key->text().at(0).isPrint()) return true;
+  switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      return false;
+  }
 }
 
 class QuApplicationFilter : public QObject {
@@ -44,11 +68,8 @@ class QuApplicationFilter : public QObject {
         RecordTabletEvent(static_cast<QTabletEvent*>(event));
         return false;
       case QEvent::ShortcutOverride: {
-        // Typing in a text field is text, not a hot key: keys without Ctrl
-        // or Alt go to the field.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsTextEntry(object) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Typing in a text field is text, not a hot key.
+        if (IsTextEntry(object) && IsTypingKey(static_cast<QKeyEvent*>(event))) {
           event->accept();
           return true;
         }
@@ -78,6 +99,10 @@ void EnsureGuiApplication() {
     // which Wayland does not.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY"))
       setenv("QT_QPA_PLATFORM", "xcb", 0);
+    // The canvas and every event work in device pixels, as the program was
+    // written for; Qt's own scaling would blur the canvas and shift the
+    // pointer mapping.
+    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     static int argc = 1;
     static char name[] = "quillora";
     static char* argv[] = {name, nullptr};
@@ -92,16 +117,26 @@ void EnsureGuiApplication() {
     qApp->installEventFilter(new QuApplicationFilter(qApp));
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, &OnApplicationState);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndEventLoop(); });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {
-      EmitFromToolkit(TEvent::Make(EVENT_APP_TERMINATE));
-    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                     [](QSessionManager&) { EmitFromToolkit(TEvent::Make(EVENT_APP_TERMINATE)); });
   }
 }
 
-bool GuiApplicationExists() { return qApp != nullptr; }
+bool GuiApplicationExists() {
+  return qApp != nullptr;
+}
 
-void SetApplicationTitle(const std::string& title) { Title = title; }
-std::string ApplicationTitle() { return Title; }
+std::string GuiPlatformName() {
+  return qApp ? QGuiApplication::platformName().toStdString() : std::string();
+}
+
+// One title for windows' boxes and the core's dialog calls alike.
+void SetApplicationTitle(const std::string& title) {
+  DialogTitle = title;
+}
+std::string ApplicationTitle() {
+  return DialogTitle;
+}
 
 bool PumpGuiEvents(bool block) {
   if (!QCoreApplication::instance()) return false;

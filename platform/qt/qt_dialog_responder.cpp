@@ -33,7 +33,9 @@ QString TitleOr(const std::string& title) {
   return QString::fromStdString(title.empty() ? ApplicationTitle() : title);
 }
 
-QWidget* BoxParent() { return QApplication::activeWindow(); }
+QWidget* BoxParent() {
+  return QApplication::activeWindow();
+}
 
 QMessageBox::StandardButton Ask(const std::string& title, const std::string& text, bool serious,
                                 QMessageBox::StandardButtons buttons,
@@ -64,9 +66,12 @@ class TQtDialogResponder : public TDialogResponder {
   int32_t Proceed(const std::string& title, const std::string& text, bool serious) override {
     switch (Ask(title, text, serious, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                 QMessageBox::Cancel)) {
-      case QMessageBox::Yes: return ANSWER_YES;
-      case QMessageBox::No: return ANSWER_NO;
-      default: return ANSWER_CANCEL;
+      case QMessageBox::Yes:
+        return ANSWER_YES;
+      case QMessageBox::No:
+        return ANSWER_NO;
+      default:
+        return ANSWER_CANCEL;
     }
   }
 
@@ -112,8 +117,8 @@ void InstallGuiDialogResponder() {
 
 std::string QtNameFilter(const std::string& filter) {
   QStringList groups;
-  for (const QString& group : QString::fromStdString(filter).split(QLatin1Char(';'),
-                                                                   Qt::SkipEmptyParts)) {
+  for (const QString& group :
+       QString::fromStdString(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     qsizetype colon = group.indexOf(QLatin1Char(':'));
     QString description = colon < 0 ? group : group.left(colon);
     QString extensions = colon < 0 ? QStringLiteral("*") : group.mid(colon + 1);

@@ -23,7 +23,7 @@ class QKeyEvent;
 struct TGadgetImpl {
   // The control the shape applies to.
   QPointer<QWidget> widget;
-  // Where children go (a window's central widget, a group's inner area, a
+  // Where children go (a window's client panel, a group's inner panel, a
   // scroll panel's client); the widget itself for most kinds.
   QPointer<QWidget> client;
   // Menus: the item's action, and its submenu once it has children.
@@ -63,7 +63,7 @@ struct TGadgetImpl {
   // Scroll panels.
   TGadgetRef scrollClient;
 
-  // Sliders: the stepper inverts nothing; kept for Value().
+  // Canvases and active panels: wheel turn short of a whole notch.
   int32_t wheelRemainder = 0;
 };
 
@@ -75,8 +75,8 @@ void BindWidget(TGadget* gadget, QWidget* widget, QWidget* client = nullptr);
 // The widget children of `parent` go into (the desktop when null).
 QWidget* ClientWidgetOf(TGadget* parent);
 // Builds a gadget of `kind`, places `widget` in the parent and registers it.
-TGadgetRef AttachGadget(int32_t kind, int32_t style, TGadget* parent, QWidget* widget,
-                        int32_t x, int32_t y, int32_t w, int32_t h, QWidget* client = nullptr);
+TGadgetRef AttachGadget(int32_t kind, int32_t style, TGadget* parent, QWidget* widget, int32_t x,
+                        int32_t y, int32_t w, int32_t h, QWidget* client = nullptr);
 // Re-applies the anchoring of the children of `parentClient` after a resize.
 void ApplyChildLayouts(QWidget* parentClient);
 

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QTextDocument>
 #include <QUrl>
 #include <cmath>
 
@@ -24,19 +25,16 @@ T* WidgetAs(TGadget* gadget) {
   return dynamic_cast<T*>(target->impl->widget.data());
 }
 
-QWidget* WidgetOf(TGadget* gadget) { return WidgetAs<QWidget>(gadget); }
-
-void EmitAction(TGadget* gadget, int32_t id, int32_t data, const std::string& text = {}) {
-  if (!gadget) return;
-  EmitFromToolkit(TEvent::Make(id, gadget->EventSource(), data, 0, 0, 0, nullptr, text));
+QWidget* WidgetOf(TGadget* gadget) {
+  return WidgetAs<QWidget>(gadget);
 }
 
 // Radios are exclusive within their parent, yet "none checked" must stay
 // possible, which Qt's auto-exclusivity forbids; so it is done here.
 void UncheckSiblingRadios(QRadioButton* radio) {
   if (!radio->parentWidget()) return;
-  for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(
-           QString(), Qt::FindDirectChildrenOnly)) {
+  for (QRadioButton* other :
+       radio->parentWidget()->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (other != radio) other->setChecked(false);
   }
 }
@@ -55,7 +53,11 @@ TGadget* GadgetOfWidget(QObject* widget) {
 void BindWidget(TGadget* gadget, QWidget* widget, QWidget* client) {
   gadget->impl->widget = widget;
   gadget->impl->client = client ? client : widget;
-  widget->setProperty(GadgetProperty, QVariant::fromValue(reinterpret_cast<quintptr>(gadget)));
+  QVariant bound = QVariant::fromValue(reinterpret_cast<quintptr>(gadget));
+  widget->setProperty(GadgetProperty, bound);
+  // A client area (a group's inner panel, a window's client) stands for its
+  // gadget too: its input and paint belong to it.
+  if (client) client->setProperty(GadgetProperty, bound);
 }
 
 QWidget* ClientWidgetOf(TGadget* parent) {
@@ -95,12 +97,23 @@ QImage ImageFromPixmap(const TPixmapRef& pixmap) {
   if (!pixmap || !pixmap->pixels || pixmap->width <= 0 || pixmap->height <= 0) return QImage();
   QImage::Format format;
   switch (pixmap->format) {
-    case PF_RGBA8888: format = QImage::Format_RGBA8888; break;
-    case PF_BGRA8888: format = QImage::Format_ARGB32; break;
-    case PF_RGB888: format = QImage::Format_RGB888; break;
-    case PF_BGR888: format = QImage::Format_BGR888; break;
-    case PF_A8: format = QImage::Format_Alpha8; break;
-    default: return QImage();
+    case PF_RGBA8888:
+      format = QImage::Format_RGBA8888;
+      break;
+    case PF_BGRA8888:
+      format = QImage::Format_ARGB32;
+      break;
+    case PF_RGB888:
+      format = QImage::Format_RGB888;
+      break;
+    case PF_BGR888:
+      format = QImage::Format_BGR888;
+      break;
+    case PF_A8:
+      format = QImage::Format_Alpha8;
+      break;
+    default:
+      return QImage();
   }
   // A deep copy: the pixmap may change or go away while the gadget shows it.
   return QImage(pixmap->pixels, pixmap->width, pixmap->height, pixmap->pitch, format).copy();
@@ -138,15 +151,25 @@ TIconStripRef LoadIconStrip(const TPixmapRef& strip) {
 TGadget::TGadget(int32_t kind_, int32_t style_)
     : kind(kind_), style(style_), impl(std::make_unique<TGadgetImpl>()) {}
 
-TGadget::~TGadget() {
-  if (impl) {
-    if (impl->widget) {
-      impl->widget->setProperty(GadgetProperty, QVariant());
-      delete impl->widget.data();
-    }
-    if (impl->action) delete impl->action.data();
-    if (impl->menu) delete impl->menu.data();
+// Unbinds and releases the Qt objects of a gadget. Deleted later: the gadget
+// may go away inside a callback of its own widget.
+static void ReleaseToolkitObjects(TGadgetImpl& impl) {
+  if (impl.client) impl.client->setProperty(GadgetProperty, QVariant());
+  if (impl.widget) {
+    impl.widget->setProperty(GadgetProperty, QVariant());
+    impl.widget->hide();
+    impl.widget->deleteLater();
   }
+  if (impl.action) impl.action->deleteLater();
+  if (impl.menu) impl.menu->deleteLater();
+  impl.widget.clear();
+  impl.client.clear();
+  impl.action.clear();
+  impl.menu.clear();
+}
+
+TGadget::~TGadget() {
+  if (impl) ReleaseToolkitObjects(*impl);
 }
 
 TGadget* TGadget::Target() {
@@ -175,10 +198,15 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
     auto* window = static_cast<QuWindow*>(t->impl->widget.data());
     QSize frameExtra = window->frameGeometry().size() - window->size();
     window->move(x, y);
-    if (window->flags & WINDOW_CLIENTCOORDS)
-      window->resize(std::max(1, w), std::max(1, h + window->BarsHeight()));
+    QSize size =
+        window->flags & WINDOW_CLIENTCOORDS
+            ? QSize(std::max(1, w), std::max(1, h + window->BarsHeight()))
+            : QSize(std::max(1, w - frameExtra.width()), std::max(1, h - frameExtra.height()));
+    // A window the user cannot resize still takes the sizes the program sets.
+    if (window->flags & WINDOW_RESIZABLE)
+      window->resize(size);
     else
-      window->resize(std::max(1, w - frameExtra.width()), std::max(1, h - frameExtra.height()));
+      window->setFixedSize(size);
     return;
   }
   QRect rect(x, y, std::max(0, w), std::max(0, h));
@@ -328,8 +356,10 @@ namespace {
 void SetGadgetEnabled(TGadget* t, bool enabled) {
   if (!t) return;
   if (t->kind == GADGET_MENU) {
-    if (t->impl->action) t->impl->action->setEnabled(enabled);
-    else if (t->impl->widget) t->impl->widget->setEnabled(enabled);
+    if (t->impl->action)
+      t->impl->action->setEnabled(enabled);
+    else if (t->impl->widget)
+      t->impl->widget->setEnabled(enabled);
     return;
   }
   if (!t->impl->widget) return;
@@ -345,8 +375,12 @@ void SetGadgetEnabled(TGadget* t, bool enabled) {
 
 }  // namespace
 
-void TGadget::Enable() { SetGadgetEnabled(Target(), true); }
-void TGadget::Disable() { SetGadgetEnabled(Target(), false); }
+void TGadget::Enable() {
+  SetGadgetEnabled(Target(), true);
+}
+void TGadget::Disable() {
+  SetGadgetEnabled(Target(), false);
+}
 
 bool TGadget::Disabled(bool recursive) {
   TGadget* t = Target();
@@ -370,21 +404,7 @@ void TGadget::Free() {
     if (proxy->inner) proxy->inner->Free();
     proxy->inner.reset();
   }
-  if (impl->widget) {
-    impl->widget->setProperty(GadgetProperty, QVariant());
-    impl->widget->hide();
-    // Later: the widget may be the one whose callback is running now.
-    impl->widget->deleteLater();
-    impl->widget.clear();
-  }
-  if (impl->action) {
-    impl->action->deleteLater();
-    impl->action.clear();
-  }
-  if (impl->menu) {
-    impl->menu->deleteLater();
-    impl->menu.clear();
-  }
+  ReleaseToolkitObjects(*impl);
   impl->scrollClient.reset();
   if (parent) {
     auto& siblings = parent->kids;
@@ -424,8 +444,10 @@ TGadgetRef FocusedGadget() {
 void TGadget::SetTooltip(const std::string& text) {
   TGadget* t = Target();
   if (!t) return;
-  if (t->impl->action) t->impl->action->setToolTip(QString::fromStdString(text));
-  else if (t->impl->widget) t->impl->widget->setToolTip(QString::fromStdString(text));
+  if (t->impl->action)
+    t->impl->action->setToolTip(QString::fromStdString(text));
+  else if (t->impl->widget)
+    t->impl->widget->setToolTip(QString::fromStdString(text));
 }
 
 void TGadget::SetColor(int32_t r, int32_t g, int32_t b) {
@@ -439,7 +461,8 @@ void TGadget::SetColor(int32_t r, int32_t g, int32_t b) {
   palette.setColor(QPalette::Base, t->impl->color);
   palette.setColor(QPalette::Button, t->impl->color);
   w->setPalette(palette);
-  w->setAutoFillBackground(t->kind != GADGET_PANEL && t->kind != GADGET_WINDOW);
+  // Panels paint their colour themselves (under their pixmap).
+  w->setAutoFillBackground(t->kind != GADGET_PANEL);
   w->update();
 }
 
@@ -479,17 +502,23 @@ void TGadget::SetText(const std::string& text) {
   QWidget* w = t->impl->widget;
   if (!w) return;
   const QSignalBlocker blocker(w);
-  if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
+  if (auto* b = dynamic_cast<QAbstractButton*>(w))
+    b->setText(q);
   else if (auto* l = dynamic_cast<QLabel*>(w)) {
     if (t->kind == GADGET_HYPERLINK)
       l->setText(QStringLiteral("<a href=\"link\">%1</a>").arg(q.toHtmlEscaped()));
     else
       l->setText(q);
-  } else if (auto* f = dynamic_cast<QLineEdit*>(w)) f->setText(q);
-  else if (auto* a = dynamic_cast<QPlainTextEdit*>(w)) a->setPlainText(q);
-  else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(q);
-  else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->isEditable()) c->setEditText(q);
-  else if (t->kind == GADGET_WINDOW) w->setWindowTitle(q);
+  } else if (auto* f = dynamic_cast<QLineEdit*>(w))
+    f->setText(q);
+  else if (auto* a = dynamic_cast<QPlainTextEdit*>(w))
+    a->setPlainText(q);
+  else if (auto* g = dynamic_cast<QGroupBox*>(w))
+    g->setTitle(q);
+  else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->isEditable())
+    c->setEditText(q);
+  else if (t->kind == GADGET_WINDOW)
+    w->setWindowTitle(q);
 }
 
 std::string TGadget::Text() {
@@ -518,10 +547,11 @@ std::string TGadget::Text() {
 void TGadget::SetState(int32_t state) {
   if (auto* b = WidgetAs<QAbstractButton>(this)) {
     const QSignalBlocker blocker(b);
-    if (state && dynamic_cast<QRadioButton*>(b)) UncheckSiblingRadios(static_cast<QRadioButton*>(b));
+    if (state && dynamic_cast<QRadioButton*>(b))
+      UncheckSiblingRadios(static_cast<QRadioButton*>(b));
     if (state && (Target()->style & 7) == BUTTON_RADIO && (Target()->style & BUTTON_PUSHLIKE)) {
-      for (auto* other : b->parentWidget()->findChildren<QPushButton*>(QString(),
-                                                                      Qt::FindDirectChildrenOnly))
+      for (auto* other :
+           b->parentWidget()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
         if (other != b && GadgetOfWidget(other) &&
             (GadgetOfWidget(other)->style & 7) == BUTTON_RADIO)
           other->setChecked(false);
@@ -570,8 +600,10 @@ void TGadget::SetFilter(TKeyFilter filter, TObject* context) {
 }
 
 void TGadget::SelectAll() {
-  if (auto* f = WidgetAs<QLineEdit>(this)) f->selectAll();
-  else if (auto* a = WidgetAs<QPlainTextEdit>(this)) a->selectAll();
+  if (auto* f = WidgetAs<QLineEdit>(this))
+    f->selectAll();
+  else if (auto* a = WidgetAs<QPlainTextEdit>(this))
+    a->selectAll();
 }
 
 void TGadget::SetSelection(int32_t position, int32_t length) {
@@ -636,8 +668,10 @@ void TGadget::AddItem(const std::string& text, int32_t flags, int32_t icon,
     int index = c->count() - 1;
     if (!tooltip.empty()) c->setItemData(index, QString::fromStdString(tooltip), Qt::ToolTipRole);
     t->impl->itemExtras.push_back(std::move(itemExtra));
-    if (flags & GADGETITEM_SELECTED) c->setCurrentIndex(index);
-    else if (index == 0) c->setCurrentIndex(-1);
+    if (flags & GADGETITEM_SELECTED)
+      c->setCurrentIndex(index);
+    else if (index == 0)
+      c->setCurrentIndex(-1);
   } else if (auto* l = WidgetAs<QListWidget>(this)) {
     const QSignalBlocker blocker(l);
     auto* item = new QListWidgetItem(IconOf(t, icon), q, l);
@@ -771,367 +805,9 @@ int32_t TGadget::ScrollY() {
 
 void TGadget::SetPointerHidden(bool hidden) {
   if (QWidget* w = WidgetOf(this)) {
-    if (hidden) w->setCursor(Qt::BlankCursor);
-    else w->unsetCursor();
+    if (hidden)
+      w->setCursor(Qt::BlankCursor);
+    else
+      w->unsetCursor();
   }
-}
-
-// ---- panels ----
-
-void QuPanel::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
-  TGadget* g = GadgetOfWidget(this);
-  if (!g) return;
-  QPainter painter(this);
-  if (g->impl->hasColor) painter.fillRect(contentsRect(), g->impl->color);
-  const QImage& image = g->impl->pixmap;
-  if (image.isNull()) return;
-  if (g->impl->pixmapFlags == PANELPIXMAP_TILE) {
-    painter.drawTiledPixmap(contentsRect(), QPixmap::fromImage(image));
-  } else {
-    painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
-  }
-}
-
-void QuPanel::resizeEvent(QResizeEvent* event) {
-  QFrame::resizeEvent(event);
-  ApplyChildLayouts(this);
-}
-
-bool QuPanel::event(QEvent* event) {
-  if (active) {
-    if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
-  }
-  return QFrame::event(event);
-}
-
-QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {}
-
-void QuGroupPanel::resizeEvent(QResizeEvent* event) {
-  QGroupBox::resizeEvent(event);
-  inner->setGeometry(contentsRect());
-}
-
-TGadgetRef CreatePanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent, int32_t style,
-                       const std::string& title) {
-  QWidget* host = ClientWidgetOf(parent);
-  if ((style & 3) == PANEL_GROUP) {
-    auto* group = new QuGroupPanel(host);
-    group->setTitle(QString::fromStdString(title));
-    group->inner->active = style & PANEL_ACTIVE;
-    auto gadget = AttachGadget(GADGET_PANEL, style, parent, group, x, y, w, h, group->inner);
-    // The inner panel reports as the group.
-    group->inner->setProperty("quilloraGadget",
-                              QVariant::fromValue(reinterpret_cast<quintptr>(gadget.get())));
-    group->inner->setGeometry(group->contentsRect());
-    return gadget;
-  }
-  auto* panel = new QuPanel(host);
-  if ((style & 3) == PANEL_BORDER) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  if ((style & 3) == PANEL_RAISED) panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  if (style & PANEL_ACTIVE) {
-    panel->active = true;
-    panel->setMouseTracking(true);
-    panel->setFocusPolicy(Qt::ClickFocus);
-  }
-  return AttachGadget(GADGET_PANEL, style, parent, panel, x, y, w, h);
-}
-
-// ---- canvas ----
-
-QuCanvas::QuCanvas(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setMouseTracking(true);
-  setFocusPolicy(Qt::StrongFocus);
-}
-
-void QuCanvas::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  TGadget* g = GadgetOfWidget(this);
-  if (!g) return;
-  qreal ratio = devicePixelRatioF();
-  QSize size(std::max(1, int(std::lround(width() * ratio))),
-             std::max(1, int(std::lround(height() * ratio))));
-  if (g->impl->backBuffer.size() == size) return;
-  QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
-  buffer.fill(Qt::black);
-  if (!g->impl->backBuffer.isNull()) {
-    QPainter painter(&buffer);
-    painter.drawImage(0, 0, g->impl->backBuffer);
-  }
-  g->impl->backBuffer = buffer;
-}
-
-void QuCanvas::paintEvent(QPaintEvent*) {
-  TGadget* g = GadgetOfWidget(this);
-  if (!g) return;
-  // The paint hooks draw into the back buffer now; with a modal box open they
-  // are not run and the last frame is shown again.
-  if (ModalDepth == 0 && !g->impl->painting) {
-    g->impl->painting = true;
-    EmitFromToolkit(TEvent::Make(EVENT_GADGET_PAINT, g->EventSource()));
-    g->impl->painting = false;
-  }
-  QPainter painter(this);
-  QImage& buffer = g->impl->backBuffer;
-  if (buffer.isNull()) {
-    painter.fillRect(rect(), Qt::black);
-    return;
-  }
-  buffer.setDevicePixelRatio(devicePixelRatioF());
-  painter.drawImage(0, 0, buffer);
-}
-
-bool QuCanvas::event(QEvent* event) {
-  if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
-  return QWidget::event(event);
-}
-
-TGadgetRef CreateCanvas(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                        int32_t style) {
-  auto* canvas = new QuCanvas(ClientWidgetOf(parent));
-  auto gadget = AttachGadget(GADGET_CANVAS, style, parent, canvas, x, y, w, h);
-  QResizeEvent resize(canvas->size(), QSize());
-  QApplication::sendEvent(canvas, &resize);
-  return gadget;
-}
-
-QImage* CanvasBackBuffer(TGadget* canvas) {
-  TGadget* t = canvas ? canvas->Target() : nullptr;
-  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return nullptr;
-  return &t->impl->backBuffer;
-}
-
-void FlipCanvas(TGadget* canvas) {
-  TGadget* t = canvas ? canvas->Target() : nullptr;
-  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return;
-  if (!t->impl->painting) t->impl->widget->update();
-}
-
-bool CanvasPainting(TGadget* canvas) {
-  TGadget* t = canvas ? canvas->Target() : nullptr;
-  return t && t->impl->painting;
-}
-
-// ---- labels ----
-
-TGadgetRef CreateLabel(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
-                       TGadget* parent, int32_t style) {
-  QWidget* host = ClientWidgetOf(parent);
-  if ((style & 3) == LABEL_SEPARATOR) {
-    auto* line = new QFrame(host);
-    line->setFrameStyle((w >= h ? QFrame::HLine : QFrame::VLine) | QFrame::Sunken);
-    return AttachGadget(GADGET_LABEL, style, parent, line, x, y, w, h);
-  }
-  auto* label = new QLabel(QString::fromStdString(text), host);
-  Qt::Alignment align = Qt::AlignLeft;
-  if (style & LABEL_RIGHT) align = Qt::AlignRight;
-  if (style & LABEL_CENTER) align = Qt::AlignHCenter;
-  label->setAlignment(align | Qt::AlignVCenter);
-  if ((style & 3) == LABEL_FRAME) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  return AttachGadget(GADGET_LABEL, style, parent, label, x, y, w, h);
-}
-
-TGadgetRef CreateHyperlink(const std::string& url, int32_t x, int32_t y, int32_t w, int32_t h,
-                           TGadget* parent, int32_t style, const std::string& text) {
-  auto* label = new QLabel(ClientWidgetOf(parent));
-  Qt::Alignment align = Qt::AlignLeft;
-  if (style & LABEL_RIGHT) align = Qt::AlignRight;
-  if (style & LABEL_CENTER) align = Qt::AlignHCenter;
-  label->setAlignment(align | Qt::AlignVCenter);
-  label->setTextFormat(Qt::RichText);
-  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  label->setCursor(Qt::PointingHandCursor);
-  QString target = QString::fromStdString(url);
-  // The link text is shown escaped; the URL is opened as given, never
-  // interpreted as markup.
-  QObject::connect(label, &QLabel::linkActivated, label,
-                   [target](const QString&) { OpenDesktopUrl(target.toStdString()); });
-  auto gadget = AttachGadget(GADGET_HYPERLINK, style, parent, label, x, y, w, h);
-  gadget->SetText(text.empty() ? url : text);
-  return gadget;
-}
-
-// ---- buttons ----
-
-TGadgetRef CreateButton(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
-                        TGadget* parent, int32_t style) {
-  QWidget* host = ClientWidgetOf(parent);
-  QString q = QString::fromStdString(text);
-  int32_t kind = style & 7;
-  bool pushLike = style & BUTTON_PUSHLIKE;
-  QAbstractButton* button;
-  if (kind == BUTTON_CHECKBOX && !pushLike) {
-    button = new QCheckBox(q, host);
-  } else if (kind == BUTTON_RADIO && !pushLike) {
-    button = new QRadioButton(q, host);
-    button->setAutoExclusive(false);
-  } else {
-    auto* push = new QPushButton(q, host);
-    if (kind == BUTTON_CHECKBOX || kind == BUTTON_RADIO) push->setCheckable(true);
-    if (kind == BUTTON_OK) push->setDefault(true);
-    button = push;
-  }
-  auto gadget = AttachGadget(GADGET_BUTTON, style, parent, button, x, y, w, h);
-  TGadget* g = gadget.get();
-  QObject::connect(button, &QAbstractButton::clicked, button, [g, button, kind](bool) {
-    if (kind == BUTTON_RADIO) {
-      // A click on a radio always leaves it checked and its siblings not.
-      const QSignalBlocker blocker(button);
-      g->SetState(1);
-    }
-    EmitAction(g, EVENT_GADGET_ACTION, button->isCheckable() ? (button->isChecked() ? 1 : 0) : 0);
-  });
-  return gadget;
-}
-
-// The default (BUTTON_OK) or cancel button of the window holding `widget`.
-static QAbstractButton* WindowButtonOfStyle(QWidget* widget, int32_t kind) {
-  QWidget* window = widget->window();
-  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-    TGadget* g = GadgetOfWidget(b);
-    if (g && (g->style & 7) == kind && b->isEnabled()) return b;
-  }
-  return nullptr;
-}
-
-// ---- text fields ----
-
-void QuTextField::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  if (TGadget* g = GadgetOfWidget(this)) EmitAction(g, EVENT_GADGET_LOST_FOCUS, 0);
-}
-
-void QuTextField::keyPressEvent(QKeyEvent* event) {
-  TGadget* g = GadgetOfWidget(this);
-  if (g && g->impl->filter) {
-    int32_t mods = ModifiersFromQt(event->modifiers());
-    bool pass = true;
-    GuardToolkitCallback([&] {
-      TGadgetRef source = g->EventSource();
-      int32_t vk = VirtualKeyFromQt(event);
-      if (vk && !g->impl->filter(TEvent::Make(EVENT_KEY_DOWN, source, vk, mods), g->impl->filterContext))
-        pass = false;
-      for (QChar c : event->text()) {
-        if (!pass) break;
-        if (c.unicode() < 32 || c.unicode() == 127) continue;
-        if (!g->impl->filter(TEvent::Make(EVENT_KEY_CHAR, source, c.unicode(), mods),
-                             g->impl->filterContext))
-          pass = false;
-      }
-    });
-    if (!pass) {
-      event->accept();
-      return;
-    }
-  }
-  int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (QAbstractButton* ok = WindowButtonOfStyle(this, BUTTON_OK)) {
-      ok->setFocus(Qt::OtherFocusReason);
-      ok->click();
-      event->accept();
-      return;
-    }
-  }
-  if (key == Qt::Key_Escape) {
-    if (QAbstractButton* cancel = WindowButtonOfStyle(this, BUTTON_CANCEL)) {
-      cancel->click();
-      event->accept();
-      return;
-    }
-  }
-  QLineEdit::keyPressEvent(event);
-}
-
-TGadgetRef CreateTextField(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                           int32_t style) {
-  auto* field = new QuTextField(ClientWidgetOf(parent));
-  if (style & TEXTFIELD_PASSWORD) field->setEchoMode(QLineEdit::Password);
-  auto gadget = AttachGadget(GADGET_TEXTFIELD, style, parent, field, x, y, w, h);
-  TGadget* g = gadget.get();
-  QObject::connect(field, &QLineEdit::textEdited, field,
-                   [g](const QString&) { EmitAction(g, EVENT_GADGET_ACTION, 0); });
-  return gadget;
-}
-
-TGadgetRef CreateTextArea(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                          int32_t style) {
-  auto* area = new QPlainTextEdit(ClientWidgetOf(parent));
-  area->setLineWrapMode(style & TEXTAREA_WORDWRAP ? QPlainTextEdit::WidgetWidth
-                                                  : QPlainTextEdit::NoWrap);
-  area->setReadOnly(style & TEXTAREA_READONLY);
-  auto gadget = AttachGadget(GADGET_TEXTAREA, style, parent, area, x, y, w, h);
-  TGadget* g = gadget.get();
-  // Code sets the text with signals blocked, so this is the user typing.
-  QObject::connect(area, &QPlainTextEdit::textChanged, area,
-                   [g] { EmitAction(g, EVENT_GADGET_ACTION, 0); });
-  return gadget;
-}
-
-// ---- combo and list boxes ----
-
-TGadgetRef CreateComboBox(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                          int32_t style) {
-  auto* combo = new QComboBox(ClientWidgetOf(parent));
-  combo->setEditable(style & COMBOBOX_EDITABLE);
-  auto gadget = AttachGadget(GADGET_COMBOBOX, style, parent, combo, x, y, w, h);
-  TGadget* g = gadget.get();
-  QObject::connect(combo, &QComboBox::activated, combo,
-                   [g](int index) { EmitAction(g, EVENT_GADGET_ACTION, index); });
-  return gadget;
-}
-
-TGadgetRef CreateListBox(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                         int32_t style) {
-  auto* list = new QListWidget(ClientWidgetOf(parent));
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  auto gadget = AttachGadget(GADGET_LISTBOX, style, parent, list, x, y, w, h);
-  TGadget* g = gadget.get();
-  QObject::connect(list, &QListWidget::currentRowChanged, list,
-                   [g](int row) { EmitAction(g, EVENT_GADGET_SELECT, row); });
-  QObject::connect(list, &QListWidget::itemActivated, list, [g, list](QListWidgetItem* item) {
-    EmitAction(g, EVENT_GADGET_ACTION, list->row(item));
-  });
-  return gadget;
-}
-
-// ---- sliders ----
-
-TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                        int32_t style) {
-  QWidget* host = ClientWidgetOf(parent);
-  Qt::Orientation orientation = style & SLIDER_VERTICAL ? Qt::Vertical : Qt::Horizontal;
-  QAbstractSlider* slider;
-  if (style & SLIDER_TRACKBAR) {
-    slider = new QSlider(orientation, host);
-  } else {
-    slider = new QScrollBar(orientation, host);
-    if (style & SLIDER_STEPPER) slider->setPageStep(1);
-  }
-  slider->setSingleStep(1);
-  auto gadget = AttachGadget(GADGET_SLIDER, style, parent, slider, x, y, w, h);
-  TGadget* g = gadget.get();
-  QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
-                   [g](int value) { EmitAction(g, EVENT_GADGET_ACTION, value); });
-  return gadget;
-}
-
-// ---- scroll panels ----
-
-TGadgetRef CreateScrollPanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                             int32_t style) {
-  auto* area = new QScrollArea(ClientWidgetOf(parent));
-  area->setWidgetResizable(false);
-  area->setFrameStyle(QFrame::NoFrame);
-  auto* client = new QuPanel(nullptr);
-  client->resize(std::max(1, w), std::max(1, h));
-  area->setWidget(client);
-  auto gadget = AttachGadget(GADGET_SCROLLPANEL, style, parent, area, x, y, w, h, client);
-  auto clientGadget = std::make_shared<TGadget>(GADGET_PANEL, PANEL_PLAIN);
-  BindWidget(clientGadget.get(), client);
-  clientGadget->parent = gadget.get();
-  gadget->kids.push_back(clientGadget);
-  gadget->impl->scrollClient = clientGadget;
-  return gadget;
 }

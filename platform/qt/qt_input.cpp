@@ -29,13 +29,19 @@ constexpr quint32 ScanCodeLessGreater = 94;
 int32_t KeypadKey(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
   switch (key) {
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Minus: return 109;
+    case Qt::Key_Asterisk:
+      return 106;
+    case Qt::Key_Plus:
+      return 107;
+    case Qt::Key_Minus:
+      return 109;
     case Qt::Key_Period:
-    case Qt::Key_Comma: return 110;
-    case Qt::Key_Slash: return 111;
-    default: return 0;
+    case Qt::Key_Comma:
+      return 110;
+    case Qt::Key_Slash:
+      return 111;
+    default:
+      return 0;
   }
 }
 
@@ -44,75 +50,125 @@ int32_t PlainKey(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;  // 48..57
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
   switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Backtab:
+      return 9;
+    case Qt::Key_Clear:
+      return 12;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Print: return 42;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Super_L: return 91;
-    case Qt::Key_Super_R: return 92;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Print:
+      return 42;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Super_L:
+      return 91;
+    case Qt::Key_Super_R:
+      return 92;
+    case Qt::Key_Menu:
+      return 93;
+    case Qt::Key_NumLock:
+      return 144;
+    case Qt::Key_ScrollLock:
+      return 145;
     // Shifted symbols of the US layout come back to the key they sit on.
-    case Qt::Key_ParenRight: return 48;
-    case Qt::Key_Exclam: return 49;
-    case Qt::Key_At: return 50;
-    case Qt::Key_NumberSign: return 51;
-    case Qt::Key_Dollar: return 52;
-    case Qt::Key_Percent: return 53;
-    case Qt::Key_AsciiCircum: return 54;
-    case Qt::Key_Ampersand: return 55;
-    case Qt::Key_Asterisk: return 56;
-    case Qt::Key_ParenLeft: return 57;
+    case Qt::Key_ParenRight:
+      return 48;
+    case Qt::Key_Exclam:
+      return 49;
+    case Qt::Key_At:
+      return 50;
+    case Qt::Key_NumberSign:
+      return 51;
+    case Qt::Key_Dollar:
+      return 52;
+    case Qt::Key_Percent:
+      return 53;
+    case Qt::Key_AsciiCircum:
+      return 54;
+    case Qt::Key_Ampersand:
+      return 55;
+    case Qt::Key_Asterisk:
+      return 56;
+    case Qt::Key_ParenLeft:
+      return 57;
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return 186;
+    case Qt::Key_Colon:
+      return 186;
     case Qt::Key_Equal:
-    case Qt::Key_Plus: return 187;
+    case Qt::Key_Plus:
+      return 187;
     case Qt::Key_Comma:
-    case Qt::Key_Less: return 188;
+    case Qt::Key_Less:
+      return 188;
     case Qt::Key_Minus:
-    case Qt::Key_Underscore: return 189;
+    case Qt::Key_Underscore:
+      return 189;
     case Qt::Key_Period:
-    case Qt::Key_Greater: return 190;
+    case Qt::Key_Greater:
+      return 190;
     case Qt::Key_Slash:
-    case Qt::Key_Question: return 191;
+    case Qt::Key_Question:
+      return 191;
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_AsciiTilde:
+      return 192;
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_BraceLeft:
+      return 219;
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return 220;
+    case Qt::Key_Bar:
+      return 220;
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return 221;
+    case Qt::Key_BraceRight:
+      return 221;
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return 222;
-    default: return 0;
+    case Qt::Key_QuoteDbl:
+      return 222;
+    default:
+      return 0;
   }
 }
 
 int32_t MouseButtonNumber(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 3;
-    default: return 0;
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -144,15 +200,22 @@ int32_t VirtualKeyFromQt(const QKeyEvent* event) {
   // A modifier is always reported by its side; without a native symbol to
   // tell, it counts as the left one.
   switch (key) {
-    case Qt::Key_Shift: return sym == KeySymShiftR ? 161 : 160;
-    case Qt::Key_Control: return sym == KeySymControlR ? 163 : 162;
-    case Qt::Key_Alt: return sym == KeySymAltR ? 165 : 164;
-    case Qt::Key_AltGr: return 165;
-    case Qt::Key_Meta: return sym == KeySymMetaR || sym == KeySymSuperR ? 92 : 91;
-    default: break;
+    case Qt::Key_Shift:
+      return sym == KeySymShiftR ? 161 : 160;
+    case Qt::Key_Control:
+      return sym == KeySymControlR ? 163 : 162;
+    case Qt::Key_Alt:
+      return sym == KeySymAltR ? 165 : 164;
+    case Qt::Key_AltGr:
+      return 165;
+    case Qt::Key_Meta:
+      return sym == KeySymMetaR || sym == KeySymSuperR ? 92 : 91;
+    default:
+      break;
   }
-  if (event->nativeScanCode() == ScanCodeLessGreater && (key == Qt::Key_Less || key == Qt::Key_Greater ||
-                                                         key == Qt::Key_Bar || key == Qt::Key_Backslash))
+  if (event->nativeScanCode() == ScanCodeLessGreater &&
+      (key == Qt::Key_Less || key == Qt::Key_Greater || key == Qt::Key_Bar ||
+       key == Qt::Key_Backslash))
     return 226;
   if (event->modifiers() & Qt::KeypadModifier) {
     if (int32_t vk = KeypadKey(key)) return vk;
@@ -164,36 +227,66 @@ int QtKeyFromVirtualKey(int32_t vk) {
   if ((vk >= 65 && vk <= 90) || (vk >= 48 && vk <= 57)) return vk;
   if (vk >= 112 && vk <= 135) return Qt::Key_F1 + (vk - 112);
   switch (vk) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 19: return Qt::Key_Pause;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    case 107: return Qt::Key_Plus;
-    case 109: return Qt::Key_Minus;
-    case 186: return Qt::Key_Semicolon;
-    case 187: return Qt::Key_Equal;
-    case 188: return Qt::Key_Comma;
-    case 189: return Qt::Key_Minus;
-    case 190: return Qt::Key_Period;
-    case 191: return Qt::Key_Slash;
-    case 192: return Qt::Key_QuoteLeft;
-    case 219: return Qt::Key_BracketLeft;
-    case 220: return Qt::Key_Backslash;
-    case 221: return Qt::Key_BracketRight;
-    case 222: return Qt::Key_Apostrophe;
-    default: return 0;
+    case 8:
+      return Qt::Key_Backspace;
+    case 9:
+      return Qt::Key_Tab;
+    case 13:
+      return Qt::Key_Return;
+    case 19:
+      return Qt::Key_Pause;
+    case 27:
+      return Qt::Key_Escape;
+    case 32:
+      return Qt::Key_Space;
+    case 33:
+      return Qt::Key_PageUp;
+    case 34:
+      return Qt::Key_PageDown;
+    case 35:
+      return Qt::Key_End;
+    case 36:
+      return Qt::Key_Home;
+    case 37:
+      return Qt::Key_Left;
+    case 38:
+      return Qt::Key_Up;
+    case 39:
+      return Qt::Key_Right;
+    case 40:
+      return Qt::Key_Down;
+    case 45:
+      return Qt::Key_Insert;
+    case 46:
+      return Qt::Key_Delete;
+    case 107:
+      return Qt::Key_Plus;
+    case 109:
+      return Qt::Key_Minus;
+    case 186:
+      return Qt::Key_Semicolon;
+    case 187:
+      return Qt::Key_Equal;
+    case 188:
+      return Qt::Key_Comma;
+    case 189:
+      return Qt::Key_Minus;
+    case 190:
+      return Qt::Key_Period;
+    case 191:
+      return Qt::Key_Slash;
+    case 192:
+      return Qt::Key_QuoteLeft;
+    case 219:
+      return Qt::Key_BracketLeft;
+    case 220:
+      return Qt::Key_Backslash;
+    case 221:
+      return Qt::Key_BracketRight;
+    case 222:
+      return Qt::Key_Apostrophe;
+    default:
+      return 0;
   }
 }
 
@@ -226,7 +319,9 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       auto* wheel = static_cast<QWheelEvent*>(event);
       QPoint delta = wheel->angleDelta();
       int32_t& remainder = gadget->impl->wheelRemainder;
-      remainder += delta.y() != 0 ? delta.y() : delta.x();
+      // Only the vertical wheel, read as the hand turns it (natural scrolling
+      // reports it the other way round).
+      remainder += wheel->inverted() ? -delta.y() : delta.y();
       DevicePosition(widget, wheel->position(), x, y);
       int32_t mods = ModifiersFromQt(wheel->modifiers());
       // One event per notch (120 units), so fine-grained wheels add up first.
@@ -292,4 +387,6 @@ void EmitFromToolkit(const TEventRef& event) {
   RunGuarded([&] { EmitEvent(event); });
 }
 
-void GuardToolkitCallback(const std::function<void()>& work) { RunGuarded(work); }
+void GuardToolkitCallback(const std::function<void()>& work) {
+  RunGuarded(work);
+}

@@ -1,11 +1,12 @@
 // The last tablet event, as the tablet driver of the tools module reads it.
+#include "platform/qt/qt_tablet.h"
+
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <algorithm>
 
-#include "platform/qt/qt_tablet.h"
 #include "platform/tablet.h"
 
 namespace {
@@ -34,17 +35,22 @@ void RecordTabletEvent(const QTabletEvent* event) {
   }
   const QPointingDevice* device = event->pointingDevice();
   switch (event->pointerType()) {
-    case QPointingDevice::PointerType::Pen: State.cursor = 1; break;
-    case QPointingDevice::PointerType::Eraser: State.cursor = 2; break;
-    default: State.cursor = 0; break;
+    case QPointingDevice::PointerType::Pen:
+      State.cursor = 1;
+      break;
+    case QPointingDevice::PointerType::Eraser:
+      State.cursor = 2;
+      break;
+    default:
+      State.cursor = 0;
+      break;
   }
   if (event->type() == QEvent::TabletEnterProximity) return;
   bool tipDown = event->type() != QEvent::TabletRelease && (event->buttons() & Qt::LeftButton);
   State.buttons = tipDown ? 1 : 0;
   if (event->buttons() & Qt::MiddleButton) State.buttons |= 2;
   if (event->buttons() & Qt::RightButton) State.buttons |= 4;
-  bool hasPressure =
-      !device || device->capabilities().testFlag(QInputDevice::Capability::Pressure);
+  bool hasPressure = !device || device->capabilities().testFlag(QInputDevice::Capability::Pressure);
   float pressure = static_cast<float>(event->pressure());
   if (!hasPressure) pressure = tipDown ? 1.0f : 0.0f;
   State.pressure = std::clamp(pressure, 0.0f, 1.0f);
@@ -67,16 +73,36 @@ int32_t TabletOpen(int32_t) {
              : 0;
 }
 
-int32_t TabletClose() { return 1; }
-int32_t TabletButtons() { return State.buttons; }
-int32_t TabletCursor() { return State.cursor; }
-float TabletNormalPressure() { return State.pressure; }
-float TabletTangentPressure() { return State.tangentPressure; }
-float TabletTiltX() { return State.tiltX; }
-float TabletTiltY() { return State.tiltY; }
-float TabletRotation() { return State.rotation; }
-float TabletX() { return State.x; }
-float TabletY() { return State.y; }
+int32_t TabletClose() {
+  return 1;
+}
+int32_t TabletButtons() {
+  return State.buttons;
+}
+int32_t TabletCursor() {
+  return State.cursor;
+}
+float TabletNormalPressure() {
+  return State.pressure;
+}
+float TabletTangentPressure() {
+  return State.tangentPressure;
+}
+float TabletTiltX() {
+  return State.tiltX;
+}
+float TabletTiltY() {
+  return State.tiltY;
+}
+float TabletRotation() {
+  return State.rotation;
+}
+float TabletX() {
+  return State.x;
+}
+float TabletY() {
+  return State.y;
+}
 
 std::string TabletInfo() {
   std::string info = "Qt tablet input";
@@ -84,4 +110,6 @@ std::string TabletInfo() {
   return info;
 }
 
-void TabletReset() { State = TTabletState(); }
+void TabletReset() {
+  State = TTabletState();
+}

@@ -17,16 +17,18 @@
 #include "platform/qt/qt_widgets.h"
 
 static_assert(SIM_KEY_ESCAPE == int(Qt::Key_Escape) && SIM_KEY_TAB == int(Qt::Key_Tab) &&
-              SIM_KEY_BACKSPACE == int(Qt::Key_Backspace) && SIM_KEY_RETURN == int(Qt::Key_Return) &&
-              SIM_KEY_DELETE == int(Qt::Key_Delete) && SIM_KEY_HOME == int(Qt::Key_Home) &&
-              SIM_KEY_LEFT == int(Qt::Key_Left) && SIM_KEY_UP == int(Qt::Key_Up) &&
-              SIM_KEY_RIGHT == int(Qt::Key_Right) && SIM_KEY_DOWN == int(Qt::Key_Down) &&
-              SIM_KEY_SHIFT == int(Qt::Key_Shift) && SIM_KEY_CONTROL == int(Qt::Key_Control) &&
-              SIM_KEY_ALT == int(Qt::Key_Alt) && SIM_KEY_ALTGR == int(Qt::Key_AltGr) &&
-              SIM_KEY_F1 == int(Qt::Key_F1) && SIM_KEY_F12 == int(Qt::Key_F12) &&
-              SIM_KEY_PLUS == int(Qt::Key_Plus) && SIM_KEY_MINUS == int(Qt::Key_Minus) &&
+              SIM_KEY_BACKSPACE == int(Qt::Key_Backspace) &&
+              SIM_KEY_RETURN == int(Qt::Key_Return) && SIM_KEY_DELETE == int(Qt::Key_Delete) &&
+              SIM_KEY_HOME == int(Qt::Key_Home) && SIM_KEY_LEFT == int(Qt::Key_Left) &&
+              SIM_KEY_UP == int(Qt::Key_Up) && SIM_KEY_RIGHT == int(Qt::Key_Right) &&
+              SIM_KEY_DOWN == int(Qt::Key_Down) && SIM_KEY_SHIFT == int(Qt::Key_Shift) &&
+              SIM_KEY_CONTROL == int(Qt::Key_Control) && SIM_KEY_ALT == int(Qt::Key_Alt) &&
+              SIM_KEY_ALTGR == int(Qt::Key_AltGr) && SIM_KEY_F1 == int(Qt::Key_F1) &&
+              SIM_KEY_F12 == int(Qt::Key_F12) && SIM_KEY_PLUS == int(Qt::Key_Plus) &&
+              SIM_KEY_MINUS == int(Qt::Key_Minus) &&
               SIM_KEY_BRACKETLEFT == int(Qt::Key_BracketLeft) &&
-              SIM_KEY_BRACKETRIGHT == int(Qt::Key_BracketRight) && SIM_KEY_LESS == int(Qt::Key_Less));
+              SIM_KEY_BRACKETRIGHT == int(Qt::Key_BracketRight) &&
+              SIM_KEY_LESS == int(Qt::Key_Less));
 
 namespace {
 
@@ -52,10 +54,14 @@ Qt::KeyboardModifiers QtModifiers(int32_t mods) {
 
 Qt::MouseButton QtButton(int32_t button) {
   switch (button) {
-    case 1: return Qt::LeftButton;
-    case 2: return Qt::RightButton;
-    case 3: return Qt::MiddleButton;
-    default: return Qt::NoButton;
+    case 1:
+      return Qt::LeftButton;
+    case 2:
+      return Qt::RightButton;
+    case 3:
+      return Qt::MiddleButton;
+    default:
+      return Qt::NoButton;
   }
 }
 
@@ -90,15 +96,14 @@ const QPointingDevice* TestTabletDevice(int32_t pointer) {
   static QPointingDevice* devices[4] = {};
   if (pointer < 1 || pointer > 3) pointer = 1;
   if (!devices[pointer]) {
-    QPointingDevice::PointerType type = pointer == SIM_POINTER_ERASER
-                                            ? QPointingDevice::PointerType::Eraser
-                                        : pointer == SIM_POINTER_CURSOR
-                                            ? QPointingDevice::PointerType::Cursor
-                                            : QPointingDevice::PointerType::Pen;
+    QPointingDevice::PointerType type =
+        pointer == SIM_POINTER_ERASER   ? QPointingDevice::PointerType::Eraser
+        : pointer == SIM_POINTER_CURSOR ? QPointingDevice::PointerType::Cursor
+                                        : QPointingDevice::PointerType::Pen;
     devices[pointer] = new QPointingDevice(
         QStringLiteral("test tablet"), 1000 + pointer, QInputDevice::DeviceType::Stylus, type,
-        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3,
-        QString(), QPointingDeviceUniqueId(), qApp);
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3, QString(),
+        QPointingDeviceUniqueId(), qApp);
   }
   return devices[pointer];
 }
@@ -143,8 +148,8 @@ void SimulateClick(TGadget* gadget) {
   QWidget* widget = InputWidget(gadget);
   if (!widget) return;
   QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   Deliver(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -159,6 +164,13 @@ void SimulateKeyPress(TGadget* gadget, const TSimKey& key) {
 void SimulateKeyRelease(TGadget* gadget, const TSimKey& key) {
   QKeyEvent event = MakeKeyEvent(QEvent::KeyRelease, key);
   Deliver(InputWidget(gadget), &event);
+}
+
+bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key) {
+  QKeyEvent event = MakeKeyEvent(QEvent::ShortcutOverride, key);
+  event.ignore();
+  Deliver(InputWidget(gadget), &event);
+  return LastAccepted;
 }
 
 void SimulateFocusIn(TGadget* gadget) {
@@ -207,16 +219,17 @@ void SimulateTablet(TGadget* gadget, int32_t kind, int32_t pointer, double press
                       : kind == SIM_TABLET_LEAVE   ? QEvent::TabletLeaveProximity
                                                    : QEvent::TabletMove;
   QPointF local(x, y);
-  Qt::MouseButton button = kind == SIM_TABLET_PRESS || kind == SIM_TABLET_RELEASE
-                               ? Qt::LeftButton
-                               : Qt::NoButton;
+  Qt::MouseButton button =
+      kind == SIM_TABLET_PRESS || kind == SIM_TABLET_RELEASE ? Qt::LeftButton : Qt::NoButton;
   QTabletEvent event(type, TestTabletDevice(pointer), local, widget->mapToGlobal(local), pressure,
                      0, 0, 0, 0, 0, Qt::NoModifier, button,
                      tipDown ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons());
   Deliver(widget, &event);
 }
 
-bool LastSimulatedEventAccepted() { return LastAccepted; }
+bool LastSimulatedEventAccepted() {
+  return LastAccepted;
+}
 
 void SimulateWindowClose(TGadget* window) {
   TGadget* t = window ? window->Target() : nullptr;

@@ -80,7 +80,8 @@ void QuWindow::dragEnterEvent(QDragEnterEvent* event) {
 void QuWindow::dropEvent(QDropEvent* event) {
   if (!(flags & WINDOW_ACCEPTFILES)) return;
   for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) EmitWindowEvent(this, EVENT_WINDOW_ACCEPT, url.toLocalFile().toStdString());
+    if (url.isLocalFile())
+      EmitWindowEvent(this, EVENT_WINDOW_ACCEPT, url.toLocalFile().toStdString());
   }
   event->acceptProposedAction();
 }
@@ -117,11 +118,15 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
   if (window->statusBar) {
     for (int i = 0; i < 3; ++i) {
       auto* part = new QLabel(window->statusBar);
-      part->setAlignment((i == 0 ? Qt::AlignLeft : i == 1 ? Qt::AlignHCenter : Qt::AlignRight) |
+      part->setAlignment((i == 0   ? Qt::AlignLeft
+                          : i == 1 ? Qt::AlignHCenter
+                                   : Qt::AlignRight) |
                          Qt::AlignVCenter);
       gadget->impl->statusParts[i] = part;
-      if (i == 2) window->statusBar->addPermanentWidget(part, 1);
-      else window->statusBar->addWidget(part, 1);
+      if (i == 2)
+        window->statusBar->addPermanentWidget(part, 1);
+      else
+        window->statusBar->addWidget(part, 1);
     }
   }
   if (parent) {
@@ -134,7 +139,6 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
     y = desk.y() + (desk.height() - h) / 2;
   }
   gadget->SetShape(x, y, w, h);
-  if (!(flags & WINDOW_RESIZABLE)) window->setFixedSize(window->size());
   window->PlaceParts();
   if (!(flags & WINDOW_HIDDEN)) window->show();
   Windows.push_back(gadget);
@@ -157,8 +161,10 @@ void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
 
 void MaximizeWindow(TGadget* window) {
   if (QuWindow* q = WindowWidget(window)) {
-    if (q->isHidden()) q->setWindowState(q->windowState() | Qt::WindowMaximized);
-    else q->showMaximized();
+    if (q->isHidden())
+      q->setWindowState(q->windowState() | Qt::WindowMaximized);
+    else
+      q->showMaximized();
   }
 }
 
@@ -200,15 +206,19 @@ std::vector<TGadgetRef> AllWindows() {
   return result;
 }
 
-int32_t DesktopWidth() { return DesktopRect().width(); }
-int32_t DesktopHeight() { return DesktopRect().height(); }
+int32_t DesktopWidth() {
+  return DesktopRect().width();
+}
+int32_t DesktopHeight() {
+  return DesktopRect().height();
+}
 
 void SetPointer(int32_t shape) {
   static const Qt::CursorShape Shapes[] = {
-      Qt::ArrowCursor,        Qt::ArrowCursor,     Qt::IBeamCursor,   Qt::WaitCursor,
-      Qt::CrossCursor,        Qt::UpArrowCursor,   Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
-      Qt::SizeHorCursor,      Qt::SizeVerCursor,   Qt::SizeAllCursor, Qt::ForbiddenCursor,
-      Qt::PointingHandCursor, Qt::BusyCursor,      Qt::WhatsThisCursor};
+      Qt::ArrowCursor,        Qt::ArrowCursor,   Qt::IBeamCursor,     Qt::WaitCursor,
+      Qt::CrossCursor,        Qt::UpArrowCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+      Qt::SizeHorCursor,      Qt::SizeVerCursor, Qt::SizeAllCursor,   Qt::ForbiddenCursor,
+      Qt::PointingHandCursor, Qt::BusyCursor,    Qt::WhatsThisCursor};
   if (shape < 0 || shape > POINTER_HELP) shape = POINTER_DEFAULT;
   if (!qApp) return;
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -216,4 +226,6 @@ void SetPointer(int32_t shape) {
   if (shape != POINTER_DEFAULT) QApplication::setOverrideCursor(QCursor(Shapes[shape]));
 }
 
-int32_t CurrentPointer() { return PointerShape; }
+int32_t CurrentPointer() {
+  return PointerShape;
+}

@@ -9,7 +9,8 @@ class GuiInput : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    window = CreateWindow("Input", 10, 10, 300, 200, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+    window =
+        CreateWindow("Input", 10, 10, 300, 200, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
     canvas = CreateCanvas(0, 0, 200, 150, window.get());
     ProcessToolkitEvents();
     FlushEvents();
@@ -37,10 +38,10 @@ TEST_F(GuiInput, CanvasMouseButtonsMovesAndWheel) {
   SimulateMouseRelease(canvas.get(), 2, 1, 2);
   SimulateMousePress(canvas.get(), 3, 7, 8);
   SimulateMouseRelease(canvas.get(), 3, 7, 8);
-  SimulateWheel(canvas.get(), 30, 40, 120);  // away from the user
+  SimulateWheel(canvas.get(), 30, 40, 120);   // away from the user
   SimulateWheel(canvas.get(), 30, 40, -240);  // two notches towards
-  SimulateWheel(canvas.get(), 30, 40, 60);  // half a notch: nothing yet
-  SimulateWheel(canvas.get(), 30, 40, 60);  // ... now one
+  SimulateWheel(canvas.get(), 30, 40, 60);    // half a notch: nothing yet
+  SimulateWheel(canvas.get(), 30, 40, 60);    // ... now one
   SimulateMouseLeave(canvas.get());
 
   auto events = DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_UP, EVENT_MOUSE_MOVE, EVENT_MOUSE_WHEEL,
@@ -244,8 +245,8 @@ TEST_F(GuiInput, TabletEventsAreRecordedButNotAccepted) {
   }
   // The tablet events themselves put nothing in the queue.
   EXPECT_TRUE(DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_MOVE}).empty());
-  // Offscreen Qt delivers no tablet events, so the tablet does not open.
-  EXPECT_EQ(TabletOpen(0), 0);
+  // Offscreen Qt delivers no tablet events, so there the tablet does not open.
+  EXPECT_EQ(TabletOpen(0), GuiPlatformName() == "offscreen" ? 0 : 1);
   TabletReset();
 }
 

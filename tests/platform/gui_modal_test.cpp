@@ -81,8 +81,8 @@ TEST_F(GuiModal, QtBoxRunsNoHooksAndQueuesNothingWhileOpen) {
 
 TEST_F(GuiModal, QtBoxAnswersYesAndNo) {
   InstallGuiDialogResponder();
-  for (auto [button, expected] : {std::pair<const char*, int32_t>{"Yes", ANSWER_YES},
-                                  {"No", ANSWER_NO}}) {
+  for (auto [button, expected] :
+       {std::pair<const char*, int32_t>{"Yes", ANSWER_YES}, {"No", ANSWER_NO}}) {
     RunSoonInToolkit([button] { AnswerModalBox(button); }, 10);
     EXPECT_EQ(Proceed("Question"), expected);
   }
@@ -103,7 +103,7 @@ TEST_F(GuiModal, ExceptionInToolkitCallbackReachesTheGuard) {
   });
   AddEmitEventHook(ThrowingHook, nullptr);
   SimulateMousePress(canvas.get(), 1, 2, 3);  // the hook throws inside Qt's handler
-  SimulateMouseMove(canvas.get(), 4, 5);  // and the toolkit goes on working
+  SimulateMouseMove(canvas.get(), 4, 5);      // and the toolkit goes on working
   ASSERT_EQ(caught.size(), 1u);
   EXPECT_EQ(caught[0], "F:Hook broke");
   auto events = DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_MOVE});
