@@ -86,7 +86,9 @@ bool ContentBox(const TPixmap& p, int32_t& x0, int32_t& y0, int32_t& x1, int32_t
 TPixmapRef MoveBoxToStart(const TPixmapRef& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int bpp = BytesPerPixel(p->format);
   const int32_t bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-  const int32_t newPitch = AlignedPitch(bw, p->format);
+  // A static pixmap over tightly packed A8 rows has a pitch below the aligned
+  // one; rounding up there would write past its memory, so keep its pitch.
+  const int32_t newPitch = std::min(AlignedPitch(bw, p->format), p->pitch);
   for (int32_t r = 0; r < bh; ++r) {
     std::memmove(p->pixels + static_cast<ptrdiff_t>(r) * newPitch, p->PixelPtr(x0, y0 + r),
                  static_cast<size_t>(bw) * bpp);
