@@ -443,7 +443,8 @@ void RGBAPixmapColorizeInPlace(const TPixmapRef& pixmap, uint32_t colour) {
 
 void PixmapApplyOpacity(const TPixmapRef& pixmap, double opacity) {
   if (!Usable(pixmap) || (pixmap->format != PF_RGBA8888 && pixmap->format != PF_A8)) return;
-  const int32_t o = static_cast<int32_t>(std::clamp(opacity, -8.0e6, 8.0e6) * 255);
+  // Opacities are 0..1; the bound only keeps o x 255 within int32 for absurd values.
+  const int32_t o = static_cast<int32_t>(std::clamp(opacity, -256.0, 256.0) * 255);
   const int step = pixmap->format == PF_RGBA8888 ? 4 : 1;
   const int offset = pixmap->format == PF_RGBA8888 ? 3 : 0;
   for (int32_t y = 0; y < pixmap->height; ++y) {
