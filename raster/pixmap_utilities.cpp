@@ -106,9 +106,18 @@ TPixmapRef MoveBoxToStart(const TPixmapRef& p, int32_t x0, int32_t y0, int32_t x
 void CopyPixmapPixels(const TPixmapRef& source, const TPixmapRef& destination) {
   if (!Usable(source) || !Usable(destination))
     RuntimeError("F:CopyPixmapPixels Pixmap.pixels=null");
-  if (destination->ByteSize() < source->ByteSize())
+  // The rows' span ends at the last pixel: a window's last row is followed by
+  // memory it does not own, so the pitch gap after it is neither read nor
+  // written.
+  const auto span = [](const TPixmap& p) -> int64_t {
+    if (p.height <= 0 || p.width <= 0) return 0;
+    return static_cast<int64_t>(p.height - 1) * p.pitch +
+           static_cast<int64_t>(p.width) * BytesPerPixel(p.format);
+  };
+  const int64_t bytes = span(*source);
+  if (span(*destination) < bytes)
     RuntimeError("F:CopyPixmapPixels Destination smaller than Source!");
-  std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(source->ByteSize()));
+  std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(bytes));
 }
 
 TPixmapRef CopyPixmapSafe(const TPixmapRef& pixmap) {

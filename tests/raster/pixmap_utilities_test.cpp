@@ -213,6 +213,15 @@ TEST(PixmapUtilities, CopiesCheckTheirDestination) {
   EXPECT_EQ(dst->ReadPixel(3, 3), 0x01020304u);
   ExpectError([&] { CopyPixmapPixels(src, Make(4, 3, PF_RGBA8888, 0)); },
               "F:CopyPixmapPixels Destination smaller than Source!");
+  // Windows in the lower right corner: the copy ends at their last pixel and
+  // touches nothing past it.
+  std::vector<uint8_t> from(64, 0x11), to(64 + 8, 0xEE);
+  auto corner = TPixmap::CreateStatic(from.data() + 40, 2, 2, 16, PF_RGBA8888);
+  auto target = TPixmap::CreateStatic(to.data() + 40, 2, 2, 16, PF_RGBA8888);
+  CopyPixmapPixels(corner, target);
+  EXPECT_EQ(target->ReadPixel(1, 1), 0x11111111u);
+  EXPECT_EQ(to[40 + 16 + 8], 0xEE);
+  EXPECT_EQ(to[71], 0xEE);
   std::vector<uint8_t*> table;
   GetPixmapRowPointers(src, table);
   ASSERT_EQ(table.size(), 4u);
