@@ -30,12 +30,20 @@ int32_t SizeToInt(double v) {
   return static_cast<int32_t>(v);
 }
 
+// Bytes from the first pixel to the end of the last one; a window in the
+// lower right corner of an arena pixmap ends where the next one may begin.
+int64_t Span(const TPixmap& p) {
+  if (p.height <= 0 || p.width <= 0) return 0;
+  return static_cast<int64_t>(p.height - 1) * p.pitch +
+         static_cast<int64_t>(p.width) * BytesPerPixel(p.format);
+}
+
 bool Overlaps(const TPixmap& a, const TPixmap& b) {
   if (!a.pixels || !b.pixels) return false;
   const uint8_t* a0 = a.pixels;
-  const uint8_t* a1 = a.pixels + a.ByteSize();
+  const uint8_t* a1 = a.pixels + Span(a);
   const uint8_t* b0 = b.pixels;
-  const uint8_t* b1 = b.pixels + b.ByteSize();
+  const uint8_t* b1 = b.pixels + Span(b);
   return a0 < b1 && b0 < a1;
 }
 

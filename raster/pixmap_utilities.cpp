@@ -86,7 +86,9 @@ bool ContentBox(const TPixmap& p, int32_t& x0, int32_t& y0, int32_t& x1, int32_t
 TPixmapRef MoveBoxToStart(const TPixmapRef& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const int bpp = BytesPerPixel(p->format);
   const int32_t bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-  const int32_t newPitch = AlignedPitch(bw, p->format);
+  // A static pixmap over tightly packed A8 rows has a pitch below the aligned
+  // one; rounding up there would write past its memory, so keep its pitch.
+  const int32_t newPitch = std::min(AlignedPitch(bw, p->format), p->pitch);
   for (int32_t r = 0; r < bh; ++r) {
     std::memmove(p->pixels + static_cast<ptrdiff_t>(r) * newPitch, p->PixelPtr(x0, y0 + r),
                  static_cast<size_t>(bw) * bpp);
@@ -104,9 +106,18 @@ TPixmapRef MoveBoxToStart(const TPixmapRef& p, int32_t x0, int32_t y0, int32_t x
 void CopyPixmapPixels(const TPixmapRef& source, const TPixmapRef& destination) {
   if (!Usable(source) || !Usable(destination))
     RuntimeError("F:CopyPixmapPixels Pixmap.pixels=null");
-  if (destination->ByteSize() < source->ByteSize())
+  // The rows' span ends at the last pixel: a window's last row is followed by
+  // memory it does not own, so the pitch gap after it is neither read nor
+  // written.
+  const auto span = [](const TPixmap& p) -> int64_t {
+    if (p.height <= 0 || p.width <= 0) return 0;
+    return static_cast<int64_t>(p.height - 1) * p.pitch +
+           static_cast<int64_t>(p.width) * BytesPerPixel(p.format);
+  };
+  const int64_t bytes = span(*source);
+  if (span(*destination) < bytes)
     RuntimeError("F:CopyPixmapPixels Destination smaller than Source!");
-  std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(source->ByteSize()));
+  std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(bytes));
 }
 
 TPixmapRef CopyPixmapSafe(const TPixmapRef& pixmap) {
@@ -441,7 +452,8 @@ void RGBAPixmapColorizeInPlace(const TPixmapRef& pixmap, uint32_t colour) {
 
 void PixmapApplyOpacity(const TPixmapRef& pixmap, double opacity) {
   if (!Usable(pixmap) || (pixmap->format != PF_RGBA8888 && pixmap->format != PF_A8)) return;
-  const int32_t o = static_cast<int32_t>(std::clamp(opacity, -8.0e6, 8.0e6) * 255);
+  // Opacities are 0..1; the bound only keeps o x 255 within int32 for absurd values.
+  const int32_t o = static_cast<int32_t>(std::clamp(opacity, -256.0, 256.0) * 255);
   const int step = pixmap->format == PF_RGBA8888 ? 4 : 1;
   const int offset = pixmap->format == PF_RGBA8888 ? 3 : 0;
   for (int32_t y = 0; y < pixmap->height; ++y) {

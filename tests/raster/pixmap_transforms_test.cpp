@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "foundation/runtime_error.h"
 #include "raster/alpha_transforms.h"
@@ -248,6 +249,14 @@ TEST_F(RGBATransforms, DestinationsAreCheckedAndNeverTheSource) {
   expectError([&] { RGBATransform->FastScale(src, 1, 1, src->Window(0, 0, 8, 8)); }, "overlaps");
   expectError([&] { RGBATransform->BilinearScale(TPixmap::Create(4, 4, PF_A8), 2, 2, nullptr); },
               "TPixmapTransform_RGBA_normal/BilinearScale Pixmap.format<>PF_RGBA8888!");
+  // Back to back in one block, as an arena hands them out: a corner window of
+  // the first pixmap ends where the second begins.
+  std::vector<uint8_t> block(64 + 16, 0x33);
+  auto first = TPixmap::CreateStatic(block.data(), 4, 4, 16, PF_RGBA8888);
+  auto next = TPixmap::CreateStatic(block.data() + 64, 2, 2, 8, PF_RGBA8888);
+  first->WritePixel(3, 2, 0xFF0000FFu);
+  auto flipped = RGBATransform->XFlip(first->Window(2, 2, 2, 2), next);
+  EXPECT_EQ(Pixel(flipped, 0, 0), 0xFF0000FFu);
   auto big = TPixmap::Create(20, 20, PF_RGBA8888);
   big->ClearPixels(0xFFFFFFFFu);
   auto out = RGBATransform->FastScale(src, 2, 2, big);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "foundation/runtime_error.h"
 #include "raster/byte_arrays.h"
@@ -65,6 +66,22 @@ TEST(PixmapUtilities, CropToContentMovesTheBoxToTheStart) {
   auto inPlace = CropPixmapToContent(rgba, x, y);
   EXPECT_EQ(inPlace->pitch, 4);
   EXPECT_EQ(inPlace->ReadPixel(0, 0), 0x01020304u);
+}
+
+TEST(PixmapUtilities, CropStaysInsideTightlyPackedRows) {
+  // Five A8 bytes a row with no padding: the cropped rows must not be spread
+  // to an aligned pitch of 8, which would run past the 15 bytes.
+  std::vector<uint8_t> bytes(15);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i + 1);
+  auto tight = TPixmap::CreateStatic(bytes.data(), 5, 3, 5, PF_A8);
+  int32_t x = -1, y = -1;
+  auto crop = CropPixmapToContent(tight, x, y);
+  ASSERT_NE(crop, nullptr);
+  EXPECT_EQ(crop->width, 5);
+  EXPECT_EQ(crop->height, 3);
+  EXPECT_EQ(crop->pitch, 5);
+  EXPECT_EQ(*crop->PixelPtr(4, 2), 15);
+  EXPECT_EQ(CropPixmapToRect(tight, 0, 4, 0, 2)->pitch, 5);
 }
 
 TEST(PixmapUtilities, CropToRectClampsTheBox) {
@@ -196,6 +213,15 @@ TEST(PixmapUtilities, CopiesCheckTheirDestination) {
   EXPECT_EQ(dst->ReadPixel(3, 3), 0x01020304u);
   ExpectError([&] { CopyPixmapPixels(src, Make(4, 3, PF_RGBA8888, 0)); },
               "F:CopyPixmapPixels Destination smaller than Source!");
+  // Windows in the lower right corner: the copy ends at their last pixel and
+  // touches nothing past it.
+  std::vector<uint8_t> from(64, 0x11), to(64 + 8, 0xEE);
+  auto corner = TPixmap::CreateStatic(from.data() + 40, 2, 2, 16, PF_RGBA8888);
+  auto target = TPixmap::CreateStatic(to.data() + 40, 2, 2, 16, PF_RGBA8888);
+  CopyPixmapPixels(corner, target);
+  EXPECT_EQ(target->ReadPixel(1, 1), 0x11111111u);
+  EXPECT_EQ(to[40 + 16 + 8], 0xEE);
+  EXPECT_EQ(to[71], 0xEE);
   std::vector<uint8_t*> table;
   GetPixmapRowPointers(src, table);
   ASSERT_EQ(table.size(), 4u);
