@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/runtime_error.h"
+#include "raster/opacity_byte.h"
 #include "raster/stroke_compositor.h"
 
 // Calls f(bottom pixel, top pixel) over the overlap, walking each pixmap with
@@ -139,7 +140,7 @@ int32_t TPixmapsWriteOptimized::AlphaPasteB(double opacity, const TPixmapRef& ma
   ready = 0;
   if (!TopUsable(*this)) return 0;
   if (BottomPixmap->format != PF_RGBA8888 || TopPixmap->format != PF_RGBA8888) return 0;
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   const bool lock = lockedTransparency == 1;
   WalkMaskedAtBottom(*this, "PixmapWriteOptimized/AlphaPasteB", mask, 4, 4,
                      [&](uint8_t* b, const uint8_t* t, uint32_t m) {
@@ -157,7 +158,7 @@ int32_t TPixmapsWriteOptimized::AlphaPasteAPixmap(double opacity, int32_t color,
   if (!ready) return 0;
   ready = 0;
   if (!TopUsable(*this)) return 0;
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   const char* op = "PixmapWriteOptimized/AlphaPasteAPixmap";
   if (BottomPixmap->format == PF_RGBA8888) {
     uint32_t rgb[3];
