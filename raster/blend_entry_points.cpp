@@ -91,7 +91,9 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
   if (!coverage || !coverage->pixels || coverage->format != PF_A8)
     RuntimeError(std::string(function) + " Coverage.format<>PF_A8!");
   const int32_t w = coverage->width, h = coverage->height;
-  if (int64_t(w) * h > INT32_MAX) RuntimeError(std::string(function) + " Coverage too large!");
+  // The kernels index four-byte pixels with int32 offsets.
+  if (int64_t(w) * h > INT32_MAX / 4)
+    RuntimeError(std::string(function) + " Coverage too large!");
   if (h > 1 && coverage->pitch != w)
     RuntimeError(std::string(function) + " Coverage.pitch<>width!");
   CheckRun(function, "Destination", destination, PF_RGBA8888, w, h);
