@@ -92,8 +92,7 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
     RuntimeError(std::string(function) + " Coverage.format<>PF_A8!");
   const int32_t w = coverage->width, h = coverage->height;
   // The kernels index four-byte pixels with int32 offsets.
-  if (int64_t(w) * h > INT32_MAX / 4)
-    RuntimeError(std::string(function) + " Coverage too large!");
+  if (int64_t(w) * h > INT32_MAX / 4) RuntimeError(std::string(function) + " Coverage too large!");
   if (h > 1 && coverage->pitch != w)
     RuntimeError(std::string(function) + " Coverage.pitch<>width!");
   CheckRun(function, "Destination", destination, PF_RGBA8888, w, h);

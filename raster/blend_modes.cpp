@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "raster/pixel_math.h"
 #include "raster/opacity_byte.h"
+#include "raster/pixel_math.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

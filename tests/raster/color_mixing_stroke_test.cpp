@@ -136,11 +136,10 @@ TEST_F(ColorMixingStroke, OpacitiesAboveOneActAsOne) {
       auto r = Paint(4, 0.5f), g = Paint(4, 0.25f), b = Paint(4, 1);
       w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(4, 4, PF_A8, 255), 0, 0);
       if (add)
-        w->DrawBlendedStroke_AlphaAdd(stroke, old, r, g, b, opacity, cap, 0x00FF00, 0.5, 0.5,
-                                      mask, 0);
-      else
-        w->DrawBlendedStroke_AlphaMax(stroke, old, r, g, b, opacity, 0x00FF00, 0.5, 0.5, mask,
+        w->DrawBlendedStroke_AlphaAdd(stroke, old, r, g, b, opacity, cap, 0x00FF00, 0.5, 0.5, mask,
                                       0);
+      else
+        w->DrawBlendedStroke_AlphaMax(stroke, old, r, g, b, opacity, 0x00FF00, 0.5, 0.5, mask, 0);
       result[run] = bottom;
     }
     EXPECT_EQ(PixelBytes(result[0]), PixelBytes(result[1])) << add;

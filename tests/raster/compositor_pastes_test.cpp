@@ -195,9 +195,8 @@ TEST_F(CompositorPastes, ReusedOverlapMustFitTheSwappedPixmaps) {
       c.run(*w);
       ADD_FAILURE() << c.op;
     } catch (const TRuntimeError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                std::string(c.op) + (c.swapBottom ? " Bottom" : " Top") +
-                    "Pixmap smaller than the overlap!");
+      EXPECT_EQ(std::string(e.what()), std::string(c.op) + (c.swapBottom ? " Bottom" : " Top") +
+                                           "Pixmap smaller than the overlap!");
     }
   }
 }
