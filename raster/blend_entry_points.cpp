@@ -6,6 +6,7 @@
 
 #include "foundation/runtime_error.h"
 #include "raster/blend_modes.h"
+#include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
 #if defined(__SSE2__)
@@ -90,7 +91,8 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
   if (!coverage || !coverage->pixels || coverage->format != PF_A8)
     RuntimeError(std::string(function) + " Coverage.format<>PF_A8!");
   const int32_t w = coverage->width, h = coverage->height;
-  if (int64_t(w) * h > INT32_MAX) RuntimeError(std::string(function) + " Coverage too large!");
+  // The kernels index four-byte pixels with int32 offsets.
+  if (int64_t(w) * h > INT32_MAX / 4) RuntimeError(std::string(function) + " Coverage too large!");
   if (h > 1 && coverage->pitch != w)
     RuntimeError(std::string(function) + " Coverage.pitch<>width!");
   CheckRun(function, "Destination", destination, PF_RGBA8888, w, h);
@@ -98,9 +100,8 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
   if (mask) CheckRun(function, "Mask", mask, PF_A8, w, h);
   if (texture) CheckRun(function, "Texture", texture, PF_A8, w, h);
   const int32_t n = w * h;
-  // Opacities are 0..1; bytes outside 0..255 would not fit the kernels' lanes.
-  const int32_t opacityByte = std::clamp(int32_t(opacity * 255), 0, 255);
-  const int32_t strengthByte = std::clamp(int32_t(textureStrength * 255), 0, 255);
+  const int32_t opacityByte = OpacityByte(opacity);
+  const int32_t strengthByte = OpacityByte(textureStrength);
   BuildBlendCoverage(coverage->pixels, source->pixels, opacityByte, mask ? mask->pixels : nullptr,
                      texture ? texture->pixels : nullptr, strengthByte, n);
   const TBlendMode* m = FindBlendMode(mode);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
 #if defined(__SSE2__)
@@ -73,7 +74,7 @@ static void BlendOpaqueSeparable(const uint8_t* coverage, uint8_t* d, const uint
 template <class F, TOpaqueMix mix>
 static void BlendTransparentSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                       int32_t count, double destinationOpacity) {
-  const int32_t od = int32_t(destinationOpacity * 255);
+  const int32_t od = OpacityByte(destinationOpacity);
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
     const int32_t cov = coverage[i];
     const int32_t a = Mul(od, d[3]);
@@ -145,7 +146,7 @@ static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t
 
 static void BlendTransparentNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                    int32_t count, double destinationOpacity) {
-  const int32_t od = int32_t(destinationOpacity * 255);
+  const int32_t od = OpacityByte(destinationOpacity);
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
     const int32_t cov = coverage[i];
     const int32_t a = Mul(od, d[3]);
@@ -226,7 +227,7 @@ static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const u
 template <int32_t mode>
 static void BlendTransparentNonSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                          int32_t count, double destinationOpacity) {
-  const int32_t od = int32_t(destinationOpacity * 255);
+  const int32_t od = OpacityByte(destinationOpacity);
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
     const int32_t cov = coverage[i];
     const int32_t a = Mul(od, d[3]);

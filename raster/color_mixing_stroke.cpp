@@ -8,6 +8,7 @@
 
 #include "foundation/runtime_error.h"
 #include "raster/alpha_curves.h"
+#include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
 TStrokeMixArray StrokeMixRed;
@@ -61,7 +62,7 @@ static void DrawBlended(TPixmapsWrite& w, const char* op, const TPixmapRef& stro
                         double backgroundAmount, const TPixmapRef& mask,
                         int32_t lockedTransparency) {
   if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
-  const int32_t cap = int32_t(opacityMax * 255);
+  const int32_t cap = OpacityByte(opacityMax);
   if (add && cap == 0) {
     w.ready = 0;
     return;
@@ -77,7 +78,7 @@ static void DrawBlended(TPixmapsWrite& w, const char* op, const TPixmapRef& stro
   const TStrokeMixArray* check[3] = {arrays[0], arrays[1], arrays[2]};
   CheckMixArrays(op, w, check);
   const int32_t* curve = StrokeAlphaCurve;
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
                            (uint32_t(color) >> 16) & 255};
   const bool lock = lockedTransparency != 0;

@@ -7,7 +7,10 @@
 
 #include "raster/stroke_compositor.h"
 
-// The program's carried paint, sized by start-up so every dab fits.
+// The program's carried paint. The application object sizes it when it
+// starts (n + 2 rows of n + 2 zeros, n = Int(maximum brush size x 1.5)), so
+// every dab fits; until then the arrays are empty and the mixing operations
+// refuse them with a runtime error instead of writing past them.
 extern TStrokeMixArray StrokeMixRed;
 extern TStrokeMixArray StrokeMixGreen;
 extern TStrokeMixArray StrokeMixBlue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/runtime_error.h"
+#include "raster/opacity_byte.h"
 #include "raster/stroke_compositor.h"
 
 // Calls f(bottom pixel, top pixel) over the overlap, walking each pixmap with
@@ -21,9 +22,21 @@ static void WalkOverlap(const TPixmapsWrite& w, int bottomBytes, int topBytes, F
   }
 }
 
-// The top must exist with pixels before any pair is looked at.
-static bool TopUsable(const TPixmapsWrite& w) {
-  return w.TopPixmap && w.TopPixmap->pixels;
+// The top must exist with pixels before any pair is looked at. Callers may
+// put another pixmap into TopPixmap or BottomPixmap and set `ready` again to
+// reuse the overlap; one smaller than the overlap would be read or written
+// outside its memory, so that is refused with the operation's name.
+static bool TopUsable(const TPixmapsWrite& w, const char* op) {
+  if (!w.TopPixmap || !w.TopPixmap->pixels) return false;
+  auto spans = [&](const TPixmapRef& p, int32_t x, int32_t y) {
+    return p && p->pixels && x >= 0 && y >= 0 && int64_t(x) + w.widthOverlayed <= p->width &&
+           int64_t(y) + w.heightOverlayed <= p->height;
+  };
+  if (!spans(w.TopPixmap, w.xInsideTopArea, w.yInsideTopArea))
+    RuntimeError(std::string(op) + " TopPixmap smaller than the overlap!");
+  if (!spans(w.BottomPixmap, w.xInsideBottomArea, w.yInsideBottomArea))
+    RuntimeError(std::string(op) + " BottomPixmap smaller than the overlap!");
+  return true;
 }
 
 static bool IsColour(int32_t format) {
@@ -33,7 +46,7 @@ static bool IsColour(int32_t format) {
 int32_t TPixmapsWrite::CoverPaste() {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWrite/CoverPaste")) return 0;
   const int32_t bf = BottomPixmap->format, tf = TopPixmap->format;
   if (bf == PF_RGBA8888 && tf == PF_RGBA8888) {
     for (int32_t row = 0; row < heightOverlayed; row++)
@@ -62,7 +75,7 @@ int32_t TPixmapsWrite::CoverPasteForSelection() {
   extraFlag = 0;
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWrite/CoverPasteForSelection")) return 0;
   int64_t full = 0;
   WalkOverlap(*this, 1, 1, [&full](uint8_t* b, const uint8_t* t) {
     *b = *t;
@@ -76,7 +89,7 @@ int32_t TPixmapsWrite::CoverPasteForSelection() {
 int32_t TPixmapsWrite::ClearBottomPixmapByTopPixmap() {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWrite/ClearBottomPixmapByTopPixmap")) return 0;
   const int32_t bf = BottomPixmap->format, tf = TopPixmap->format;
   auto sub = [](uint8_t& v, uint32_t by) { v = uint8_t(v > by ? v - by : 0); };
   if (bf == PF_RGBA8888 && IsColour(tf))
@@ -97,7 +110,7 @@ static inline void ScreenByte(uint8_t* b, uint32_t s) {
 int32_t TPixmapsWriteOptimized::AlphaPaste() {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWriteOptimized/AlphaPaste")) return 0;
   const int32_t bf = BottomPixmap->format, tf = TopPixmap->format;
   if (bf == PF_RGBA8888 && tf == PF_RGBA8888) {
     WalkOverlap(*this, 4, 4, [](uint8_t* b, const uint8_t* t) {
@@ -137,9 +150,9 @@ int32_t TPixmapsWriteOptimized::AlphaPasteB(double opacity, const TPixmapRef& ma
                                             int32_t lockedTransparency) {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWriteOptimized/AlphaPasteB")) return 0;
   if (BottomPixmap->format != PF_RGBA8888 || TopPixmap->format != PF_RGBA8888) return 0;
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   const bool lock = lockedTransparency == 1;
   WalkMaskedAtBottom(*this, "PixmapWriteOptimized/AlphaPasteB", mask, 4, 4,
                      [&](uint8_t* b, const uint8_t* t, uint32_t m) {
@@ -156,8 +169,8 @@ int32_t TPixmapsWriteOptimized::AlphaPasteAPixmap(double opacity, int32_t color,
                                                   int32_t lockedTransparency) {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  if (!TopUsable(*this, "PixmapWriteOptimized/AlphaPasteAPixmap")) return 0;
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   const char* op = "PixmapWriteOptimized/AlphaPasteAPixmap";
   if (BottomPixmap->format == PF_RGBA8888) {
     uint32_t rgb[3];
@@ -179,7 +192,7 @@ int32_t TPixmapsWriteOptimized::AlphaPasteAPixmap(double opacity, int32_t color,
 int32_t TPixmapsWriteOptimized::ColorizeBottomPixmapByTopPixmap(int32_t color) {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWriteOptimized/ColorizeBottomPixmapByTopPixmap")) return 0;
   if (BottomPixmap->format != PF_RGBA8888 || !IsColour(TopPixmap->format)) return 0;
   uint32_t rgb[3];
   ColorBytes(color, rgb);
@@ -191,7 +204,7 @@ int32_t TPixmapsWriteOptimized::PasteMaskedPixmap(const TPixmapRef& PastedPixmap
                                                   int32_t cut) {
   if (!ready) return 0;
   ready = 0;
-  if (!TopUsable(*this)) return 0;
+  if (!TopUsable(*this, "PixmapWriteOptimized/PasteMaskedPixmap")) return 0;
   const int32_t bf = BottomPixmap->format, tf = TopPixmap->format;
   const bool rgba = bf == PF_RGBA8888 && tf == PF_RGBA8888;
   if (!rgba && !(bf == PF_A8 && tf == PF_A8)) return 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/function_trace.h"
 #include "foundation/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/color_conversions.h"
@@ -111,6 +112,7 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
                            int32_t seedX, int32_t seedY, const TPixmapBufferRef& buffer,
                            int32_t& maskX, int32_t& maskY, int32_t margin, int32_t contrastFill) {
   if (!UsableSource(pixmap, seedX, seedY)) return nullptr;
+  TAFdebugScope af("F:FloodFillPixmap");
   FloodFillSeedList.clear();
   const TPixmap& image = *pixmap;
   const int32_t W = image.width, H = image.height;
@@ -175,6 +177,7 @@ TPixmapRef SelectionMaskViaColorValue(const TPixmapRef& pixmap, double tolerance
                                       int32_t seedY, const TPixmapBufferRef& buffer, int32_t& maskX,
                                       int32_t& maskY, int32_t margin) {
   if (!UsableSource(pixmap, seedX, seedY)) return nullptr;
+  TAFdebugScope af("F:SelectionMaskViaColorValue");
   const TPixmap& image = *pixmap;
   const uint32_t seed = PixelWord(image, seedX, seedY);
   const int32_t f = std::max(margin, 0) + 1;

@@ -7,6 +7,7 @@
 
 #include "foundation/runtime_error.h"
 #include "raster/compositor_pastes.h"
+#include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
 std::shared_ptr<TPixmapsSameSizeWriteOptimized> SameSizePixmapsWriter;
@@ -104,7 +105,7 @@ int32_t TPixmapsSameSizeWriteOptimized::ColorizeWithTolerance(const TPixmapRef& 
   const char* op = "PixmapsSameSizeWriteOptimized/ColorizeWithTolerance";
   CheckCovers(op, "source", Pixmap, source);
   CheckCovers(op, "mask", Pixmap, mask);
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   uint32_t rgb[3], ref[3];
   ColorBytes(color, rgb);
   ColorBytes(referenceColor, ref);
@@ -198,7 +199,7 @@ int32_t TPixmapsSameSizeWrite::AlphaPasteWithOpacity(const TPixmapRef& Pixmap,
   uint32_t rgb[3];
   ColorBytes(color, rgb);
   if (f == PF_BGRA8888) std::swap(rgb[0], rgb[2]);
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   WalkPair(*Pixmap, 4, *alpha, 1,
            [&](uint8_t* p, const uint8_t* a) { OverPixel(p, Div255(o * *a), rgb); });
   return 0;
@@ -213,7 +214,7 @@ int32_t TPixmapsSameSizeWrite::AlphaPasteGreyscaleWithOpacity(const TPixmapRef& 
   const char* op = "PixmapsSameSizeWrite/AlphaPasteGreyscaleWithOpacity";
   CheckCovers(op, "top", Pixmap, top);
   if (mask) CheckCovers(op, "mask", Pixmap, mask);
-  const uint32_t ob = uint32_t(int32_t(opacity * 255)), ot = uint32_t(int32_t(topOpacity * 255));
+  const uint32_t ob = uint32_t(OpacityByte(opacity)), ot = uint32_t(OpacityByte(topOpacity));
   for (int32_t y = 0; y < Pixmap->height; y++) {
     uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
     const uint8_t* t = top->pixels + int64_t(y) * top->pitch;

@@ -9,6 +9,7 @@
 
 #include "foundation/runtime_error.h"
 #include "raster/alpha_curves.h"
+#include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
 #if defined(__SSE2__)
@@ -182,8 +183,7 @@ static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const 
 // product within the 16-bit lanes and every result a byte.
 static TDabCall MakeDabCall(const char* op, double opacity, double opacityMax) {
   if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
-  const int32_t o = std::clamp(int32_t(opacity * 255), 0, 255);
-  return TDabCall{StrokeAlphaCurve, uint32_t(o), std::clamp(int32_t(opacityMax * 255), 0, 255)};
+  return TDabCall{StrokeAlphaCurve, uint32_t(OpacityByte(opacity)), OpacityByte(opacityMax)};
 }
 
 // The fault-proofing every dab operation shares: the buffers read at bottom
@@ -300,7 +300,7 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
   CheckDabPixmaps(op, *this, StrokePixmap, OldBottomPixmap, nullptr);
   if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
   const int32_t* curve = StrokeAlphaCurve;
-  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  const uint32_t o = uint32_t(OpacityByte(opacity));
   for (int32_t row = 0; row < heightOverlayed; row++) {
     const int32_t by = yInsideBottomArea + row;
     const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);

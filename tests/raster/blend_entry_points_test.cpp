@@ -68,6 +68,16 @@ TEST(BlendEntryPoints, GlobalsAreStubsUntilInstalledAndSizesAreChecked) {
   } catch (const TRuntimeError& e) {
     EXPECT_NE(std::string(e.what()).find("F:BlendPixmapsOpaque"), std::string::npos);
   }
+  // a run whose RGBA byte offsets pass int32 is refused before any pixel is
+  // touched (static pixmaps over one byte: nothing behind them is read)
+  uint8_t byte = 0;
+  for (auto [w, h] : {std::pair{65536, 8192}, {46341, 46341}}) {
+    auto huge = TPixmap::CreateStatic(&byte, w, h, w, PF_A8);
+    auto hugeRGBA = TPixmap::CreateStatic(&byte, w, h, 4 * w, PF_RGBA8888);
+    EXPECT_THROW(BlendPixmapsOpaque(huge, hugeRGBA, 1, hugeRGBA, 1, nullptr, nullptr, 0, 0),
+                 TRuntimeError)
+        << w;
+  }
   auto window = Filled(4, 4, PF_RGBA8888, 0)->Window(1, 1, 2, 2);  // rows not contiguous
   EXPECT_THROW(BlendPixmapsTransparent(cov, window, 1, dst, 1, nullptr, nullptr, 0, 0),
                TRuntimeError);

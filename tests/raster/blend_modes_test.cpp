@@ -1,7 +1,6 @@
 // Blend kernels against a slow twin written straight from the rules, plus
 // pinned values per mode.
 #include "raster/blend_modes.h"
-#include "raster/pixel_math.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "raster/blend_entry_points.h"
+#include "raster/pixel_math.h"
 
 // x/255 the program's way, spelled with floor division so it does not lean
 // on the shift behaviour of the code under test.
@@ -273,6 +273,24 @@ TEST(BlendModes, TransparentDestinationEdgeCases) {
     EXPECT_EQ(d[0], want) << m.name;
     EXPECT_EQ(d[3], 0) << m.name;
   }
+}
+
+// A destination opacity outside 0..1 is held to its nearest end instead of
+// giving a byte that makes the rule-3 divisor 0 (od -2 over alpha 255 at
+// cov 1) or overflows the alpha.
+TEST(BlendModes, DestinationOpacityOutsideZeroToOneIsHeldAtItsEnds) {
+  for (const TBlendMode& m : BlendModeTable)
+    for (auto [outside, inside] : {std::pair{-0.01, 0.0}, {-3.0, 0.0}, {1.7, 1.0}}) {
+      const std::vector<uint8_t> cov = {1, 128, 254, 1};
+      const std::vector<uint8_t> src = {90,  91,  92, 255, 200, 10, 0, 128,
+                                        255, 255, 0,  1,   3,   2,  1, 255};
+      std::vector<uint8_t> got = {10, 20, 30, 255, 200, 100, 50,  255,
+                                  0,  0,  0,  200, 250, 1,   128, 255};
+      std::vector<uint8_t> want = got;
+      m.transparent(cov.data(), got.data(), src.data(), 4, outside);
+      m.transparent(cov.data(), want.data(), src.data(), 4, inside);
+      EXPECT_EQ(got, want) << m.name << " " << outside;
+    }
 }
 
 // The x/255 step every kernel uses, including the flooring of negative values

@@ -122,3 +122,27 @@ TEST_F(ColorMixingStroke, FormatsAndArraySizesAreChecked) {
   EXPECT_THROW(w->DrawBlendedStroke_AlphaMax(a8, tile, small, g, b, 1, 0, 1, 0, a8, 0),
                TRuntimeError);
 }
+
+// Opacity bytes are held in 0..255 like the plain dabs': an opacity or cap
+// above 1 paints as 1 instead of wrapping the coverage past a byte.
+TEST_F(ColorMixingStroke, OpacitiesAboveOneActAsOne) {
+  for (bool add : {false, true}) {
+    TPixmapRef result[2];
+    for (int run = 0; run < 2; run++) {
+      const double opacity = run ? 1.0 : 1.6, cap = run ? 1.0 : 2.5;
+      auto bottom = MakeFilled(4, 4, PF_RGBA8888, 0x80204060u);
+      auto old = bottom->Copy();
+      auto stroke = MakeFilled(4, 4, PF_A8, 0), mask = MakeFilled(4, 4, PF_A8, 255);
+      auto r = Paint(4, 0.5f), g = Paint(4, 0.25f), b = Paint(4, 1);
+      w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(4, 4, PF_A8, 255), 0, 0);
+      if (add)
+        w->DrawBlendedStroke_AlphaAdd(stroke, old, r, g, b, opacity, cap, 0x00FF00, 0.5, 0.5, mask,
+                                      0);
+      else
+        w->DrawBlendedStroke_AlphaMax(stroke, old, r, g, b, opacity, 0x00FF00, 0.5, 0.5, mask, 0);
+      result[run] = bottom;
+    }
+    EXPECT_EQ(PixelBytes(result[0]), PixelBytes(result[1])) << add;
+    EXPECT_EQ(result[1]->ReadPixel(0, 0) >> 24, 255u);
+  }
+}

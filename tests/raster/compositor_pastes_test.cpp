@@ -164,3 +164,39 @@ TEST_F(CompositorPastes, ClearNeverGoesNegativeAndColorizeUsesTopAlpha) {
   w->ColorizeBottomPixmapByTopPixmap(0xFFFFFF);
   EXPECT_EQ(b->ReadPixel(0, 0), 0xFF808080u);
 }
+
+// Reusing the overlap with another top (board flattening pastes a panel's
+// border line that way) works for a pixmap of the same size; a smaller one
+// is refused with the operation's name instead of being read past its end.
+TEST_F(CompositorPastes, ReusedOverlapMustFitTheSwappedPixmaps) {
+  auto bottom = MakeFilled(8, 8, PF_RGBA8888, 0);
+  w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(8, 8, PF_RGBA8888, 0x11223344u), 0, 0);
+  w->CoverPaste();
+  w->TopPixmap = MakeFilled(8, 8, PF_RGBA8888, 0xFF0000FFu);
+  w->ready = 1;
+  w->AlphaPaste();
+  EXPECT_EQ(bottom->ReadPixel(7, 7), 0xFF0000FFu);
+  struct Case {
+    const char* op;
+    bool swapBottom;
+    int32_t (*run)(TPixmapsWrite&);
+  };
+  const Case cases[] = {
+      {"PixmapWrite/CoverPaste", false, [](TPixmapsWrite& p) { return p.CoverPaste(); }},
+      {"PixmapWriteOptimized/AlphaPaste", false, [](TPixmapsWrite& p) { return p.AlphaPaste(); }},
+      {"PixmapWriteOptimized/AlphaPaste", true, [](TPixmapsWrite& p) { return p.AlphaPaste(); }},
+      {"PixmapWriteOptimized/AlphaPasteB", false,
+       [](TPixmapsWrite& p) { return p.AlphaPasteB(1, MakeFilled(8, 8, PF_A8, 255), 0); }},
+  };
+  for (const Case& c : cases) {
+    w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(8, 8, PF_RGBA8888, 0), 0, 0);
+    (c.swapBottom ? w->BottomPixmap : w->TopPixmap) = MakeFilled(4, 4, PF_RGBA8888, 0);
+    try {
+      c.run(*w);
+      ADD_FAILURE() << c.op;
+    } catch (const TRuntimeError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(c.op) + (c.swapBottom ? " Bottom" : " Top") +
+                                           "Pixmap smaller than the overlap!");
+    }
+  }
+}

@@ -7,14 +7,19 @@
 #include <random>
 #include <string>
 
+#include "foundation/function_trace.h"
 #include "foundation/runtime_error.h"
 #include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"
 #include "raster_test_util.h"
 
 static std::vector<std::string> messages;
+// The innermost trace marker while each message box was up.
+static std::vector<std::string> markersAtMessage;
 static void RecordMessage(const std::string& text) {
   messages.push_back(text);
+  const auto& trace = ActiveFunctionsDebug.ActiveFunctions;
+  markersAtMessage.push_back(trace.empty() ? "" : trace.back()->name);
 }
 
 class FloodFill : public ::testing::Test {
@@ -25,6 +30,7 @@ class FloodFill : public ::testing::Test {
     arena = TPixmapBuffer::Make("TEST TRANSFORM", 128, 128, PF_RGBA8888);
     PanelBuffer = TPixmapBuffer::Make("TEST PANEL", 128, 128, PF_RGBA8888);
     messages.clear();
+    markersAtMessage.clear();
     RasterMessageBoxHook = RecordMessage;
   }
   void TearDown() override {
@@ -143,6 +149,23 @@ TEST_F(FloodFill, EdgeCases) {
   EXPECT_EQ(FloodFillPixmap(grey, 0xFF000000u, 1, 0, 0, nullptr, mx, my, 0, 0), nullptr);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "F:FloodFillPixmap Error MPixmap.capacity<>-1");
+}
+
+// Both mask builders are on the function trace while they run (so a crash
+// report names them) and leave it on every return.
+TEST_F(FloodFill, MaskBuildersMarkTheFunctionTrace) {
+  const size_t depth = ActiveFunctionsDebug.ActiveFunctions.size();
+  auto image = MakeFilled(4, 4, PF_RGBA8888, 0xFF808080u);
+  int32_t mx = 0, my = 0;
+  EXPECT_EQ(FloodFillPixmap(image, 0xFF000000u, 1, 0, 0, nullptr, mx, my, 0, 0), nullptr);
+  EXPECT_EQ(SelectionMaskViaColorValue(image, 1, 0, 0, nullptr, mx, my, 0), nullptr);
+  EXPECT_EQ(markersAtMessage,
+            (std::vector<std::string>{"F:FloodFillPixmap", "F:SelectionMaskViaColorValue"}));
+  EXPECT_EQ(ActiveFunctionsDebug.ActiveFunctions.size(), depth);
+  EXPECT_NE(FloodFillPixmap(image, 0xFF000000u, 1, 0, 0, arena, mx, my, 0, 0), nullptr);
+  EXPECT_EQ(FloodFillPixmap(image, 0xFF000000u, 1, 0, 0, arena, mx, my, 0, 0), nullptr);
+  EXPECT_NE(SelectionMaskViaColorValue(image, 0, 0, 0, arena, mx, my, 0), nullptr);
+  EXPECT_EQ(ActiveFunctionsDebug.ActiveFunctions.size(), depth);
 }
 
 TEST_F(FloodFill, SelectionByColourIgnoresConnection) {

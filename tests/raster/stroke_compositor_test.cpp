@@ -236,6 +236,19 @@ TEST_F(StrokeCompositor, SplineStrokeChecksFormatsInOrder) {
   EXPECT_EQ(*bottom->PixelPtr(0, 0), 0);
 }
 
+TEST_F(StrokeCompositor, SplineStrokeHoldsOpacityAboveOneAtOne) {
+  TPixmapRef result[2];
+  for (int run = 0; run < 2; run++) {
+    auto bottom = MakeFilled(4, 4, PF_A8, 100), old = MakeFilled(4, 4, PF_A8, 100);
+    auto stroke = MakeFilled(4, 4, PF_A8, 0);
+    w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(4, 4, PF_A8, 200), 0, 0);
+    w->DrawStrokeGreyscaleSplines_AlphaMax(stroke, old, run ? 1.0 : 1.9);
+    result[run] = bottom;
+  }
+  EXPECT_EQ(PixelBytes(result[0]), PixelBytes(result[1]));
+  EXPECT_EQ(*result[1]->PixelPtr(3, 3), 255 - Q(55 * 155));
+}
+
 TEST_F(StrokeCompositor, BuffersSmallerThanTheTileAreRefused) {
   auto tile = MakeFilled(8, 8, PF_RGBA8888, 0);
   w->SetPixmapOnPixmap(tile, 0, 0, MakeFilled(2, 2, PF_A8, 255), 6, 6);
