@@ -1,2 +1,14 @@
 // Quillora: start-up.
-int main() { return 0; }
+#include "app/start_program.h"
+#include "foundation/runtime_error.h"
+
+int main() {
+  try {
+    StartProgram();
+  } catch (const TRuntimeError&) {
+    // Raised before the main loop exists, after its message was shown: a
+    // failure must not end with the code of success.
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include "app/start_program.h"
+
+#include "foundation/fatal_error.h"
+#include "foundation/foundation_module.h"
+#include "foundation/run_log.h"
+#include "foundation/user_folders.h"
+
+void StartProgram() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+
+  // Embedded files are registered by the build; nothing to do for them here.
+  InitFoundationModule();
+  // Taken before the user folder exists: a second start must not touch it.
+  EnsureSingleInstance("PVRTemplate");
+  // Fatal reports become message boxes and errors; debug lines go quiet.
+  DrawnErrorBox = 0;
+  ReleaseMode = 1;
+  DebugLinesOff = 1;
+
+  GameCustom = std::make_shared<TGameCustom>();
+  GameCustom->SetPaths("Brantek/Quillora/");
+
+  RunDebugLog = TBasicDebug::Create(TBasicDebug::NO_OUTPUT, UserDataPath + "RunDebug.txt");
+  if (ReleaseMode == 1) {
+    DebugLinesOff = 1;
+    RunDebugLog->kind = TBasicDebug::NO_OUTPUT;
+  }
+}

@@ -1,0 +1,17 @@
+#include "foundation/foundation_module.h"
+
+#include "foundation/function_trace.h"
+#include "foundation/input_state.h"
+#include "foundation/run_log.h"
+
+void InitFoundationModule() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ActiveFunctionsDebug.ActiveFunctions.clear();
+  Mouse = TMousePointer();
+  FlushKeysBuffered();
+  // Code that logs before the start-up has made the real run log writes to
+  // a muted one without a file.
+  if (!RunDebugLog) RunDebugLog = std::make_shared<TBasicDebug>();
+}

@@ -1,0 +1,126 @@
+#include "foundation/input_state.h"
+
+TMousePointer Mouse;
+std::array<int32_t, 256> KeyHitCounts{};
+std::array<int32_t, 256> KeyDownFlags{};
+std::array<int32_t, 256> CharQueue{};
+int32_t CharQueueHead = 0;
+int32_t CharQueueTail = 0;
+int32_t PlatformInputMode = 0;
+
+namespace {
+
+bool IsKeyCode(int32_t key) { return key >= 0 && key < 256; }
+
+}  // namespace
+
+void TMousePointer::ClearButtons() {
+  b1 = b2 = b3 = mb = 0;
+  ClearMouseHit();
+}
+
+void TMousePointer::ClearMouseHit() { h1 = h2 = h3 = mh = 0; }
+
+int32_t TMousePointer::GetMh(int32_t clear) {
+  const int32_t total = mh;
+  if (clear != 0) ClearMouseHit();
+  return total;
+}
+
+void TMousePointer::CalcButtonTotals() {
+  mb = b1 + b2 + b3;
+  mh = h1 + h2 + h3;
+}
+
+void InputKeyDown(int32_t key) {
+  if (!IsKeyCode(key)) return;
+  KeyDownFlags[key] = 1;
+  KeyHitCounts[key] += 1;
+}
+
+void InputKeyUp(int32_t key) {
+  if (!IsKeyCode(key)) return;
+  KeyDownFlags[key] = 0;
+}
+
+void InputCharacter(int32_t code) {
+  if (CharQueueTail - CharQueueHead > 255) return;
+  CharQueue[static_cast<uint32_t>(CharQueueTail) % 256] = code;
+  CharQueueTail += 1;
+}
+
+void InputMouseDown(int32_t button) {
+  if (button < 1 || button > 3) return;
+  Mouse.ClearMouseHit();
+  if (button == 1) {
+    Mouse.b1 = 1;
+    Mouse.h1 += 1;
+  } else if (button == 2) {
+    Mouse.b2 = 1;
+    Mouse.h2 += 1;
+  } else {
+    Mouse.b3 = 1;
+    Mouse.h3 += 1;
+  }
+  Mouse.CalcButtonTotals();
+}
+
+void InputMouseUp(int32_t button) {
+  if (button == 1) {
+    Mouse.b1 = 0;
+  } else if (button == 2) {
+    Mouse.b2 = 0;
+  } else if (button == 3) {
+    Mouse.b3 = 0;
+  } else {
+    return;
+  }
+  Mouse.CalcButtonTotals();
+}
+
+void InputMouseMove(int32_t x, int32_t y) {
+  Mouse.x = x;
+  Mouse.y = y;
+  Mouse.xP = static_cast<float>(x);
+  Mouse.yP = static_cast<float>(y);
+}
+
+void InputMouseWheel(int32_t delta) { Mouse.z += delta; }
+
+int32_t KeyHitBuffered(int32_t key) {
+  if (!IsKeyCode(key) || KeyHitCounts[key] == 0) return 0;
+  KeyHitCounts[key] = 0;
+  return 1;
+}
+
+int32_t KeyDownBuffered(int32_t key) { return IsKeyCode(key) ? KeyDownFlags[key] : 0; }
+
+int32_t GetCharBuffered() {
+  if (CharQueueHead == CharQueueTail) return 0;
+  const int32_t c = CharQueue[static_cast<uint32_t>(CharQueueHead) % 256];
+  CharQueueHead += 1;
+  return c;
+}
+
+int32_t AnyKeyHitBuffered() { return FirstKeyHitBuffered() >= 0 ? 1 : 0; }
+
+int32_t FirstKeyHitBuffered() {
+  for (int32_t k = 0; k < 256; ++k) {
+    if (KeyHitCounts[k] == 1) return k;
+  }
+  return -1;
+}
+
+void ClearKeyHitsBuffered() { KeyHitCounts.fill(0); }
+
+void FlushKeysBuffered() {
+  KeyHitCounts.fill(0);
+  KeyDownFlags.fill(0);
+  CharQueueHead = 0;
+  CharQueueTail = 0;
+}
+
+void FlushMouse() { Mouse.ClearButtons(); }
+
+// The platform keeps no polled mouse state of its own to flush.
+void FlushInput() { FlushKeysBuffered(); }

@@ -1,0 +1,79 @@
+// Mouse and keyboard state of one logic step. The event loop records every
+// key, character and mouse event here (the Input... rules below); the logic
+// step that follows reads it and clears the hits when it ends, so a hit is
+// seen by exactly one step. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class TMousePointer {
+ public:
+  int32_t Active = 1;
+  int32_t x = 0, y = 0;  // client pixels of the window
+  int32_t z = 0;         // wheel: sum of deltas seen by the framework's pump
+  float xP = 0.0f, yP = 0.0f;  // drawing space; the event loop writes canvas-view space
+  int32_t b1 = 0, b2 = 0, b3 = 0;  // 1 while left, right, middle is held
+  int32_t mb = 0;                  // b1 + b2 + b3 at the last CalcButtonTotals
+  int32_t h1 = 0, h2 = 0, h3 = 0;  // presses since the last ClearMouseHit
+  int32_t mh = 0;                  // h1 + h2 + h3 at the last CalcButtonTotals
+  int32_t offsetx = 0, offsety = 0;
+  void (*ParticleFunc)() = nullptr;
+
+  void On() { Active = 1; }
+  void Off() { Active = 0; }
+  void ClearButtons();
+  void ClearMouseHit();
+  int32_t GetMb() const { return mb; }
+  // The total as it was; with clear, the hits are cleared too.
+  int32_t GetMh(int32_t clear);
+  void CalcButtonTotals();
+};
+
+extern TMousePointer Mouse;
+
+// Indexed by Windows virtual-key code.
+extern std::array<int32_t, 256> KeyHitCounts;
+extern std::array<int32_t, 256> KeyDownFlags;
+// A ring of typed UTF-16 code units: head counts characters read, tail
+// characters written; the slot of count c is c mod 256.
+extern std::array<int32_t, 256> CharQueue;
+extern int32_t CharQueueHead;
+extern int32_t CharQueueTail;
+// Always 0 here: only the self-drawn message box would answer key queries
+// from the platform's own keyboard state, and the program never shows it.
+extern int32_t PlatformInputMode;
+
+// ---- update rules, applied per event by the event loop ----
+// Key codes outside 0..255 are ignored.
+void InputKeyDown(int32_t key);
+void InputKeyUp(int32_t key);
+// Dropped when 256 characters are already waiting.
+void InputCharacter(int32_t code);
+// 1 left, 2 right, 3 middle; other buttons are ignored. A press clears the
+// hits of all buttons first, so afterwards exactly one shows a hit of 1.
+void InputMouseDown(int32_t button);
+void InputMouseUp(int32_t button);
+// Sets x, y and xP, yP to the client position; the program's event loop then
+// replaces xP, yP by the canvas-view position.
+void InputMouseMove(int32_t x, int32_t y);
+void InputMouseWheel(int32_t delta);
+
+// ---- queries of the logic step ----
+// 1 when the key was hit (any number of times) since its counter was last
+// cleared; consumes all of those hits.
+int32_t KeyHitBuffered(int32_t key);
+int32_t KeyDownBuffered(int32_t key);
+// The next typed character, 0 when none waits.
+int32_t GetCharBuffered();
+// 1 when some key's counter is exactly 1; clears nothing.
+int32_t AnyKeyHitBuffered();
+// The smallest key code whose counter is exactly 1, else -1; clears nothing.
+int32_t FirstKeyHitBuffered();
+// Called by the logic step after every step.
+void ClearKeyHitsBuffered();
+// Hits, held flags and the character queue all cleared.
+void FlushKeysBuffered();
+// Mouse.ClearButtons(): a handled click is not seen again.
+void FlushMouse();
+void FlushInput();

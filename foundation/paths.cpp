@@ -1,0 +1,20 @@
+#include "foundation/paths.h"
+
+#include "platform/files.h"
+#include "platform/system.h"
+
+std::string EnsureTrailingSlash(const std::string& path) {
+  if (!path.empty() && (path.back() == '/' || path.back() == '\\')) return path;
+  return path + "/";
+}
+
+constinit std::string GraphicsPath = "data/graphics/";
+
+std::string GetSpecialFolder(int32_t csidl) {
+  if (csidl == CSIDL_APPDATA || csidl == CSIDL_LOCAL_APPDATA) {
+    return EnsureTrailingSlash(PerUserDataFolder());
+  }
+  return std::string();
+}
+
+int32_t PathExists(const std::string& path) { return FileType(path) != FILETYPE_NONE ? 1 : 0; }
