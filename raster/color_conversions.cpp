@@ -1,0 +1,51 @@
+#include "raster/color_conversions.h"
+
+#include <algorithm>
+#include <cmath>
+
+void RGBtoHSB(int32_t r, int32_t g, int32_t b, float& hue, float& saturation, float& brightness) {
+  const float R = r / 255.0f, G = g / 255.0f, B = b / 255.0f;
+  const float max = std::max({R, G, B}), min = std::min({R, G, B});
+  const float d = max - min;
+  if (max == R) {
+    if (G >= B && d != 0) {
+      hue = 60 * (G - B) / d;
+    } else if (G < B) {
+      hue = 60 * (G - B) / d + 360;
+    }
+  } else if (max == G) {
+    hue = 60 * (B - R) / d + 120;
+  } else {
+    hue = 60 * (R - G) / d + 240;
+  }
+  saturation = max == 0 ? 0.0f : 1 - min / max;
+  brightness = max;
+}
+
+void HSBtoRGB(float hue, float saturation, float brightness, int32_t& r, int32_t& g, int32_t& b) {
+  if (saturation == 0 || hue == -1) {
+    r = g = b = static_cast<int32_t>(brightness * 255);
+    return;
+  }
+  const float h = hue / 60;
+  const float i = std::floor(h);
+  const float f = h - i;
+  const float p = brightness * (1 - saturation);
+  const float q = brightness * (1 - saturation * f);
+  const float t = brightness * (1 - saturation * (1 - f));
+  if (!(i >= 0 && i <= 6)) return;  // also keeps the cast below defined for NaN
+  float R, G, B;
+  switch (static_cast<int32_t>(i)) {
+    case 0:
+    case 6: R = brightness, G = t, B = p; break;
+    case 1: R = q, G = brightness, B = p; break;
+    case 2: R = p, G = brightness, B = t; break;
+    case 3: R = p, G = q, B = brightness; break;
+    case 4: R = t, G = p, B = brightness; break;
+    case 5: R = brightness, G = p, B = q; break;
+    default: return;
+  }
+  r = static_cast<int32_t>(R * 255);
+  g = static_cast<int32_t>(G * 255);
+  b = static_cast<int32_t>(B * 255);
+}

@@ -1,0 +1,217 @@
+#include "raster/halving.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "foundation/runtime_error.h"
+#include "raster/pixel_math.h"
+#include "raster/raster_services.h"
+
+namespace {
+
+TPixmapRef UninstalledHalve(const TPixmapRef&, TPixmapRef) {
+  RuntimeError("F:HalvePixmapFunc not installed!");
+}
+
+// The destination of a resampling: new when null, else checked.
+TPixmapRef Output(const char* fn, TPixmapRef dst, int32_t width, int32_t height, int32_t newFormat, int bpp) {
+  if (!dst) return AllocatePixmap(width, height, newFormat, 4);
+  if (!dst->pixels || BytesPerPixel(dst->format) != bpp || dst->width < width || dst->height < height) {
+    RuntimeError(std::string(fn) + " Destination smaller than " + std::to_string(width) + " x " +
+                 std::to_string(height) + " or of another pixel size!");
+  }
+  return dst;
+}
+
+void CheckSource(const char* fn, const TPixmapRef& src, int bpp) {
+  if (!src || !src->pixels || BytesPerPixel(src->format) != bpp) {
+    RuntimeError(std::string(fn) + " Source missing or of another pixel size!");
+  }
+}
+
+// Box halving of four-byte pixels. Two channels at a time in 16-bit lanes of
+// a 32-bit word: a lane sums four bytes (at most 1020), so nothing carries.
+void BoxHalveRGBA(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride, int32_t outW,
+                  int32_t outH) {
+  constexpr uint32_t kLow = 0x00FF00FFu;
+  for (int32_t y = 0; y < outH; ++y) {
+    const uint8_t* s0 = src + 2 * y * srcStride;
+    const uint8_t* s1 = s0 + srcStride;
+    uint8_t* d = dst + y * dstStride;
+    for (int32_t x = 0; x < outW; ++x) {
+      uint32_t a, b, c, e;
+      std::memcpy(&a, s0 + 8 * x, 4);
+      std::memcpy(&b, s0 + 8 * x + 4, 4);
+      std::memcpy(&c, s1 + 8 * x, 4);
+      std::memcpy(&e, s1 + 8 * x + 4, 4);
+      const uint32_t even = (a & kLow) + (b & kLow) + (c & kLow) + (e & kLow);
+      const uint32_t odd = ((a >> 8) & kLow) + ((b >> 8) & kLow) + ((c >> 8) & kLow) + ((e >> 8) & kLow);
+      const uint32_t out = ((even >> 2) & kLow) | (((odd >> 2) & kLow) << 8);
+      std::memcpy(d + 4 * x, &out, 4);
+    }
+  }
+}
+
+void BoxHalveA8(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride, int32_t outW, int32_t outH) {
+  for (int32_t y = 0; y < outH; ++y) {
+    const uint8_t* s0 = src + 2 * y * srcStride;
+    const uint8_t* s1 = s0 + srcStride;
+    uint8_t* d = dst + y * dstStride;
+    for (int32_t x = 0; x < outW; ++x) {
+      d[x] = static_cast<uint8_t>((s0[2 * x] + s0[2 * x + 1] + s1[2 * x] + s1[2 * x + 1]) >> 2);
+    }
+  }
+}
+
+inline uint32_t Average2x2(const TPixmap& p, int32_t x, int32_t y) {
+  const uint8_t* s0 = p.pixels + static_cast<ptrdiff_t>(2 * y) * p.pitch + 2 * x;
+  const uint8_t* s1 = s0 + p.pitch;
+  return (s0[0] + s0[1] + s1[0] + s1[1]) >> 2;
+}
+
+}  // namespace
+
+THalvePixmapFunc HalveRGBAPixmapFunc = &UninstalledHalve;
+THalvePixmapFunc HalveApixmapFunc = &UninstalledHalve;
+
+TPixmapRef HalveRGBAPixmapFast(const TPixmapRef& src, TPixmapRef dst) {
+  CheckSource("F:HalveRGBAPixmapFast", src, 4);
+  const int32_t w = src->width / 2, h = src->height / 2;
+  dst = Output("F:HalveRGBAPixmapFast", std::move(dst), w, h, PF_RGBA8888, 4);
+  if (dst->pixels) BoxHalveRGBA(src->pixels, src->pitch, dst->pixels, dst->pitch, w, h);
+  return dst;
+}
+
+TPixmapRef HalveApixmapFast(const TPixmapRef& src, TPixmapRef dst) {
+  CheckSource("F:HalveApixmapFast", src, 1);
+  const int32_t w = src->width / 2, h = src->height / 2;
+  dst = Output("F:HalveApixmapFast", std::move(dst), w, h, PF_A8, 1);
+  if (dst->pixels) BoxHalveA8(src->pixels, src->pitch, dst->pixels, dst->pitch, w, h);
+  return dst;
+}
+
+TPixmapRef HalveApixmap(const TPixmapRef& src, TPixmapRef dst) {
+  CheckSource("F:HalveApixmap", src, 1);
+  const int32_t w = src->width / 2, h = src->height / 2;
+  dst = Output("F:HalveApixmap", std::move(dst), w, h, PF_A8, 1);
+  if (dst->pixels) BoxHalveA8(src->pixels, src->pitch, dst->pixels, dst->pitch, w, h);
+  return dst;
+}
+
+TPixmapRef HalveApixmapToRGBA(const TPixmapRef& src, uint32_t color, TPixmapRef dst) {
+  CheckSource("F:HalveApixmapToRGBA", src, 1);
+  const int32_t w = src->width / 2, h = src->height / 2;
+  dst = Output("F:HalveApixmapToRGBA", std::move(dst), w, h, PF_RGBA8888, 4);
+  if (!dst->pixels) return dst;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* d = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t pixel = (color & 0x00FFFFFFu) | (Average2x2(*src, x, y) << 24);
+      std::memcpy(d + 4 * x, &pixel, 4);
+    }
+  }
+  return dst;
+}
+
+TPixmapRef HalveApixmapPairToRGBA(const TPixmapRef& ink, const TPixmapRef& paper, TPixmapRef dst) {
+  CheckSource("F:HalveApixmapPairToRGBA", ink, 1);
+  CheckSource("F:HalveApixmapPairToRGBA", paper, 1);
+  if (paper->width < ink->width || paper->height < ink->height) {
+    RuntimeError("F:HalveApixmapPairToRGBA Paper smaller than Ink!");
+  }
+  const int32_t w = ink->width / 2, h = ink->height / 2;
+  dst = Output("F:HalveApixmapPairToRGBA", std::move(dst), w, h, PF_RGBA8888, 4);
+  if (!dst->pixels) return dst;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* d = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t i = Average2x2(*ink, x, y), p = Average2x2(*paper, x, y);
+      const uint32_t t = 255 - i;
+      const uint32_t alpha = 255 - Div255(t * (255 - p));  // union of the two coverages
+      const uint32_t grey = alpha > 0 ? Div255(255 * p) * t / alpha : 0;
+      d[4 * x] = d[4 * x + 1] = d[4 * x + 2] = static_cast<uint8_t>(grey);
+      d[4 * x + 3] = static_cast<uint8_t>(alpha);
+    }
+  }
+  return dst;
+}
+
+TPixmapRef DoubleApixmap(const TPixmapRef& src, TPixmapRef dst) {
+  CheckSource("F:DoubleApixmap", src, 1);
+  const int32_t w = src->width, h = src->height;
+  dst = Output("F:DoubleApixmap", std::move(dst), 2 * w, 2 * h, PF_A8, 1);
+  if (!dst->pixels) return dst;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* s = src->pixels + static_cast<ptrdiff_t>(y) * src->pitch;
+    uint8_t* d0 = dst->pixels + static_cast<ptrdiff_t>(2 * y) * dst->pitch;
+    for (int32_t x = 0; x < w; ++x) d0[2 * x] = d0[2 * x + 1] = s[x];
+    std::memcpy(d0 + dst->pitch, d0, static_cast<size_t>(2 * w));
+  }
+  return dst;
+}
+
+TPixmapRef DoublePixmap(const TPixmapRef& src, TPixmapRef dst) {
+  CheckSource("F:DoublePixmap", src, 4);
+  const int32_t w = src->width, h = src->height;
+  dst = Output("F:DoublePixmap", std::move(dst), 2 * w, 2 * h, src->format, 4);
+  if (!dst->pixels) return dst;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* s = src->pixels + static_cast<ptrdiff_t>(y) * src->pitch;
+    uint8_t* d0 = dst->pixels + static_cast<ptrdiff_t>(2 * y) * dst->pitch;
+    for (int32_t x = 0; x < w; ++x) {
+      std::memcpy(d0 + 8 * x, s + 4 * x, 4);
+      std::memcpy(d0 + 8 * x + 4, s + 4 * x, 4);
+    }
+    std::memcpy(d0 + dst->pitch, d0, static_cast<size_t>(8) * w);
+  }
+  return dst;
+}
+
+void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask, const TPixmapRef& dst) {
+  CheckSource("F:MakeThumbnailTilePixmap", tile, 4);
+  CheckSource("F:MakeThumbnailTilePixmap", mask, 1);
+  if (!dst || !dst->pixels || BytesPerPixel(dst->format) != 4) RuntimeError("F:MakeThumbnailTilePixmap no destination!");
+  int32_t a = 0;
+  if (tile->width == dst->width) {
+    a = 1;
+  } else if (tile->width / 2 == dst->width) {
+    a = 2;
+  } else if (tile->width / 4 == dst->width) {
+    a = 4;
+  } else {
+    RuntimeError("F:MakeThumbnailTilePixmap wrong pixmap widths!");
+  }
+  if (static_cast<int64_t>(dst->height - 1) * a >= tile->height || mask->width < tile->width ||
+      mask->height < tile->height) {
+    RuntimeError("F:MakeThumbnailTilePixmap wrong pixmap heights!");
+  }
+  for (int32_t y = 0; y < dst->height; ++y) {
+    const uint8_t* t = tile->pixels + static_cast<ptrdiff_t>(a * y) * tile->pitch;
+    const uint8_t* m = mask->pixels + static_cast<ptrdiff_t>(a * y) * mask->pitch;
+    uint8_t* d = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
+    for (int32_t x = 0; x < dst->width; ++x) {
+      const uint8_t* p = t + 4 * a * x;
+      d[4 * x] = p[0], d[4 * x + 1] = p[1], d[4 * x + 2] = p[2];
+      d[4 * x + 3] = std::min<uint8_t>(p[3], static_cast<uint8_t>(255 - m[a * x]));
+    }
+  }
+}
+
+int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height, int32_t pitch,
+                               double w1, double w2, double w3, double w4) {
+  const uint32_t W1 = static_cast<uint32_t>(static_cast<int32_t>(w1 * 65536));
+  const uint32_t W2 = static_cast<uint32_t>(static_cast<int32_t>(w2 * 65536));
+  const uint32_t W3 = static_cast<uint32_t>(static_cast<int32_t>(w3 * 65536));
+  const uint32_t W4 = static_cast<uint32_t>(static_cast<int32_t>(w4 * 65536));
+  for (int32_t y = 1; y < height; ++y) {
+    const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
+    const uint8_t* above = s - pitch;
+    uint8_t* d = dst + static_cast<ptrdiff_t>(y) * pitch;
+    for (int32_t x = 1; x < width; ++x) {
+      const uint32_t v = (W1 * s[x] + W2 * s[x - 1] + W3 * above[x] + W4 * above[x - 1]) >> 16;
+      d[x] = static_cast<uint8_t>(std::min<uint32_t>(v, 255));
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,425 @@
+#include "raster/pixmap_pools.h"
+
+#include <algorithm>
+
+#include "foundation/runtime_error.h"
+#include "raster/raster_services.h"
+
+std::shared_ptr<TTilePixmapBuffer> TileBuffer;
+TPixmapBufferRef PanelBuffer, TransformBuffer, BrushAlphaBufferA, BrushAlphaBufferB, CurrentBrushAlphaBuffer,
+    BrushPointerBuffer, BrushSizeSelectorBuffer, TransformPreviewBufferA, TransformPreviewBufferB,
+    TileCompositeBuffer;
+
+TPoolBlockAllocator PoolBlockAllocator = &AllocateMemoryBlock;
+
+namespace {
+
+const char* const kPoolCaller = "TTilePixmapBuffer/GetBufferTilePixmap";
+
+// Row pitch of the pool's and arenas' formats, 0 for any other format.
+int64_t PitchFor(int32_t width, int32_t format) {
+  switch (format) {
+    case PF_A8: return (static_cast<int64_t>(width) + 3) & ~int64_t(3);
+    case PF_BGRA8888:
+    case PF_RGBA8888: return static_cast<int64_t>(width) * 4;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// ---- scratch arenas ----
+
+TPixmapBuffer::~TPixmapBuffer() {
+  if (buff) FreeMemoryBlock(buff);
+}
+
+TPixmapBufferRef TPixmapBuffer::Make(const std::string& name, int32_t width, int32_t height, int32_t format) {
+  auto arena = std::make_shared<TPixmapBuffer>();
+  arena->nameID = name;
+  const int64_t bytes = arena->GetRequiredSize(width, height, format);
+  arena->buff = static_cast<uint8_t*>(PoolBlockAllocator(static_cast<size_t>(bytes)));
+  arena->size = arena->buff ? bytes : 0;
+  return arena;
+}
+
+int64_t TPixmapBuffer::GetRequiredSize(int32_t width, int32_t height, int32_t format) {
+  const int64_t rowBytes = PitchFor(width, format);
+  if (rowBytes == 0 && format != PF_A8 && format != PF_BGRA8888 && format != PF_RGBA8888) {
+    RuntimeError("TPixmapBuffer/GetRequiredSize wrong format:" + std::to_string(format) +
+                 " widthPixmap:" + std::to_string(width) + " heightPixmap:" + std::to_string(height));
+  }
+  if (width < 0 || height < 0 || rowBytes > INT32_MAX) {
+    RuntimeError("TPixmapBuffer/GetRequiredSize wrong size widthPixmap:" + std::to_string(width) +
+                 " heightPixmap:" + std::to_string(height));
+  }
+  pitch = static_cast<int32_t>(rowBytes);
+  return static_cast<int64_t>(height) * pitch;
+}
+
+TPixmapRef TPixmapBuffer::GetPixmap(int32_t width, int32_t height, int32_t format) {
+  const int64_t need = GetRequiredSize(width, height, format);
+  if (used + need <= size) {
+    auto pixmap = TPixmap::CreateStatic(buff + used, width, height, pitch, format);
+    used += need;
+    return pixmap;
+  }
+  RasterDebugLine(nameID + " OUT OF SIZE -> creating new pixmap: " + std::to_string(width) + " x " +
+                  std::to_string(height) + " format:" + std::to_string(format) + " used:" + std::to_string(used) +
+                  " required:" + std::to_string(need) + " size:" + std::to_string(size) +
+                  " GCMemeAlloced:" + std::to_string(RuntimeAllocatedBytes()));
+  auto pixmap = AllocatePixmap(width, height, format, 4);
+  if (!pixmap->pixels) ShowRasterMessage("Memory allocation error!");
+  return pixmap;
+}
+
+// ---- slots ----
+
+std::shared_ptr<TBufferTilePixmap> TBufferTilePixmap::Make(TTilePixmapSet* set, uint8_t* pixels) {
+  auto slot = std::make_shared<TBufferTilePixmap>();
+  slot->TilePixmapSet = set;
+  slot->pixels = pixels;
+  slot->capacity = -1;
+  return slot;
+}
+
+void TBufferTilePixmap::SetParamaters(int32_t tileSize, int32_t format) {
+  if (tileSize == pixmapTileSizeHires && format != PF_A8) RuntimeError("TBufferTile/GetPixmap wrong parameters!");
+  // A size or format that would not fit the slot would spill into the next
+  // tile's bytes; refuse it the same way.
+  const int64_t rowBytes = PitchFor(tileSize, format);
+  const int64_t slotBytes = TilePixmapSet ? TilePixmapSet->tileCapacity : 0;
+  if (tileSize <= 0 || rowBytes == 0 || rowBytes * tileSize > slotBytes) {
+    RuntimeError("TBufferTile/GetPixmap wrong parameters!");
+  }
+  if (tileSize == width && format == this->format) return;
+  width = height = tileSize;
+  this->format = format;
+  pitch = static_cast<int32_t>(rowBytes);
+}
+
+std::shared_ptr<TSubPixmap>& TBufferTilePixmap::SubPixmapAt(int position) {
+  switch (position) {
+    case 0: return SubPixmap1;
+    case 1: return SubPixmap2;
+    case 2: return SubPixmap3;
+    default: return SubPixmap4;
+  }
+}
+
+std::shared_ptr<TSubPixmap> TBufferTilePixmap::CreateSubPixmap() {
+  for (int position = 0; position < 4; ++position) {
+    auto& place = SubPixmapAt(position);
+    if (place) continue;
+    auto sub = std::make_shared<TSubPixmap>();
+    sub->pixels = pixels + static_cast<ptrdiff_t>(position) * pixmapTileSize * pixmapTileSize;
+    sub->width = sub->height = sub->pitch = pixmapTileSize;
+    sub->format = PF_A8;
+    sub->capacity = -1;
+    sub->ParentBufferTilePixmap = this;
+    sub->TilePixmapSet = TilePixmapSet;
+    place = sub;
+    return sub;
+  }
+  RuntimeError("TBufferTilePixmap/CreateSubPixmap error!");
+}
+
+void TBufferTilePixmap::Reset() {
+  used = 0;
+  usedSubPixmaps = 0;
+  for (int position = 0; position < 4; ++position) {
+    auto& place = SubPixmapAt(position);
+    if (place) place->Reset();
+    place.reset();
+  }
+}
+
+void TBufferTilePixmap::RemoveInstance() {
+  --used;
+  if (used == 0 && TilePixmapSet) {
+    --TilePixmapSet->nUsedTiles;
+    TTilePixmapGroup* group = TilePixmapSet->TilePixmapGroup;
+    if (group && group->nFullSets == static_cast<int32_t>(group->Sets.size())) --group->nFullSets;
+  }
+  if (used < 0) RasterDebugLine("---------ATTENTION----------- TBufferTile/Remove used:" + std::to_string(used) + "<0");
+}
+
+void TBufferTilePixmap::RemoveSubPixmapInstance(TSubPixmap* sub) {
+  for (int position = 0; position < 4; ++position) {
+    auto& place = SubPixmapAt(position);
+    if (place.get() == sub) place.reset();
+  }
+  --usedSubPixmaps;
+  TTilePixmapBuffer* pool = nullptr;
+  if (TilePixmapSet && TilePixmapSet->TilePixmapGroup) pool = TilePixmapSet->TilePixmapGroup->TilePixmapBuffer;
+  if (usedSubPixmaps == 0) {
+    RemoveInstance();
+    if (pool) pool->RemoveFragmented(this);
+  } else if (usedSubPixmaps == 3 && pool) {
+    auto& list = pool->FragmentetTiles;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  }
+}
+
+void TSubPixmap::Reset() {
+  ParentBufferTilePixmap = nullptr;
+  used = 0;
+}
+
+void TSubPixmap::RemoveInstance() {
+  --used;
+  if (used == 0 && ParentBufferTilePixmap) ParentBufferTilePixmap->RemoveSubPixmapInstance(this);
+}
+
+// ---- slabs ----
+
+TTilePixmapSet::~TTilePixmapSet() { DeleteData(); }
+
+std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, int32_t id, int32_t nTiles,
+                                                     int32_t tileCapacity) {
+  const int64_t bytes = static_cast<int64_t>(nTiles) * tileCapacity;
+  if (nTiles <= 0 || tileCapacity <= 0) return nullptr;
+  void* block = PoolBlockAllocator(static_cast<size_t>(bytes));
+  if (!block) return nullptr;
+  auto set = std::make_unique<TTilePixmapSet>();
+  set->TilePixmapGroup = group;
+  set->id = id;
+  set->tileCapacity = tileCapacity;
+  set->buff = static_cast<uint8_t*>(block);
+  set->Tiles.reserve(nTiles);
+  for (int32_t i = 0; i < nTiles; ++i) {
+    set->Tiles.push_back(TBufferTilePixmap::Make(set.get(), set->buff + static_cast<int64_t>(i) * tileCapacity));
+  }
+  set->capacity = bytes;
+  return set;
+}
+
+TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format) {
+  TTilePixmapBuffer* pool = TilePixmapGroup ? TilePixmapGroup->TilePixmapBuffer : nullptr;
+  if (tileSize == pixmapTileSize && format == PF_A8) {
+    for (auto& slot : Tiles) {
+      if (slot->used != 0 && (slot->usedSubPixmaps < 1 || slot->usedSubPixmaps > 3)) continue;
+      const bool wasFree = slot->used == 0;
+      auto sub = slot->CreateSubPixmap();
+      sub->used = 1;
+      ++slot->usedSubPixmaps;
+      if (wasFree) {
+        slot->used = 1;
+        ++nUsedTiles;
+        if (pool) pool->FragmentetTiles.push_back(slot.get());
+      }
+      return sub;
+    }
+  } else {
+    for (auto& slot : Tiles) {
+      if (slot->used != 0) continue;
+      slot->SetParamaters(tileSize, format);
+      slot->used = 1;
+      ++nUsedTiles;
+      return slot;
+    }
+  }
+  RasterDebugLine("CURRENT Set:" + std::to_string(id) +
+                  " Group:" + std::to_string(TilePixmapGroup ? TilePixmapGroup->id : -1));
+  if (pool) pool->DebugPrint();
+  RuntimeError("TTilePixmapSet/GetBufferTilePixmap Tile=null!  tileSize:" + std::to_string(tileSize) +
+               " format:" + std::to_string(format) + " nUsedTiles:" + std::to_string(nUsedTiles));
+}
+
+int64_t TTilePixmapSet::GetUsedSize() const {
+  if (nUsedTiles == static_cast<int32_t>(Tiles.size())) return capacity;
+  int64_t bytes = 0;
+  for (const auto& slot : Tiles)
+    if (slot->used > 0) bytes += tileCapacity;
+  return bytes;
+}
+
+void TTilePixmapSet::Reset() {
+  for (auto& slot : Tiles) slot->Reset();
+  nUsedTiles = 0;
+}
+
+void TTilePixmapSet::DeleteData() {
+  Reset();
+  // Tiles still held elsewhere keep their objects but no longer point here.
+  for (auto& slot : Tiles) {
+    slot->TilePixmapSet = nullptr;
+    slot->pixels = nullptr;
+  }
+  Tiles.clear();
+  TilePixmapGroup = nullptr;
+  if (buff) FreeMemoryBlock(buff);
+  buff = nullptr;
+}
+
+// ---- groups ----
+
+std::unique_ptr<TTilePixmapGroup> TTilePixmapGroup::Make(TTilePixmapBuffer* pool, int32_t id) {
+  auto group = std::make_unique<TTilePixmapGroup>();
+  group->TilePixmapBuffer = pool;
+  group->id = id;
+  return group;
+}
+
+int32_t TTilePixmapGroup::AddSets(int32_t n, int32_t nTilesPerSet, int32_t tileCapacity) {
+  for (int32_t i = 0; i < n; ++i) {
+    auto set = TTilePixmapSet::Make(this, static_cast<int32_t>(Sets.size()), nTilesPerSet, tileCapacity);
+    if (!set) return -1;
+    Sets.push_back(std::move(set));
+  }
+  capacity = static_cast<int64_t>(nTilesPerSet) * static_cast<int64_t>(Sets.size()) * tileCapacity;
+  return 1;
+}
+
+TPixmapRef TTilePixmapGroup::GetBufferTilePixmap(int32_t tileSize, int32_t format) {
+  TTilePixmapSet* chosen = nullptr;
+  for (auto& set : Sets) {
+    if (set->nUsedTiles < static_cast<int32_t>(set->Tiles.size())) {
+      chosen = set.get();
+      break;
+    }
+  }
+  if (!chosen) RuntimeError("TTilePixmapGroup/GetBufferTilePixmap Set=null!");
+  TPixmapRef tile = chosen->GetBufferTilePixmap(tileSize, format);
+  nFullSets = 0;
+  for (auto& set : Sets)
+    if (set->nUsedTiles == static_cast<int32_t>(set->Tiles.size())) ++nFullSets;
+  return tile;
+}
+
+int64_t TTilePixmapGroup::GetUsedSize() const {
+  if (nFullSets == static_cast<int32_t>(Sets.size())) return capacity;
+  int64_t bytes = 0;
+  for (const auto& set : Sets) bytes += set->GetUsedSize();
+  return bytes;
+}
+
+void TTilePixmapGroup::Reset() {
+  for (auto& set : Sets) set->Reset();
+  nFullSets = 0;
+}
+
+void TTilePixmapGroup::DeleteData() {
+  Reset();
+  TilePixmapBuffer = nullptr;
+  for (auto& set : Sets) set->DeleteData();
+  Sets.clear();
+}
+
+// ---- the pool ----
+
+std::shared_ptr<TTilePixmapBuffer> TTilePixmapBuffer::Make(int32_t nGroups, int32_t nSetsPerGroup,
+                                                           int32_t nTilesPerSet, int32_t tileCapacity) {
+  auto pool = std::make_shared<TTilePixmapBuffer>();
+  pool->nGroupsStarting = nGroups;
+  pool->nSetsPerGroup = nSetsPerGroup;
+  pool->nTilesPerSet = nTilesPerSet;
+  pool->tileCapacity = tileCapacity;
+  for (int32_t i = 0; i < nGroups; ++i) {
+    pool->Groups.push_back(TTilePixmapGroup::Make(pool.get(), i));
+    // A failed slab leaves the pool smaller; it grows at the first request
+    // that finds it full.
+    pool->Groups.back()->AddSets(nSetsPerGroup, nTilesPerSet, tileCapacity);
+  }
+  pool->CalculateCapacity();
+  return pool;
+}
+
+TPixmapRef TTilePixmapBuffer::GetBufferTilePixmap(int32_t tileSize, int32_t format) {
+  if (outOfMemory) return CreatePixmapSafe(tileSize, tileSize, format, kPoolCaller);
+  if (tileSize == pixmapTileSize && format == PF_A8 && !FragmentetTiles.empty()) {
+    TBufferTilePixmap* slot = FragmentetTiles.back();
+    auto sub = slot->CreateSubPixmap();
+    sub->used = 1;
+    if (++slot->usedSubPixmaps == 4) FragmentetTiles.pop_back();
+    return sub;
+  }
+  for (auto& group : Groups) {
+    if (group->nFullSets < static_cast<int32_t>(group->Sets.size())) return group->GetBufferTilePixmap(tileSize, format);
+  }
+  if (Groups.empty() || static_cast<int32_t>(Groups.back()->Sets.size()) >= nSetsPerGroup) {
+    Groups.push_back(TTilePixmapGroup::Make(this, static_cast<int32_t>(Groups.size())));
+    RasterDebugLine("ADDED A NEW TILEPIXMAP GROUP!");
+  }
+  TTilePixmapGroup* last = Groups.back().get();
+  // AddSets recomputes the group's capacity from all its sets only on success.
+  if (last->AddSets(1, nTilesPerSet, tileCapacity) < 0) {
+    RasterDebugLine("GC allocated memory:" + std::to_string(RuntimeAllocatedBytes()));
+    ShowRasterMessage("Warning! Memory allocation failed! Quillora can no longer work properly!");
+    outOfMemory = 1;
+    return CreatePixmapSafe(tileSize, tileSize, format, kPoolCaller);
+  }
+  CalculateCapacity();
+  RasterDebugLine("ADDED A NEW TILEPIXMAP SET!");
+  return last->GetBufferTilePixmap(tileSize, format);
+}
+
+int64_t TTilePixmapBuffer::GetUsedSize() const {
+  int64_t bytes = 0;
+  for (const auto& group : Groups) bytes += group->GetUsedSize();
+  return bytes;
+}
+
+void TTilePixmapBuffer::CalculateCapacity() {
+  capacity = 0;
+  for (const auto& group : Groups) capacity += group->capacity;
+}
+
+void TTilePixmapBuffer::Reset() {
+  while (static_cast<int32_t>(Groups.size()) > nGroupsStarting) {
+    Groups.back()->DeleteData();
+    Groups.pop_back();
+  }
+  for (auto& group : Groups) group->Reset();
+  FragmentetTiles.clear();
+  outOfMemory = 0;
+  CalculateCapacity();
+}
+
+void TTilePixmapBuffer::RemoveFragmented(TBufferTilePixmap* slot) {
+  auto it = std::find(FragmentetTiles.begin(), FragmentetTiles.end(), slot);
+  if (it != FragmentetTiles.end()) FragmentetTiles.erase(it);
+}
+
+void TTilePixmapBuffer::DebugPrint() const {
+  if (!RasterDebugLineHook) return;
+  constexpr double kMB = 1024.0 * 1024.0;
+  RasterDebugLine("------TilePixmapBuffer DEBUG---------");
+  RasterDebugLine("fragmentet tiles:" + std::to_string(FragmentetTiles.size()));
+  int64_t usedSlots = 0, totalSlots = 0;
+  for (const auto& group : Groups) {
+    RasterDebugLine(" Group:" + std::to_string(group->id) + " used MB:" + std::to_string(group->GetUsedSize() / kMB) +
+                    " / " + std::to_string(group->capacity / kMB));
+    for (const auto& set : group->Sets) {
+      RasterDebugLine("  Set:" + std::to_string(set->id) + " used MB:" + std::to_string(set->GetUsedSize() / kMB) +
+                      " / " + std::to_string(set->capacity / kMB) + " tiles:" + std::to_string(set->nUsedTiles) +
+                      " / " + std::to_string(set->Tiles.size()));
+      usedSlots += set->nUsedTiles;
+      totalSlots += static_cast<int64_t>(set->Tiles.size());
+      for (const auto& slot : set->Tiles) {
+        if (slot->used > 1) {
+          RasterDebugLine("       Used>1 :" + std::to_string(slot->used) +
+                          " color:" + std::to_string(slot->width > 0 ? slot->ReadPixel(0, 0) : 0));
+        }
+      }
+    }
+  }
+  RasterDebugLine(" total tiles:" + std::to_string(usedSlots) + " / " + std::to_string(totalSlots) +
+                  " used MB:" + std::to_string(GetUsedSize() / kMB) + " / " + std::to_string(capacity / kMB));
+}
+
+// ---- entry points ----
+
+TPixmapRef GetBufferTilePixmap(int32_t tileSize, int32_t format) {
+  TPixmapRef tile = TileBuffer ? TileBuffer->GetBufferTilePixmap(tileSize, format) : nullptr;
+  if (!tile) RuntimeError("F:GetBufferTilePixmap Pixmap=null");
+  if (!tile->pixels) RuntimeError("F:GetBufferTilePixmap Pixmap.pixels=null");
+  return tile;
+}
+
+TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format, const std::string& callerName) {
+  (void)callerName;
+  TPixmapRef pixmap = AllocatePixmap(width, height, format, 4);
+  if (!pixmap->pixels) RasterDebugLine("CreatePixmapSafe - memory allocation failed!");
+  return pixmap;
+}

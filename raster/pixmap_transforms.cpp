@@ -1,0 +1,390 @@
+#include "raster/pixmap_transforms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "foundation/runtime_error.h"
+#include "raster/alpha_transforms.h"
+#include "raster/raster_services.h"
+
+std::shared_ptr<TPixmapTransform_RGBA> RGBATransform;
+std::shared_ptr<TPixmapTransform_RGBA> RGBATransformFP;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Sizes come from user-controlled scales; refuse what no int32 can hold.
+int32_t SizeToInt(double v, const char* what) {
+  if (!(v > -2147483648.0 && v < 2147483648.0)) RuntimeError(std::string(what) + " output size out of range");
+  return static_cast<int32_t>(v);
+}
+
+bool Overlaps(const TPixmap& a, const TPixmap& b) {
+  if (!a.pixels || !b.pixels) return false;
+  const uint8_t* a0 = a.pixels;
+  const uint8_t* a1 = a.pixels + a.ByteSize();
+  const uint8_t* b0 = b.pixels;
+  const uint8_t* b1 = b.pixels + b.ByteSize();
+  return a0 < b1 && b0 < a1;
+}
+
+// Straight-alpha bilinear blend. Weights are formed as the products of the
+// complements so that every caller gets the same bits.
+inline void BlendBilinear(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11, double fx,
+                          double gx, double fy, double gy, uint8_t* out) {
+  const double w00 = gx * gy, w10 = fx * gy, w01 = gx * fy, w11 = fx * fy;
+  if (p00[3] > 0 && p10[3] > 0 && p01[3] > 0 && p11[3] > 0) {
+    for (int c = 0; c < 4; ++c) {
+      out[c] = static_cast<uint8_t>(static_cast<int32_t>(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c]));
+    }
+    return;
+  }
+  // A transparent corner has no colour: take the colour of the first opaque
+  // one so an edge does not darken, and blend alpha alone.
+  const uint8_t* colour = p00[3] > 0 ? p00 : p10[3] > 0 ? p10 : p01[3] > 0 ? p01 : p11[3] > 0 ? p11 : nullptr;
+  if (!colour) return;
+  out[0] = colour[0], out[1] = colour[1], out[2] = colour[2];
+  out[3] = static_cast<uint8_t>(static_cast<int32_t>(w00 * p00[3] + w10 * p10[3] + w01 * p01[3] + w11 * p11[3]));
+}
+
+// One bilinear RGBA sample at a position already known to lie in the source.
+inline void SampleBilinear(const TPixmap& src, double x, double y, uint8_t* out) {
+  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+  const int32_t ix1 = std::min(ix + 1, src.width - 1), iy1 = std::min(iy + 1, src.height - 1);
+  const double fx = x - ix, fy = y - iy;
+  const uint8_t* row0 = src.pixels + static_cast<ptrdiff_t>(iy) * src.pitch;
+  const uint8_t* row1 = src.pixels + static_cast<ptrdiff_t>(iy1) * src.pitch;
+  BlendBilinear(row0 + 4 * ix, row0 + 4 * ix1, row1 + 4 * ix, row1 + 4 * ix1, fx, 1 - fx, fy, 1 - fy, out);
+}
+
+inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) {
+  const uint8_t* p = src.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * src.pitch +
+                     4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x));
+  std::memcpy(out, p, 4);
+}
+
+}  // namespace
+
+// ---- geometry ----
+
+void TPixmapTransform::PrepareScale(int32_t w, int32_t h, double scaleX, double scaleY) {
+  widthOut = SizeToInt(std::ceil(w * scaleX), "PrepareScale");
+  heightOut = SizeToInt(std::ceil(h * scaleY), "PrepareScale");
+}
+
+void TPixmapTransform::PrepareRotateScale(int32_t w, int32_t h, double angle, double scale) {
+  rWidth = w * scale / 2;
+  rHeight = h * scale / 2;
+  cosAngle = std::cos(-angle * kPi / 180);
+  sinAngle = std::sin(-angle * kPi / 180);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool first = true;
+  for (const double X : {-rWidth, rWidth}) {
+    for (const double Y : {-rHeight, rHeight}) {
+      const double rx = X * cosAngle - Y * sinAngle;
+      const double ry = X * sinAngle + Y * cosAngle;
+      if (first || rx < minX) minX = rx;
+      if (first || rx > maxX) maxX = rx;
+      if (first || ry < minY) minY = ry;
+      if (first || ry > maxY) maxY = ry;
+      first = false;
+    }
+  }
+  rWidth = (maxX - minX) / 2;
+  rHeight = (maxY - minY) / 2;
+  xCenterOut = SizeToInt(rWidth + 1, "PrepareRotateScale");
+  yCenterOut = SizeToInt(rHeight + 1, "PrepareRotateScale");
+  widthOut = SizeToInt(2.0 * xCenterOut, "PrepareRotateScale");
+  heightOut = SizeToInt(2.0 * yCenterOut, "PrepareRotateScale");
+}
+
+void TPixmapTransform::PrepareShear(int32_t w, int32_t h, double shearX, double shearY) {
+  rWidth = (std::fabs(shearX * h) + w) / 2;
+  rHeight = (std::fabs(w * shearY) + h) / 2;
+  xCenterOut = SizeToInt(rWidth + 1, "PrepareShear");
+  yCenterOut = SizeToInt(rHeight + 1, "PrepareShear");
+  widthOut = SizeToInt(2.0 * xCenterOut, "PrepareShear");
+  heightOut = SizeToInt(2.0 * yCenterOut, "PrepareShear");
+  midx = w / 2;
+  midy = h / 2;
+}
+
+// ---- shared plumbing ----
+
+void TPixmapTransform::CheckSource(const TPixmapRef& src, int32_t format, const char* op) const {
+  if (!src || src->format != format || !src->pixels) {
+    RuntimeError(std::string(ClassName()) + "/" + op +
+                 (format == PF_A8 ? " Pixmap.format<>PF_A8!" : " Pixmap.format<>PF_RGBA8888!"));
+  }
+}
+
+TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int32_t width, int32_t height,
+                                         const char* op) const {
+  if (!dst) {
+    dst = AllocatePixmap(width, height, src.format, 4);
+    if (!dst->pixels) return dst;
+  } else {
+    const std::string where = std::string(ClassName()) + "/" + op;
+    if (dst->format != src.format || !dst->pixels) RuntimeError(where + " Destination.format<>Source.format!");
+    if (dst->width < width || dst->height < height || dst->pitch < width * BytesPerPixel(dst->format)) {
+      RuntimeError(where + " Destination smaller than " + std::to_string(width) + " x " + std::to_string(height) + "!");
+    }
+    if (Overlaps(src, *dst)) RuntimeError(where + " Destination overlaps Source!");
+  }
+  const size_t rowBytes = static_cast<size_t>(dst->width) * BytesPerPixel(dst->format);
+  for (int32_t y = 0; y < dst->height; ++y) std::memset(dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch, 0, rowBytes);
+  return dst;
+}
+
+TPixmapRef TPixmapTransform::ClearedTwoByTwo(int32_t format) {
+  auto pixmap = AllocatePixmap(2, 2, format, 4);
+  if (pixmap->pixels) std::memset(pixmap->pixels, 0, static_cast<size_t>(pixmap->ByteSize()));
+  return pixmap;
+}
+
+TPixmapRef TPixmapTransform::Flip(const TPixmapRef& src, TPixmapRef dst, bool horizontal, int32_t format,
+                                  const char* op) {
+  CheckSource(src, format, op);
+  dst = Destination(*src, dst, src->width, src->height, op);
+  if (!dst->pixels) return dst;
+  const int bpp = BytesPerPixel(format);
+  for (int32_t j = 0; j < src->height; ++j) {
+    uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch;
+    if (horizontal) {
+      // Output (i, j) = source (dstWidth - 1 - i, j), within the source.
+      const uint8_t* in = src->pixels + static_cast<ptrdiff_t>(j) * src->pitch;
+      const int32_t first = std::max(0, dst->width - src->width);
+      for (int32_t i = first; i < dst->width; ++i) {
+        std::memcpy(out + bpp * i, in + bpp * (dst->width - 1 - i), bpp);
+      }
+    } else {
+      const uint8_t* in = src->pixels + static_cast<ptrdiff_t>(src->height - 1 - j) * src->pitch;
+      std::memcpy(out, in, static_cast<size_t>(src->width) * bpp);
+    }
+  }
+  return dst;
+}
+
+TPixmapRef TPixmapTransform_RGBA::XFlip(const TPixmapRef& src, TPixmapRef dst) {
+  return Flip(src, std::move(dst), true, PF_RGBA8888, "XFlip");
+}
+
+TPixmapRef TPixmapTransform_RGBA::YFlip(const TPixmapRef& src, TPixmapRef dst) {
+  return Flip(src, std::move(dst), false, PF_RGBA8888, "YFlip");
+}
+
+// ---- RGBA, double precision ----
+
+TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst,
+                                                     bool bilinear, const char* op) {
+  CheckSource(src, PF_RGBA8888, op);
+  PrepareRotateScale(src->width, src->height, angle, scale);
+  if (rWidth < 1 || rHeight < 1) return ClearedTwoByTwo(PF_RGBA8888);
+  dst = Destination(*src, dst, widthOut, heightOut, op);
+  if (!dst->pixels) return dst;
+  const TPixmap& s = *src;
+  const double W = s.width, H = s.height;
+  const double p = cosAngle / scale, q = sinAngle / scale;
+  // Running sums, as the mapping is defined: rows step by (q, p), columns by (p, -q).
+  double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
+  double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
+  for (int32_t j = 0; j < heightOut; ++j) {
+    uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch;
+    double x = rowX, y = rowY;
+    for (int32_t i = 0; i < widthOut; ++i, x += p, y -= q) {
+      if (x >= 0 && x < W && y >= 0 && y < H) {
+        if (bilinear) {
+          SampleBilinear(s, x, y, out + 4 * i);
+        } else {
+          SampleNearest(s, x, y, out + 4 * i);
+        }
+      }
+    }
+    rowX += q;
+    rowY += p;
+  }
+  return dst;
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::FastRotateScale(const TPixmapRef& src, double angle, double scale,
+                                                         TPixmapRef dst) {
+  return RotateScale(src, angle, scale, std::move(dst), false, "FastRotateScale");
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::BilinearRotateScale(const TPixmapRef& src, double angle, double scale,
+                                                             TPixmapRef dst) {
+  return RotateScale(src, angle, scale, std::move(dst), true, "BilinearRotateScale");
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst,
+                                               bool bilinear, const char* op) {
+  CheckSource(src, PF_RGBA8888, op);
+  PrepareScale(src->width, src->height, scaleX, scaleY);
+  if (widthOut < 1 || heightOut < 1 || !(scaleX >= 0.01) || !(scaleY >= 0.01)) return ClearedTwoByTwo(PF_RGBA8888);
+  dst = Destination(*src, dst, widthOut, heightOut, op);
+  if (!dst->pixels) return dst;
+  const TPixmap& s = *src;
+  const double stepX = 1 / scaleX, stepY = 1 / scaleY;
+  // Column positions are the same on every row: resolve them once.
+  struct Column { int32_t x0, x1; double fx, gx; };
+  std::vector<Column> columns;
+  columns.reserve(widthOut);
+  for (int32_t i = 0; i < widthOut; ++i) {
+    const double x = i * stepX;
+    if (!(x < s.width)) break;
+    const int32_t ix = static_cast<int32_t>(x);
+    const double fx = x - ix;
+    columns.push_back({ix, std::min(ix + 1, s.width - 1), fx, 1 - fx});
+  }
+  const int32_t nColumns = static_cast<int32_t>(columns.size());
+  for (int32_t j = 0; j < heightOut; ++j) {
+    const double y = j * stepY;
+    if (!(y < s.height)) break;
+    const int32_t iy = static_cast<int32_t>(y);
+    uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch;
+    const uint8_t* row0 = s.pixels + static_cast<ptrdiff_t>(iy) * s.pitch;
+    if (!bilinear) {
+      for (int32_t i = 0; i < nColumns; ++i) std::memcpy(out + 4 * i, row0 + 4 * columns[i].x0, 4);
+      continue;
+    }
+    const uint8_t* row1 = s.pixels + static_cast<ptrdiff_t>(std::min(iy + 1, s.height - 1)) * s.pitch;
+    const double fy = y - iy, gy = 1 - fy;
+    for (int32_t i = 0; i < nColumns; ++i) {
+      const Column& c = columns[i];
+      BlendBilinear(row0 + 4 * c.x0, row0 + 4 * c.x1, row1 + 4 * c.x0, row1 + 4 * c.x1, c.fx, c.gx, fy, gy,
+                    out + 4 * i);
+    }
+  }
+  return dst;
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::FastScale(const TPixmapRef& src, double scaleX, double scaleY,
+                                                   TPixmapRef dst) {
+  return Scale(src, scaleX, scaleY, std::move(dst), false, "FastScale");
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::BilinearScale(const TPixmapRef& src, double scaleX, double scaleY,
+                                                       TPixmapRef dst) {
+  return Scale(src, scaleX, scaleY, std::move(dst), true, "BilinearScale");
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::Shear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst,
+                                               bool bilinear, const char* op) {
+  CheckSource(src, PF_RGBA8888, op);
+  PrepareShear(src->width, src->height, shearX, shearY);
+  if (rWidth < 1 || rHeight < 1) return ClearedTwoByTwo(PF_RGBA8888);
+  dst = Destination(*src, dst, widthOut, heightOut, op);
+  if (!dst->pixels) return dst;
+  const TPixmap& s = *src;
+  const double W = s.width, H = s.height;
+  for (int32_t v = 1 - yCenterOut; v <= yCenterOut; ++v) {
+    uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(v + yCenterOut - 1) * dst->pitch;
+    for (int32_t u = 1 - xCenterOut; u <= xCenterOut; ++u) {
+      const double x = (u + midx) + shearX * v;
+      const double y = (v + midy) + shearY * u;
+      if (x >= 0 && x < W && y >= 0 && y < H) {
+        uint8_t* o = out + 4 * static_cast<ptrdiff_t>(u + xCenterOut - 1);
+        if (bilinear) {
+          SampleBilinear(s, x, y, o);
+        } else {
+          SampleNearest(s, x, y, o);
+        }
+      }
+    }
+  }
+  return dst;
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::FastShear(const TPixmapRef& src, double shearX, double shearY,
+                                                   TPixmapRef dst) {
+  return Shear(src, shearX, shearY, std::move(dst), false, "FastShear");
+}
+
+TPixmapRef TPixmapTransform_RGBA_normal::BilinearShear(const TPixmapRef& src, double shearX, double shearY,
+                                                       TPixmapRef dst) {
+  return Shear(src, shearX, shearY, std::move(dst), true, "BilinearShear");
+}
+
+// ---- RGBA, 16.16 fixed point ----
+
+TPixmapRef TPixmapTransform_RGBA_FP::FastScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) {
+  CheckSource(src, PF_RGBA8888, "FastScale");
+  PrepareScale(src->width, src->height, scaleX, scaleY);
+  if (widthOut < 1 || heightOut < 1 || !(scaleX >= 0.01) || !(scaleY >= 0.01)) return ClearedTwoByTwo(PF_RGBA8888);
+  dst = Destination(*src, dst, widthOut, heightOut, "FastScale");
+  if (!dst->pixels) return dst;
+  const TPixmap& s = *src;
+  const int64_t stepX = static_cast<int32_t>(65536 / scaleX), stepY = static_cast<int32_t>(65536 / scaleY);
+  std::vector<int32_t> columns;
+  columns.reserve(widthOut);
+  for (int64_t i = 0; i < widthOut; ++i) {
+    const int64_t x = (i * stepX) >> 16;
+    if (x >= s.width) break;
+    columns.push_back(static_cast<int32_t>(x));
+  }
+  const auto* in32 = s.pixels;
+  for (int64_t j = 0; j < heightOut; ++j) {
+    const int64_t y = (j * stepY) >> 16;
+    if (y >= s.height) break;
+    const uint8_t* row = in32 + y * s.pitch;
+    uint8_t* out = dst->pixels + j * dst->pitch;
+    for (size_t i = 0; i < columns.size(); ++i) std::memcpy(out + 4 * i, row + 4 * static_cast<ptrdiff_t>(columns[i]), 4);
+  }
+  return dst;
+}
+
+// ---- dispatch ----
+
+namespace {
+
+TPixmapTransform* TransformFor(const TPixmapRef& src) {
+  if (!src) return nullptr;
+  if (src->format == PF_RGBA8888) return RGBATransform.get();
+  if (src->format == PF_A8) return AlphaTransform.get();
+  return nullptr;
+}
+
+}  // namespace
+
+TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->FastRotateScale(src, angle, scale, std::move(dst)) : nullptr;
+}
+
+TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->BilinearRotateScale(src, angle, scale, std::move(dst)) : nullptr;
+}
+
+TPixmapRef FastScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->FastScale(src, scaleX, scaleY, std::move(dst)) : nullptr;
+}
+
+TPixmapRef BilinearScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->BilinearScale(src, scaleX, scaleY, std::move(dst)) : nullptr;
+}
+
+TPixmapRef FastShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->FastShear(src, shearX, shearY, std::move(dst)) : nullptr;
+}
+
+TPixmapRef BilinearShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->BilinearShear(src, shearX, shearY, std::move(dst)) : nullptr;
+}
+
+TPixmapRef XFlipPixmap(const TPixmapRef& src, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->XFlip(src, std::move(dst)) : nullptr;
+}
+
+TPixmapRef YFlipPixmap(const TPixmapRef& src, TPixmapRef dst) {
+  TPixmapTransform* t = TransformFor(src);
+  return t ? t->YFlip(src, std::move(dst)) : nullptr;
+}
