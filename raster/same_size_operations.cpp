@@ -1,0 +1,221 @@
+#include "raster/same_size_operations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/runtime_error.h"
+#include "raster/compositor_pastes.h"
+#include "raster/pixel_math.h"
+
+std::shared_ptr<TPixmapsSameSizeWriteOptimized> SameSizePixmapsWriter;
+
+static int BytesOf(int32_t format) { return format == PF_A8 ? 1 : 4; }
+
+static bool Usable(const TPixmapRef& p) { return p && p->pixels; }
+
+// The second pixmap is read at the first one's positions.
+static void CheckCovers(const char* op, const char* role, const TPixmapRef& first,
+                        const TPixmapRef& other) {
+  if (!Usable(other) || other->width < first->width || other->height < first->height)
+    RuntimeError(std::string(op) + " " + role + " size<Pixmap size!");
+}
+
+// Calls f(pixel of p, pixel of q) for every pixel of p.
+template <class F>
+static void WalkPair(const TPixmap& p, int pBytes, const TPixmap& q, int qBytes, F f) {
+  for (int32_t y = 0; y < p.height; y++) {
+    uint8_t* a = p.pixels + int64_t(y) * p.pitch;
+    const uint8_t* b = q.pixels + int64_t(y) * q.pitch;
+    for (int32_t x = 0; x < p.width; x++, a += pBytes, b += qBytes) f(a, b);
+  }
+}
+
+template <class F>
+static void WalkOne(const TPixmap& p, int bytes, F f) {
+  for (int32_t y = 0; y < p.height; y++) {
+    uint8_t* a = p.pixels + int64_t(y) * p.pitch;
+    for (int32_t x = 0; x < p.width; x++, a += bytes) f(a);
+  }
+}
+
+int32_t TPixmapsSameSizeWrite::Colorize(const TPixmapRef& Pixmap, int32_t color,
+                                        int32_t lockedTransparency) {
+  if (!Usable(Pixmap)) return 0;
+  uint32_t rgb[3];
+  ColorBytes(color, rgb);
+  if (Pixmap->format == PF_RGBA8888) {
+    const bool lock = lockedTransparency != 0;
+    WalkOne(*Pixmap, 4, [&](uint8_t* p) {
+      p[0] = uint8_t(rgb[0]), p[1] = uint8_t(rgb[1]), p[2] = uint8_t(rgb[2]);
+      if (!lock) p[3] = 255;
+    });
+  } else if (Pixmap->format == PF_A8) {
+    WalkOne(*Pixmap, 1, [&](uint8_t* p) { *p = uint8_t(rgb[0]); });
+  }
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWriteOptimized::ColorizeSelection(const TPixmapRef& Pixmap, int32_t color,
+                                                          const TPixmapRef& mask,
+                                                          int32_t lockedTransparency) {
+  if (!Usable(Pixmap)) return 0;
+  const int32_t f = Pixmap->format;
+  if (f != PF_RGBA8888 && f != PF_A8) return 0;
+  CheckCovers("PixmapsSameSizeWriteOptimized/ColorizeSelection", "mask", Pixmap, mask);
+  uint32_t rgb[3];
+  ColorBytes(color, rgb);
+  if (f == PF_RGBA8888) {
+    const bool lock = lockedTransparency != 0;
+    WalkPair(*Pixmap, 4, *mask, 1, [&](uint8_t* p, const uint8_t* m) { OverPixel(p, *m, rgb, lock); });
+  } else {
+    const uint32_t grey = uint32_t(color) & 255;
+    WalkPair(*Pixmap, 1, *mask, 1, [&](uint8_t* p, const uint8_t* m) {
+      *p = uint8_t(255 - Div255((255 - Div255(grey * *m)) * (255 - *p)));
+    });
+  }
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWrite::EraseWithAlphaPixels(const TPixmapRef& Pixmap,
+                                                    const TPixmapRef& alpha) {
+  if (!Usable(Pixmap)) return 0;
+  const int32_t f = Pixmap->format;
+  if (f != PF_RGBA8888 && f != PF_BGRA8888 && f != PF_A8) return 0;
+  CheckCovers("PixmapsSameSizeWrite/EraseWithAlphaPixels", "alpha", Pixmap, alpha);
+  const int bytes = BytesOf(f), at = bytes - 1;
+  WalkPair(*Pixmap, bytes, *alpha, 1, [at](uint8_t* p, const uint8_t* a) {
+    p[at] = uint8_t(p[at] > *a ? p[at] - *a : 0);
+  });
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWriteOptimized::ColorizeWithTolerance(
+    const TPixmapRef& Pixmap, const TPixmapRef& source, int32_t color, int32_t referenceColor,
+    double tolerance, double opacity, const TPixmapRef& mask) {
+  if (!Usable(Pixmap)) return -1;
+  const char* op = "PixmapsSameSizeWriteOptimized/ColorizeWithTolerance";
+  CheckCovers(op, "source", Pixmap, source);
+  CheckCovers(op, "mask", Pixmap, mask);
+  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  uint32_t rgb[3], ref[3];
+  ColorBytes(color, rgb);
+  ColorBytes(referenceColor, ref);
+  int32_t result = -1;
+  for (int32_t y = 0; y < Pixmap->height; y++) {
+    uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
+    const uint8_t* s = source->pixels + int64_t(y) * source->pitch;
+    const uint8_t* m = mask->pixels + int64_t(y) * mask->pitch;
+    for (int32_t x = 0; x < Pixmap->width; x++, p += 4, s += 4) {
+      if (s[3] == 0) continue;
+      // single precision, summed in this order
+      const float distance = ((std::abs(int(s[0]) - int(ref[0])) / 255.0f +
+                               std::abs(int(s[1]) - int(ref[1])) / 255.0f) +
+                              std::abs(int(s[2]) - int(ref[2])) / 255.0f) /
+                             3.0f;
+      if (double(distance) > tolerance) continue;
+      const uint32_t w = o == 255 ? m[x] : Div255(o * m[x]);
+      for (int c = 0; c < 3; c++) p[c] = uint8_t(Div255(rgb[c] * w + p[c] * (255 - w)));
+      result = 1;
+    }
+  }
+  return result;
+}
+
+int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap,
+                                          int32_t color) {
+  if (!Usable(Pixmap) || !TopPixmap) return 0;
+  const char* op = "TPixmapSameSizeWrite/AlphaPaste";
+  const int32_t f = Pixmap->format, tf = TopPixmap->format;
+  if (f == PF_BGRA8888 && tf != PF_RGBA8888)
+    RuntimeError(std::string("TPixmapSameSizeWrite/AlphaPaste TopPixmap format:") +
+                 std::to_string(tf) + " code not defined!");
+  if (f == PF_RGBA8888 && tf == PF_RGBA8888) {
+    CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
+    WalkPair(*Pixmap, 4, *TopPixmap, 4, [](uint8_t* p, const uint8_t* t) {
+      const uint32_t rgb[3] = {t[0], t[1], t[2]};
+      OverPixel(p, t[3], rgb);
+    });
+  } else if (f == PF_RGBA8888 && tf == PF_A8) {
+    CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
+    uint32_t rgb[3];
+    ColorBytes(color, rgb);
+    WalkPair(*Pixmap, 4, *TopPixmap, 1, [&](uint8_t* p, const uint8_t* t) { OverPixel(p, *t, rgb); });
+  } else if (f == PF_BGRA8888) {
+    CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
+    WalkPair(*Pixmap, 4, *TopPixmap, 4, [](uint8_t* p, const uint8_t* t) {
+      const uint32_t rgb[3] = {t[2], t[1], t[0]};
+      OverPixel(p, t[3], rgb);
+    });
+  } else if (f == PF_A8 && tf == PF_A8) {
+    CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
+    WalkPair(*Pixmap, 1, *TopPixmap, 1, [](uint8_t* p, const uint8_t* t) {
+      *p = uint8_t(255 - Div255((255 - *t) * (255 - *p)));
+    });
+  }
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWrite::ColorizeWithInvertedSelection(const TPixmapRef& Pixmap,
+                                                             const TPixmapRef& mask,
+                                                             int32_t color) {
+  if (!Usable(Pixmap) || !mask) return 0;
+  const char* op = "PixmapsSameSizeWrite/ColorizeWithInvertedSelection";
+  const int32_t f = Pixmap->format, mf = mask->format;
+  uint32_t rgb[3];
+  ColorBytes(color, rgb);
+  auto fill = [&](uint8_t* p, uint32_t m) {
+    p[0] = uint8_t(rgb[0]), p[1] = uint8_t(rgb[1]), p[2] = uint8_t(rgb[2]), p[3] = uint8_t(255 - m);
+  };
+  if (f == PF_RGBA8888 && mf == PF_RGBA8888) {
+    CheckCovers(op, "mask", Pixmap, mask);
+    WalkPair(*Pixmap, 4, *mask, 4, [&](uint8_t* p, const uint8_t* m) { fill(p, m[3]); });
+  } else if (f == PF_RGBA8888 && mf == PF_A8) {
+    CheckCovers(op, "mask", Pixmap, mask);
+    WalkPair(*Pixmap, 4, *mask, 1, [&](uint8_t* p, const uint8_t* m) { fill(p, *m); });
+  } else if (f == PF_A8 && mf == PF_A8) {
+    CheckCovers(op, "mask", Pixmap, mask);
+    WalkPair(*Pixmap, 1, *mask, 1, [](uint8_t* p, const uint8_t* m) { *p = uint8_t(255 - *m); });
+  }
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWrite::AlphaPasteWithOpacity(const TPixmapRef& Pixmap,
+                                                     const TPixmapRef& alpha, int32_t color,
+                                                     double opacity) {
+  if (!Usable(Pixmap) || !alpha) return 0;
+  const int32_t f = Pixmap->format;
+  if ((f != PF_RGBA8888 && f != PF_BGRA8888) || alpha->format != PF_A8) return 0;
+  CheckCovers("PixmapsSameSizeWrite/AlphaPasteWithOpacity", "alpha", Pixmap, alpha);
+  uint32_t rgb[3];
+  ColorBytes(color, rgb);
+  if (f == PF_BGRA8888) std::swap(rgb[0], rgb[2]);
+  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  WalkPair(*Pixmap, 4, *alpha, 1, [&](uint8_t* p, const uint8_t* a) { OverPixel(p, Div255(o * *a), rgb); });
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWrite::AlphaPasteGreyscaleWithOpacity(const TPixmapRef& Pixmap,
+                                                              double opacity,
+                                                              const TPixmapRef& top,
+                                                              double topOpacity,
+                                                              const TPixmapRef& mask) {
+  if (!Usable(Pixmap) || !top) return 0;
+  if (Pixmap->format != PF_A8 || top->format != PF_A8) return 0;
+  const char* op = "PixmapsSameSizeWrite/AlphaPasteGreyscaleWithOpacity";
+  CheckCovers(op, "top", Pixmap, top);
+  if (mask) CheckCovers(op, "mask", Pixmap, mask);
+  const uint32_t ob = uint32_t(int32_t(opacity * 255)), ot = uint32_t(int32_t(topOpacity * 255));
+  for (int32_t y = 0; y < Pixmap->height; y++) {
+    uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
+    const uint8_t* t = top->pixels + int64_t(y) * top->pitch;
+    const uint8_t* m = mask ? mask->pixels + int64_t(y) * mask->pitch : nullptr;
+    for (int32_t x = 0; x < Pixmap->width; x++) {
+      uint32_t contribution = Div255(ot * t[x]);
+      if (m) contribution = Div255(contribution * (255 - m[x]));
+      p[x] = uint8_t(255 - Div255((255 - contribution) * (255 - Div255(ob * p[x]))));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,339 @@
+// Overlap geometry and the dab strokes. Contract: see stroke_compositor.h.
+// The colour stroke keeps 32-bit integer arithmetic for the opaque and
+// transparent cases and falls back to doubles only for partly transparent
+// pre-stroke pixels, which is where the rounding forms differ.
+#include "raster/stroke_compositor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/runtime_error.h"
+#include "raster/alpha_curves.h"
+#include "raster/pixel_math.h"
+
+std::shared_ptr<TPixmapsWriteOptimized> PixmapsWriter;
+
+void CheckPixmapCovers(const char* op, const char* role, const TPixmapRef& pixmap, int32_t width,
+                       int32_t height, const char* what) {
+  if (!pixmap || !pixmap->pixels || pixmap->width < width || pixmap->height < height)
+    RuntimeError(std::string(op) + " " + role + " size<" + what + "!");
+}
+
+int32_t TPixmapsWrite::SetPixmapOnPixmap(const TPixmapRef& bottom, int32_t xBottom,
+                                         int32_t yBottom, const TPixmapRef& top, int32_t xTop,
+                                         int32_t yTop) {
+  ready = 0;
+  BottomPixmap = bottom;
+  TopPixmap = top;
+  xWorldBottomArea = xBottom;
+  yWorldBottomArea = yBottom;
+  xWorldTopArea = xTop;
+  yWorldTopArea = yTop;
+  widthBottomArea = bottom ? bottom->width : 0;
+  heightBottomArea = bottom ? bottom->height : 0;
+  widthTopArea = top ? top->width : 0;
+  heightTopArea = top ? top->height : 0;
+  SetDimensions();
+  return ready;
+}
+
+// One axis of the overlap: false when it is empty.
+static bool ClipAxis(int32_t worldTop, int32_t worldBottom, int32_t sizeTop, int32_t sizeBottom,
+                     int32_t& insideBottom, int32_t& insideTop, int32_t& overlap) {
+  insideTop = 0;
+  insideBottom = worldTop - worldBottom;
+  overlap = sizeTop;
+  if (insideBottom < 0) {
+    insideTop = -insideBottom;
+    overlap -= insideTop;
+    insideBottom = 0;
+    if (overlap <= 0) return false;
+  }
+  if (insideBottom + overlap > sizeBottom) {
+    overlap = sizeBottom - insideBottom;
+    if (overlap <= 0) return false;
+  }
+  return true;
+}
+
+void TPixmapsWrite::SetDimensions() {
+  if (!ClipAxis(xWorldTopArea, xWorldBottomArea, widthTopArea, widthBottomArea, xInsideBottomArea,
+                xInsideTopArea, widthOverlayed))
+    return;
+  if (!ClipAxis(yWorldTopArea, yWorldBottomArea, heightTopArea, heightBottomArea,
+                yInsideBottomArea, yInsideTopArea, heightOverlayed))
+    return;
+  // A bottom or top without pixels (an exhausted pool) has nothing to write.
+  if (!BottomPixmap || !BottomPixmap->pixels) return;
+  ready = 1;
+}
+
+// ---- the dab walk ----
+
+// What a dab operation needs per call, computed once.
+struct TDabCall {
+  const int32_t* curve;
+  uint32_t opacityByte;
+  int32_t cap;  // AlphaAdd forms only
+};
+
+// Walks the overlap; for every pixel whose coverage rule lets it through,
+// calls result(bottom pixel, pre-stroke pixel, k). `add` selects the AlphaAdd
+// rule, `bottomBytes` the bottom's pixel size (1 or 4).
+template <bool add, int bottomBytes, class Result>
+static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
+                    const TPixmap& old, const TPixmap* mask, Result result) {
+  const TPixmap& bottom = *w.BottomPixmap;
+  const TPixmap& top = *w.TopPixmap;
+  const uint32_t o = call.opacityByte;
+  const int32_t* curve = call.curve;
+  for (int32_t row = 0; row < w.heightOverlayed; row++) {
+    const int32_t by = w.yInsideBottomArea + row;
+    const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
+    uint8_t* s = PixelAt(stroke, w.xInsideBottomArea, by, 1);
+    const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
+    const uint8_t* ob = PixelAt(old, w.xInsideBottomArea, by, bottomBytes);
+    uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
+    for (int32_t col = 0; col < w.widthOverlayed; col++) {
+      const uint32_t d = t[col];
+      if (d == 0) continue;  // v would be 0, which no rule lets through
+      const uint32_t scaled = Div255(o * uint32_t(curve[d]));
+      const uint32_t v = m ? Div255(scaled * m[col]) : scaled;
+      uint32_t k;
+      if (add) {
+        if (v == 0) continue;
+        k = std::min<uint32_t>(uint32_t(call.cap), s[col] + v);
+      } else {
+        if (v <= s[col]) continue;
+        k = v;
+      }
+      s[col] = uint8_t(k);
+      result(b + col * bottomBytes, ob + col * bottomBytes, k);
+    }
+  }
+}
+
+// The colour result of a dab pixel with coverage k over the pre-stroke pixel.
+static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const uint32_t rgb[3],
+                              bool lock) {
+  const uint32_t a0 = old[3];
+  if (k == 255 || a0 == 0) {
+    b[0] = uint8_t(rgb[0]), b[1] = uint8_t(rgb[1]), b[2] = uint8_t(rgb[2]);
+    if (!lock) b[3] = uint8_t(k);
+  } else if (a0 == 255) {
+    for (int c = 0; c < 3; c++) b[c] = uint8_t(Div255(k * rgb[c] + old[c] * (255 - k)));
+    if (!lock) b[3] = 255;
+  } else {
+    const double a = 255 - (255.0 - k) * (255.0 - a0) / 255;
+    for (int c = 0; c < 3; c++)
+      b[c] = uint8_t(int32_t((double(k) * rgb[c] + (a0 * double(old[c]) / 255) * (255.0 - k)) / a));
+    if (!lock) b[3] = uint8_t(int32_t(a));
+  }
+}
+
+static TDabCall MakeDabCall(const char* op, double opacity, double opacityMax) {
+  if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
+  return TDabCall{StrokeAlphaCurve, uint32_t(int32_t(opacity * 255)), int32_t(opacityMax * 255)};
+}
+
+// The fault-proofing every dab operation shares: the buffers read at bottom
+// positions must span the bottom, the top must exist.
+static void CheckDabPixmaps(const char* op, const TPixmapsWrite& w, const TPixmapRef& stroke,
+                            const TPixmapRef& old, const TPixmapRef& mask) {
+  CheckPixmapCovers(op, "TopPixmap", w.TopPixmap, w.widthTopArea, w.heightTopArea, "TopArea");
+  CheckPixmapCovers(op, "StrokePixmap", stroke, w.widthBottomArea, w.heightBottomArea,
+                    "BottomPixmap");
+  CheckPixmapCovers(op, "OldBottomPixmap", old, w.widthBottomArea, w.heightBottomArea,
+                    "BottomPixmap");
+  if (mask)
+    CheckPixmapCovers(op, "SelectionMask", mask, w.widthBottomArea, w.heightBottomArea,
+                      "BottomPixmap");
+}
+
+template <bool add>
+static int32_t DrawStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
+                          const TPixmapRef& old, double opacity, double opacityMax, int32_t color,
+                          const TPixmapRef& mask, int32_t lockedTransparency) {
+  if (!w.ready) return 0;
+  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
+  if (add && call.cap == 0) {
+    w.ready = 0;
+    return 0;
+  }
+  CheckDabPixmaps(op, w, stroke, old, mask);
+  const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
+                           (uint32_t(color) >> 16) & 255};
+  if (lockedTransparency)
+    WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
+                    [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
+  else
+    WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
+                    [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
+  w.ready = 0;
+  return 0;
+}
+
+template <bool add>
+static int32_t DrawStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
+                                   const TPixmapRef& old, double opacity, double opacityMax,
+                                   const TPixmapRef& mask) {
+  if (!w.ready) return 0;
+  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
+  if (add && call.cap == 0) {
+    w.ready = 0;
+    return 0;
+  }
+  CheckDabPixmaps(op, w, stroke, old, mask);
+  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
+    *b = uint8_t(255 - Div255((255 - k) * (255 - *o)));
+  });
+  w.ready = 0;
+  return 0;
+}
+
+template <bool add>
+static int32_t EraseStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
+                           const TPixmapRef& old, double opacity, double opacityMax,
+                           const TPixmapRef& mask, int32_t lockedTransparency) {
+  if (!w.ready) return 0;
+  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
+  if (add && call.cap == 0) {
+    w.ready = 0;
+    return 0;
+  }
+  CheckDabPixmaps(op, w, stroke, old, mask);
+  const bool lock = lockedTransparency != 0;
+  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(), [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
+    if (lock) return;
+    const uint32_t a0 = o[3];
+    const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
+    b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
+  });
+  w.ready = 0;
+  return 0;
+}
+
+template <bool add>
+static int32_t EraseStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
+                                    const TPixmapRef& old, double opacity, double opacityMax,
+                                    const TPixmapRef& mask) {
+  if (!w.ready) return 0;
+  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
+  if (add && call.cap == 0) {
+    w.ready = 0;
+    return 0;
+  }
+  CheckDabPixmaps(op, w, stroke, old, mask);
+  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
+    const uint32_t n = *o - Div255(k * *o);
+    *b = uint8_t(std::min<uint32_t>(n, *b));
+  });
+  w.ready = 0;
+  return 0;
+}
+
+int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& StrokePixmap,
+                                                           const TPixmapRef& OldBottomPixmap,
+                                                           double opacity) {
+  if (!ready) return 0;
+  const char* op = "PixmapWrite/DrawGreyscaleStroke_AlphaMax";
+  if (!StrokePixmap || StrokePixmap->format != PF_A8)
+    RuntimeError(std::string(op) + " StrokePixmap.format<>PF_A8!");
+  if (BottomPixmap->format != PF_A8) RuntimeError(std::string(op) + " BottomPixmap.format<>PF_A8!");
+  if (!OldBottomPixmap || OldBottomPixmap->format != PF_A8)
+    RuntimeError(std::string(op) + " OldBottomPixmap.format<>PF_A8!");
+  if (!TopPixmap || TopPixmap->format != PF_A8)
+    RuntimeError(std::string(op) + " TopPixmap.format<>PF_A8!");
+  CheckDabPixmaps(op, *this, StrokePixmap, OldBottomPixmap, nullptr);
+  if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
+  const int32_t* curve = StrokeAlphaCurve;
+  const uint32_t o = uint32_t(int32_t(opacity * 255));
+  for (int32_t row = 0; row < heightOverlayed; row++) {
+    const int32_t by = yInsideBottomArea + row;
+    const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);
+    uint8_t* s = PixelAt(*StrokePixmap, xInsideBottomArea, by, 1);
+    const uint8_t* old = PixelAt(*OldBottomPixmap, xInsideBottomArea, by, 1);
+    uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, by, 1);
+    for (int32_t col = 0; col < widthOverlayed; col++) {
+      const uint32_t c = uint32_t(curve[t[col]]);
+      const uint32_t v = o == 255 ? c : Div255(o * c);
+      if (v <= s[col]) continue;
+      s[col] = uint8_t(v);
+      b[col] = uint8_t(255 - Div255((255 - v) * (255 - old[col])));
+    }
+  }
+  ready = 0;
+  return 0;
+}
+
+int32_t TPixmapsWriteOptimized::DrawStroke_AlphaMax(const TPixmapRef& StrokePixmap,
+                                                    const TPixmapRef& OldBottomPixmap,
+                                                    double opacity, int32_t color,
+                                                    const TPixmapRef& SelectionMask,
+                                                    int32_t lockedTransparency) {
+  return DrawStroke<false>(*this, "PixmapWriteOptimized/DrawStroke_AlphaMax", StrokePixmap,
+                           OldBottomPixmap, opacity, 0, color, SelectionMask, lockedTransparency);
+}
+
+int32_t TPixmapsWriteOptimized::DrawStroke_AlphaAdd(const TPixmapRef& StrokePixmap,
+                                                    const TPixmapRef& OldBottomPixmap,
+                                                    double opacity, double opacityMax,
+                                                    int32_t color, const TPixmapRef& SelectionMask,
+                                                    int32_t lockedTransparency) {
+  return DrawStroke<true>(*this, "PixmapWriteOptimized/DrawStroke_AlphaAdd", StrokePixmap,
+                          OldBottomPixmap, opacity, opacityMax, color, SelectionMask,
+                          lockedTransparency);
+}
+
+int32_t TPixmapsWriteOptimized::DrawStrokeGreyscale_AlphaMax(const TPixmapRef& StrokePixmap,
+                                                             const TPixmapRef& OldBottomPixmap,
+                                                             double opacity,
+                                                             const TPixmapRef& SelectionMask) {
+  return DrawStrokeGreyscale<false>(*this, "PixmapWriteOptimized/DrawStrokeGreyscale_AlphaMax",
+                                    StrokePixmap, OldBottomPixmap, opacity, 0, SelectionMask);
+}
+
+int32_t TPixmapsWriteOptimized::DrawStrokeGreyscale_AlphaAdd(const TPixmapRef& StrokePixmap,
+                                                             const TPixmapRef& OldBottomPixmap,
+                                                             double opacity, double opacityMax,
+                                                             const TPixmapRef& SelectionMask) {
+  return DrawStrokeGreyscale<true>(*this, "PixmapWriteOptimized/DrawStrokeGreyscale_AlphaAdd",
+                                   StrokePixmap, OldBottomPixmap, opacity, opacityMax,
+                                   SelectionMask);
+}
+
+int32_t TPixmapsWriteOptimized::EraseStroke_AlphaMax(const TPixmapRef& StrokePixmap,
+                                                     const TPixmapRef& OldBottomPixmap,
+                                                     double opacity,
+                                                     const TPixmapRef& SelectionMask,
+                                                     int32_t lockedTransparency) {
+  return EraseStroke<false>(*this, "PixmapWriteOptimized/EraseStroke_AlphaMax", StrokePixmap,
+                            OldBottomPixmap, opacity, 0, SelectionMask, lockedTransparency);
+}
+
+int32_t TPixmapsWriteOptimized::EraseStroke_AlphaAdd(const TPixmapRef& StrokePixmap,
+                                                     const TPixmapRef& OldBottomPixmap,
+                                                     double opacity, double opacityMax,
+                                                     const TPixmapRef& SelectionMask,
+                                                     int32_t lockedTransparency) {
+  return EraseStroke<true>(*this, "PixmapWriteOptimized/EraseStroke_AlphaAdd", StrokePixmap,
+                           OldBottomPixmap, opacity, opacityMax, SelectionMask,
+                           lockedTransparency);
+}
+
+int32_t TPixmapsWrite::EraseStrokeGreyscale_AlphaMax(const TPixmapRef& StrokePixmap,
+                                                     const TPixmapRef& OldBottomPixmap,
+                                                     double opacity,
+                                                     const TPixmapRef& SelectionMask) {
+  return EraseStrokeGreyscale<false>(*this, "PixmapWrite/EraseStrokeGreyscale_AlphaMax",
+                                     StrokePixmap, OldBottomPixmap, opacity, 0, SelectionMask);
+}
+
+int32_t TPixmapsWrite::EraseStrokeGreyscale_AlphaAdd(const TPixmapRef& StrokePixmap,
+                                                     const TPixmapRef& OldBottomPixmap,
+                                                     double opacity, double opacityMax,
+                                                     const TPixmapRef& SelectionMask) {
+  return EraseStrokeGreyscale<true>(*this, "PixmapWrite/EraseStrokeGreyscale_AlphaAdd",
+                                    StrokePixmap, OldBottomPixmap, opacity, opacityMax,
+                                    SelectionMask);
+}
