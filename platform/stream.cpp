@@ -167,6 +167,7 @@ std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, TMode mo
   stream->file = file;
   stream->path = path;
   stream->mode = mode;
+  stream->readOnlySize = static_cast<int64_t>(info.st_size);
   return stream;
 }
 
@@ -215,6 +216,9 @@ bool TFileStream::Seek(int64_t position) {
 
 int64_t TFileStream::Size() const {
   if (!file) return 0;
+  // Reading loops ask at every line; a file opened for reading keeps its size
+  // for the stream's purposes.
+  if (mode == READ) return readOnlySize;
   struct stat info;
   if (fstat(fileno(AsFile(file)), &info) != 0) return 0;
   // Bytes still in the write buffer lie before the current position.

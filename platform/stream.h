@@ -28,7 +28,8 @@ class TStream {
 
   // ---- raw bytes, provided by each kind of stream ----
   // Bytes actually read or written (less than count at the end of the input,
-  // or on an error). They do not touch the error flag; the typed helpers do.
+  // or on an error). A raw read never sets the error flag (the typed readers
+  // do); a file stream's failed raw write does.
   virtual int64_t ReadRaw(void* buffer, int64_t count) = 0;
   virtual int64_t WriteRaw(const void* buffer, int64_t count) = 0;
   virtual int64_t Position() const = 0;
@@ -38,8 +39,8 @@ class TStream {
   virtual int64_t Size() const = 0;
   // Pushes buffered bytes to their destination; false when that failed.
   virtual bool Flush() { return !failed; }
-  // Flushes and releases the stream; false when anything written was lost.
-  // A closed stream reads nothing and writes nothing.
+  // Flushes and releases the stream; false when the stream failed at any
+  // point (a write lost, a short read). A closed stream reads and writes nothing.
   virtual bool Close() { return Flush(); }
 
   bool Eof() const { return Position() >= Size(); }
@@ -120,6 +121,7 @@ class TFileStream : public TStream {
   void* file = nullptr;  // FILE*
   std::string path;
   TMode mode = READ;
+  int64_t readOnlySize = 0;  // a READ stream's size, fixed at opening
   bool lastWasWrite = false;
   bool lastWasRead = false;
 };
