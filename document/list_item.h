@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "foundation/runtime_error.h"
 
@@ -81,11 +82,23 @@ int32_t NextListOrder(const List& list) {
 
 // ---- helpers of the element tree's lists ----
 
+// Identity of a list entry and an object of a related class.
+template <class T, class U>
+bool SameObject(const T* entry, const U* object) {
+  if constexpr (std::is_convertible_v<const U*, const T*>) {
+    return entry == static_cast<const T*>(object);
+  } else if constexpr (std::is_convertible_v<const T*, const U*>) {
+    return static_cast<const U*>(entry) == object;
+  } else {
+    return static_cast<const void*>(entry) == static_cast<const void*>(object);
+  }
+}
+
 template <class T, class U>
 typename std::list<std::shared_ptr<T>>::iterator ListFindLink(std::list<std::shared_ptr<T>>& list,
                                                               const U* object) {
   return std::find_if(list.begin(), list.end(), [object](const std::shared_ptr<T>& entry) {
-    return object && static_cast<const void*>(entry.get()) == static_cast<const void*>(object);
+    return object && entry && SameObject(entry.get(), object);
   });
 }
 
@@ -108,7 +121,7 @@ int32_t ListGetObjectIndex(std::list<std::shared_ptr<T>>& list, const U* object)
   int32_t index = 0;
   for (auto& entry : list) {
     if (!entry) continue;
-    if (static_cast<const void*>(entry.get()) == static_cast<const void*>(object)) return index;
+    if (SameObject(entry.get(), object)) return index;
     index++;
   }
   RuntimeError("F:ListGetObjectIndex object not Found");
