@@ -68,9 +68,9 @@ TBoardParameters* TBoardParameters::MakeDefault() {
   trimAreaCenter = 1;
   ColorTrimArea = TColor::Create(128, 0, 128, 1.0f);
   // 0.95 in single precision: 949 x 1424, as the program has always made it.
-  const float share = 0.95f;
-  wSafeArea = static_cast<int32_t>(static_cast<float>(width) * share);
-  hSafeArea = static_cast<int32_t>(static_cast<float>(height) * share);
+  const double share = 0.95f;
+  wSafeArea = static_cast<int32_t>(width * share);
+  hSafeArea = static_cast<int32_t>(height * share);
   xSafeArea = (wTrimArea - wSafeArea) / 2;
   ySafeArea = (hTrimArea - hSafeArea) / 2;
   safeAreaCenter = 1;

@@ -118,7 +118,7 @@ bool TChunkReader::String(std::string& v) {
   v.clear();
   int32_t n;
   if (!Int(n)) return false;
-  if (n < 0) return Fail(prefix + " error! Unexpected end of data"), false;
+  if (n < 0) return Need(Remaining() + 1);
   return Chars(n, v);
 }
 
@@ -136,8 +136,14 @@ std::string TChunkReader::Peek4() {
 
 bool TChunkReader::Count(int32_t& v, int64_t minBytesEach, int32_t max) {
   if (!Int(v)) return false;
-  if (v < 0 || v > max || (minBytesEach > 0 && static_cast<int64_t>(v) * minBytesEach > Remaining())) {
-    Fail(prefix + " error! Wrong count:" + std::to_string(v));
+  // A count the chunk cannot hold fails like any read past the chunk's end,
+  // before anything is allocated for it.
+  if (v < 0 || v > max) {
+    v = 0;
+    Need(Remaining() + 1);
+    return false;
+  }
+  if (minBytesEach > 0 && !Need(static_cast<int64_t>(v) * minBytesEach)) {
     v = 0;
     return false;
   }
@@ -155,7 +161,9 @@ int32_t TChunkReader::ReadElementChunk(const std::string& elementPrefix, const s
     if (tag != signature) {
       Fail(prefix + " error! Wrong start signature:" + tag);
     } else if (Int(size)) {
-      if (size < 0 || size > Remaining()) {
+      if (windows.empty() && size > Remaining()) {
+        Fail(prefix + " error! Unexpected end of data");
+      } else if (size < 0 || size > Remaining()) {
         Fail(prefix + " error! Wrong chunkSize for signature:" + tag);
       } else {
         result = WalkPayload(size, handlers, showProgress);
@@ -169,6 +177,7 @@ int32_t TChunkReader::ReadElementChunk(const std::string& elementPrefix, const s
 int32_t TChunkReader::WalkPayload(int32_t size, const THandlers& handlers, bool showProgress) {
   if (failed) return -1;
   int64_t s = stream.Position();
+  if (windows.empty() && size > Remaining()) return Fail(prefix + " error! Unexpected end of data");
   if (size < 0 || size > Remaining()) {
     return Fail(prefix + " error! Wrong size:0 (saved:" + std::to_string(size) + ")");
   }
