@@ -7,6 +7,7 @@ const int32_t* StrokeAlphaCurve = nullptr;
 
 // Hand-tuned data, not a formula: slope about 0.5 near 0, 1.4 in the middle
 // and 0.4 near 255, crossing 127.5 between entries 133 and 134.
+// clang-format off
 static constexpr int32_t kSmoothCurve[256] = {
     0,   1,   1,   2,   2,   3,   3,   4,   4,   5,   5,   6,   6,   7,   8,   8,
     9,   9,   10,  10,  11,  12,  12,  13,  13,  14,  15,  15,  16,  17,  17,  18,
@@ -25,6 +26,7 @@ static constexpr int32_t kSmoothCurve[256] = {
     241, 242, 242, 243, 244, 244, 245, 245, 246, 246, 247, 247, 248, 248, 249, 249,
     249, 250, 250, 251, 251, 251, 252, 252, 253, 253, 253, 254, 254, 255, 255, 255,
 };
+// clang-format on
 
 static bool curvesBuilt = false;
 

@@ -1,16 +1,23 @@
 #include "raster/blend_entry_points.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "foundation/runtime_error.h"
 #include "raster/blend_modes.h"
 #include "raster/pixel_math.h"
 
-static inline int32_t Mul(int32_t x, int32_t y) { return Div255Signed(x * y); }
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-static void BlendOpaqueStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&,
-                            double, const TPixmapRef&, const TPixmapRef&, double, int32_t) {
+static inline int32_t Mul(int32_t x, int32_t y) {
+  return Div255Signed(x * y);
+}
+
+static void BlendOpaqueStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&, double,
+                            const TPixmapRef&, const TPixmapRef&, double, int32_t) {
   RuntimeError("F:BlendOpaqueFunc not set!");
 }
 static void BlendTransparentStub(const TPixmapRef&, const TPixmapRef&, double, const TPixmapRef&,
@@ -27,7 +34,21 @@ void CoverageFromAlpha(uint8_t* coverage, const uint8_t* source, int32_t count) 
 
 void CoverageFromAlphaScaled(uint8_t* coverage, const uint8_t* source, int32_t opacityByte,
                              int32_t count) {
-  for (int32_t i = 0; i < count; i++) coverage[i] = uint8_t(Mul(opacityByte, source[4 * i + 3]));
+  int32_t i = 0;
+#if defined(__SSE2__)
+  // Eight alphas in 16-bit lanes: the product of two bytes and its q() fit.
+  const __m128i ob = _mm_set1_epi16(int16_t(opacityByte)), one = _mm_set1_epi16(1);
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a =
+        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i)), 24);
+    const __m128i b =
+        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16)), 24);
+    __m128i x = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
+    x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(x, x));
+  }
+#endif
+  for (; i < count; i++) coverage[i] = uint8_t(Mul(opacityByte, source[4 * i + 3]));
 }
 
 void CoverageTimesInverseMask(uint8_t* coverage, const uint8_t* mask, int32_t count) {
@@ -53,8 +74,8 @@ void BuildBlendCoverage(uint8_t* coverage, const uint8_t* source, int32_t opacit
 
 // The callers pass tile pixmaps of one size with contiguous rows; anything
 // else would make the one-run walk read or write outside a pixmap.
-static void CheckRun(const char* function, const char* role, const TPixmapRef& p,
-                     int32_t format, int32_t width, int32_t height) {
+static void CheckRun(const char* function, const char* role, const TPixmapRef& p, int32_t format,
+                     int32_t width, int32_t height) {
   const int bpp = format == PF_A8 ? 1 : 4;
   if (!p || !p->pixels || p->format != format || p->width != width || p->height != height ||
       (height > 1 && p->pitch != width * bpp))
@@ -69,15 +90,19 @@ static void BlendPixmaps(const char* function, const TPixmapRef& coverage,
   if (!coverage || !coverage->pixels || coverage->format != PF_A8)
     RuntimeError(std::string(function) + " Coverage.format<>PF_A8!");
   const int32_t w = coverage->width, h = coverage->height;
-  if (h > 1 && coverage->pitch != w) RuntimeError(std::string(function) + " Coverage.pitch<>width!");
+  if (int64_t(w) * h > INT32_MAX) RuntimeError(std::string(function) + " Coverage too large!");
+  if (h > 1 && coverage->pitch != w)
+    RuntimeError(std::string(function) + " Coverage.pitch<>width!");
   CheckRun(function, "Destination", destination, PF_RGBA8888, w, h);
   CheckRun(function, "Source", source, PF_RGBA8888, w, h);
   if (mask) CheckRun(function, "Mask", mask, PF_A8, w, h);
   if (texture) CheckRun(function, "Texture", texture, PF_A8, w, h);
   const int32_t n = w * h;
-  BuildBlendCoverage(coverage->pixels, source->pixels, int32_t(opacity * 255),
-                     mask ? mask->pixels : nullptr, texture ? texture->pixels : nullptr,
-                     int32_t(textureStrength * 255), n);
+  // Opacities are 0..1; bytes outside 0..255 would not fit the kernels' lanes.
+  const int32_t opacityByte = std::clamp(int32_t(opacity * 255), 0, 255);
+  const int32_t strengthByte = std::clamp(int32_t(textureStrength * 255), 0, 255);
+  BuildBlendCoverage(coverage->pixels, source->pixels, opacityByte, mask ? mask->pixels : nullptr,
+                     texture ? texture->pixels : nullptr, strengthByte, n);
   const TBlendMode* m = FindBlendMode(mode);
   if (!m) return;
   if (transparent)
@@ -102,20 +127,28 @@ void BlendPixmapsTransparent(const TPixmapRef& coverage, const TPixmapRef& desti
                opacity, mask, texture, textureStrength, mode, true);
 }
 
-int32_t IsBlendModeSupported(int32_t mode) { return FindBlendMode(mode) ? 1 : 0; }
+int32_t IsBlendModeSupported(int32_t mode) {
+  return FindBlendMode(mode) ? 1 : 0;
+}
 
 // The separable modes' B in the single-pixel blend: real multiply, integer
 // divisions elsewhere, as colour picking has always computed it.
 static double PixelB(int32_t mode, int32_t cd, int32_t cs) {
   switch (mode) {
-    case BLEND_MULTIPLY: return double(cd) * cs / 255;
-    case BLEND_LINEAR_BURN: return std::max(0, cs + cd - 255);
-    case BLEND_LINEAR_DODGE: return std::min(255, cs + cd);
-    case BLEND_SCREEN: return cd + cs - (cd * cs) / 255;
+    case BLEND_MULTIPLY:
+      return double(cd) * cs / 255;
+    case BLEND_LINEAR_BURN:
+      return std::max(0, cs + cd - 255);
+    case BLEND_LINEAR_DODGE:
+      return std::min(255, cs + cd);
+    case BLEND_SCREEN:
+      return cd + cs - (cd * cs) / 255;
     case BLEND_OVERLAY:
       return cd >= 128 ? 255 - (2 * (255 - cs) * (255 - cd)) / 255 : (2 * cd * cs) / 255;
-    case BLEND_DARKEN: return std::min(cd, cs);
-    case BLEND_LIGHTEN: return std::max(cd, cs);
+    case BLEND_DARKEN:
+      return std::min(cd, cs);
+    case BLEND_LIGHTEN:
+      return std::max(cd, cs);
   }
   return 0;
 }
@@ -151,7 +184,8 @@ void BlendPixelRGBA(int32_t& R, int32_t& G, int32_t& B, int32_t& A, double desti
     if (mode == BLEND_NORMAL)
       *d[c] = int32_t(q * cs / l + p * cd * ((255 - q) / l) / 255);
     else
-      *d[c] = int32_t(cd * (1 - q / l) + (q / l) * (cs * (255 - p) / 255 + (p / 255) * PixelB(mode, cd, cs)));
+      *d[c] = int32_t(cd * (1 - q / l) +
+                      (q / l) * (cs * (255 - p) / 255 + (p / 255) * PixelB(mode, cd, cs)));
   }
   A = int32_t(l);
 }

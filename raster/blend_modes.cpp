@@ -8,8 +8,12 @@
 #include <emmintrin.h>
 #endif
 
-static inline int32_t Rnd(int32_t t) { return Div255Signed(t); }
-static inline int32_t Mul(int32_t x, int32_t y) { return Div255Signed(x * y); }
+static inline int32_t Rnd(int32_t t) {
+  return Div255Signed(t);
+}
+static inline int32_t Mul(int32_t x, int32_t y) {
+  return Div255Signed(x * y);
+}
 
 // ---- blend functions B(Cd, Cs) of the separable modes ----
 
@@ -123,7 +127,8 @@ static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t
       const __m128i c = h ? _mm_unpackhi_epi8(cov, zero) : _mm_unpacklo_epi8(cov, zero);
       const __m128i dd = h ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
       const __m128i ss = h ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-      __m128i t = _mm_add_epi16(_mm_mullo_epi16(ss, c), _mm_mullo_epi16(dd, _mm_sub_epi16(c255, c)));
+      __m128i t =
+          _mm_add_epi16(_mm_mullo_epi16(ss, c), _mm_mullo_epi16(dd, _mm_sub_epi16(c255, c)));
       t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one);
       half[h] = _mm_srli_epi16(t, 8);
     }
@@ -198,7 +203,8 @@ void BlendColorOrHue(int32_t mode, const int32_t destination[3], const int32_t s
                         std::min({destination[0], destination[1], destination[2]});
     SetSat(source, sat, c);
   }
-  const int32_t k = BlendLum(destination[0], destination[1], destination[2]) - BlendLum(c[0], c[1], c[2]);
+  const int32_t k =
+      BlendLum(destination[0], destination[1], destination[2]) - BlendLum(c[0], c[1], c[2]);
   for (int i = 0; i < 3; i++) c[i] += k;
   ClipColor(c);
   for (int i = 0; i < 3; i++) result[i] = c[i];

@@ -55,4 +55,6 @@ void BlendColorOrHue(int32_t mode, const int32_t destination[3], const int32_t s
                      int32_t result[3]);
 
 // (77 R + 151 G + 28 B) >> 8.
-inline int32_t BlendLum(int32_t r, int32_t g, int32_t b) { return (77 * r + 151 * g + 28 * b) >> 8; }
+inline int32_t BlendLum(int32_t r, int32_t g, int32_t b) {
+  return (77 * r + 151 * g + 28 * b) >> 8;
+}

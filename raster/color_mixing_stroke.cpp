@@ -16,12 +16,14 @@ TStrokeMixArray StrokeMixBlue;
 
 // The arrays are indexed at top positions of the overlap; a short array would
 // be written out of bounds.
-static void CheckMixArrays(const char* op, const TPixmapsWrite& w, const TStrokeMixArray* arrays[3]) {
+static void CheckMixArrays(const char* op, const TPixmapsWrite& w,
+                           const TStrokeMixArray* arrays[3]) {
   const size_t rows = size_t(w.yInsideTopArea + w.heightOverlayed);
   const size_t cols = size_t(w.xInsideTopArea + w.widthOverlayed);
   for (int c = 0; c < 3; c++) {
     bool ok = arrays[c]->size() >= rows;
-    for (size_t y = size_t(w.yInsideTopArea); ok && y < rows; y++) ok = (*arrays[c])[y].size() >= cols;
+    for (size_t y = size_t(w.yInsideTopArea); ok && y < rows; y++)
+      ok = (*arrays[c])[y].size() >= cols;
     if (!ok) RuntimeError(std::string(op) + " paint array smaller than TopPixmap!");
   }
 }
@@ -136,8 +138,8 @@ int32_t TPixmapsWriteOptimized::DrawBlendedStroke_AlphaMax(
 
 int32_t TPixmapsWriteOptimized::DrawBlendedStroke_AlphaAdd(
     const TPixmapRef& StrokePixmap, const TPixmapRef& OldBottomPixmap, TStrokeMixArray& red,
-    TStrokeMixArray& green, TStrokeMixArray& blue, double opacity, double opacityMax,
-    int32_t color, double paintAmount, double backgroundAmount, const TPixmapRef& SelectionMask,
+    TStrokeMixArray& green, TStrokeMixArray& blue, double opacity, double opacityMax, int32_t color,
+    double paintAmount, double backgroundAmount, const TPixmapRef& SelectionMask,
     int32_t lockedTransparency) {
   const std::string op = "TPixmapsWriteOptimized/DrawBlendedStroke_AlphaAdd";
   auto formatIs = [](const TPixmapRef& p, int32_t f) { return p && p->format == f; };

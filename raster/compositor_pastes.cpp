@@ -14,16 +14,21 @@
 template <class F>
 static void WalkOverlap(const TPixmapsWrite& w, int bottomBytes, int topBytes, F f) {
   for (int32_t row = 0; row < w.heightOverlayed; row++) {
-    uint8_t* b = PixelAt(*w.BottomPixmap, w.xInsideBottomArea, w.yInsideBottomArea + row, bottomBytes);
+    uint8_t* b =
+        PixelAt(*w.BottomPixmap, w.xInsideBottomArea, w.yInsideBottomArea + row, bottomBytes);
     const uint8_t* t = PixelAt(*w.TopPixmap, w.xInsideTopArea, w.yInsideTopArea + row, topBytes);
     for (int32_t col = 0; col < w.widthOverlayed; col++, b += bottomBytes, t += topBytes) f(b, t);
   }
 }
 
 // The top must exist with pixels before any pair is looked at.
-static bool TopUsable(const TPixmapsWrite& w) { return w.TopPixmap && w.TopPixmap->pixels; }
+static bool TopUsable(const TPixmapsWrite& w) {
+  return w.TopPixmap && w.TopPixmap->pixels;
+}
 
-static bool IsColour(int32_t format) { return format == PF_RGBA8888 || format == PF_BGRA8888; }
+static bool IsColour(int32_t format) {
+  return format == PF_RGBA8888 || format == PF_BGRA8888;
+}
 
 int32_t TPixmapsWrite::CoverPaste() {
   if (!ready) return 0;
@@ -40,9 +45,12 @@ int32_t TPixmapsWrite::CoverPaste() {
       std::copy_n(PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1), widthOverlayed,
                   PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea + row, 1));
   } else if (bf == PF_RGBA8888 && tf == PF_A8) {
-    WalkOverlap(*this, 4, 1, [](uint8_t* b, const uint8_t* t) { b[0] = b[1] = b[2] = 0, b[3] = *t; });
+    WalkOverlap(*this, 4, 1,
+                [](uint8_t* b, const uint8_t* t) { b[0] = b[1] = b[2] = 0, b[3] = *t; });
   } else if ((bf == PF_RGBA8888 && tf == PF_BGRA8888) || (bf == PF_BGRA8888 && tf == PF_RGBA8888)) {
-    WalkOverlap(*this, 4, 4, [](uint8_t* b, const uint8_t* t) { b[0] = t[2], b[1] = t[1], b[2] = t[0], b[3] = t[3]; });
+    WalkOverlap(*this, 4, 4, [](uint8_t* b, const uint8_t* t) {
+      b[0] = t[2], b[1] = t[1], b[2] = t[0], b[3] = t[3];
+    });
   } else if (!IsColour(bf)) {
     RuntimeError("PixmapWrite/CoverPaste BottomPixmap.format:" + std::to_string(bf) +
                  " <> TopPixmap.format:" + std::to_string(tf));
@@ -82,7 +90,9 @@ int32_t TPixmapsWrite::ClearBottomPixmapByTopPixmap() {
   return 0;
 }
 
-static inline void ScreenByte(uint8_t* b, uint32_t s) { *b = uint8_t(255 - Div255((255 - s) * (255 - *b))); }
+static inline void ScreenByte(uint8_t* b, uint32_t s) {
+  *b = uint8_t(255 - Div255((255 - s) * (255 - *b)));
+}
 
 int32_t TPixmapsWriteOptimized::AlphaPaste() {
   if (!ready) return 0;
@@ -118,7 +128,8 @@ static void WalkMaskedAtBottom(const TPixmapsWrite& w, const char* op, const TPi
     uint8_t* b = PixelAt(*w.BottomPixmap, w.xInsideBottomArea, by, bottomBytes);
     const uint8_t* t = PixelAt(*w.TopPixmap, w.xInsideTopArea, w.yInsideTopArea + row, topBytes);
     const uint8_t* m = PixelAt(*mask, w.xInsideBottomArea, by, 1);
-    for (int32_t col = 0; col < w.widthOverlayed; col++, b += bottomBytes, t += topBytes) f(b, t, m[col]);
+    for (int32_t col = 0; col < w.widthOverlayed; col++, b += bottomBytes, t += topBytes)
+      f(b, t, m[col]);
   }
 }
 

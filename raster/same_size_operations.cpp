@@ -11,9 +11,13 @@
 
 std::shared_ptr<TPixmapsSameSizeWriteOptimized> SameSizePixmapsWriter;
 
-static int BytesOf(int32_t format) { return format == PF_A8 ? 1 : 4; }
+static int BytesOf(int32_t format) {
+  return format == PF_A8 ? 1 : 4;
+}
 
-static bool Usable(const TPixmapRef& p) { return p && p->pixels; }
+static bool Usable(const TPixmapRef& p) {
+  return p && p->pixels;
+}
 
 // The second pixmap is read at the first one's positions.
 static void CheckCovers(const char* op, const char* role, const TPixmapRef& first,
@@ -68,7 +72,8 @@ int32_t TPixmapsSameSizeWriteOptimized::ColorizeSelection(const TPixmapRef& Pixm
   ColorBytes(color, rgb);
   if (f == PF_RGBA8888) {
     const bool lock = lockedTransparency != 0;
-    WalkPair(*Pixmap, 4, *mask, 1, [&](uint8_t* p, const uint8_t* m) { OverPixel(p, *m, rgb, lock); });
+    WalkPair(*Pixmap, 4, *mask, 1,
+             [&](uint8_t* p, const uint8_t* m) { OverPixel(p, *m, rgb, lock); });
   } else {
     const uint32_t grey = uint32_t(color) & 255;
     WalkPair(*Pixmap, 1, *mask, 1, [&](uint8_t* p, const uint8_t* m) {
@@ -85,15 +90,16 @@ int32_t TPixmapsSameSizeWrite::EraseWithAlphaPixels(const TPixmapRef& Pixmap,
   if (f != PF_RGBA8888 && f != PF_BGRA8888 && f != PF_A8) return 0;
   CheckCovers("PixmapsSameSizeWrite/EraseWithAlphaPixels", "alpha", Pixmap, alpha);
   const int bytes = BytesOf(f), at = bytes - 1;
-  WalkPair(*Pixmap, bytes, *alpha, 1, [at](uint8_t* p, const uint8_t* a) {
-    p[at] = uint8_t(p[at] > *a ? p[at] - *a : 0);
-  });
+  WalkPair(*Pixmap, bytes, *alpha, 1,
+           [at](uint8_t* p, const uint8_t* a) { p[at] = uint8_t(p[at] > *a ? p[at] - *a : 0); });
   return 0;
 }
 
-int32_t TPixmapsSameSizeWriteOptimized::ColorizeWithTolerance(
-    const TPixmapRef& Pixmap, const TPixmapRef& source, int32_t color, int32_t referenceColor,
-    double tolerance, double opacity, const TPixmapRef& mask) {
+int32_t TPixmapsSameSizeWriteOptimized::ColorizeWithTolerance(const TPixmapRef& Pixmap,
+                                                              const TPixmapRef& source,
+                                                              int32_t color, int32_t referenceColor,
+                                                              double tolerance, double opacity,
+                                                              const TPixmapRef& mask) {
   if (!Usable(Pixmap)) return -1;
   const char* op = "PixmapsSameSizeWriteOptimized/ColorizeWithTolerance";
   CheckCovers(op, "source", Pixmap, source);
@@ -141,7 +147,8 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
     CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
     uint32_t rgb[3];
     ColorBytes(color, rgb);
-    WalkPair(*Pixmap, 4, *TopPixmap, 1, [&](uint8_t* p, const uint8_t* t) { OverPixel(p, *t, rgb); });
+    WalkPair(*Pixmap, 4, *TopPixmap, 1,
+             [&](uint8_t* p, const uint8_t* t) { OverPixel(p, *t, rgb); });
   } else if (f == PF_BGRA8888) {
     CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
     WalkPair(*Pixmap, 4, *TopPixmap, 4, [](uint8_t* p, const uint8_t* t) {
@@ -192,13 +199,13 @@ int32_t TPixmapsSameSizeWrite::AlphaPasteWithOpacity(const TPixmapRef& Pixmap,
   ColorBytes(color, rgb);
   if (f == PF_BGRA8888) std::swap(rgb[0], rgb[2]);
   const uint32_t o = uint32_t(int32_t(opacity * 255));
-  WalkPair(*Pixmap, 4, *alpha, 1, [&](uint8_t* p, const uint8_t* a) { OverPixel(p, Div255(o * *a), rgb); });
+  WalkPair(*Pixmap, 4, *alpha, 1,
+           [&](uint8_t* p, const uint8_t* a) { OverPixel(p, Div255(o * *a), rgb); });
   return 0;
 }
 
 int32_t TPixmapsSameSizeWrite::AlphaPasteGreyscaleWithOpacity(const TPixmapRef& Pixmap,
-                                                              double opacity,
-                                                              const TPixmapRef& top,
+                                                              double opacity, const TPixmapRef& top,
                                                               double topOpacity,
                                                               const TPixmapRef& mask) {
   if (!Usable(Pixmap) || !top) return 0;

@@ -22,8 +22,8 @@ class TPixmapsSameSizeWrite {
 
   // RGB = the colour, alpha 255 unless locked; A8: the colour's low byte.
   virtual int32_t Colorize(const TPixmapRef& Pixmap, int32_t color, int32_t lockedTransparency);
-  virtual int32_t ColorizeSelection(const TPixmapRef& Pixmap, int32_t color,
-                                    const TPixmapRef& mask, int32_t lockedTransparency) = 0;
+  virtual int32_t ColorizeSelection(const TPixmapRef& Pixmap, int32_t color, const TPixmapRef& mask,
+                                    int32_t lockedTransparency) = 0;
   // Alpha (RGBA, BGRA) or byte (A8) lowered by the alpha byte, not below 0.
   virtual int32_t EraseWithAlphaPixels(const TPixmapRef& Pixmap, const TPixmapRef& alpha);
   // Recolours the pixels whose source colour lies within the tolerance of the
@@ -31,8 +31,7 @@ class TPixmapsSameSizeWrite {
   virtual int32_t ColorizeWithTolerance(const TPixmapRef& Pixmap, const TPixmapRef& source,
                                         int32_t color, int32_t referenceColor, double tolerance,
                                         double opacity, const TPixmapRef& mask) = 0;
-  virtual int32_t AlphaPaste(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap,
-                             int32_t color);
+  virtual int32_t AlphaPaste(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap, int32_t color);
   virtual int32_t ColorizeWithInvertedSelection(const TPixmapRef& Pixmap, const TPixmapRef& mask,
                                                 int32_t color);
   virtual int32_t AlphaPasteWithOpacity(const TPixmapRef& Pixmap, const TPixmapRef& alpha,

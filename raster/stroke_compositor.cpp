@@ -11,6 +11,10 @@
 #include "raster/alpha_curves.h"
 #include "raster/pixel_math.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::shared_ptr<TPixmapsWriteOptimized> PixmapsWriter;
 
 void CheckPixmapCovers(const char* op, const char* role, const TPixmapRef& pixmap, int32_t width,
@@ -19,9 +23,8 @@ void CheckPixmapCovers(const char* op, const char* role, const TPixmapRef& pixma
     RuntimeError(std::string(op) + " " + role + " size<" + what + "!");
 }
 
-int32_t TPixmapsWrite::SetPixmapOnPixmap(const TPixmapRef& bottom, int32_t xBottom,
-                                         int32_t yBottom, const TPixmapRef& top, int32_t xTop,
-                                         int32_t yTop) {
+int32_t TPixmapsWrite::SetPixmapOnPixmap(const TPixmapRef& bottom, int32_t xBottom, int32_t yBottom,
+                                         const TPixmapRef& top, int32_t xTop, int32_t yTop) {
   ready = 0;
   BottomPixmap = bottom;
   TopPixmap = top;
@@ -60,8 +63,8 @@ void TPixmapsWrite::SetDimensions() {
   if (!ClipAxis(xWorldTopArea, xWorldBottomArea, widthTopArea, widthBottomArea, xInsideBottomArea,
                 xInsideTopArea, widthOverlayed))
     return;
-  if (!ClipAxis(yWorldTopArea, yWorldBottomArea, heightTopArea, heightBottomArea,
-                yInsideBottomArea, yInsideTopArea, heightOverlayed))
+  if (!ClipAxis(yWorldTopArea, yWorldBottomArea, heightTopArea, heightBottomArea, yInsideBottomArea,
+                yInsideTopArea, heightOverlayed))
     return;
   // A bottom or top without pixels (an exhausted pool) has nothing to write.
   if (!BottomPixmap || !BottomPixmap->pixels) return;
@@ -77,9 +80,54 @@ struct TDabCall {
   int32_t cap;  // AlphaAdd forms only
 };
 
+// Dab values and the coverage rule for up to kDabChunk pixels of one row:
+// v = q(q(o x curve) x mask) into `v`, and a bit per pixel in `pass` for the
+// pixels the rule lets through (AlphaMax: v > stroke; AlphaAdd: v > 0).
+static constexpr int kDabChunk = 64;
+
+template <bool add>
+static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, uint32_t o, int n,
+                     uint8_t* v, uint64_t& pass) {
+  int i = 0;
+  pass = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i ov = _mm_set1_epi16(int16_t(o));
+  const __m128i full = _mm_set1_epi8(char(0xFF));
+  // q() of 16-bit products in 16-bit lanes: x + (x >> 8) + 1 stays below 65536.
+  auto q16 = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+  };
+  for (; i + 16 <= n; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curved + i));
+    const __m128i mv = m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)) : full;
+    __m128i lo = q16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), ov));
+    __m128i hi = q16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), ov));
+    lo = q16(_mm_mullo_epi16(lo, _mm_unpacklo_epi8(mv, zero)));
+    hi = q16(_mm_mullo_epi16(hi, _mm_unpackhi_epi8(mv, zero)));
+    const __m128i vv = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), vv);
+    __m128i stay;
+    if (add) {
+      stay = _mm_cmpeq_epi8(vv, zero);
+    } else {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      stay = _mm_cmpeq_epi8(_mm_max_epu8(vv, sv), sv);
+    }
+    pass |= uint64_t(uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu) << i;
+  }
+#endif
+  for (; i < n; i++) {
+    const uint32_t scaled = Div255(o * curved[i]);
+    const uint32_t x = m ? Div255(scaled * m[i]) : scaled;
+    v[i] = uint8_t(x);
+    if (add ? x > 0 : x > s[i]) pass |= uint64_t(1) << i;
+  }
+}
+
 // Walks the overlap; for every pixel whose coverage rule lets it through,
-// calls result(bottom pixel, pre-stroke pixel, k). `add` selects the AlphaAdd
-// rule, `bottomBytes` the bottom's pixel size (1 or 4).
+// updates the stroke byte and calls result(bottom pixel, pre-stroke pixel, k).
+// `add` selects the AlphaAdd rule, `bottomBytes` the bottom's pixel size.
 template <bool add, int bottomBytes, class Result>
 static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
                     const TPixmap& old, const TPixmap* mask, Result result) {
@@ -87,6 +135,7 @@ static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap&
   const TPixmap& top = *w.TopPixmap;
   const uint32_t o = call.opacityByte;
   const int32_t* curve = call.curve;
+  uint8_t curved[kDabChunk], v[kDabChunk];
   for (int32_t row = 0; row < w.heightOverlayed; row++) {
     const int32_t by = w.yInsideBottomArea + row;
     const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
@@ -94,21 +143,19 @@ static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap&
     const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
     const uint8_t* ob = PixelAt(old, w.xInsideBottomArea, by, bottomBytes);
     uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
-    for (int32_t col = 0; col < w.widthOverlayed; col++) {
-      const uint32_t d = t[col];
-      if (d == 0) continue;  // v would be 0, which no rule lets through
-      const uint32_t scaled = Div255(o * uint32_t(curve[d]));
-      const uint32_t v = m ? Div255(scaled * m[col]) : scaled;
-      uint32_t k;
-      if (add) {
-        if (v == 0) continue;
-        k = std::min<uint32_t>(uint32_t(call.cap), s[col] + v);
-      } else {
-        if (v <= s[col]) continue;
-        k = v;
+    for (int32_t c0 = 0; c0 < w.widthOverlayed; c0 += kDabChunk) {
+      const int n = std::min<int32_t>(kDabChunk, w.widthOverlayed - c0);
+      for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
+      uint64_t pass;
+      DabChunk<add>(curved, m ? m + c0 : nullptr, s + c0, o, n, v, pass);
+      while (pass) {
+        const int i = __builtin_ctzll(pass);
+        pass &= pass - 1;
+        const int32_t col = c0 + i;
+        const uint32_t k = add ? std::min<uint32_t>(uint32_t(call.cap), s[col] + v[i]) : v[i];
+        s[col] = uint8_t(k);
+        result(b + col * bottomBytes, ob + col * bottomBytes, k);
       }
-      s[col] = uint8_t(k);
-      result(b + col * bottomBytes, ob + col * bottomBytes, k);
     }
   }
 }
@@ -131,9 +178,12 @@ static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const 
   }
 }
 
+// The callers keep opacities in 0..1; holding the bytes there keeps every
+// product within the 16-bit lanes and every result a byte.
 static TDabCall MakeDabCall(const char* op, double opacity, double opacityMax) {
   if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
-  return TDabCall{StrokeAlphaCurve, uint32_t(int32_t(opacity * 255)), int32_t(opacityMax * 255)};
+  const int32_t o = std::clamp(int32_t(opacity * 255), 0, 255);
+  return TDabCall{StrokeAlphaCurve, uint32_t(o), std::clamp(int32_t(opacityMax * 255), 0, 255)};
 }
 
 // The fault-proofing every dab operation shares: the buffers read at bottom
@@ -164,11 +214,13 @@ static int32_t DrawStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& st
   const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
                            (uint32_t(color) >> 16) & 255};
   if (lockedTransparency)
-    WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
-                    [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
+    WalkDab<add, 4>(
+        w, call, *stroke, *old, mask.get(),
+        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
   else
-    WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
-                    [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
+    WalkDab<add, 4>(
+        w, call, *stroke, *old, mask.get(),
+        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
   w.ready = 0;
   return 0;
 }
@@ -203,12 +255,13 @@ static int32_t EraseStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& s
   }
   CheckDabPixmaps(op, w, stroke, old, mask);
   const bool lock = lockedTransparency != 0;
-  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(), [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
-    if (lock) return;
-    const uint32_t a0 = o[3];
-    const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
-    b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
-  });
+  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
+                  [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
+                    if (lock) return;
+                    const uint32_t a0 = o[3];
+                    const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
+                    b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
+                  });
   w.ready = 0;
   return 0;
 }
@@ -317,8 +370,7 @@ int32_t TPixmapsWriteOptimized::EraseStroke_AlphaAdd(const TPixmapRef& StrokePix
                                                      const TPixmapRef& SelectionMask,
                                                      int32_t lockedTransparency) {
   return EraseStroke<true>(*this, "PixmapWriteOptimized/EraseStroke_AlphaAdd", StrokePixmap,
-                           OldBottomPixmap, opacity, opacityMax, SelectionMask,
-                           lockedTransparency);
+                           OldBottomPixmap, opacity, opacityMax, SelectionMask, lockedTransparency);
 }
 
 int32_t TPixmapsWrite::EraseStrokeGreyscale_AlphaMax(const TPixmapRef& StrokePixmap,

@@ -85,12 +85,11 @@ class TPixmapsWrite {
                                        int32_t lockedTransparency) = 0;
   virtual int32_t EraseStrokeGreyscale_AlphaAdd(const TPixmapRef& StrokePixmap,
                                                 const TPixmapRef& OldBottomPixmap, double opacity,
-                                                double opacityMax,
-                                                const TPixmapRef& SelectionMask);
+                                                double opacityMax, const TPixmapRef& SelectionMask);
 
   // ---- colour-mixing strokes ----
-  virtual int32_t SetDabColors(TStrokeMixArray& red, TStrokeMixArray& green,
-                               TStrokeMixArray& blue, int32_t color, double backgroundAdd) = 0;
+  virtual int32_t SetDabColors(TStrokeMixArray& red, TStrokeMixArray& green, TStrokeMixArray& blue,
+                               int32_t color, double backgroundAdd) = 0;
   virtual int32_t DrawBlendedStroke_AlphaMax(const TPixmapRef& StrokePixmap,
                                              const TPixmapRef& OldBottomPixmap,
                                              TStrokeMixArray& red, TStrokeMixArray& green,
@@ -98,14 +97,11 @@ class TPixmapsWrite {
                                              double paintAmount, double backgroundAmount,
                                              const TPixmapRef& SelectionMask,
                                              int32_t lockedTransparency) = 0;
-  virtual int32_t DrawBlendedStroke_AlphaAdd(const TPixmapRef& StrokePixmap,
-                                             const TPixmapRef& OldBottomPixmap,
-                                             TStrokeMixArray& red, TStrokeMixArray& green,
-                                             TStrokeMixArray& blue, double opacity,
-                                             double opacityMax, int32_t color,
-                                             double paintAmount, double backgroundAmount,
-                                             const TPixmapRef& SelectionMask,
-                                             int32_t lockedTransparency) = 0;
+  virtual int32_t DrawBlendedStroke_AlphaAdd(
+      const TPixmapRef& StrokePixmap, const TPixmapRef& OldBottomPixmap, TStrokeMixArray& red,
+      TStrokeMixArray& green, TStrokeMixArray& blue, double opacity, double opacityMax,
+      int32_t color, double paintAmount, double backgroundAmount, const TPixmapRef& SelectionMask,
+      int32_t lockedTransparency) = 0;
 
   // ---- pastes, colorizations and clears ----
   virtual int32_t CoverPasteForSelection();
@@ -133,8 +129,7 @@ class TPixmapsWriteOptimized : public TPixmapsWrite {
                                        const TPixmapRef& SelectionMask) override;
   int32_t DrawStroke_AlphaAdd(const TPixmapRef& StrokePixmap, const TPixmapRef& OldBottomPixmap,
                               double opacity, double opacityMax, int32_t color,
-                              const TPixmapRef& SelectionMask,
-                              int32_t lockedTransparency) override;
+                              const TPixmapRef& SelectionMask, int32_t lockedTransparency) override;
   int32_t DrawStrokeGreyscale_AlphaAdd(const TPixmapRef& StrokePixmap,
                                        const TPixmapRef& OldBottomPixmap, double opacity,
                                        double opacityMax, const TPixmapRef& SelectionMask) override;
@@ -149,16 +144,15 @@ class TPixmapsWriteOptimized : public TPixmapsWrite {
                        int32_t color, double backgroundAdd) override;
   int32_t DrawBlendedStroke_AlphaMax(const TPixmapRef& StrokePixmap,
                                      const TPixmapRef& OldBottomPixmap, TStrokeMixArray& red,
-                                     TStrokeMixArray& green, TStrokeMixArray& blue,
-                                     double opacity, int32_t color, double paintAmount,
-                                     double backgroundAmount, const TPixmapRef& SelectionMask,
+                                     TStrokeMixArray& green, TStrokeMixArray& blue, double opacity,
+                                     int32_t color, double paintAmount, double backgroundAmount,
+                                     const TPixmapRef& SelectionMask,
                                      int32_t lockedTransparency) override;
   int32_t DrawBlendedStroke_AlphaAdd(const TPixmapRef& StrokePixmap,
                                      const TPixmapRef& OldBottomPixmap, TStrokeMixArray& red,
-                                     TStrokeMixArray& green, TStrokeMixArray& blue,
-                                     double opacity, double opacityMax, int32_t color,
-                                     double paintAmount, double backgroundAmount,
-                                     const TPixmapRef& SelectionMask,
+                                     TStrokeMixArray& green, TStrokeMixArray& blue, double opacity,
+                                     double opacityMax, int32_t color, double paintAmount,
+                                     double backgroundAmount, const TPixmapRef& SelectionMask,
                                      int32_t lockedTransparency) override;
 
   int32_t AlphaPaste() override;

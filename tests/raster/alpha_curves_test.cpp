@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "raster/alpha_curves.h"
+
+#include <gtest/gtest.h>
 
 TEST(AlphaCurves, PinnedEntriesAndShape) {
   InitStrokeAlphaCurves();
@@ -8,7 +8,9 @@ TEST(AlphaCurves, PinnedEntriesAndShape) {
   for (int i = 0; i < 256; i++) EXPECT_EQ(LinearAlphaCurve[i], i);
   EXPECT_EQ(StepAlphaCurve[127], 0);
   EXPECT_EQ(StepAlphaCurve[128], 255);
-  struct Pin { int index, value; };
+  struct Pin {
+    int index, value;
+  };
   for (Pin p : {Pin{1, 1}, Pin{2, 1}, Pin{128, 120}, Pin{133, 127}, Pin{134, 129}, Pin{253, 255},
                 Pin{75, 55}, Pin{76, 57}})
     EXPECT_EQ(SmoothAlphaCurve[p.index], p.value) << p.index;

@@ -1,8 +1,16 @@
+#include "raster/blend_entry_points.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "foundation/runtime_error.h"
-#include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"
+#include "raster/raster_compositing.h"
+#include "raster/same_size_operations.h"
+#include "raster/stroke_compositor.h"
 
 static TPixmapRef Filled(int w, int h, int format, uint32_t value) {
   auto p = TPixmap::Create(w, h, format);
@@ -11,15 +19,20 @@ static TPixmapRef Filled(int w, int h, int format, uint32_t value) {
 }
 
 TEST(BlendEntryPoints, CoverageFromOpacityMaskAndTexture) {
-  struct Case { double opacity; int mask; int texture; double strength; int want; };
+  struct Case {
+    double opacity;
+    int mask;
+    int texture;
+    double strength;
+    int want;
+  };
   const Case cases[] = {
-      {1.0, -1, -1, 0, 200},        // opacity 1 copies the alpha
-      {0.999, -1, -1, 0, 199},      // byte 254: mul(254, 200)
-      {1.0, 255, -1, 0, 0},         // a full mask hides the pixel
-      {1.0, 0, -1, 0, 200},
-      {1.0, -1, 255, 1.0, 0},       // full texture removes all coverage
-      {1.0, -1, 255, 0.5, 73},      // 200 - rnd(127 x 255) = 200 - 127
-      {0.5, 100, 50, 0.5, 36},      // mul(127,200)=99, mul(99,155)=60, 60 - rnd(127 x 50)=60-24
+      {1.0, -1, -1, 0, 200},                            // opacity 1 copies the alpha
+      {0.999, -1, -1, 0, 199},                          // byte 254: mul(254, 200)
+      {1.0, 255, -1, 0, 0},                             // a full mask hides the pixel
+      {1.0, 0, -1, 0, 200},    {1.0, -1, 255, 1.0, 0},  // full texture removes all coverage
+      {1.0, -1, 255, 0.5, 73},                          // 200 - rnd(127 x 255) = 200 - 127
+      {0.5, 100, 50, 0.5, 36},  // mul(127,200)=99, mul(99,155)=60, 60 - rnd(127 x 50)=60-24
   };
   for (const Case& c : cases) {
     auto cov = Filled(4, 2, PF_A8, 0);
@@ -56,12 +69,19 @@ TEST(BlendEntryPoints, GlobalsAreStubsUntilInstalledAndSizesAreChecked) {
     EXPECT_NE(std::string(e.what()).find("F:BlendPixmapsOpaque"), std::string::npos);
   }
   auto window = Filled(4, 4, PF_RGBA8888, 0)->Window(1, 1, 2, 2);  // rows not contiguous
-  EXPECT_THROW(BlendPixmapsTransparent(cov, window, 1, dst, 1, nullptr, nullptr, 0, 0), TRuntimeError);
+  EXPECT_THROW(BlendPixmapsTransparent(cov, window, 1, dst, 1, nullptr, nullptr, 0, 0),
+               TRuntimeError);
 }
 
 // The single-pixel blend against its real-valued formulas.
 TEST(BlendEntryPoints, BlendPixelRGBA) {
-  struct Case { int mode; int d[4]; int s[4]; double opacity; int want[4]; };
+  struct Case {
+    int mode;
+    int d[4];
+    int s[4];
+    double opacity;
+    int want[4];
+  };
   const Case cases[] = {
       // normal, both opaque: the source
       {0, {10, 20, 30, 255}, {200, 100, 50, 255}, 1.0, {200, 100, 50, 255}},
@@ -88,4 +108,44 @@ TEST(BlendEntryPoints, BlendPixelRGBA) {
     EXPECT_EQ(b, c.want[2]) << c.mode;
     EXPECT_EQ(a, c.want[3]) << c.mode;
   }
+}
+
+TEST(RasterCompositing, StartUpInstallsTheRunningForms) {
+  InitRasterCompositing();
+  const auto writer = PixmapsWriter;
+  InitRasterCompositing();  // idempotent: the same objects stay
+  EXPECT_EQ(PixmapsWriter, writer);
+  ASSERT_NE(SameSizePixmapsWriter, nullptr);
+  EXPECT_EQ(BlendOpaqueFunc, &BlendPixmapsOpaque);
+  EXPECT_EQ(BlendTransparentFunc, &BlendPixmapsTransparent);
+  // the installed global runs the kernel of the mode
+  auto cov = Filled(1, 1, PF_A8, 0), dst = Filled(1, 1, PF_RGBA8888, 0xFFFFFFFFu);
+  BlendTransparentFunc(cov, dst, 1.0, Filled(1, 1, PF_RGBA8888, 0xFF000000u), 1.0, nullptr, nullptr,
+                       0, 1);
+  EXPECT_EQ(dst->ReadPixel(0, 0), 0xFF000000u);  // multiply by black
+}
+
+// The coverage pass over a long random run against its rules, so the vector
+// path and its tail both meet every alpha.
+TEST(BlendEntryPoints, CoverageMatchesTwinOnRandomRuns) {
+  std::mt19937 rng(42);
+  const int n = 1003;
+  std::vector<uint8_t> source(4 * n), mask(n), texture(n);
+  for (auto& v : source) v = uint8_t(rng());
+  for (auto& v : mask) v = uint8_t(rng());
+  for (auto& v : texture) v = uint8_t(rng());
+  auto q = [](int t) { return (t + t / 256 + 1) / 256; };
+  for (int opacityByte : {255, 254, 191, 1, 0})
+    for (int variant = 0; variant < 3; variant++) {
+      const uint8_t* m = variant >= 1 ? mask.data() : nullptr;
+      const uint8_t* t = variant == 2 ? texture.data() : nullptr;
+      std::vector<uint8_t> got(n);
+      BuildBlendCoverage(got.data(), source.data(), opacityByte, m, t, 127, n);
+      for (int i = 0; i < n; i++) {
+        int c = opacityByte == 255 ? source[4 * i + 3] : q(opacityByte * source[4 * i + 3]);
+        if (m) c = q(c * (255 - m[i]));
+        if (t) c = std::max(0, c - q(127 * t[i]));
+        ASSERT_EQ(got[i], c) << opacityByte << " " << variant << " " << i;
+      }
+    }
 }

@@ -1,5 +1,8 @@
 // Blend kernels against a slow twin written straight from the rules, plus
 // pinned values per mode.
+#include "raster/blend_modes.h"
+#include "raster/pixel_math.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +13,6 @@
 #include <vector>
 
 #include "raster/blend_entry_points.h"
-#include "raster/blend_modes.h"
 
 // x/255 the program's way, spelled with floor division so it does not lean
 // on the shift behaviour of the code under test.
@@ -18,20 +20,34 @@ static int Rnd(int t) {
   auto fdiv = [](int a, int b) { return int(std::floor(double(a) / b)); };
   return fdiv(t + fdiv(t, 256) + 1, 256);
 }
-static int Mul(int x, int y) { return Rnd(x * y); }
-static int Lum(const int c[3]) { return int(std::floor((77.0 * c[0] + 151.0 * c[1] + 28.0 * c[2]) / 256)); }
-static int TDiv(int a, int b) { return int(std::trunc(double(a) / b)); }
+static int Mul(int x, int y) {
+  return Rnd(x * y);
+}
+static int Lum(const int c[3]) {
+  return int(std::floor((77.0 * c[0] + 151.0 * c[1] + 28.0 * c[2]) / 256));
+}
+static int TDiv(int a, int b) {
+  return int(std::trunc(double(a) / b));
+}
 
 static int TwinB(int mode, int cd, int cs) {
   switch (mode) {
-    case 0: return cs;
-    case 1: return Mul(cs, cd);
-    case 3: return std::max(0, cd + cs - 255);
-    case 4: return std::min(255, cd + cs);
-    case 6: return cd + cs - Mul(cs, cd);
-    case 7: return cd >= 128 ? 255 - 2 * Mul(255 - cs, 255 - cd) : 2 * Mul(cs, cd);
-    case 10: return std::min(cd, cs);
-    case 11: return std::max(cd, cs);
+    case 0:
+      return cs;
+    case 1:
+      return Mul(cs, cd);
+    case 3:
+      return std::max(0, cd + cs - 255);
+    case 4:
+      return std::min(255, cd + cs);
+    case 6:
+      return cd + cs - Mul(cs, cd);
+    case 7:
+      return cd >= 128 ? 255 - 2 * Mul(255 - cs, 255 - cd) : 2 * Mul(cs, cd);
+    case 10:
+      return std::min(cd, cs);
+    case 11:
+      return std::max(cd, cs);
   }
   return -1;
 }
@@ -66,7 +82,9 @@ static void TwinColorHue(int mode, const int d[3], const int s[3], int out[3]) {
   for (int i = 0; i < 3; i++) out[i] = c[i];
 }
 
-struct Px { int c[4]; };
+struct Px {
+  int c[4];
+};
 
 static Px TwinOpaque(int mode, Px d, const Px& s, int cov) {
   if (cov == 0) return d;
@@ -74,10 +92,14 @@ static Px TwinOpaque(int mode, Px d, const Px& s, int cov) {
   if (mode == 8 || mode == 9) TwinColorHue(mode, d.c, s.c, b);
   for (int k = 0; k < 3; k++) {
     int cd = d.c[k], cs = s.c[k];
-    if (mode == 0) d.c[k] = Rnd(cs * cov + cd * (255 - cov));
-    else if (mode == 1) d.c[k] = cd + Mul(Mul(cs, cd), cov) - Mul(cd, cov);
-    else if (mode == 8 || mode == 9) d.c[k] = cd + Mul(cov, b[k]) - Mul(cd, cov);
-    else d.c[k] = cd + Rnd((TwinB(mode, cd, cs) - cd) * cov);
+    if (mode == 0)
+      d.c[k] = Rnd(cs * cov + cd * (255 - cov));
+    else if (mode == 1)
+      d.c[k] = cd + Mul(Mul(cs, cd), cov) - Mul(cd, cov);
+    else if (mode == 8 || mode == 9)
+      d.c[k] = cd + Mul(cov, b[k]) - Mul(cd, cov);
+    else
+      d.c[k] = cd + Rnd((TwinB(mode, cd, cs) - cd) * cov);
   }
   return d;
 }
@@ -87,7 +109,10 @@ static Px TwinTransparent(int mode, Px d, const Px& s, int cov, double o) {
   int a = Mul(od, d.c[3]);
   if (mode == 0) {
     if (cov == 255 || a == 0) return Px{{s.c[0], s.c[1], s.c[2], cov}};
-    if (cov == 0) { d.c[3] = a; return d; }
+    if (cov == 0) {
+      d.c[3] = a;
+      return d;
+    }
     if (a == 255) {
       for (int k = 0; k < 3; k++) d.c[k] = Rnd(d.c[k] * (255 - cov) + s.c[k] * cov);
       return d;
@@ -97,11 +122,16 @@ static Px TwinTransparent(int mode, Px d, const Px& s, int cov, double o) {
     d.c[3] = ar;
     return d;
   }
-  if (cov == 0) { d.c[3] = a; return d; }
+  if (cov == 0) {
+    d.c[3] = a;
+    return d;
+  }
   if (a == 255 && mode != 8 && mode != 9) return TwinOpaque(mode, d, s, cov);
   int b[3];
-  if (mode == 8 || mode == 9) TwinColorHue(mode, d.c, s.c, b);
-  else for (int k = 0; k < 3; k++) b[k] = TwinB(mode, d.c[k], s.c[k]);
+  if (mode == 8 || mode == 9)
+    TwinColorHue(mode, d.c, s.c, b);
+  else
+    for (int k = 0; k < 3; k++) b[k] = TwinB(mode, d.c[k], s.c[k]);
   int ar = 255 - Mul(255 - cov, 255 - a);
   for (int k = 0; k < 3; k++) {
     int cd = d.c[k], cs = s.c[k];
@@ -129,9 +159,9 @@ TEST(BlendModes, TableListsTheTenModesInMenuOrder) {
     EXPECT_EQ(std::string(m.psdKey).size(), 4u);
     EXPECT_EQ(IsBlendModeSupported(m.id), 1);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"normal", "multiply", "linear burn", "screen",
-                                             "linear dodge", "overlay", "color", "hue", "darken",
-                                             "lighten"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"normal", "multiply", "linear burn", "screen", "linear dodge",
+                                      "overlay", "color", "hue", "darken", "lighten"}));
   EXPECT_EQ(ids, (std::set<int>{0, 1, 3, 4, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(keys.size(), 10u);
   for (int id : {2, 5, 12, -1}) EXPECT_EQ(IsBlendModeSupported(id), 0);
@@ -168,13 +198,17 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
       std::vector<Px> d, s;
       std::vector<uint8_t> c;
       for (int i = 0; i < 20000; i++) {
-        auto pick = [&](int special) { int r = rng() % 8; return r == 0 ? 0 : r == 1 ? 255 : r == 2 ? special : int(rng() & 255); };
+        auto pick = [&](int special) {
+          int r = rng() % 8;
+          return r == 0 ? 0 : r == 1 ? 255 : r == 2 ? special : int(rng() & 255);
+        };
         d.push_back(Px{{pick(128), pick(1), int(rng() & 255), pick(254)}});
         s.push_back(Px{{pick(127), int(rng() & 255), pick(2), pick(128)}});
         c.push_back(uint8_t(pick(128)));
       }
       std::vector<Px> want;
-      for (size_t i = 0; i < d.size(); i++) want.push_back(TwinTransparent(m.id, d[i], s[i], c[i], o));
+      for (size_t i = 0; i < d.size(); i++)
+        want.push_back(TwinTransparent(m.id, d[i], s[i], c[i], o));
       auto got = Bytes(d);
       auto src = Bytes(s);
       m.transparent(c.data(), got.data(), src.data(), int32_t(d.size()), o);
@@ -186,7 +220,12 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
 // (bottom, top, opacity) -> result through the opaque entry point; the top's
 // alpha 128 at opacity 1 gives coverage 128.
 TEST(BlendModes, PinnedOpaqueResults) {
-  struct Case { int mode; Px bottom, top; double opacity; Px want; };
+  struct Case {
+    int mode;
+    Px bottom, top;
+    double opacity;
+    Px want;
+  };
   const Case cases[] = {
       {0, {{200, 200, 200, 255}}, {{100, 100, 100, 128}}, 1.0, {{149, 149, 149, 255}}},
       {1, {{200, 200, 200, 255}}, {{100, 100, 100, 128}}, 1.0, {{139, 139, 139, 255}}},
@@ -207,9 +246,11 @@ TEST(BlendModes, PinnedOpaqueResults) {
   for (const Case& k : cases) {
     auto cov = TPixmap::Create(1, 1, PF_A8), dst = TPixmap::Create(1, 1, PF_RGBA8888),
          src = TPixmap::Create(1, 1, PF_RGBA8888);
-    for (int i = 0; i < 4; i++) dst->pixels[i] = uint8_t(k.bottom.c[i]), src->pixels[i] = uint8_t(k.top.c[i]);
+    for (int i = 0; i < 4; i++)
+      dst->pixels[i] = uint8_t(k.bottom.c[i]), src->pixels[i] = uint8_t(k.top.c[i]);
     BlendPixmapsOpaque(cov, dst, 1.0, src, k.opacity, nullptr, nullptr, 0, k.mode);
-    for (int i = 0; i < 4; i++) EXPECT_EQ(dst->pixels[i], k.want.c[i]) << "mode " << k.mode << " byte " << i;
+    for (int i = 0; i < 4; i++)
+      EXPECT_EQ(dst->pixels[i], k.want.c[i]) << "mode " << k.mode << " byte " << i;
   }
 }
 
@@ -232,4 +273,17 @@ TEST(BlendModes, TransparentDestinationEdgeCases) {
     EXPECT_EQ(d[0], want) << m.name;
     EXPECT_EQ(d[3], 0) << m.name;
   }
+}
+
+// The x/255 step every kernel uses, including the flooring of negative values
+// that blends rely on (darken 200 over 100 at cov 128 gives 200 - 51).
+TEST(BlendModes, RoundingStep) {
+  EXPECT_EQ(Div255(255), 1u);
+  EXPECT_EQ(Div255(32640), 128u);
+  EXPECT_EQ(Div255(65025), 255u);
+  EXPECT_EQ(Div255Signed(-12800), -51);
+  EXPECT_EQ(Div255Signed(12800), 50);
+  EXPECT_EQ(Div255Signed(-300), -2);
+  EXPECT_EQ(Div255Signed(300), 1);
+  for (int t = -65025; t <= 65025; t++) ASSERT_EQ(Div255Signed(t), Rnd(t)) << t;
 }

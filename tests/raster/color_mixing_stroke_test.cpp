@@ -1,3 +1,5 @@
+#include "raster/color_mixing_stroke.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,13 +7,16 @@
 
 #include "foundation/runtime_error.h"
 #include "raster/alpha_curves.h"
-#include "raster/color_mixing_stroke.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
 
-static int Q(int x) { return (x + x / 256 + 1) / 256; }
+static int Q(int x) {
+  return (x + x / 256 + 1) / 256;
+}
 
-static TStrokeMixArray Paint(int n, float v) { return TStrokeMixArray(n, std::vector<float>(n, v)); }
+static TStrokeMixArray Paint(int n, float v) {
+  return TStrokeMixArray(n, std::vector<float>(n, v));
+}
 
 class ColorMixingStroke : public ::testing::Test {
  protected:
@@ -50,7 +55,8 @@ TEST_F(ColorMixingStroke, DepositMatchesTwin) {
   std::mt19937 rng(11);
   for (bool add : {false, true})
     for (int lock : {0, 1}) {
-      auto bottom = MakeRandom(12, 12, PF_RGBA8888, rng), old = MakeRandom(12, 12, PF_RGBA8888, rng);
+      auto bottom = MakeRandom(12, 12, PF_RGBA8888, rng),
+           old = MakeRandom(12, 12, PF_RGBA8888, rng);
       auto stroke = MakeRandom(12, 12, PF_A8, rng), mask = MakeRandom(12, 12, PF_A8, rng);
       auto dab = MakeRandom(8, 8, PF_A8, rng);
       TStrokeMixArray p[3] = {Paint(10, 0.25f), Paint(10, 0.5f), Paint(10, 0.9f)};
@@ -71,7 +77,8 @@ TEST_F(ColorMixingStroke, DepositMatchesTwin) {
             m = float(m + (o[c] / 255.0 - m) * f);
             want[c][y][x] = m;
           }
-          int v = Q(Q(int(opacity * 255) * SmoothAlphaCurve[*dab->PixelPtr(x, y)]) * *mask->PixelPtr(bx, by));
+          int v = Q(Q(int(opacity * 255) * SmoothAlphaCurve[*dab->PixelPtr(x, y)]) *
+                    *mask->PixelPtr(bx, by));
           uint8_t& s = *wantStroke->PixelPtr(bx, by);
           int k;
           if (add) {
@@ -84,7 +91,8 @@ TEST_F(ColorMixingStroke, DepositMatchesTwin) {
           s = uint8_t(k);
           int a = 255 - Q((255 - k) * (255 - o[3]));
           uint8_t* b = wantBottom->PixelPtr(bx, by);
-          for (int c = 0; c < 3; c++) b[c] = uint8_t((k * int(want[c][y][x] * 255.0f) + Q(o[3] * o[c]) * (255 - k)) / a);
+          for (int c = 0; c < 3; c++)
+            b[c] = uint8_t((k * int(want[c][y][x] * 255.0f) + Q(o[3] * o[c]) * (255 - k)) / a);
           if (!lock) b[3] = uint8_t(a);
         }
       w->SetPixmapOnPixmap(bottom, 0, 0, dab, dx, dy);
@@ -108,7 +116,9 @@ TEST_F(ColorMixingStroke, FormatsAndArraySizesAreChecked) {
     w->DrawBlendedStroke_AlphaAdd(tile, tile, r, g, b, 1, 1, 0, 1, 0, a8, 0);
     FAIL();
   } catch (const TRuntimeError& e) {
-    EXPECT_STREQ(e.what(), "TPixmapsWriteOptimized/DrawBlendedStroke_AlphaAdd StrokePixmap.format<>PF_A8!");
+    EXPECT_STREQ(e.what(),
+                 "TPixmapsWriteOptimized/DrawBlendedStroke_AlphaAdd StrokePixmap.format<>PF_A8!");
   }
-  EXPECT_THROW(w->DrawBlendedStroke_AlphaMax(a8, tile, small, g, b, 1, 0, 1, 0, a8, 0), TRuntimeError);
+  EXPECT_THROW(w->DrawBlendedStroke_AlphaMax(a8, tile, small, g, b, 1, 0, 1, 0, a8, 0),
+               TRuntimeError);
 }

@@ -7,7 +7,9 @@
 #include "raster/stroke_compositor.h"
 #include "raster_test_util.h"
 
-static int Q(int x) { return (x + x / 256 + 1) / 256; }
+static int Q(int x) {
+  return (x + x / 256 + 1) / 256;
+}
 
 // Over(s, S) from the rules, on one RGBA pixel.
 static void TwinOver(uint8_t* p, int s, const int rgb[3], bool keepAlpha = false) {
@@ -50,7 +52,11 @@ TEST_F(CompositorPastes, CoverPasteByFormatPair) {
 
 TEST_F(CompositorPastes, CoverPasteForSelectionCountsFullBytes) {
   auto bottom = MakeFilled(4, 4, PF_A8, 0);
-  struct Case { int top; int size; int flag; };
+  struct Case {
+    int top;
+    int size;
+    int flag;
+  };
   for (Case c : {Case{255, 4, -1}, Case{254, 4, -2}, Case{255, 2, 4}}) {
     w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(c.size, c.size, PF_A8, uint32_t(c.top)), 0, 0);
     w->CoverPasteForSelection();

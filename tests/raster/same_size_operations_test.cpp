@@ -1,13 +1,16 @@
+#include "raster/same_size_operations.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "foundation/runtime_error.h"
 #include "raster/raster_compositing.h"
-#include "raster/same_size_operations.h"
 #include "raster_test_util.h"
 
-static int Q(int x) { return (x + x / 256 + 1) / 256; }
+static int Q(int x) {
+  return (x + x / 256 + 1) / 256;
+}
 
 class SameSizeOperations : public ::testing::Test {
  protected:
@@ -48,8 +51,8 @@ TEST_F(SameSizeOperations, EraseWithAlphaPixelsKeepsColour) {
 
 TEST_F(SameSizeOperations, ColorizeWithTolerance) {
   auto source = MakeFilled(3, 1, PF_RGBA8888, 0xFF0A141Eu);  // (30, 20, 10)
-  source->WritePixel(1, 0, 0xFF0A141Fu);                      // one step off
-  source->WritePixel(2, 0, 0x000A141Eu);                      // transparent
+  source->WritePixel(1, 0, 0xFF0A141Fu);                     // one step off
+  source->WritePixel(2, 0, 0x000A141Eu);                     // transparent
   auto mask = MakeFilled(3, 1, PF_A8, 255);
   auto p = MakeFilled(3, 1, PF_RGBA8888, 0x80000000u);
   EXPECT_EQ(w->ColorizeWithTolerance(p, source, 0xFFFFFF, 0x0A141E, 0.0, 1.0, mask), 1);

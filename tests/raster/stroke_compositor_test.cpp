@@ -1,3 +1,5 @@
+#include "raster/stroke_compositor.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "foundation/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/raster_compositing.h"
-#include "raster/stroke_compositor.h"
 #include "raster_test_util.h"
 
 class StrokeCompositor : public ::testing::Test {
@@ -21,21 +22,25 @@ class StrokeCompositor : public ::testing::Test {
 };
 
 // x/255 the program's way, spelled out for non-negative x.
-static int Q(int x) { return (x + x / 256 + 1) / 256; }
+static int Q(int x) {
+  return (x + x / 256 + 1) / 256;
+}
 
 TEST_F(StrokeCompositor, OverlapGeometry) {
   auto bottom = MakeFilled(64, 64, PF_A8, 0);
   auto top = MakeFilled(10, 8, PF_A8, 0);
-  struct Case { int x, y, ready, xb, yb, xt, yt, w, h; };
+  struct Case {
+    int x, y, ready, xb, yb, xt, yt, w, h;
+  };
   const Case cases[] = {
-      {100, 100, 1, 0, 0, 0, 0, 10, 8},      // inside
-      {90, 100, 0, 0, 0, 0, 0, 0, 0},        // left of
-      {97, 98, 1, 0, 0, 3, 2, 7, 6},         // overhang top-left by (3, 2)
-      {154, 156, 1, 54, 56, 0, 0, 10, 8},    // touching the right edge exactly
-      {158, 100, 1, 58, 0, 0, 0, 6, 8},      // overhang right
-      {164, 100, 0, 0, 0, 0, 0, 0, 0},       // right of
-      {100, 164, 0, 0, 0, 0, 0, 0, 0},       // below
-      {100, 92, 0, 0, 0, 0, 0, 0, 0},        // above
+      {100, 100, 1, 0, 0, 0, 0, 10, 8},    // inside
+      {90, 100, 0, 0, 0, 0, 0, 0, 0},      // left of
+      {97, 98, 1, 0, 0, 3, 2, 7, 6},       // overhang top-left by (3, 2)
+      {154, 156, 1, 54, 56, 0, 0, 10, 8},  // touching the right edge exactly
+      {158, 100, 1, 58, 0, 0, 0, 6, 8},    // overhang right
+      {164, 100, 0, 0, 0, 0, 0, 0, 0},     // right of
+      {100, 164, 0, 0, 0, 0, 0, 0, 0},     // below
+      {100, 92, 0, 0, 0, 0, 0, 0, 0},      // above
   };
   for (const Case& c : cases) {
     ASSERT_EQ(w->SetPixmapOnPixmap(bottom, 100, 100, top, c.x, c.y), c.ready) << c.x << "," << c.y;
@@ -78,62 +83,79 @@ static void TwinPaint(uint8_t* b, const uint8_t* old, int k, const int rgb[3], b
     if (!lock) b[3] = 255;
   } else {
     double a = 255 - (255.0 - k) * (255 - a0) / 255;
-    for (int c = 0; c < 3; c++) b[c] = uint8_t(std::trunc((k * rgb[c] + (a0 * old[c] / 255.0) * (255 - k)) / a));
+    for (int c = 0; c < 3; c++)
+      b[c] = uint8_t(std::trunc((k * rgb[c] + (a0 * old[c] / 255.0) * (255 - k)) / a));
     if (!lock) b[3] = uint8_t(std::trunc(a));
   }
 }
 
 enum Kind { PAINT, GREY, ERASE, ERASE_GREY };
 
-// Random tiles, dabs at several offsets, every operation in both forms with
-// and without the lock, against the twin.
+// Random tiles, dabs wide enough for the vector path and narrow ones, placed
+// over different edges, every operation in both forms with and without the
+// lock, against the twin.
 TEST_F(StrokeCompositor, DabOperationsMatchTwin) {
   std::mt19937 rng(7);
-  for (const int32_t* curve : {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve})
-    for (Kind kind : {PAINT, GREY, ERASE, ERASE_GREY})
-      for (bool add : {false, true})
-        for (int lock : {0, 1}) {
-          StrokeAlphaCurve = curve;
-          const bool colour = kind == PAINT || kind == ERASE;
-          const int fmt = colour ? PF_RGBA8888 : PF_A8;
-          auto bottom = MakeRandom(16, 12, fmt, rng);
-          auto old = MakeRandom(16, 12, fmt, rng);
-          auto stroke = MakeRandom(16, 12, PF_A8, rng);
-          auto mask = MakeRandom(16, 12, PF_A8, rng);
-          auto dab = MakeRandom(9, 7, PF_A8, rng);
-          auto wantBottom = bottom->Copy();
-          auto wantStroke = stroke->Copy();
-          const double opacity = 0.8, opacityMax = 0.6;
-          const int32_t color = 0x7F10C8F0;  // bits 24-31 ignored
-          const int rgb[3] = {0xF0, 0xC8, 0x10};
-          const int dx = 11, dy = -2;  // overhangs the right and top edges
-          TwinDab twin{int(opacity * 255), int(opacityMax * 255), add};
-          w->SetPixmapOnPixmap(bottom, 0, 0, dab, dx, dy);
-          for (int y = 0; y < 7; y++)
-            for (int x = 0; x < 9; x++) {
-              int bx = x + dx, by = y + dy;
-              if (bx < 0 || by < 0 || bx >= 16 || by >= 12) continue;
-              int k;
-              if (!twin.Coverage(*dab->PixelPtr(x, y), *mask->PixelPtr(bx, by), *wantStroke->PixelPtr(bx, by), k)) continue;
-              uint8_t* b = wantBottom->PixelPtr(bx, by);
-              const uint8_t* o = old->PixelPtr(bx, by);
-              if (kind == PAINT) TwinPaint(b, o, k, rgb, lock);
-              if (kind == GREY) *b = uint8_t(255 - Q((255 - k) * (255 - *o)));
-              if (kind == ERASE && !lock) b[3] = uint8_t(std::min(std::max(0, o[3] - Q(k * o[3])), int(b[3])));
-              if (kind == ERASE_GREY) *b = uint8_t(std::min(std::max(0, *o - Q(k * *o)), int(*b)));
-            }
-          if (kind == PAINT && !add) w->DrawStroke_AlphaMax(stroke, old, opacity, color, mask, lock);
-          if (kind == PAINT && add) w->DrawStroke_AlphaAdd(stroke, old, opacity, opacityMax, color, mask, lock);
-          if (kind == GREY && !add) w->DrawStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
-          if (kind == GREY && add) w->DrawStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
-          if (kind == ERASE && !add) w->EraseStroke_AlphaMax(stroke, old, opacity, mask, lock);
-          if (kind == ERASE && add) w->EraseStroke_AlphaAdd(stroke, old, opacity, opacityMax, mask, lock);
-          if (kind == ERASE_GREY && !add) w->EraseStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
-          if (kind == ERASE_GREY && add) w->EraseStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
-          ASSERT_EQ(PixelBytes(bottom), PixelBytes(wantBottom)) << kind << add << lock;
-          ASSERT_EQ(PixelBytes(stroke), PixelBytes(wantStroke)) << kind << add << lock;
-          EXPECT_EQ(w->ready, 0);
-        }
+  struct Placement {
+    int tileW, tileH, dabW, dabH, dx, dy;
+  };
+  for (Placement pl : {Placement{16, 12, 9, 7, 11, -2}, Placement{64, 20, 45, 9, 27, 13},
+                       Placement{70, 8, 50, 5, -3, 1}})
+    for (const int32_t* curve : {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve})
+      for (Kind kind : {PAINT, GREY, ERASE, ERASE_GREY})
+        for (bool add : {false, true})
+          for (int lock : {0, 1}) {
+            StrokeAlphaCurve = curve;
+            const bool colour = kind == PAINT || kind == ERASE;
+            const int fmt = colour ? PF_RGBA8888 : PF_A8;
+            auto bottom = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
+            auto old = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
+            auto stroke = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
+            auto mask = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
+            auto dab = MakeRandom(pl.dabW, pl.dabH, PF_A8, rng);
+            auto wantBottom = bottom->Copy();
+            auto wantStroke = stroke->Copy();
+            const double opacity = 0.8, opacityMax = 0.6;
+            const int32_t color = 0x7F10C8F0;  // bits 24-31 ignored
+            const int rgb[3] = {0xF0, 0xC8, 0x10};
+            const int dx = pl.dx, dy = pl.dy;
+            TwinDab twin{int(opacity * 255), int(opacityMax * 255), add};
+            w->SetPixmapOnPixmap(bottom, 0, 0, dab, dx, dy);
+            for (int y = 0; y < pl.dabH; y++)
+              for (int x = 0; x < pl.dabW; x++) {
+                int bx = x + dx, by = y + dy;
+                if (bx < 0 || by < 0 || bx >= pl.tileW || by >= pl.tileH) continue;
+                int k;
+                if (!twin.Coverage(*dab->PixelPtr(x, y), *mask->PixelPtr(bx, by),
+                                   *wantStroke->PixelPtr(bx, by), k))
+                  continue;
+                uint8_t* b = wantBottom->PixelPtr(bx, by);
+                const uint8_t* o = old->PixelPtr(bx, by);
+                if (kind == PAINT) TwinPaint(b, o, k, rgb, lock);
+                if (kind == GREY) *b = uint8_t(255 - Q((255 - k) * (255 - *o)));
+                if (kind == ERASE && !lock)
+                  b[3] = uint8_t(std::min(std::max(0, o[3] - Q(k * o[3])), int(b[3])));
+                if (kind == ERASE_GREY)
+                  *b = uint8_t(std::min(std::max(0, *o - Q(k * *o)), int(*b)));
+              }
+            if (kind == PAINT && !add)
+              w->DrawStroke_AlphaMax(stroke, old, opacity, color, mask, lock);
+            if (kind == PAINT && add)
+              w->DrawStroke_AlphaAdd(stroke, old, opacity, opacityMax, color, mask, lock);
+            if (kind == GREY && !add) w->DrawStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
+            if (kind == GREY && add)
+              w->DrawStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
+            if (kind == ERASE && !add) w->EraseStroke_AlphaMax(stroke, old, opacity, mask, lock);
+            if (kind == ERASE && add)
+              w->EraseStroke_AlphaAdd(stroke, old, opacity, opacityMax, mask, lock);
+            if (kind == ERASE_GREY && !add)
+              w->EraseStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
+            if (kind == ERASE_GREY && add)
+              w->EraseStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
+            ASSERT_EQ(PixelBytes(bottom), PixelBytes(wantBottom)) << kind << add << lock;
+            ASSERT_EQ(PixelBytes(stroke), PixelBytes(wantStroke)) << kind << add << lock;
+            EXPECT_EQ(w->ready, 0);
+          }
 }
 
 TEST_F(StrokeCompositor, PinnedDabResults) {
@@ -185,7 +207,10 @@ TEST_F(StrokeCompositor, ErasingFullyKeepsColourChannels) {
 TEST_F(StrokeCompositor, SplineStrokeChecksFormatsInOrder) {
   auto a8 = MakeFilled(4, 4, PF_A8, 0), rgba = MakeFilled(4, 4, PF_RGBA8888, 0);
   auto dab = MakeFilled(2, 2, PF_A8, 255);
-  struct Case { TPixmapRef bottom, stroke, old, top; const char* text; };
+  struct Case {
+    TPixmapRef bottom, stroke, old, top;
+    const char* text;
+  };
   const Case cases[] = {
       {rgba, rgba, rgba, rgba, "StrokePixmap.format<>PF_A8!"},
       {rgba, a8, rgba, rgba, "BottomPixmap.format<>PF_A8!"},
@@ -198,11 +223,13 @@ TEST_F(StrokeCompositor, SplineStrokeChecksFormatsInOrder) {
       w->DrawStrokeGreyscaleSplines_AlphaMax(c.stroke, c.old, 1.0);
       FAIL() << c.text;
     } catch (const TRuntimeError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("PixmapWrite/DrawGreyscaleStroke_AlphaMax ") + c.text);
+      EXPECT_EQ(std::string(e.what()),
+                std::string("PixmapWrite/DrawGreyscaleStroke_AlphaMax ") + c.text);
     }
   }
   // o = 255 takes the curve value directly; v over old 0 is v
-  auto stroke = MakeFilled(4, 4, PF_A8, 0), bottom = MakeFilled(4, 4, PF_A8, 0), old = bottom->Copy();
+  auto stroke = MakeFilled(4, 4, PF_A8, 0), bottom = MakeFilled(4, 4, PF_A8, 0),
+       old = bottom->Copy();
   w->SetPixmapOnPixmap(bottom, 0, 0, MakeFilled(2, 2, PF_A8, 200), 1, 1);
   w->DrawStrokeGreyscaleSplines_AlphaMax(stroke, old, 0.5);
   EXPECT_EQ(*bottom->PixelPtr(1, 1), Q(127 * 200));
@@ -213,9 +240,25 @@ TEST_F(StrokeCompositor, BuffersSmallerThanTheTileAreRefused) {
   auto tile = MakeFilled(8, 8, PF_RGBA8888, 0);
   w->SetPixmapOnPixmap(tile, 0, 0, MakeFilled(2, 2, PF_A8, 255), 6, 6);
   try {
-    w->DrawStroke_AlphaMax(MakeFilled(4, 4, PF_A8, 0), tile->Copy(), 1.0, 0, MakeFilled(8, 8, PF_A8, 255), 0);
+    w->DrawStroke_AlphaMax(MakeFilled(4, 4, PF_A8, 0), tile->Copy(), 1.0, 0,
+                           MakeFilled(8, 8, PF_A8, 255), 0);
     FAIL();
   } catch (const TRuntimeError& e) {
     EXPECT_NE(std::string(e.what()).find("DrawStroke_AlphaMax StrokePixmap"), std::string::npos);
   }
+}
+
+// No mask behaves as a full mask (vector path and tail).
+TEST_F(StrokeCompositor, MissingMaskActsAsFullMask) {
+  std::mt19937 rng(8);
+  auto dab = MakeRandom(41, 41, PF_A8, rng);
+  auto old = MakeRandom(64, 64, PF_RGBA8888, rng);
+  auto withMask = old->Copy(), without = old->Copy();
+  auto s1 = MakeFilled(64, 64, PF_A8, 0), s2 = MakeFilled(64, 64, PF_A8, 0);
+  w->SetPixmapOnPixmap(withMask, 0, 0, dab, 30, 5);
+  w->DrawStroke_AlphaMax(s1, old, 0.7, 0x102030, MakeFilled(64, 64, PF_A8, 255), 0);
+  w->SetPixmapOnPixmap(without, 0, 0, dab, 30, 5);
+  w->DrawStroke_AlphaMax(s2, old, 0.7, 0x102030, nullptr, 0);
+  EXPECT_EQ(PixelBytes(withMask), PixelBytes(without));
+  EXPECT_EQ(PixelBytes(s1), PixelBytes(s2));
 }

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/runtime_error.h"
+#include "raster/pixmap_pools.h"
+#include "raster/raster_services.h"
+
+namespace {
+
+constexpr int32_t kSlot = pixmapTileSize * pixmapTileSize * 4;
+
+std::vector<std::string> gMessages;
+void RecordMessage(const std::string& text) { gMessages.push_back(text); }
+
+int gBlocksLeft = 0;
+void* LimitedBlocks(size_t bytes) { return gBlocksLeft-- > 0 ? AllocateMemoryBlock(bytes) : nullptr; }
+
+TPixmapRef NoPixmaps(int32_t, int32_t, int32_t format) {
+  auto p = std::make_shared<TPixmap>();
+  p->format = format;
+  return p;
+}
+
+// Swaps the allocators and the message hook for one test and puts them back.
+class PixmapPools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gMessages.clear();
+    RasterMessageBoxHook = &RecordMessage;
+  }
+  void TearDown() override {
+    RasterMessageBoxHook = nullptr;
+    PoolBlockAllocator = &AllocateMemoryBlock;
+    PixmapAllocator = &TPixmap::Create;
+    TileBuffer.reset();
+    PanelBuffer.reset();
+  }
+};
+
+TBufferTilePixmap* Slot(const TPixmapRef& p) { return dynamic_cast<TBufferTilePixmap*>(p.get()); }
+TSubPixmap* Quarter(const TPixmapRef& p) { return dynamic_cast<TSubPixmap*>(p.get()); }
+
+int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+  std::fclose(f);
+  return static_cast<int64_t>(resident) * 4096;
+}
+
+}  // namespace
+
+TEST_F(PixmapPools, FourQuartersShareOneSlotAndTheFifthOpensAnother) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 4, kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 5; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_A8));
+  auto* first = Quarter(tiles[0])->ParentBufferTilePixmap;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(Quarter(tiles[i]), nullptr);
+    EXPECT_EQ(Quarter(tiles[i])->ParentBufferTilePixmap, first);
+    EXPECT_EQ(tiles[i]->pixels - first->pixels, i * 4096);
+    EXPECT_EQ(tiles[i]->pitch, pixmapTileSize);
+    EXPECT_EQ(tiles[i]->capacity, -1);
+    EXPECT_EQ(Quarter(tiles[i])->used, 1);
+  }
+  auto* second = Quarter(tiles[4])->ParentBufferTilePixmap;
+  EXPECT_NE(second, first);
+  ASSERT_EQ(pool->FragmentetTiles.size(), 1u);
+  EXPECT_EQ(pool->FragmentetTiles[0], second);
+  EXPECT_EQ(first->usedSubPixmaps, 4);
+  EXPECT_EQ(first->TilePixmapSet->nUsedTiles, 2);
+}
+
+TEST_F(PixmapPools, QuartersGoBackAndAreRefilledInPlace) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 4, kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 4; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_A8));
+  auto* slot = Quarter(tiles[0])->ParentBufferTilePixmap;
+  EXPECT_TRUE(pool->FragmentetTiles.empty());
+
+  uint8_t* freed = tiles[2]->pixels;
+  Quarter(tiles[2])->RemoveInstance();
+  ASSERT_EQ(pool->FragmentetTiles.size(), 1u);
+  EXPECT_EQ(pool->FragmentetTiles[0], slot);
+  auto refill = pool->GetBufferTilePixmap(pixmapTileSize, PF_A8);
+  EXPECT_EQ(refill->pixels, freed);
+  EXPECT_TRUE(pool->FragmentetTiles.empty());
+
+  // A shared quarter stays until its last owner gives it back.
+  Quarter(refill)->AddInstance();
+  Quarter(refill)->RemoveInstance();
+  EXPECT_EQ(slot->usedSubPixmaps, 4);
+  for (auto& t : {tiles[0], tiles[1], refill, tiles[3]}) Quarter(t)->RemoveInstance();
+  EXPECT_EQ(slot->used, 0);
+  EXPECT_EQ(slot->usedSubPixmaps, 0);
+  EXPECT_TRUE(pool->FragmentetTiles.empty());
+  EXPECT_EQ(slot->TilePixmapSet->nUsedTiles, 0);
+}
+
+TEST_F(PixmapPools, SlotsTakeTheRequestedShape) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
+  try {
+    pool->GetBufferTilePixmap(pixmapTileSizeHires, PF_RGBA8888);
+    FAIL();
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(e.what(), "TBufferTile/GetPixmap wrong parameters!");
+  }
+  auto hires = pool->GetBufferTilePixmap(pixmapTileSizeHires, PF_A8);
+  EXPECT_EQ(hires->width, 128);
+  EXPECT_EQ(hires->pitch, 128);
+  uint8_t* bytes = hires->pixels;
+  Slot(hires)->RemoveInstance();
+  auto rgba = pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+  ASSERT_EQ(rgba->pixels, bytes);  // the first free slot is reused
+  EXPECT_EQ(rgba->width, 64);
+  EXPECT_EQ(rgba->height, 64);
+  EXPECT_EQ(rgba->pitch, 256);
+  EXPECT_EQ(rgba->format, PF_RGBA8888);
+  EXPECT_EQ(Slot(rgba)->used, 1);
+  EXPECT_EQ(pool->GetUsedSize(), kSlot);
+}
+
+TEST_F(PixmapPools, FullPoolGrowsBySetsThenGroups) {
+  auto pool = TTilePixmapBuffer::Make(3, 2, 2, kSlot);  // 12 slots
+  EXPECT_EQ(pool->capacity, 12 * kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 12; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(pool->Groups.size(), 3u);
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  ASSERT_EQ(pool->Groups.size(), 4u);
+  EXPECT_EQ(pool->Groups[3]->Sets.size(), 1u);
+  EXPECT_EQ(Slot(tiles.back())->TilePixmapSet, pool->Groups[3]->Sets[0].get());
+  for (int i = 0; i < 3; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(pool->Groups.size(), 4u);
+  EXPECT_EQ(pool->Groups[3]->Sets.size(), 2u);
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(pool->Groups.size(), 5u);
+  EXPECT_EQ(pool->capacity, 18 * kSlot);
+  std::set<uint8_t*> distinct;
+  for (auto& t : tiles) distinct.insert(t->pixels);
+  EXPECT_EQ(distinct.size(), tiles.size());
+
+  // A slot given back in a full group makes that group eligible again.
+  uint8_t* freed = tiles[0]->pixels;
+  Slot(tiles[0])->RemoveInstance();
+  EXPECT_EQ(pool->GetBufferTilePixmap(pixmapTileSize, PF_BGRA8888)->pixels, freed);
+}
+
+TEST_F(PixmapPools, ExhaustedPoolWarnsOnceAndNeverSharesBytes) {
+  gBlocksLeft = 1;
+  PoolBlockAllocator = &LimitedBlocks;
+  auto pool = TTilePixmapBuffer::Make(1, 2, 2, kSlot);  // only one slab of two slots
+  EXPECT_EQ(pool->Groups[0]->Sets.size(), 1u);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 6; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(pool->outOfMemory, 1);
+  ASSERT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(gMessages[0], "Warning! Memory allocation failed! Quillora can no longer work properly!");
+  std::set<uint8_t*> distinct;
+  for (auto& t : tiles) {
+    ASSERT_NE(t->pixels, nullptr);
+    distinct.insert(t->pixels);
+  }
+  EXPECT_EQ(distinct.size(), tiles.size());
+  EXPECT_EQ(Slot(tiles[2]), nullptr);  // ordinary pixmaps past the pool
+  EXPECT_EQ(tiles[2]->capacity, 64 * 64 * 4);
+}
+
+TEST_F(PixmapPools, NoMemoryAtAllRaisesInsteadOfBorrowingThePanelArena) {
+  PanelBuffer = TPixmapBuffer::Make("PANEL BUFFER", 64, 64, PF_RGBA8888);
+  std::memset(PanelBuffer->buff, 0x5A, static_cast<size_t>(PanelBuffer->size));
+  gBlocksLeft = 0;
+  PoolBlockAllocator = &LimitedBlocks;
+  PixmapAllocator = &NoPixmaps;
+  TileBuffer = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+      FAIL();
+    } catch (const TRuntimeError& e) {
+      EXPECT_STREQ(e.what(), "F:GetBufferTilePixmap Pixmap.pixels=null");
+    }
+  }
+  EXPECT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(PanelBuffer->used, 0);
+  EXPECT_EQ(PanelBuffer->buff[0], 0x5A);
+  EXPECT_EQ(CreatePixmapSafe(8, 8, PF_A8, "test")->pixels, nullptr);
+}
+
+TEST_F(PixmapPools, ArenaPacksRequestsAndFallsBackWhenFull) {
+  auto arena = TPixmapBuffer::Make("TEST", 10, 10, PF_RGBA8888);
+  EXPECT_EQ(arena->size, 400);
+  auto a = arena->GetPixmap(5, 4, PF_A8);
+  EXPECT_EQ(a->pitch, 8);
+  EXPECT_EQ(a->pixels, arena->buff);
+  EXPECT_EQ(a->capacity, -1);
+  auto b = arena->GetPixmap(3, 1, PF_RGBA8888);
+  EXPECT_EQ(b->pixels, arena->buff + 32);
+  auto exact = arena->GetPixmap(89, 1, PF_RGBA8888);  // 32 + 12 + 356 = 400
+  EXPECT_EQ(exact->pixels, arena->buff + 44);
+  EXPECT_EQ(arena->used, 400);
+
+  arena->ResetPosition();
+  arena->GetPixmap(1, 1, PF_A8);
+  auto overflow = arena->GetPixmap(100, 1, PF_RGBA8888);  // 4 + 400 > 400
+  EXPECT_EQ(overflow->capacity, 400);
+  EXPECT_EQ(arena->used, 4);
+  EXPECT_TRUE(gMessages.empty());
+
+  PixmapAllocator = &NoPixmaps;
+  EXPECT_EQ(arena->GetPixmap(200, 200, PF_RGBA8888)->pixels, nullptr);
+  EXPECT_EQ(gMessages, std::vector<std::string>{"Memory allocation error!"});
+  try {
+    arena->GetPixmap(4, 4, PF_RGB888);
+    FAIL();
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(e.what(), "TPixmapBuffer/GetRequiredSize wrong format:4 widthPixmap:4 heightPixmap:4");
+  }
+}
+
+TEST_F(PixmapPools, ReservingLeavesPagesUntouched) {
+  const int64_t before = ResidentBytes();
+  auto arena = TPixmapBuffer::Make("BIG", 8192, 8192, PF_RGBA8888);  // 256 MiB
+  auto pool = TTilePixmapBuffer::Make(1, 8, 500, kSlot);              // 64 MB
+  ASSERT_NE(arena->buff, nullptr);
+  EXPECT_LT(ResidentBytes() - before, int64_t(32) << 20);
+}
