@@ -4,6 +4,12 @@
 #include "foundation/foundation_module.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
+#include "platform/dialog_responder.h"
+
+std::string ApplicationName;
+std::string ApplicationVersion;
+std::string VersionSuffix;
+std::string ApplicationTitle;
 
 void StartProgram() {
   static bool started = false;
@@ -18,6 +24,12 @@ void StartProgram() {
   DrawnErrorBox = 0;
   ReleaseMode = 1;
   DebugLinesOff = 1;
+
+  ApplicationName = "Quillora";
+  ApplicationVersion = "1.081";
+  VersionSuffix = "";
+  ApplicationTitle = ApplicationName + " " + ApplicationVersion + " " + VersionSuffix;
+  DialogTitle = ApplicationTitle;
 
   GameCustom = std::make_shared<TGameCustom>();
   GameCustom->SetPaths("Brantek/Quillora/");

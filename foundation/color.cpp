@@ -153,12 +153,36 @@ TColorRGB TColorHSV::toRGB() const {
     const double q = vv * (1.0 - ss * f);
     const double t = vv * (1.0 - ss * (1.0 - f));
     switch (static_cast<int>(i)) {
-      case 0: r = vv; g = t; b = p; break;
-      case 1: r = q; g = vv; b = p; break;
-      case 2: r = p; g = vv; b = t; break;
-      case 3: r = p; g = q; b = vv; break;
-      case 4: r = t; g = p; b = vv; break;
-      default: r = vv; g = p; b = q; break;
+      case 0:
+        r = vv;
+        g = t;
+        b = p;
+        break;
+      case 1:
+        r = q;
+        g = vv;
+        b = p;
+        break;
+      case 2:
+        r = p;
+        g = vv;
+        b = t;
+        break;
+      case 3:
+        r = p;
+        g = q;
+        b = vv;
+        break;
+      case 4:
+        r = t;
+        g = p;
+        b = vv;
+        break;
+      default:
+        r = vv;
+        g = p;
+        b = q;
+        break;
     }
   }
   TColorRGB c;
@@ -169,6 +193,10 @@ TColorRGB TColorHSV::toRGB() const {
   return c;
 }
 
-TColorHSV TColorHSV::fromARGB(int32_t argb) { return TColorRGB::fromARGB(argb, 1).toHSV(); }
+TColorHSV TColorHSV::fromARGB(int32_t argb) {
+  return TColorRGB::fromARGB(argb, 1).toHSV();
+}
 
-int32_t TColorHSV::toARGB() const { return toRGB().toARGB(); }
+int32_t TColorHSV::toARGB() const {
+  return toRGB().toARGB();
+}

@@ -22,7 +22,9 @@ void EnsureSingleInstance(const std::string& name) {
   if (lock == INSTANCE_LOCK_HELD_ELSEWHERE) ExitProgram(0);
 }
 
-void SetProgressMarker(const std::string& text) { ProgressMarker = text; }
+void SetProgressMarker(const std::string& text) {
+  ProgressMarker = text;
+}
 
 int32_t FatalErrorReport(const std::string& message, int32_t fatal) {
   if (DrawnErrorBox == 0) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-double tlVector2::Length() const { return std::sqrt(x * x + y * y); }
+double tlVector2::Length() const {
+  return std::sqrt(x * x + y * y);
+}
 
 tlVector2 tlVector2::Unit() const {
   const double len = Length();

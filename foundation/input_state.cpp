@@ -10,7 +10,9 @@ int32_t PlatformInputMode = 0;
 
 namespace {
 
-bool IsKeyCode(int32_t key) { return key >= 0 && key < 256; }
+bool IsKeyCode(int32_t key) {
+  return key >= 0 && key < 256;
+}
 
 }  // namespace
 
@@ -19,7 +21,9 @@ void TMousePointer::ClearButtons() {
   ClearMouseHit();
 }
 
-void TMousePointer::ClearMouseHit() { h1 = h2 = h3 = mh = 0; }
+void TMousePointer::ClearMouseHit() {
+  h1 = h2 = h3 = mh = 0;
+}
 
 int32_t TMousePointer::GetMh(int32_t clear) {
   const int32_t total = mh;
@@ -85,7 +89,9 @@ void InputMouseMove(int32_t x, int32_t y) {
   Mouse.yP = static_cast<float>(y);
 }
 
-void InputMouseWheel(int32_t delta) { Mouse.z += delta; }
+void InputMouseWheel(int32_t delta) {
+  Mouse.z += delta;
+}
 
 int32_t KeyHitBuffered(int32_t key) {
   if (!IsKeyCode(key) || KeyHitCounts[key] == 0) return 0;
@@ -93,7 +99,9 @@ int32_t KeyHitBuffered(int32_t key) {
   return 1;
 }
 
-int32_t KeyDownBuffered(int32_t key) { return IsKeyCode(key) ? KeyDownFlags[key] : 0; }
+int32_t KeyDownBuffered(int32_t key) {
+  return IsKeyCode(key) ? KeyDownFlags[key] : 0;
+}
 
 int32_t GetCharBuffered() {
   if (CharQueueHead == CharQueueTail) return 0;
@@ -102,7 +110,9 @@ int32_t GetCharBuffered() {
   return c;
 }
 
-int32_t AnyKeyHitBuffered() { return FirstKeyHitBuffered() >= 0 ? 1 : 0; }
+int32_t AnyKeyHitBuffered() {
+  return FirstKeyHitBuffered() >= 0 ? 1 : 0;
+}
 
 int32_t FirstKeyHitBuffered() {
   for (int32_t k = 0; k < 256; ++k) {
@@ -111,7 +121,9 @@ int32_t FirstKeyHitBuffered() {
   return -1;
 }
 
-void ClearKeyHitsBuffered() { KeyHitCounts.fill(0); }
+void ClearKeyHitsBuffered() {
+  KeyHitCounts.fill(0);
+}
 
 void FlushKeysBuffered() {
   KeyHitCounts.fill(0);
@@ -120,7 +132,11 @@ void FlushKeysBuffered() {
   CharQueueTail = 0;
 }
 
-void FlushMouse() { Mouse.ClearButtons(); }
+void FlushMouse() {
+  Mouse.ClearButtons();
+}
 
 // The platform keeps no polled mouse state of its own to flush.
-void FlushInput() { FlushKeysBuffered(); }
+void FlushInput() {
+  FlushKeysBuffered();
+}

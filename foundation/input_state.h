@@ -10,9 +10,9 @@
 class TMousePointer {
  public:
   int32_t Active = 1;
-  int32_t x = 0, y = 0;  // client pixels of the window
-  int32_t z = 0;         // wheel: sum of deltas seen by the framework's pump
-  float xP = 0.0f, yP = 0.0f;  // drawing space; the event loop writes canvas-view space
+  int32_t x = 0, y = 0;            // client pixels of the window
+  int32_t z = 0;                   // wheel: sum of deltas seen by the framework's pump
+  float xP = 0.0f, yP = 0.0f;      // drawing space; the event loop writes canvas-view space
   int32_t b1 = 0, b2 = 0, b3 = 0;  // 1 while left, right, middle is held
   int32_t mb = 0;                  // b1 + b2 + b3 at the last CalcButtonTotals
   int32_t h1 = 0, h2 = 0, h3 = 0;  // presses since the last ClearMouseHit

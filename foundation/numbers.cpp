@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-double Atan2Degrees(double y, double x) { return std::atan2(y, x) * kDegreesPerRadian; }
+double Atan2Degrees(double y, double x) {
+  return std::atan2(y, x) * kDegreesPerRadian;
+}
 
 }  // namespace
 
@@ -19,7 +21,9 @@ int32_t RoundToInt(double x) {
   return static_cast<int32_t>(x + 0.5 * sign);
 }
 
-int32_t RoundHalfUp(double x) { return static_cast<int32_t>(std::floor(x + 0.5)); }
+int32_t RoundHalfUp(double x) {
+  return static_cast<int32_t>(std::floor(x + 0.5));
+}
 
 int32_t RoundDownToInt(double x) {
   if (x > 0.0) return static_cast<int32_t>(x);
@@ -59,7 +63,9 @@ int32_t NextPowerOfTwoShift(int32_t n) {
   return p;
 }
 
-int32_t RandomChance(int32_t percent) { return percent >= Rand(1, 100) ? 1 : 0; }
+int32_t RandomChance(int32_t percent) {
+  return percent >= Rand(1, 100) ? 1 : 0;
+}
 
 int32_t DiffersLessThanPercent(int32_t a, int32_t b, int32_t percent) {
   const int64_t lower = a < b ? a : b;
@@ -73,7 +79,9 @@ void ClampPercent(int32_t& v) {
   if (v > 100) v = 100;
 }
 
-float HertzToMs(int32_t hz) { return hz == 0 ? 0.0f : 1000.0f / static_cast<float>(hz); }
+float HertzToMs(int32_t hz) {
+  return hz == 0 ? 0.0f : 1000.0f / static_cast<float>(hz);
+}
 
 int32_t ValueToSlot(float value, int32_t maximum, int32_t slots, int32_t ascending) {
   if (maximum == 0) return 0;
@@ -132,15 +140,13 @@ float VectorAngle(float dx, float dy) {
 }
 
 float GetAngleBetweenPoints(float x1, float y1, float x2, float y2) {
-  return static_cast<float>(
-      std::fmod(Atan2Degrees(static_cast<double>(y1) - y2, static_cast<double>(x2) - x1) + 360.0,
-                360.0));
+  return static_cast<float>(std::fmod(
+      Atan2Degrees(static_cast<double>(y1) - y2, static_cast<double>(x2) - x1) + 360.0, 360.0));
 }
 
 float GetAngleBetweenPointsClockwise(float x1, float y1, float x2, float y2) {
-  return static_cast<float>(
-      std::fmod(Atan2Degrees(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) + 360.0,
-                360.0));
+  return static_cast<float>(std::fmod(
+      Atan2Degrees(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) + 360.0, 360.0));
 }
 
 float AngleDistance(float a, float b) {

@@ -17,4 +17,6 @@ std::string GetSpecialFolder(int32_t csidl) {
   return std::string();
 }
 
-int32_t PathExists(const std::string& path) { return FileType(path) != FILETYPE_NONE ? 1 : 0; }
+int32_t PathExists(const std::string& path) {
+  return FileType(path) != FILETYPE_NONE ? 1 : 0;
+}

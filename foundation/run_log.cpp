@@ -7,7 +7,8 @@
 
 int32_t ReleaseMode = 0;
 int32_t DebugLinesOff = 0;
-TBasicDebugRef RunDebugLog;
+// Muted and without a file until the start-up makes the real one.
+TBasicDebugRef RunDebugLog = std::make_shared<TBasicDebug>();
 
 void PrintDebugLine(const std::string& text) {
   std::string line = ">>> ";
@@ -29,7 +30,8 @@ void TBasicDebug::InitFile() {
   if (name.empty()) return;
   file = OpenWriteStream(name);
   if (!file) return;
-  file->WriteLine("Run Debug file  - created in: " + CurrentDateText() + " at: " + CurrentTimeText());
+  file->WriteLine("Run Debug file  - created in: " + CurrentDateText() +
+                  " at: " + CurrentTimeText());
   file->Close();
   SetPermission();
 }

@@ -13,4 +13,6 @@ class TRuntimeError : public std::runtime_error {
 };
 
 // Raises a TRuntimeError with the given text.
-[[noreturn]] inline void RuntimeError(const std::string& text) { throw TRuntimeError(text); }
+[[noreturn]] inline void RuntimeError(const std::string& text) {
+  throw TRuntimeError(text);
+}

@@ -48,13 +48,18 @@ std::string SignificantText(double x, int precision) {
   // exponent notation, exactly as %g does.
   std::string sci = ToChars(x, std::chars_format::scientific, precision - 1);
   const size_t e = sci.find('e');
+  if (e == std::string::npos) return sci;
   const int exponent = std::atoi(sci.c_str() + e + 1);
   if (exponent >= -4 && exponent < precision) {
     std::string fixed = ToChars(x, std::chars_format::fixed, precision - 1 - exponent);
     if (fixed.find('.') == std::string::npos) fixed += '.';
     return fixed;
   }
-  if (sci.find('.') == std::string::npos) sci.insert(sci.find_first_of("0123456789") + 1, ".");
+  if (sci.find('.') == std::string::npos) {
+    // One significant digit: "1e+10" becomes "1.e+10".
+    const size_t digit = sci.find_first_of("0123456789");
+    return sci.substr(0, digit + 1) + '.' + sci.substr(digit + 1);
+  }
   return sci;
 }
 
@@ -221,7 +226,8 @@ std::string CodesToText(const std::vector<int32_t>& codes) {
 std::vector<int32_t> ShiftEncodeText(std::string_view text, int32_t step) {
   std::vector<int32_t> codes = TextToCodes(text);
   for (size_t i = 0; i < codes.size(); ++i) {
-    codes[i] = static_cast<int32_t>(codes[i] + static_cast<int64_t>(step) * static_cast<int64_t>(i + 1));
+    codes[i] =
+        static_cast<int32_t>(codes[i] + static_cast<int64_t>(step) * static_cast<int64_t>(i + 1));
   }
   return codes;
 }
@@ -229,7 +235,8 @@ std::vector<int32_t> ShiftEncodeText(std::string_view text, int32_t step) {
 std::string ShiftDecodeCodes(const std::vector<int32_t>& codes, int32_t step) {
   std::vector<int32_t> plain(codes);
   for (size_t i = 0; i < plain.size(); ++i) {
-    plain[i] = static_cast<int32_t>(plain[i] - static_cast<int64_t>(step) * static_cast<int64_t>(i + 1));
+    plain[i] =
+        static_cast<int32_t>(plain[i] - static_cast<int64_t>(step) * static_cast<int64_t>(i + 1));
   }
   return CodesToText(plain);
 }

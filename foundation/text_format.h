@@ -18,9 +18,13 @@ std::string FloatToText(float x, int32_t decimals, int32_t width, int32_t trim);
 // zeros kept, always a decimal point.
 std::string SignificantText(double x, int precision);
 // A float32 as the program writes one: "%#.9g" (0.5 -> "0.500000000").
-inline std::string FloatString(float x) { return SignificantText(x, 9); }
+inline std::string FloatString(float x) {
+  return SignificantText(x, 9);
+}
 // A double as the program writes one: "%#.17g".
-inline std::string DoubleString(double x) { return SignificantText(x, 17); }
+inline std::string DoubleString(double x) {
+  return SignificantText(x, 17);
+}
 std::string IntText(int64_t x);
 
 // Reads an integer the way settings and ini values are read: leading blanks
@@ -47,18 +51,32 @@ std::string CodesToText(const std::vector<int32_t>& codes);
 std::vector<int32_t> ShiftEncodeText(std::string_view text, int32_t step);
 // The inverse of ShiftEncodeText.
 std::string ShiftDecodeCodes(const std::vector<int32_t>& codes, int32_t step);
-inline std::string EmptyText() { return std::string(); }
+inline std::string EmptyText() {
+  return std::string();
+}
 
 // Appends one part of a composed line: text as it is, integers in decimal,
 // floats as FloatString, doubles as DoubleString.
-inline void AppendText(std::string& out, std::string_view part) { out += part; }
-inline void AppendText(std::string& out, const char* part) { out += part; }
-inline void AppendText(std::string& out, const std::string& part) { out += part; }
-inline void AppendText(std::string& out, char part) { out += part; }
-inline void AppendText(std::string& out, float part) { out += FloatString(part); }
-inline void AppendText(std::string& out, double part) { out += DoubleString(part); }
+inline void AppendText(std::string& out, std::string_view part) {
+  out += part;
+}
+inline void AppendText(std::string& out, const char* part) {
+  out += part;
+}
+inline void AppendText(std::string& out, const std::string& part) {
+  out += part;
+}
+inline void AppendText(std::string& out, char part) {
+  out += part;
+}
+inline void AppendText(std::string& out, float part) {
+  out += FloatString(part);
+}
+inline void AppendText(std::string& out, double part) {
+  out += DoubleString(part);
+}
 template <class T>
-  requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 inline void AppendText(std::string& out, T part) {
   out += IntText(static_cast<int64_t>(part));
 }

@@ -10,7 +10,9 @@ std::string UserDataPath;
 
 namespace {
 
-bool FolderExists(const std::string& path) { return FileType(path) == FILETYPE_FOLDER; }
+bool FolderExists(const std::string& path) {
+  return FileType(path) == FILETYPE_FOLDER;
+}
 
 }  // namespace
 

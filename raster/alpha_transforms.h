@@ -14,12 +14,20 @@
 
 class TPixmapTransform_Alpha : public TPixmapTransform {
  public:
-  TPixmapRef FastRotateScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
-  TPixmapRef BilinearRotateScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
+  TPixmapRef FastRotateScale(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
+  TPixmapRef BilinearRotateScale(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
   TPixmapRef FastScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
-  TPixmapRef BilinearScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
-  TPixmapRef FastShear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) override;
-  TPixmapRef BilinearShear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) override;
+  TPixmapRef BilinearScale(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
+  TPixmapRef FastShear(const TPixmapRef& src, double shearX, double shearY,
+                       TPixmapRef dst) override;
+  TPixmapRef BilinearShear(const TPixmapRef& src, double shearX, double shearY,
+                           TPixmapRef dst) override;
   TPixmapRef XFlip(const TPixmapRef& src, TPixmapRef dst) override;
   TPixmapRef YFlip(const TPixmapRef& src, TPixmapRef dst) override;
 
@@ -30,32 +38,41 @@ class TPixmapTransform_Alpha : public TPixmapTransform {
     PrepareRotateScale(w, h, angle, scale);
   }
   virtual TPixmapRef ScaleBrushPixmap(const TPixmapRef&, double, TPixmapRef) { return nullptr; }
-  virtual TPixmapRef RotateScaleBrushPixmap(const TPixmapRef&, double, double, TPixmapRef) { return nullptr; }
+  virtual TPixmapRef RotateScaleBrushPixmap(const TPixmapRef&, double, double, TPixmapRef) {
+    return nullptr;
+  }
 
  protected:
   const char* ClassName() const override { return "TPixmapTransform_Alpha"; }
 
  private:
-  TPixmapRef Shear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst, bool bilinear, const char* op);
+  TPixmapRef Shear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst,
+                   bool bilinear, const char* op);
 };
 
 // The program's A8 transform: fixed-point kernels below.
 class TcPixmapTransform_Alpha_FP : public TPixmapTransform_Alpha {
  public:
-  TPixmapRef FastRotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) override;
-  TPixmapRef BilinearRotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) override;
-  TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) override;
-  TPixmapRef BilinearScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) override;
+  TPixmapRef FastRotateScale(const TPixmapRef& src, double angle, double scale,
+                             TPixmapRef dst) override;
+  TPixmapRef BilinearRotateScale(const TPixmapRef& src, double angle, double scale,
+                                 TPixmapRef dst) override;
+  TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY,
+                       TPixmapRef dst) override;
+  TPixmapRef BilinearScale(const TPixmapRef& src, double scaleX, double scaleY,
+                           TPixmapRef dst) override;
   TPixmapRef ScaleBrushPixmap(const TPixmapRef& src, double scale, TPixmapRef dst) override;
-  TPixmapRef RotateScaleBrushPixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) override;
+  TPixmapRef RotateScaleBrushPixmap(const TPixmapRef& src, double angle, double scale,
+                                    TPixmapRef dst) override;
 
  protected:
   const char* ClassName() const override { return "TcPixmapTransform_Alpha_FP"; }
 
  private:
-  TPixmapRef Scale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst, bool bilinear, const char* op);
-  TPixmapRef RotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst, bool bilinear,
-                         const char* op);
+  TPixmapRef Scale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst,
+                   bool bilinear, const char* op);
+  TPixmapRef RotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst,
+                         bool bilinear, const char* op);
 };
 
 extern std::shared_ptr<TPixmapTransform_Alpha> AlphaTransform;
@@ -79,5 +96,7 @@ struct TRotateScaleGeometry {
   int32_t xCenterOut, yCenterOut;
   double sinAngle, cosAngle, scale;
 };
-int32_t NearestRotateScaleA8(const TA8View& src, const TA8Target& dst, const TRotateScaleGeometry& g);
-int32_t BilinearRotateScaleA8(const TA8View& src, const TA8Target& dst, const TRotateScaleGeometry& g);
+int32_t NearestRotateScaleA8(const TA8View& src, const TA8Target& dst,
+                             const TRotateScaleGeometry& g);
+int32_t BilinearRotateScaleA8(const TA8View& src, const TA8Target& dst,
+                              const TRotateScaleGeometry& g);

@@ -11,16 +11,19 @@ namespace {
 void CheckArray(const TByteArray2D& bytes, const char* fn) {
   if (bytes.empty() || bytes[0].empty()) RuntimeError(std::string(fn) + " empty byte array!");
   for (const auto& row : bytes) {
-    if (row.size() != bytes[0].size()) RuntimeError(std::string(fn) + " rows of different lengths!");
+    if (row.size() != bytes[0].size())
+      RuntimeError(std::string(fn) + " rows of different lengths!");
   }
-  if (bytes[0].size() > INT32_MAX / 4 || bytes.size() > INT32_MAX) RuntimeError(std::string(fn) + " byte array too large!");
+  if (bytes[0].size() > INT32_MAX / 4 || bytes.size() > INT32_MAX)
+    RuntimeError(std::string(fn) + " byte array too large!");
 }
 
 }  // namespace
 
 TPixmapRef ByteArrayToRGBAPixmap(const TByteArray2D& bytes, uint32_t color) {
   CheckArray(bytes, "F:ByteArrayToRGBAPixmap");
-  const int32_t width = static_cast<int32_t>(bytes[0].size()), height = static_cast<int32_t>(bytes.size());
+  const int32_t width = static_cast<int32_t>(bytes[0].size()),
+                height = static_cast<int32_t>(bytes.size());
   auto pixmap = AllocatePixmap(width, height, PF_RGBA8888, 4);
   if (!pixmap->pixels) return pixmap;
   const uint32_t rgb = color & 0x00FFFFFFu;
@@ -36,7 +39,8 @@ TPixmapRef ByteArrayToRGBAPixmap(const TByteArray2D& bytes, uint32_t color) {
 
 TPixmapRef ByteArrayToAlphaPixmap(const TByteArray2D& bytes) {
   CheckArray(bytes, "F:ByteArrayToAlphaPixmap");
-  const int32_t width = static_cast<int32_t>(bytes[0].size()), height = static_cast<int32_t>(bytes.size());
+  const int32_t width = static_cast<int32_t>(bytes[0].size()),
+                height = static_cast<int32_t>(bytes.size());
   auto pixmap = AllocatePixmap(width, height, PF_A8, 4);
   if (!pixmap->pixels) return pixmap;
   for (int32_t y = 0; y < height; ++y) std::memcpy(pixmap->PixelPtr(0, y), bytes[y].data(), width);
@@ -75,7 +79,10 @@ int32_t PixmapHasTransparency(const TPixmapRef& pixmap) {
 
 std::vector<std::vector<uint8_t>> MakeByteArrays(int32_t length, int32_t count, int32_t fill) {
   if (length < 0 || count < 0) RuntimeError("F:MakeByteArrays negative size!");
-  return std::vector<std::vector<uint8_t>>(count, std::vector<uint8_t>(length, fill > 0 ? uint8_t(fill) : 0));
+  return std::vector<std::vector<uint8_t>>(
+      count, std::vector<uint8_t>(length, fill > 0 ? uint8_t(fill) : 0));
 }
 
-std::vector<std::vector<uint8_t>> CopyByteArrays(const std::vector<std::vector<uint8_t>>& arrays) { return arrays; }
+std::vector<std::vector<uint8_t>> CopyByteArrays(const std::vector<std::vector<uint8_t>>& arrays) {
+  return arrays;
+}

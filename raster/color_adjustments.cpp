@@ -10,19 +10,25 @@
 
 namespace {
 
-inline int32_t Rnd(int32_t t) { return Div255Signed(t); }
-inline int32_t Mul(int32_t x, int32_t y) { return Div255Signed(x * y); }
+inline int32_t Rnd(int32_t t) {
+  return Div255Signed(t);
+}
+inline int32_t Mul(int32_t x, int32_t y) {
+  return Div255Signed(x * y);
+}
 
-void UninstalledHSL(const TPixmapRef&, const TPixmapRef&, int32_t, int32_t, int32_t, const TPixmapRef&) {
+void UninstalledHSL(const TPixmapRef&, const TPixmapRef&, int32_t, int32_t, int32_t,
+                    const TPixmapRef&) {
   RuntimeError("F:AdjustHSLFunc not installed!");
 }
 void UninstalledBC(const TPixmapRef&, const TPixmapRef&, int32_t, float, const TPixmapRef&) {
   RuntimeError("F:AdjustBrightnessContrastFunc not installed!");
 }
 
-void CheckAdjustment(const char* fn, const TPixmapRef& src, const TPixmapRef& dst, const TPixmapRef& mask) {
-  if (!src || !dst || !mask || !src->pixels || !dst->pixels || !mask->pixels || src->format != PF_RGBA8888 ||
-      dst->format != PF_RGBA8888 || mask->format != PF_A8) {
+void CheckAdjustment(const char* fn, const TPixmapRef& src, const TPixmapRef& dst,
+                     const TPixmapRef& mask) {
+  if (!src || !dst || !mask || !src->pixels || !dst->pixels || !mask->pixels ||
+      src->format != PF_RGBA8888 || dst->format != PF_RGBA8888 || mask->format != PF_A8) {
     RuntimeError(std::string(fn) + " Pixmap missing or of a wrong format!");
   }
   if (dst->width < src->width || dst->height < src->height || mask->width < src->width ||
@@ -81,12 +87,14 @@ void AdjustHSLColor(const THSLSettings& s, const uint8_t* in, int32_t out[3]) {
     out[2] = HueChannel(hB, q1, q2);
   }
   for (int c = 0; c < 3; ++c) {
-    out[c] = s.lightness < 0 ? out[c] - Mul(-s.lightness, out[c]) : out[c] + Rnd(s.lightness * (255 - out[c]));
+    out[c] = s.lightness < 0 ? out[c] - Mul(-s.lightness, out[c])
+                             : out[c] + Rnd(s.lightness * (255 - out[c]));
   }
 }
 
 inline void MixWithMask(const uint8_t* in, const int32_t adjusted[3], int32_t M, uint8_t* out) {
-  for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(Mul(adjusted[c], M) + Rnd(in[c] * (255 - M)));
+  for (int c = 0; c < 3; ++c)
+    out[c] = static_cast<uint8_t>(Mul(adjusted[c], M) + Rnd(in[c] * (255 - M)));
   out[3] = in[3];
 }
 
@@ -102,7 +110,8 @@ void BrightnessContrastTable(int32_t brightness, float contrast, int32_t table[2
 }
 
 template <typename AdjustColor>
-void RunAdjustment(const TPixmap& src, TPixmap& dst, const TPixmap& mask, int32_t n, AdjustColor adjust) {
+void RunAdjustment(const TPixmap& src, TPixmap& dst, const TPixmap& mask, int32_t n,
+                   AdjustColor adjust) {
   for (int32_t by = 0; by < src.height; by += n) {
     const uint8_t* srcRow = src.pixels + static_cast<ptrdiff_t>(by) * src.pitch;
     const uint8_t* maskRow = mask.pixels + static_cast<ptrdiff_t>(by) * mask.pitch;
@@ -128,13 +137,14 @@ void CheckBlockSize(const char* fn, int32_t n) {
 TAdjustHSLFunc AdjustHSLFunc = &UninstalledHSL;
 TAdjustBrightnessContrastFunc AdjustBrightnessContrastFunc = &UninstalledBC;
 
-void AdjustPixmapHSL(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift, int32_t saturation,
-                     int32_t lightness, const TPixmapRef& mask) {
+void AdjustPixmapHSL(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift,
+                     int32_t saturation, int32_t lightness, const TPixmapRef& mask) {
   AdjustPixmapHSLPreview(src, dst, hueShift, saturation, lightness, mask, 1);
 }
 
-void AdjustPixmapHSLPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift, int32_t saturation,
-                            int32_t lightness, const TPixmapRef& mask, int32_t blockSize) {
+void AdjustPixmapHSLPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift,
+                            int32_t saturation, int32_t lightness, const TPixmapRef& mask,
+                            int32_t blockSize) {
   CheckAdjustment("F:AdjustPixmapHSL", src, dst, mask);
   CheckBlockSize("F:AdjustPixmapHSL", blockSize);
   const THSLSettings settings{hueShift, saturation, lightness};
@@ -145,13 +155,14 @@ void AdjustPixmapHSLPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_
   });
 }
 
-void AdjustPixmapBrightnessContrast(const TPixmapRef& src, const TPixmapRef& dst, int32_t brightness, float contrast,
-                                    const TPixmapRef& mask) {
+void AdjustPixmapBrightnessContrast(const TPixmapRef& src, const TPixmapRef& dst,
+                                    int32_t brightness, float contrast, const TPixmapRef& mask) {
   AdjustPixmapBrightnessContrastPreview(src, dst, brightness, contrast, mask, 1);
 }
 
-void AdjustPixmapBrightnessContrastPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_t brightness,
-                                           float contrast, const TPixmapRef& mask, int32_t blockSize) {
+void AdjustPixmapBrightnessContrastPreview(const TPixmapRef& src, const TPixmapRef& dst,
+                                           int32_t brightness, float contrast,
+                                           const TPixmapRef& mask, int32_t blockSize) {
   CheckAdjustment("F:AdjustPixmapBrightnessContrast", src, dst, mask);
   CheckBlockSize("F:AdjustPixmapBrightnessContrast", blockSize);
   int32_t table[256];
@@ -167,9 +178,11 @@ void AdjustPixmapBrightnessContrastPreview(const TPixmapRef& src, const TPixmapR
 namespace {
 
 // Lays the gradient at position t over the pixmap's pixel.
-inline void LayGradient(const TPixmap& pixmap, uint8_t* p, double t, uint32_t colourA, uint32_t colourB) {
+inline void LayGradient(const TPixmap& pixmap, uint8_t* p, double t, uint32_t colourA,
+                        uint32_t colourB) {
   if (pixmap.format == PF_A8) {
-    const int32_t value = static_cast<int32_t>(t * static_cast<int32_t>(colourA) + (1 - t) * static_cast<int32_t>(colourB));
+    const int32_t value = static_cast<int32_t>(t * static_cast<int32_t>(colourA) +
+                                               (1 - t) * static_cast<int32_t>(colourB));
     p[0] = static_cast<uint8_t>(255 - Rnd((255 - value) * (255 - p[0])));
     return;
   }
@@ -181,13 +194,15 @@ inline void LayGradient(const TPixmap& pixmap, uint8_t* p, double t, uint32_t co
   const int32_t h = g[3], pa = p[3];
   const int32_t alpha = 255 - Rnd((255 - h) * (255 - pa));
   if (alpha <= 0) return;
-  for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((g[c] * h + Mul(pa, p[c]) * (255 - h)) / alpha);
+  for (int c = 0; c < 3; ++c)
+    p[c] = static_cast<uint8_t>((g[c] * h + Mul(pa, p[c]) * (255 - h)) / alpha);
   p[3] = static_cast<uint8_t>(alpha);
 }
 
 template <typename Position>
 void DrawGradient(const TPixmapRef& pixmap, uint32_t colourA, uint32_t colourB, Position position) {
-  if (!pixmap || !pixmap->pixels || (pixmap->format != PF_RGBA8888 && pixmap->format != PF_A8)) return;
+  if (!pixmap || !pixmap->pixels || (pixmap->format != PF_RGBA8888 && pixmap->format != PF_A8))
+    return;
   const int bpp = BytesPerPixel(pixmap->format);
   for (int32_t y = 0; y < pixmap->height; ++y) {
     uint8_t* row = pixmap->pixels + static_cast<ptrdiff_t>(y) * pixmap->pitch;
@@ -202,8 +217,8 @@ void DrawGradient(const TPixmapRef& pixmap, uint32_t colourA, uint32_t colourB, 
 
 }  // namespace
 
-void PixmapLinearGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colourA,
-                          uint32_t colourB) {
+void PixmapLinearGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          uint32_t colourA, uint32_t colourB) {
   const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
   const double v = dx * dx + dy * dy;
   if (v == 0) return;
@@ -221,8 +236,8 @@ void PixmapLinearGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int3
   });
 }
 
-void PixmapRadialGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colourA,
-                          uint32_t colourB) {
+void PixmapRadialGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          uint32_t colourA, uint32_t colourB) {
   const double rx = static_cast<double>(x2) - x1, ry = static_cast<double>(y2) - y1;
   const double radius = std::sqrt(rx * rx + ry * ry);
   DrawGradient(pixmap, colourA, colourB, [&](int32_t x, int32_t y) {

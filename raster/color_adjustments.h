@@ -16,26 +16,29 @@
 
 #include "platform/pixmap.h"
 
-void AdjustPixmapHSL(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift, int32_t saturation,
-                     int32_t lightness, const TPixmapRef& mask);
-void AdjustPixmapHSLPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift, int32_t saturation,
-                            int32_t lightness, const TPixmapRef& mask, int32_t blockSize);
-void AdjustPixmapBrightnessContrast(const TPixmapRef& src, const TPixmapRef& dst, int32_t brightness, float contrast,
-                                    const TPixmapRef& mask);
-void AdjustPixmapBrightnessContrastPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_t brightness,
-                                           float contrast, const TPixmapRef& mask, int32_t blockSize);
+void AdjustPixmapHSL(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift,
+                     int32_t saturation, int32_t lightness, const TPixmapRef& mask);
+void AdjustPixmapHSLPreview(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift,
+                            int32_t saturation, int32_t lightness, const TPixmapRef& mask,
+                            int32_t blockSize);
+void AdjustPixmapBrightnessContrast(const TPixmapRef& src, const TPixmapRef& dst,
+                                    int32_t brightness, float contrast, const TPixmapRef& mask);
+void AdjustPixmapBrightnessContrastPreview(const TPixmapRef& src, const TPixmapRef& dst,
+                                           int32_t brightness, float contrast,
+                                           const TPixmapRef& mask, int32_t blockSize);
 
-void PixmapLinearGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colourA,
-                          uint32_t colourB);
-void PixmapRadialGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colourA,
-                          uint32_t colourB);
+void PixmapLinearGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          uint32_t colourA, uint32_t colourB);
+void PixmapRadialGradient(const TPixmapRef& pixmap, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          uint32_t colourA, uint32_t colourB);
 
 // The full passes the layers call; they raise a TRuntimeError until
 // InitRasterTransforms installs AdjustPixmapHSL and
 // AdjustPixmapBrightnessContrast.
-using TAdjustHSLFunc = void (*)(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift, int32_t saturation,
-                                int32_t lightness, const TPixmapRef& mask);
-using TAdjustBrightnessContrastFunc = void (*)(const TPixmapRef& src, const TPixmapRef& dst, int32_t brightness,
-                                               float contrast, const TPixmapRef& mask);
+using TAdjustHSLFunc = void (*)(const TPixmapRef& src, const TPixmapRef& dst, int32_t hueShift,
+                                int32_t saturation, int32_t lightness, const TPixmapRef& mask);
+using TAdjustBrightnessContrastFunc = void (*)(const TPixmapRef& src, const TPixmapRef& dst,
+                                               int32_t brightness, float contrast,
+                                               const TPixmapRef& mask);
 extern TAdjustHSLFunc AdjustHSLFunc;
 extern TAdjustBrightnessContrastFunc AdjustBrightnessContrastFunc;

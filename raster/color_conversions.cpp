@@ -37,13 +37,26 @@ void HSBtoRGB(float hue, float saturation, float brightness, int32_t& r, int32_t
   float R, G, B;
   switch (static_cast<int32_t>(i)) {
     case 0:
-    case 6: R = brightness, G = t, B = p; break;
-    case 1: R = q, G = brightness, B = p; break;
-    case 2: R = p, G = brightness, B = t; break;
-    case 3: R = p, G = q, B = brightness; break;
-    case 4: R = t, G = p, B = brightness; break;
-    case 5: R = brightness, G = p, B = q; break;
-    default: return;
+    case 6:
+      R = brightness, G = t, B = p;
+      break;
+    case 1:
+      R = q, G = brightness, B = p;
+      break;
+    case 2:
+      R = p, G = brightness, B = t;
+      break;
+    case 3:
+      R = p, G = q, B = brightness;
+      break;
+    case 4:
+      R = t, G = p, B = brightness;
+      break;
+    case 5:
+      R = brightness, G = p, B = q;
+      break;
+    default:
+      return;
   }
   r = static_cast<int32_t>(R * 255);
   g = static_cast<int32_t>(G * 255);

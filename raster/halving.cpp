@@ -15,9 +15,11 @@ TPixmapRef UninstalledHalve(const TPixmapRef&, TPixmapRef) {
 }
 
 // The destination of a resampling: new when null, else checked.
-TPixmapRef Output(const char* fn, TPixmapRef dst, int32_t width, int32_t height, int32_t newFormat, int bpp) {
+TPixmapRef Output(const char* fn, TPixmapRef dst, int32_t width, int32_t height, int32_t newFormat,
+                  int bpp) {
   if (!dst) return AllocatePixmap(width, height, newFormat, 4);
-  if (!dst->pixels || BytesPerPixel(dst->format) != bpp || dst->width < width || dst->height < height) {
+  if (!dst->pixels || BytesPerPixel(dst->format) != bpp || dst->width < width ||
+      dst->height < height) {
     RuntimeError(std::string(fn) + " Destination smaller than " + std::to_string(width) + " x " +
                  std::to_string(height) + " or of another pixel size!");
   }
@@ -32,8 +34,8 @@ void CheckSource(const char* fn, const TPixmapRef& src, int bpp) {
 
 // Box halving of four-byte pixels. Two channels at a time in 16-bit lanes of
 // a 32-bit word: a lane sums four bytes (at most 1020), so nothing carries.
-void BoxHalveRGBA(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride, int32_t outW,
-                  int32_t outH) {
+void BoxHalveRGBA(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride,
+                  int32_t outW, int32_t outH) {
   constexpr uint32_t kLow = 0x00FF00FFu;
   for (int32_t y = 0; y < outH; ++y) {
     const uint8_t* s0 = src + 2 * y * srcStride;
@@ -46,14 +48,16 @@ void BoxHalveRGBA(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t d
       std::memcpy(&c, s1 + 8 * x, 4);
       std::memcpy(&e, s1 + 8 * x + 4, 4);
       const uint32_t even = (a & kLow) + (b & kLow) + (c & kLow) + (e & kLow);
-      const uint32_t odd = ((a >> 8) & kLow) + ((b >> 8) & kLow) + ((c >> 8) & kLow) + ((e >> 8) & kLow);
+      const uint32_t odd =
+          ((a >> 8) & kLow) + ((b >> 8) & kLow) + ((c >> 8) & kLow) + ((e >> 8) & kLow);
       const uint32_t out = ((even >> 2) & kLow) | (((odd >> 2) & kLow) << 8);
       std::memcpy(d + 4 * x, &out, 4);
     }
   }
 }
 
-void BoxHalveA8(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride, int32_t outW, int32_t outH) {
+void BoxHalveA8(const uint8_t* src, int64_t srcStride, uint8_t* dst, int64_t dstStride,
+                int32_t outW, int32_t outH) {
   for (int32_t y = 0; y < outH; ++y) {
     const uint8_t* s0 = src + 2 * y * srcStride;
     const uint8_t* s1 = s0 + srcStride;
@@ -168,10 +172,12 @@ TPixmapRef DoublePixmap(const TPixmapRef& src, TPixmapRef dst) {
   return dst;
 }
 
-void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask, const TPixmapRef& dst) {
+void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask,
+                             const TPixmapRef& dst) {
   CheckSource("F:MakeThumbnailTilePixmap", tile, 4);
   CheckSource("F:MakeThumbnailTilePixmap", mask, 1);
-  if (!dst || !dst->pixels || BytesPerPixel(dst->format) != 4) RuntimeError("F:MakeThumbnailTilePixmap no destination!");
+  if (!dst || !dst->pixels || BytesPerPixel(dst->format) != 4)
+    RuntimeError("F:MakeThumbnailTilePixmap no destination!");
   int32_t a = 0;
   if (tile->width == dst->width) {
     a = 1;
@@ -198,8 +204,8 @@ void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask, con
   }
 }
 
-int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height, int32_t pitch,
-                               double w1, double w2, double w3, double w4) {
+int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
+                               int32_t pitch, double w1, double w2, double w3, double w4) {
   const uint32_t W1 = static_cast<uint32_t>(static_cast<int32_t>(w1 * 65536));
   const uint32_t W2 = static_cast<uint32_t>(static_cast<int32_t>(w2 * 65536));
   const uint32_t W3 = static_cast<uint32_t>(static_cast<int32_t>(w3 * 65536));

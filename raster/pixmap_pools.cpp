@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/run_log.h"
 #include "foundation/runtime_error.h"
 #include "raster/raster_services.h"
 
 std::shared_ptr<TTilePixmapBuffer> TileBuffer;
-TPixmapBufferRef PanelBuffer, TransformBuffer, BrushAlphaBufferA, BrushAlphaBufferB, CurrentBrushAlphaBuffer,
-    BrushPointerBuffer, BrushSizeSelectorBuffer, TransformPreviewBufferA, TransformPreviewBufferB,
-    TileCompositeBuffer;
+TPixmapBufferRef PanelBuffer, TransformBuffer, BrushAlphaBufferA, BrushAlphaBufferB,
+    CurrentBrushAlphaBuffer, BrushPointerBuffer, BrushSizeSelectorBuffer, TransformPreviewBufferA,
+    TransformPreviewBufferB, TileCompositeBuffer;
 
 TPoolBlockAllocator PoolBlockAllocator = &AllocateMemoryBlock;
 
@@ -19,10 +20,13 @@ const char* const kPoolCaller = "TTilePixmapBuffer/GetBufferTilePixmap";
 // Row pitch of the pool's and arenas' formats, 0 for any other format.
 int64_t PitchFor(int32_t width, int32_t format) {
   switch (format) {
-    case PF_A8: return (static_cast<int64_t>(width) + 3) & ~int64_t(3);
+    case PF_A8:
+      return (static_cast<int64_t>(width) + 3) & ~int64_t(3);
     case PF_BGRA8888:
-    case PF_RGBA8888: return static_cast<int64_t>(width) * 4;
-    default: return 0;
+    case PF_RGBA8888:
+      return static_cast<int64_t>(width) * 4;
+    default:
+      return 0;
   }
 }
 
@@ -34,7 +38,8 @@ TPixmapBuffer::~TPixmapBuffer() {
   if (buff) FreeMemoryBlock(buff);
 }
 
-TPixmapBufferRef TPixmapBuffer::Make(const std::string& name, int32_t width, int32_t height, int32_t format) {
+TPixmapBufferRef TPixmapBuffer::Make(const std::string& name, int32_t width, int32_t height,
+                                     int32_t format) {
   auto arena = std::make_shared<TPixmapBuffer>();
   arena->nameID = name;
   const int64_t bytes = arena->GetRequiredSize(width, height, format);
@@ -47,7 +52,8 @@ int64_t TPixmapBuffer::GetRequiredSize(int32_t width, int32_t height, int32_t fo
   const int64_t rowBytes = PitchFor(width, format);
   if (rowBytes == 0 && format != PF_A8 && format != PF_BGRA8888 && format != PF_RGBA8888) {
     RuntimeError("TPixmapBuffer/GetRequiredSize wrong format:" + std::to_string(format) +
-                 " widthPixmap:" + std::to_string(width) + " heightPixmap:" + std::to_string(height));
+                 " widthPixmap:" + std::to_string(width) +
+                 " heightPixmap:" + std::to_string(height));
   }
   if (width < 0 || height < 0 || rowBytes > INT32_MAX) {
     RuntimeError("TPixmapBuffer/GetRequiredSize wrong size widthPixmap:" + std::to_string(width) +
@@ -65,8 +71,9 @@ TPixmapRef TPixmapBuffer::GetPixmap(int32_t width, int32_t height, int32_t forma
     return pixmap;
   }
   RasterDebugLine(nameID + " OUT OF SIZE -> creating new pixmap: " + std::to_string(width) + " x " +
-                  std::to_string(height) + " format:" + std::to_string(format) + " used:" + std::to_string(used) +
-                  " required:" + std::to_string(need) + " size:" + std::to_string(size) +
+                  std::to_string(height) + " format:" + std::to_string(format) +
+                  " used:" + std::to_string(used) + " required:" + std::to_string(need) +
+                  " size:" + std::to_string(size) +
                   " GCMemeAlloced:" + std::to_string(RuntimeAllocatedBytes()));
   auto pixmap = AllocatePixmap(width, height, format, 4);
   if (!pixmap->pixels) ShowRasterMessage("Memory allocation error!");
@@ -84,7 +91,8 @@ std::shared_ptr<TBufferTilePixmap> TBufferTilePixmap::Make(TTilePixmapSet* set, 
 }
 
 void TBufferTilePixmap::SetParamaters(int32_t tileSize, int32_t format) {
-  if (tileSize == pixmapTileSizeHires && format != PF_A8) RuntimeError("TBufferTile/GetPixmap wrong parameters!");
+  if (tileSize == pixmapTileSizeHires && format != PF_A8)
+    RuntimeError("TBufferTile/GetPixmap wrong parameters!");
   // A size or format that would not fit the slot would spill into the next
   // tile's bytes; refuse it the same way.
   const int64_t rowBytes = PitchFor(tileSize, format);
@@ -100,10 +108,14 @@ void TBufferTilePixmap::SetParamaters(int32_t tileSize, int32_t format) {
 
 std::shared_ptr<TSubPixmap>& TBufferTilePixmap::SubPixmapAt(int position) {
   switch (position) {
-    case 0: return SubPixmap1;
-    case 1: return SubPixmap2;
-    case 2: return SubPixmap3;
-    default: return SubPixmap4;
+    case 0:
+      return SubPixmap1;
+    case 1:
+      return SubPixmap2;
+    case 2:
+      return SubPixmap3;
+    default:
+      return SubPixmap4;
   }
 }
 
@@ -141,7 +153,9 @@ void TBufferTilePixmap::RemoveInstance() {
     TTilePixmapGroup* group = TilePixmapSet->TilePixmapGroup;
     if (group && group->nFullSets == static_cast<int32_t>(group->Sets.size())) --group->nFullSets;
   }
-  if (used < 0) RasterDebugLine("---------ATTENTION----------- TBufferTile/Remove used:" + std::to_string(used) + "<0");
+  if (used < 0)
+    RasterDebugLine(
+        "---------ATTENTION----------- TBufferTile/Remove used:" + std::to_string(used) + "<0");
 }
 
 void TBufferTilePixmap::RemoveSubPixmapInstance(TSubPixmap* sub) {
@@ -151,7 +165,8 @@ void TBufferTilePixmap::RemoveSubPixmapInstance(TSubPixmap* sub) {
   }
   --usedSubPixmaps;
   TTilePixmapBuffer* pool = nullptr;
-  if (TilePixmapSet && TilePixmapSet->TilePixmapGroup) pool = TilePixmapSet->TilePixmapGroup->TilePixmapBuffer;
+  if (TilePixmapSet && TilePixmapSet->TilePixmapGroup)
+    pool = TilePixmapSet->TilePixmapGroup->TilePixmapBuffer;
   if (usedSubPixmaps == 0) {
     RemoveInstance();
     if (pool) pool->RemoveFragmented(this);
@@ -173,10 +188,12 @@ void TSubPixmap::RemoveInstance() {
 
 // ---- slabs ----
 
-TTilePixmapSet::~TTilePixmapSet() { DeleteData(); }
+TTilePixmapSet::~TTilePixmapSet() {
+  DeleteData();
+}
 
-std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, int32_t id, int32_t nTiles,
-                                                     int32_t tileCapacity) {
+std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, int32_t id,
+                                                     int32_t nTiles, int32_t tileCapacity) {
   const int64_t bytes = static_cast<int64_t>(nTiles) * tileCapacity;
   if (nTiles <= 0 || tileCapacity <= 0) return nullptr;
   void* block = PoolBlockAllocator(static_cast<size_t>(bytes));
@@ -188,7 +205,8 @@ std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, in
   set->buff = static_cast<uint8_t*>(block);
   set->Tiles.reserve(nTiles);
   for (int32_t i = 0; i < nTiles; ++i) {
-    set->Tiles.push_back(TBufferTilePixmap::Make(set.get(), set->buff + static_cast<int64_t>(i) * tileCapacity));
+    set->Tiles.push_back(
+        TBufferTilePixmap::Make(set.get(), set->buff + static_cast<int64_t>(i) * tileCapacity));
   }
   set->capacity = bytes;
   return set;
@@ -222,8 +240,9 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
   RasterDebugLine("CURRENT Set:" + std::to_string(id) +
                   " Group:" + std::to_string(TilePixmapGroup ? TilePixmapGroup->id : -1));
   if (pool) pool->DebugPrint();
-  RuntimeError("TTilePixmapSet/GetBufferTilePixmap Tile=null!  tileSize:" + std::to_string(tileSize) +
-               " format:" + std::to_string(format) + " nUsedTiles:" + std::to_string(nUsedTiles));
+  RuntimeError(
+      "TTilePixmapSet/GetBufferTilePixmap Tile=null!  tileSize:" + std::to_string(tileSize) +
+      " format:" + std::to_string(format) + " nUsedTiles:" + std::to_string(nUsedTiles));
 }
 
 int64_t TTilePixmapSet::GetUsedSize() const {
@@ -240,8 +259,15 @@ void TTilePixmapSet::Reset() {
 }
 
 void TTilePixmapSet::DeleteData() {
+  // Tiles still held elsewhere keep their objects but no longer point into
+  // the freed slab.
+  for (auto& slot : Tiles) {
+    for (auto* sub : {slot->SubPixmap1.get(), slot->SubPixmap2.get(), slot->SubPixmap3.get(),
+                      slot->SubPixmap4.get()}) {
+      if (sub) sub->pixels = nullptr, sub->TilePixmapSet = nullptr;
+    }
+  }
   Reset();
-  // Tiles still held elsewhere keep their objects but no longer point here.
   for (auto& slot : Tiles) {
     slot->TilePixmapSet = nullptr;
     slot->pixels = nullptr;
@@ -263,7 +289,8 @@ std::unique_ptr<TTilePixmapGroup> TTilePixmapGroup::Make(TTilePixmapBuffer* pool
 
 int32_t TTilePixmapGroup::AddSets(int32_t n, int32_t nTilesPerSet, int32_t tileCapacity) {
   for (int32_t i = 0; i < n; ++i) {
-    auto set = TTilePixmapSet::Make(this, static_cast<int32_t>(Sets.size()), nTilesPerSet, tileCapacity);
+    auto set =
+        TTilePixmapSet::Make(this, static_cast<int32_t>(Sets.size()), nTilesPerSet, tileCapacity);
     if (!set) return -1;
     Sets.push_back(std::move(set));
   }
@@ -300,16 +327,18 @@ void TTilePixmapGroup::Reset() {
 }
 
 void TTilePixmapGroup::DeleteData() {
-  Reset();
-  TilePixmapBuffer = nullptr;
+  // Each set resets its own slots once it has detached the tiles still held.
   for (auto& set : Sets) set->DeleteData();
+  nFullSets = 0;
+  TilePixmapBuffer = nullptr;
   Sets.clear();
 }
 
 // ---- the pool ----
 
 std::shared_ptr<TTilePixmapBuffer> TTilePixmapBuffer::Make(int32_t nGroups, int32_t nSetsPerGroup,
-                                                           int32_t nTilesPerSet, int32_t tileCapacity) {
+                                                           int32_t nTilesPerSet,
+                                                           int32_t tileCapacity) {
   auto pool = std::make_shared<TTilePixmapBuffer>();
   pool->nGroupsStarting = nGroups;
   pool->nSetsPerGroup = nSetsPerGroup;
@@ -335,7 +364,8 @@ TPixmapRef TTilePixmapBuffer::GetBufferTilePixmap(int32_t tileSize, int32_t form
     return sub;
   }
   for (auto& group : Groups) {
-    if (group->nFullSets < static_cast<int32_t>(group->Sets.size())) return group->GetBufferTilePixmap(tileSize, format);
+    if (group->nFullSets < static_cast<int32_t>(group->Sets.size()))
+      return group->GetBufferTilePixmap(tileSize, format);
   }
   if (Groups.empty() || static_cast<int32_t>(Groups.back()->Sets.size()) >= nSetsPerGroup) {
     Groups.push_back(TTilePixmapGroup::Make(this, static_cast<int32_t>(Groups.size())));
@@ -382,18 +412,20 @@ void TTilePixmapBuffer::RemoveFragmented(TBufferTilePixmap* slot) {
 }
 
 void TTilePixmapBuffer::DebugPrint() const {
-  if (!RasterDebugLineHook) return;
+  if (DebugLinesOff != 0 && !RasterDebugLineHook) return;
   constexpr double kMB = 1024.0 * 1024.0;
   RasterDebugLine("------TilePixmapBuffer DEBUG---------");
   RasterDebugLine("fragmentet tiles:" + std::to_string(FragmentetTiles.size()));
   int64_t usedSlots = 0, totalSlots = 0;
   for (const auto& group : Groups) {
-    RasterDebugLine(" Group:" + std::to_string(group->id) + " used MB:" + std::to_string(group->GetUsedSize() / kMB) +
-                    " / " + std::to_string(group->capacity / kMB));
+    RasterDebugLine(" Group:" + std::to_string(group->id) +
+                    " used MB:" + std::to_string(group->GetUsedSize() / kMB) + " / " +
+                    std::to_string(group->capacity / kMB));
     for (const auto& set : group->Sets) {
-      RasterDebugLine("  Set:" + std::to_string(set->id) + " used MB:" + std::to_string(set->GetUsedSize() / kMB) +
-                      " / " + std::to_string(set->capacity / kMB) + " tiles:" + std::to_string(set->nUsedTiles) +
-                      " / " + std::to_string(set->Tiles.size()));
+      RasterDebugLine("  Set:" + std::to_string(set->id) +
+                      " used MB:" + std::to_string(set->GetUsedSize() / kMB) + " / " +
+                      std::to_string(set->capacity / kMB) + " tiles:" +
+                      std::to_string(set->nUsedTiles) + " / " + std::to_string(set->Tiles.size()));
       usedSlots += set->nUsedTiles;
       totalSlots += static_cast<int64_t>(set->Tiles.size());
       for (const auto& slot : set->Tiles) {
@@ -405,7 +437,8 @@ void TTilePixmapBuffer::DebugPrint() const {
     }
   }
   RasterDebugLine(" total tiles:" + std::to_string(usedSlots) + " / " + std::to_string(totalSlots) +
-                  " used MB:" + std::to_string(GetUsedSize() / kMB) + " / " + std::to_string(capacity / kMB));
+                  " used MB:" + std::to_string(GetUsedSize() / kMB) + " / " +
+                  std::to_string(capacity / kMB));
 }
 
 // ---- entry points ----
@@ -417,7 +450,8 @@ TPixmapRef GetBufferTilePixmap(int32_t tileSize, int32_t format) {
   return tile;
 }
 
-TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format, const std::string& callerName) {
+TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format,
+                            const std::string& callerName) {
   (void)callerName;
   TPixmapRef pixmap = AllocatePixmap(width, height, format, 4);
   if (!pixmap->pixels) RasterDebugLine("CreatePixmapSafe - memory allocation failed!");

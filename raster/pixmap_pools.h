@@ -34,9 +34,9 @@ class TPixmapBuffer {
  public:
   std::string nameID;
   uint8_t* buff = nullptr;
-  int64_t size = 0;  // bytes reserved
-  int64_t used = 0;  // bytes handed out since the last rewind
-  int32_t pitch = 0; // row pitch of the last size request
+  int64_t size = 0;   // bytes reserved
+  int64_t used = 0;   // bytes handed out since the last rewind
+  int32_t pitch = 0;  // row pitch of the last size request
 
   TPixmapBuffer() = default;
   TPixmapBuffer(const TPixmapBuffer&) = delete;
@@ -46,7 +46,8 @@ class TPixmapBuffer {
   // An arena able to hold one pixmap of width x height in the format. When
   // the block cannot be reserved the arena has size 0 and serves every
   // request with an ordinary pixmap.
-  static TPixmapBufferRef Make(const std::string& name, int32_t width, int32_t height, int32_t format);
+  static TPixmapBufferRef Make(const std::string& name, int32_t width, int32_t height,
+                               int32_t format);
   // A pixmap over the arena's next free bytes (not cleared, capacity -1), or
   // an ordinary pixmap when the arena is full (null pixels when that fails
   // too, after the "Memory allocation error!" message).
@@ -165,7 +166,8 @@ TPixmapRef GetBufferTilePixmap(int32_t tileSize, int32_t format);
 // An ordinary pixmap (rows aligned to 4). When memory is exhausted its pixels
 // are null and the caller reports it; it never borrows an arena's memory,
 // since another user of that arena would overwrite it.
-TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format, const std::string& callerName);
+TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format,
+                            const std::string& callerName);
 
 // Test seam: how slabs and arena blocks are reserved.
 using TPoolBlockAllocator = void* (*)(size_t bytes);

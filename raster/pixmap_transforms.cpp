@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/raster_services.h"
@@ -16,9 +20,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Sizes come from user-controlled scales; refuse what no int32 can hold.
-int32_t SizeToInt(double v, const char* what) {
-  if (!(v > -2147483648.0 && v < 2147483648.0)) RuntimeError(std::string(what) + " output size out of range");
+// Sizes come from user-controlled scales. They saturate instead of
+// overflowing, so a size check (the transform buffer's) simply fails and a
+// transform of that size finds no memory.
+int32_t SizeToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
 
@@ -33,21 +41,55 @@ bool Overlaps(const TPixmap& a, const TPixmap& b) {
 
 // Straight-alpha bilinear blend. Weights are formed as the products of the
 // complements so that every caller gets the same bits.
-inline void BlendBilinear(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11, double fx,
-                          double gx, double fy, double gy, uint8_t* out) {
+inline void BlendBilinear(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01,
+                          const uint8_t* p11, double fx, double gx, double fy, double gy,
+                          uint8_t* out) {
   const double w00 = gx * gy, w10 = fx * gy, w01 = gx * fy, w11 = fx * fy;
   if (p00[3] > 0 && p10[3] > 0 && p01[3] > 0 && p11[3] > 0) {
+#if defined(__SSE2__)
+    // Two channels per register; every lane does the scalar sum in the same
+    // order, so the bits are those of the plain loop below.
+    const __m128i zero = _mm_setzero_si128();
+    const auto widen = [&zero](const uint8_t* p, __m128d& lo, __m128d& hi) {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+      lo = _mm_cvtepi32_pd(w);
+      hi = _mm_cvtepi32_pd(_mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2)));
+    };
+    __m128d a0, a1, b0, b1, c0, c1, d0, d1;
+    widen(p00, a0, a1), widen(p10, b0, b1), widen(p01, c0, c1), widen(p11, d0, d1);
+    const __m128d v00 = _mm_set1_pd(w00), v10 = _mm_set1_pd(w10), v01 = _mm_set1_pd(w01),
+                  v11 = _mm_set1_pd(w11);
+    const __m128d lo = _mm_add_pd(
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(v00, a0), _mm_mul_pd(v10, b0)), _mm_mul_pd(v01, c0)),
+        _mm_mul_pd(v11, d0));
+    const __m128d hi = _mm_add_pd(
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(v00, a1), _mm_mul_pd(v10, b1)), _mm_mul_pd(v01, c1)),
+        _mm_mul_pd(v11, d1));
+    const __m128i ints = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
+    const int32_t packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out, &packed, 4);
+#else
     for (int c = 0; c < 4; ++c) {
-      out[c] = static_cast<uint8_t>(static_cast<int32_t>(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c]));
+      out[c] = static_cast<uint8_t>(
+          static_cast<int32_t>(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c]));
     }
+#endif
     return;
   }
   // A transparent corner has no colour: take the colour of the first opaque
   // one so an edge does not darken, and blend alpha alone.
-  const uint8_t* colour = p00[3] > 0 ? p00 : p10[3] > 0 ? p10 : p01[3] > 0 ? p01 : p11[3] > 0 ? p11 : nullptr;
+  const uint8_t* colour = p00[3] > 0   ? p00
+                          : p10[3] > 0 ? p10
+                          : p01[3] > 0 ? p01
+                          : p11[3] > 0 ? p11
+                                       : nullptr;
   if (!colour) return;
   out[0] = colour[0], out[1] = colour[1], out[2] = colour[2];
-  out[3] = static_cast<uint8_t>(static_cast<int32_t>(w00 * p00[3] + w10 * p10[3] + w01 * p01[3] + w11 * p11[3]));
+  out[3] = static_cast<uint8_t>(
+      static_cast<int32_t>(w00 * p00[3] + w10 * p10[3] + w01 * p01[3] + w11 * p11[3]));
 }
 
 // One bilinear RGBA sample at a position already known to lie in the source.
@@ -57,7 +99,8 @@ inline void SampleBilinear(const TPixmap& src, double x, double y, uint8_t* out)
   const double fx = x - ix, fy = y - iy;
   const uint8_t* row0 = src.pixels + static_cast<ptrdiff_t>(iy) * src.pitch;
   const uint8_t* row1 = src.pixels + static_cast<ptrdiff_t>(iy1) * src.pitch;
-  BlendBilinear(row0 + 4 * ix, row0 + 4 * ix1, row1 + 4 * ix, row1 + 4 * ix1, fx, 1 - fx, fy, 1 - fy, out);
+  BlendBilinear(row0 + 4 * ix, row0 + 4 * ix1, row1 + 4 * ix, row1 + 4 * ix1, fx, 1 - fx, fy,
+                1 - fy, out);
 }
 
 inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) {
@@ -71,8 +114,8 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
 // ---- geometry ----
 
 void TPixmapTransform::PrepareScale(int32_t w, int32_t h, double scaleX, double scaleY) {
-  widthOut = SizeToInt(std::ceil(w * scaleX), "PrepareScale");
-  heightOut = SizeToInt(std::ceil(h * scaleY), "PrepareScale");
+  widthOut = SizeToInt(std::ceil(w * scaleX));
+  heightOut = SizeToInt(std::ceil(h * scaleY));
 }
 
 void TPixmapTransform::PrepareRotateScale(int32_t w, int32_t h, double angle, double scale) {
@@ -95,19 +138,19 @@ void TPixmapTransform::PrepareRotateScale(int32_t w, int32_t h, double angle, do
   }
   rWidth = (maxX - minX) / 2;
   rHeight = (maxY - minY) / 2;
-  xCenterOut = SizeToInt(rWidth + 1, "PrepareRotateScale");
-  yCenterOut = SizeToInt(rHeight + 1, "PrepareRotateScale");
-  widthOut = SizeToInt(2.0 * xCenterOut, "PrepareRotateScale");
-  heightOut = SizeToInt(2.0 * yCenterOut, "PrepareRotateScale");
+  xCenterOut = SizeToInt(rWidth + 1);
+  yCenterOut = SizeToInt(rHeight + 1);
+  widthOut = SizeToInt(2.0 * xCenterOut);
+  heightOut = SizeToInt(2.0 * yCenterOut);
 }
 
 void TPixmapTransform::PrepareShear(int32_t w, int32_t h, double shearX, double shearY) {
   rWidth = (std::fabs(shearX * h) + w) / 2;
   rHeight = (std::fabs(w * shearY) + h) / 2;
-  xCenterOut = SizeToInt(rWidth + 1, "PrepareShear");
-  yCenterOut = SizeToInt(rHeight + 1, "PrepareShear");
-  widthOut = SizeToInt(2.0 * xCenterOut, "PrepareShear");
-  heightOut = SizeToInt(2.0 * yCenterOut, "PrepareShear");
+  xCenterOut = SizeToInt(rWidth + 1);
+  yCenterOut = SizeToInt(rHeight + 1);
+  widthOut = SizeToInt(2.0 * xCenterOut);
+  heightOut = SizeToInt(2.0 * yCenterOut);
   midx = w / 2;
   midy = h / 2;
 }
@@ -121,21 +164,25 @@ void TPixmapTransform::CheckSource(const TPixmapRef& src, int32_t format, const 
   }
 }
 
-TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int32_t width, int32_t height,
-                                         const char* op) const {
+TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int32_t width,
+                                         int32_t height, const char* op) const {
   if (!dst) {
     dst = AllocatePixmap(width, height, src.format, 4);
     if (!dst->pixels) return dst;
   } else {
     const std::string where = std::string(ClassName()) + "/" + op;
-    if (dst->format != src.format || !dst->pixels) RuntimeError(where + " Destination.format<>Source.format!");
-    if (dst->width < width || dst->height < height || dst->pitch < width * BytesPerPixel(dst->format)) {
-      RuntimeError(where + " Destination smaller than " + std::to_string(width) + " x " + std::to_string(height) + "!");
+    if (dst->format != src.format || !dst->pixels)
+      RuntimeError(where + " Destination.format<>Source.format!");
+    if (dst->width < width || dst->height < height ||
+        dst->pitch < static_cast<int64_t>(width) * BytesPerPixel(dst->format)) {
+      RuntimeError(where + " Destination smaller than " + std::to_string(width) + " x " +
+                   std::to_string(height) + "!");
     }
     if (Overlaps(src, *dst)) RuntimeError(where + " Destination overlaps Source!");
   }
   const size_t rowBytes = static_cast<size_t>(dst->width) * BytesPerPixel(dst->format);
-  for (int32_t y = 0; y < dst->height; ++y) std::memset(dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch, 0, rowBytes);
+  for (int32_t y = 0; y < dst->height; ++y)
+    std::memset(dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch, 0, rowBytes);
   return dst;
 }
 
@@ -145,8 +192,8 @@ TPixmapRef TPixmapTransform::ClearedTwoByTwo(int32_t format) {
   return pixmap;
 }
 
-TPixmapRef TPixmapTransform::Flip(const TPixmapRef& src, TPixmapRef dst, bool horizontal, int32_t format,
-                                  const char* op) {
+TPixmapRef TPixmapTransform::Flip(const TPixmapRef& src, TPixmapRef dst, bool horizontal,
+                                  int32_t format, const char* op) {
   CheckSource(src, format, op);
   dst = Destination(*src, dst, src->width, src->height, op);
   if (!dst->pixels) return dst;
@@ -178,8 +225,9 @@ TPixmapRef TPixmapTransform_RGBA::YFlip(const TPixmapRef& src, TPixmapRef dst) {
 
 // ---- RGBA, double precision ----
 
-TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst,
-                                                     bool bilinear, const char* op) {
+TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, double angle,
+                                                     double scale, TPixmapRef dst, bool bilinear,
+                                                     const char* op) {
   CheckSource(src, PF_RGBA8888, op);
   PrepareRotateScale(src->width, src->height, angle, scale);
   if (rWidth < 1 || rHeight < 1) return ClearedTwoByTwo(PF_RGBA8888);
@@ -209,27 +257,31 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   return dst;
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::FastRotateScale(const TPixmapRef& src, double angle, double scale,
-                                                         TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_normal::FastRotateScale(const TPixmapRef& src, double angle,
+                                                         double scale, TPixmapRef dst) {
   return RotateScale(src, angle, scale, std::move(dst), false, "FastRotateScale");
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::BilinearRotateScale(const TPixmapRef& src, double angle, double scale,
-                                                             TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_normal::BilinearRotateScale(const TPixmapRef& src, double angle,
+                                                             double scale, TPixmapRef dst) {
   return RotateScale(src, angle, scale, std::move(dst), true, "BilinearRotateScale");
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst,
-                                               bool bilinear, const char* op) {
+TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double scaleX, double scaleY,
+                                               TPixmapRef dst, bool bilinear, const char* op) {
   CheckSource(src, PF_RGBA8888, op);
   PrepareScale(src->width, src->height, scaleX, scaleY);
-  if (widthOut < 1 || heightOut < 1 || !(scaleX >= 0.01) || !(scaleY >= 0.01)) return ClearedTwoByTwo(PF_RGBA8888);
+  if (widthOut < 1 || heightOut < 1 || !(scaleX >= 0.01) || !(scaleY >= 0.01))
+    return ClearedTwoByTwo(PF_RGBA8888);
   dst = Destination(*src, dst, widthOut, heightOut, op);
   if (!dst->pixels) return dst;
   const TPixmap& s = *src;
   const double stepX = 1 / scaleX, stepY = 1 / scaleY;
   // Column positions are the same on every row: resolve them once.
-  struct Column { int32_t x0, x1; double fx, gx; };
+  struct Column {
+    int32_t x0, x1;
+    double fx, gx;
+  };
   std::vector<Column> columns;
   columns.reserve(widthOut);
   for (int32_t i = 0; i < widthOut; ++i) {
@@ -250,29 +302,30 @@ TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double sca
       for (int32_t i = 0; i < nColumns; ++i) std::memcpy(out + 4 * i, row0 + 4 * columns[i].x0, 4);
       continue;
     }
-    const uint8_t* row1 = s.pixels + static_cast<ptrdiff_t>(std::min(iy + 1, s.height - 1)) * s.pitch;
+    const uint8_t* row1 =
+        s.pixels + static_cast<ptrdiff_t>(std::min(iy + 1, s.height - 1)) * s.pitch;
     const double fy = y - iy, gy = 1 - fy;
     for (int32_t i = 0; i < nColumns; ++i) {
       const Column& c = columns[i];
-      BlendBilinear(row0 + 4 * c.x0, row0 + 4 * c.x1, row1 + 4 * c.x0, row1 + 4 * c.x1, c.fx, c.gx, fy, gy,
-                    out + 4 * i);
+      BlendBilinear(row0 + 4 * c.x0, row0 + 4 * c.x1, row1 + 4 * c.x0, row1 + 4 * c.x1, c.fx, c.gx,
+                    fy, gy, out + 4 * i);
     }
   }
   return dst;
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::FastScale(const TPixmapRef& src, double scaleX, double scaleY,
-                                                   TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_normal::FastScale(const TPixmapRef& src, double scaleX,
+                                                   double scaleY, TPixmapRef dst) {
   return Scale(src, scaleX, scaleY, std::move(dst), false, "FastScale");
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::BilinearScale(const TPixmapRef& src, double scaleX, double scaleY,
-                                                       TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_normal::BilinearScale(const TPixmapRef& src, double scaleX,
+                                                       double scaleY, TPixmapRef dst) {
   return Scale(src, scaleX, scaleY, std::move(dst), true, "BilinearScale");
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::Shear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst,
-                                               bool bilinear, const char* op) {
+TPixmapRef TPixmapTransform_RGBA_normal::Shear(const TPixmapRef& src, double shearX, double shearY,
+                                               TPixmapRef dst, bool bilinear, const char* op) {
   CheckSource(src, PF_RGBA8888, op);
   PrepareShear(src->width, src->height, shearX, shearY);
   if (rWidth < 1 || rHeight < 1) return ClearedTwoByTwo(PF_RGBA8888);
@@ -298,26 +351,29 @@ TPixmapRef TPixmapTransform_RGBA_normal::Shear(const TPixmapRef& src, double she
   return dst;
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::FastShear(const TPixmapRef& src, double shearX, double shearY,
-                                                   TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_normal::FastShear(const TPixmapRef& src, double shearX,
+                                                   double shearY, TPixmapRef dst) {
   return Shear(src, shearX, shearY, std::move(dst), false, "FastShear");
 }
 
-TPixmapRef TPixmapTransform_RGBA_normal::BilinearShear(const TPixmapRef& src, double shearX, double shearY,
-                                                       TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_normal::BilinearShear(const TPixmapRef& src, double shearX,
+                                                       double shearY, TPixmapRef dst) {
   return Shear(src, shearX, shearY, std::move(dst), true, "BilinearShear");
 }
 
 // ---- RGBA, 16.16 fixed point ----
 
-TPixmapRef TPixmapTransform_RGBA_FP::FastScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) {
+TPixmapRef TPixmapTransform_RGBA_FP::FastScale(const TPixmapRef& src, double scaleX, double scaleY,
+                                               TPixmapRef dst) {
   CheckSource(src, PF_RGBA8888, "FastScale");
   PrepareScale(src->width, src->height, scaleX, scaleY);
-  if (widthOut < 1 || heightOut < 1 || !(scaleX >= 0.01) || !(scaleY >= 0.01)) return ClearedTwoByTwo(PF_RGBA8888);
+  if (widthOut < 1 || heightOut < 1 || !(scaleX >= 0.01) || !(scaleY >= 0.01))
+    return ClearedTwoByTwo(PF_RGBA8888);
   dst = Destination(*src, dst, widthOut, heightOut, "FastScale");
   if (!dst->pixels) return dst;
   const TPixmap& s = *src;
-  const int64_t stepX = static_cast<int32_t>(65536 / scaleX), stepY = static_cast<int32_t>(65536 / scaleY);
+  const int64_t stepX = static_cast<int32_t>(65536 / scaleX),
+                stepY = static_cast<int32_t>(65536 / scaleY);
   std::vector<int32_t> columns;
   columns.reserve(widthOut);
   for (int64_t i = 0; i < widthOut; ++i) {
@@ -331,7 +387,8 @@ TPixmapRef TPixmapTransform_RGBA_FP::FastScale(const TPixmapRef& src, double sca
     if (y >= s.height) break;
     const uint8_t* row = in32 + y * s.pitch;
     uint8_t* out = dst->pixels + j * dst->pitch;
-    for (size_t i = 0; i < columns.size(); ++i) std::memcpy(out + 4 * i, row + 4 * static_cast<ptrdiff_t>(columns[i]), 4);
+    for (size_t i = 0; i < columns.size(); ++i)
+      std::memcpy(out + 4 * i, row + 4 * static_cast<ptrdiff_t>(columns[i]), 4);
   }
   return dst;
 }
@@ -349,12 +406,14 @@ TPixmapTransform* TransformFor(const TPixmapRef& src) {
 
 }  // namespace
 
-TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) {
+TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double scale,
+                                 TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->FastRotateScale(src, angle, scale, std::move(dst)) : nullptr;
 }
 
-TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) {
+TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale,
+                                     TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->BilinearRotateScale(src, angle, scale, std::move(dst)) : nullptr;
 }
@@ -364,7 +423,8 @@ TPixmapRef FastScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, 
   return t ? t->FastScale(src, scaleX, scaleY, std::move(dst)) : nullptr;
 }
 
-TPixmapRef BilinearScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) {
+TPixmapRef BilinearScalePixmap(const TPixmapRef& src, double scaleX, double scaleY,
+                               TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->BilinearScale(src, scaleX, scaleY, std::move(dst)) : nullptr;
 }
@@ -374,7 +434,8 @@ TPixmapRef FastShearPixmap(const TPixmapRef& src, double shearX, double shearY, 
   return t ? t->FastShear(src, shearX, shearY, std::move(dst)) : nullptr;
 }
 
-TPixmapRef BilinearShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) {
+TPixmapRef BilinearShearPixmap(const TPixmapRef& src, double shearX, double shearY,
+                               TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->BilinearShear(src, shearX, shearY, std::move(dst)) : nullptr;
 }

@@ -22,25 +22,31 @@
 
 class TPixmapTransform {
  public:
-  double rWidth = 0;      // half the output width before rounding
-  double rHeight = 0;     // half the output height before rounding
+  double rWidth = 0;   // half the output width before rounding
+  double rHeight = 0;  // half the output height before rounding
   int32_t xCenterOut = 0;
   int32_t yCenterOut = 0;
   int32_t widthOut = 0;
   int32_t heightOut = 0;
-  double sinAngle = 0;    // of the negated angle
+  double sinAngle = 0;  // of the negated angle
   double cosAngle = 0;
-  int32_t midx = 0;       // source centre for shears
+  int32_t midx = 0;  // source centre for shears
   int32_t midy = 0;
 
   virtual ~TPixmapTransform() = default;
 
-  virtual TPixmapRef FastRotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) = 0;
-  virtual TPixmapRef BilinearRotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) = 0;
-  virtual TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) = 0;
-  virtual TPixmapRef BilinearScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) = 0;
-  virtual TPixmapRef FastShear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) = 0;
-  virtual TPixmapRef BilinearShear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) = 0;
+  virtual TPixmapRef FastRotateScale(const TPixmapRef& src, double angle, double scale,
+                                     TPixmapRef dst) = 0;
+  virtual TPixmapRef BilinearRotateScale(const TPixmapRef& src, double angle, double scale,
+                                         TPixmapRef dst) = 0;
+  virtual TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY,
+                               TPixmapRef dst) = 0;
+  virtual TPixmapRef BilinearScale(const TPixmapRef& src, double scaleX, double scaleY,
+                                   TPixmapRef dst) = 0;
+  virtual TPixmapRef FastShear(const TPixmapRef& src, double shearX, double shearY,
+                               TPixmapRef dst) = 0;
+  virtual TPixmapRef BilinearShear(const TPixmapRef& src, double shearX, double shearY,
+                                   TPixmapRef dst) = 0;
   virtual TPixmapRef XFlip(const TPixmapRef& src, TPixmapRef dst) = 0;
   virtual TPixmapRef YFlip(const TPixmapRef& src, TPixmapRef dst) = 0;
 
@@ -56,22 +62,32 @@ class TPixmapTransform {
   // The destination of an operation: a new width x height pixmap when dst is
   // null, else dst after checking format, size and that it does not overlap
   // the source. Cleared to 0. Null pixels when a new one cannot be had.
-  TPixmapRef Destination(const TPixmap& src, TPixmapRef dst, int32_t width, int32_t height, const char* op) const;
+  TPixmapRef Destination(const TPixmap& src, TPixmapRef dst, int32_t width, int32_t height,
+                         const char* op) const;
   // The result of a degenerate operation: a new cleared 2 x 2 pixmap.
   static TPixmapRef ClearedTwoByTwo(int32_t format);
   virtual const char* ClassName() const = 0;
-  TPixmapRef Flip(const TPixmapRef& src, TPixmapRef dst, bool horizontal, int32_t format, const char* op);
+  TPixmapRef Flip(const TPixmapRef& src, TPixmapRef dst, bool horizontal, int32_t format,
+                  const char* op);
 };
 
 // RGBA: flips only; the other transforms give the null pixmap.
 class TPixmapTransform_RGBA : public TPixmapTransform {
  public:
-  TPixmapRef FastRotateScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
-  TPixmapRef BilinearRotateScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
+  TPixmapRef FastRotateScale(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
+  TPixmapRef BilinearRotateScale(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
   TPixmapRef FastScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
-  TPixmapRef BilinearScale(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
+  TPixmapRef BilinearScale(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
   TPixmapRef FastShear(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
-  TPixmapRef BilinearShear(const TPixmapRef&, double, double, TPixmapRef) override { return nullptr; }
+  TPixmapRef BilinearShear(const TPixmapRef&, double, double, TPixmapRef) override {
+    return nullptr;
+  }
   TPixmapRef XFlip(const TPixmapRef& src, TPixmapRef dst) override;
   TPixmapRef YFlip(const TPixmapRef& src, TPixmapRef dst) override;
 
@@ -82,29 +98,36 @@ class TPixmapTransform_RGBA : public TPixmapTransform {
 // RGBA in double precision: every RGBA operation of the program.
 class TPixmapTransform_RGBA_normal : public TPixmapTransform_RGBA {
  public:
-  TPixmapRef FastRotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) override;
-  TPixmapRef BilinearRotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst) override;
-  TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) override;
-  TPixmapRef BilinearScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) override;
-  TPixmapRef FastShear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) override;
-  TPixmapRef BilinearShear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) override;
+  TPixmapRef FastRotateScale(const TPixmapRef& src, double angle, double scale,
+                             TPixmapRef dst) override;
+  TPixmapRef BilinearRotateScale(const TPixmapRef& src, double angle, double scale,
+                                 TPixmapRef dst) override;
+  TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY,
+                       TPixmapRef dst) override;
+  TPixmapRef BilinearScale(const TPixmapRef& src, double scaleX, double scaleY,
+                           TPixmapRef dst) override;
+  TPixmapRef FastShear(const TPixmapRef& src, double shearX, double shearY,
+                       TPixmapRef dst) override;
+  TPixmapRef BilinearShear(const TPixmapRef& src, double shearX, double shearY,
+                           TPixmapRef dst) override;
 
  protected:
   const char* ClassName() const override { return "TPixmapTransform_RGBA_normal"; }
 
  private:
-  TPixmapRef RotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst, bool bilinear,
-                         const char* op);
-  TPixmapRef Scale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst, bool bilinear,
-                   const char* op);
-  TPixmapRef Shear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst, bool bilinear,
-                   const char* op);
+  TPixmapRef RotateScale(const TPixmapRef& src, double angle, double scale, TPixmapRef dst,
+                         bool bilinear, const char* op);
+  TPixmapRef Scale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst,
+                   bool bilinear, const char* op);
+  TPixmapRef Shear(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst,
+                   bool bilinear, const char* op);
 };
 
 // RGBA in 16.16 fixed point: the panel's nearest content scale.
 class TPixmapTransform_RGBA_FP : public TPixmapTransform_RGBA {
  public:
-  TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst) override;
+  TPixmapRef FastScale(const TPixmapRef& src, double scaleX, double scaleY,
+                       TPixmapRef dst) override;
 
  protected:
   const char* ClassName() const override { return "TPixmapTransform_RGBA_FP"; }
@@ -116,11 +139,11 @@ extern std::shared_ptr<TPixmapTransform_RGBA> RGBATransformFP;
 // Pick RGBATransform for RGBA sources and AlphaTransform for A8 sources; any
 // other format gives the null pixmap.
 TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst);
-TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst);
+TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale,
+                                     TPixmapRef dst);
 TPixmapRef FastScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst);
 TPixmapRef BilinearScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst);
 TPixmapRef FastShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst);
 TPixmapRef BilinearShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst);
 TPixmapRef XFlipPixmap(const TPixmapRef& src, TPixmapRef dst);
 TPixmapRef YFlipPixmap(const TPixmapRef& src, TPixmapRef dst);
-

@@ -13,9 +13,13 @@ std::vector<uint8_t*> RowPointerTableA, RowPointerTableB, RowPointerTableC;
 
 namespace {
 
-bool Usable(const TPixmapRef& p) { return p && p->pixels; }
+bool Usable(const TPixmapRef& p) {
+  return p && p->pixels;
+}
 
-uint8_t* Row(const TPixmap& p, int32_t y) { return p.pixels + static_cast<ptrdiff_t>(y) * p.pitch; }
+uint8_t* Row(const TPixmap& p, int32_t y) {
+  return p.pixels + static_cast<ptrdiff_t>(y) * p.pitch;
+}
 
 void RequireFormat(const TPixmapRef& p, int32_t format, const char* text) {
   if (!p || p->format != format) RuntimeError(text);
@@ -23,7 +27,8 @@ void RequireFormat(const TPixmapRef& p, int32_t format, const char* text) {
 
 // The output of a conversion: made when null, else checked to be of the
 // format and at least the source's size.
-TPixmapRef OutputFor(const char* fn, const TPixmap& source, TPixmapRef output, int32_t format, const char* newName) {
+TPixmapRef OutputFor(const char* fn, const TPixmap& source, TPixmapRef output, int32_t format,
+                     const char* newName) {
   if (!output) return CreatePixmapSafe(source.width, source.height, format, newName);
   if (!output->pixels || output->format != format || output->width < source.width ||
       output->height < source.height) {
@@ -32,7 +37,9 @@ TPixmapRef OutputFor(const char* fn, const TPixmap& source, TPixmapRef output, i
   return output;
 }
 
-void StorePixel(uint8_t* p, uint32_t value) { std::memcpy(p, &value, 4); }
+void StorePixel(uint8_t* p, uint32_t value) {
+  std::memcpy(p, &value, 4);
+}
 
 void FillRows(const TPixmap& p, uint32_t value) {
   for (int32_t y = 0; y < p.height; ++y) {
@@ -46,7 +53,9 @@ void ZeroRows(const TPixmap& p) {
   for (int32_t y = 0; y < p.height; ++y) std::memset(Row(p, y), 0, bytes);
 }
 
-uint32_t SwapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu); }
+uint32_t SwapRedBlue(uint32_t c) {
+  return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+}
 
 // An opaque colour as the packed value of the pixmap's format.
 uint32_t OpaqueValue(int32_t format, uint32_t r, uint32_t g, uint32_t b) {
@@ -93,8 +102,10 @@ TPixmapRef MoveBoxToStart(const TPixmapRef& p, int32_t x0, int32_t y0, int32_t x
 // ---- copy, crop, row pointers ----
 
 void CopyPixmapPixels(const TPixmapRef& source, const TPixmapRef& destination) {
-  if (!Usable(source) || !Usable(destination)) RuntimeError("F:CopyPixmapPixels Pixmap.pixels=null");
-  if (destination->ByteSize() < source->ByteSize()) RuntimeError("F:CopyPixmapPixels Destination smaller than Source!");
+  if (!Usable(source) || !Usable(destination))
+    RuntimeError("F:CopyPixmapPixels Pixmap.pixels=null");
+  if (destination->ByteSize() < source->ByteSize())
+    RuntimeError("F:CopyPixmapPixels Destination smaller than Source!");
   std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(source->ByteSize()));
 }
 
@@ -123,7 +134,8 @@ TPixmapRef CropPixmapToContent(const TPixmapRef& pixmap, int32_t& x, int32_t& y)
   return MoveBoxToStart(pixmap, x0, y0, x1, y1);
 }
 
-TPixmapRef CropPixmapToRect(const TPixmapRef& pixmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+TPixmapRef CropPixmapToRect(const TPixmapRef& pixmap, int32_t x0, int32_t x1, int32_t y0,
+                            int32_t y1) {
   if (!Usable(pixmap) || (pixmap->format != PF_RGBA8888 && pixmap->format != PF_A8)) return nullptr;
   x0 = std::max(x0, 0), y0 = std::max(y0, 0);
   x1 = std::min(x1, pixmap->width - 1), y1 = std::min(y1, pixmap->height - 1);
@@ -139,7 +151,8 @@ TPixmapRef CropPixmapToContentCopy(const TPixmapRef& pixmap, int32_t& x, int32_t
   return pixmap->Window(x0, y0, x1 - x0 + 1, y1 - y0 + 1)->Copy();
 }
 
-std::vector<uint8_t*>& GetPixmapRowPointers(const TPixmapRef& pixmap, std::vector<uint8_t*>& table) {
+std::vector<uint8_t*>& GetPixmapRowPointers(const TPixmapRef& pixmap,
+                                            std::vector<uint8_t*>& table) {
   if (!Usable(pixmap)) RuntimeError("F:GetPixmapRowPointers Pixmap.pixels=null");
   if (table.size() < static_cast<size_t>(pixmap->height)) table.resize(pixmap->height);
   for (int32_t i = 0; i < pixmap->height; ++i) table[i] = Row(*pixmap, i);
@@ -151,10 +164,17 @@ std::vector<uint8_t*>& GetPixmapRowPointers(const TPixmapRef& pixmap, std::vecto
 void ClearPixmap(const TPixmapRef& pixmap, uint32_t colour) {
   if (!pixmap) return;
   switch (pixmap->format) {
-    case PF_RGBA8888: ClearRGBAPixmap(pixmap, colour); break;
-    case PF_A8: ClearApixmap(pixmap, colour); break;
-    case PF_BGRA8888: ClearBGRAPixmap(pixmap, colour); break;
-    default: break;
+    case PF_RGBA8888:
+      ClearRGBAPixmap(pixmap, colour);
+      break;
+    case PF_A8:
+      ClearApixmap(pixmap, colour);
+      break;
+    case PF_BGRA8888:
+      ClearBGRAPixmap(pixmap, colour);
+      break;
+    default:
+      break;
   }
 }
 
@@ -186,8 +206,8 @@ void ClearApixmap(const TPixmapRef& pixmap, uint32_t value) {
   }
 }
 
-TPixmapRef MakeColorPixmap(int32_t width, int32_t height, int32_t red, int32_t green, int32_t blue, double alpha,
-                           TPixmapRef pixmap) {
+TPixmapRef MakeColorPixmap(int32_t width, int32_t height, int32_t red, int32_t green, int32_t blue,
+                           double alpha, TPixmapRef pixmap) {
   if (!pixmap) pixmap = CreatePixmapSafe(width, height, PF_RGBA8888, "F:MakeColorPixmap");
   if (!pixmap->pixels) return pixmap;
   if (alpha == 0) {
@@ -198,7 +218,8 @@ TPixmapRef MakeColorPixmap(int32_t width, int32_t height, int32_t red, int32_t g
   return pixmap;
 }
 
-void PixmapMakeChessPatern(const TPixmapRef& pixmap, int32_t cell, uint32_t colourA, uint32_t colourB) {
+void PixmapMakeChessPatern(const TPixmapRef& pixmap, int32_t cell, uint32_t colourA,
+                           uint32_t colourB) {
   RequireFormat(pixmap, PF_RGBA8888, "F:PixmapMakeChessPatern Pixmap.format<>PF_RGBA8888");
   if (cell < 1) RuntimeError("F:PixmapMakeChessPatern wrong cell size:" + std::to_string(cell));
   if (!pixmap->pixels) return;
@@ -224,8 +245,10 @@ void DrawPixmapFrame(const TPixmapRef& pixmap, int32_t kind) {
   };
   // A ring `inset` pixels inside the border.
   const auto ring = [&](int32_t inset, uint32_t v) {
-    for (int32_t x = inset; x <= p.width - 1 - inset; ++x) put(x, inset, v), put(x, p.height - 1 - inset, v);
-    for (int32_t y = inset; y <= p.height - 1 - inset; ++y) put(inset, y, v), put(p.width - 1 - inset, y, v);
+    for (int32_t x = inset; x <= p.width - 1 - inset; ++x)
+      put(x, inset, v), put(x, p.height - 1 - inset, v);
+    for (int32_t y = inset; y <= p.height - 1 - inset; ++y)
+      put(inset, y, v), put(p.width - 1 - inset, y, v);
   };
   ring(0, black);
   if (kind == 1) return;
@@ -248,7 +271,8 @@ void ConvertRGBtoRGBApixmap(const TPixmapRef& source, const TPixmapRef& destinat
     const uint8_t* s = Row(*source, y);
     uint8_t* d = Row(*destination, y);
     for (int32_t x = 0; x < source->width; ++x) {
-      d[4 * x] = s[3 * x], d[4 * x + 1] = s[3 * x + 1], d[4 * x + 2] = s[3 * x + 2], d[4 * x + 3] = 255;
+      d[4 * x] = s[3 * x], d[4 * x + 1] = s[3 * x + 1], d[4 * x + 2] = s[3 * x + 2],
+            d[4 * x + 3] = 255;
     }
   }
 }
@@ -256,7 +280,8 @@ void ConvertRGBtoRGBApixmap(const TPixmapRef& source, const TPixmapRef& destinat
 TPixmapRef PixmapAlphaToOneTone(const TPixmapRef& alphaPixmap, TPixmapRef output) {
   RequireFormat(alphaPixmap, PF_A8, "F:PixmapAlphaToOneTone  AlphaPixmap.format<>PF_A8 !");
   if (!alphaPixmap->pixels) RuntimeError("F:PixmapAlphaToOneTone AlphaPixmap.pixels=null");
-  output = OutputFor("F:PixmapAlphaToOneTone", *alphaPixmap, std::move(output), PF_A8, "F:PixmapAlphaToOneTone PixmapOut");
+  output = OutputFor("F:PixmapAlphaToOneTone", *alphaPixmap, std::move(output), PF_A8,
+                     "F:PixmapAlphaToOneTone PixmapOut");
   if (!output->pixels) return output;
   for (int32_t y = 0; y < alphaPixmap->height; ++y) {
     const uint8_t* s = Row(*alphaPixmap, y);
@@ -269,8 +294,9 @@ TPixmapRef PixmapAlphaToOneTone(const TPixmapRef& alphaPixmap, TPixmapRef output
 
 namespace {
 
-TPixmapRef AlphaToColour(const char* fn, const char* formatText, const char* newName, const TPixmapRef& alphaPixmap,
-                         uint32_t colour, TPixmapRef output, int32_t outFormat) {
+TPixmapRef AlphaToColour(const char* fn, const char* formatText, const char* newName,
+                         const TPixmapRef& alphaPixmap, uint32_t colour, TPixmapRef output,
+                         int32_t outFormat) {
   RequireFormat(alphaPixmap, PF_A8, formatText);
   if (!alphaPixmap->pixels) RuntimeError(std::string(fn) + " AlphaPixmap.pixels=null");
   output = OutputFor(fn, *alphaPixmap, std::move(output), outFormat, newName);
@@ -279,25 +305,30 @@ TPixmapRef AlphaToColour(const char* fn, const char* formatText, const char* new
   for (int32_t y = 0; y < alphaPixmap->height; ++y) {
     const uint8_t* s = Row(*alphaPixmap, y);
     uint8_t* d = Row(*output, y);
-    for (int32_t x = 0; x < alphaPixmap->width; ++x) StorePixel(d + 4 * x, rgb | (uint32_t(s[x]) << 24));
+    for (int32_t x = 0; x < alphaPixmap->width; ++x)
+      StorePixel(d + 4 * x, rgb | (uint32_t(s[x]) << 24));
   }
   return output;
 }
 
 }  // namespace
 
-TPixmapRef ConvertPixmapAlphaToRGBA(const TPixmapRef& alphaPixmap, uint32_t colour, TPixmapRef output) {
-  return AlphaToColour("F:ConvertPixmapAlphaToRGBA", "F:ConvertPixmapAlphaToRGBA AlphaPixmap.format<>PF_A8",
-                       "F:ConvertPixmapAlphaToRGBA RGBApixmap", alphaPixmap, colour, std::move(output), PF_RGBA8888);
+TPixmapRef ConvertPixmapAlphaToRGBA(const TPixmapRef& alphaPixmap, uint32_t colour,
+                                    TPixmapRef output) {
+  return AlphaToColour(
+      "F:ConvertPixmapAlphaToRGBA", "F:ConvertPixmapAlphaToRGBA AlphaPixmap.format<>PF_A8",
+      "F:ConvertPixmapAlphaToRGBA RGBApixmap", alphaPixmap, colour, std::move(output), PF_RGBA8888);
 }
 
-TPixmapRef ConvertPixmapAlphaToBGRA(const TPixmapRef& alphaPixmap, uint32_t colour, TPixmapRef output) {
-  return AlphaToColour("F:ConvertPixmapAlphaToBGRA", "F:ConvertPixmapAlphaToBGRA AlphaPixmap.format<>PF_A8",
-                       "F:ConvertPixmapAlphaToBGRA RGBApixmap", alphaPixmap, colour, std::move(output), PF_BGRA8888);
+TPixmapRef ConvertPixmapAlphaToBGRA(const TPixmapRef& alphaPixmap, uint32_t colour,
+                                    TPixmapRef output) {
+  return AlphaToColour(
+      "F:ConvertPixmapAlphaToBGRA", "F:ConvertPixmapAlphaToBGRA AlphaPixmap.format<>PF_A8",
+      "F:ConvertPixmapAlphaToBGRA RGBApixmap", alphaPixmap, colour, std::move(output), PF_BGRA8888);
 }
 
-TPixmapRef ConvertPixmapAlphaToRGBAScaled(TPixmapRef output, const TPixmapRef& alphaPixmap, uint32_t colour,
-                                          double factor) {
+TPixmapRef ConvertPixmapAlphaToRGBAScaled(TPixmapRef output, const TPixmapRef& alphaPixmap,
+                                          uint32_t colour, double factor) {
   RequireFormat(alphaPixmap, PF_A8, "F:ConvertPixmapAlphaToRGBA AlphaPixmap.format<>PF_A8");
   if (!alphaPixmap->pixels) RuntimeError("F:ConvertPixmapAlphaToRGBA AlphaPixmap.pixels=null");
   output = OutputFor("F:ConvertPixmapAlphaToRGBA", *alphaPixmap, std::move(output), PF_RGBA8888,
@@ -320,7 +351,8 @@ TPixmapRef ConvertPixmapAlphaToRGBAScaled(TPixmapRef output, const TPixmapRef& a
 TPixmapRef ConvertPixmapRGBAtoA(const TPixmapRef& rgbaPixmap, TPixmapRef output) {
   RequireFormat(rgbaPixmap, PF_RGBA8888, "F:ConvertPixmapRGBAtoA RGBAPixmap.format<>PF_RGBA8888 ");
   if (!rgbaPixmap->pixels) RuntimeError("F:ConvertPixmapRGBAtoA RGBAPixmap.pixels=null");
-  output = OutputFor("F:ConvertPixmapRGBAtoA", *rgbaPixmap, std::move(output), PF_A8, "F:ConvertPixmapRGBAtoA APixmap");
+  output = OutputFor("F:ConvertPixmapRGBAtoA", *rgbaPixmap, std::move(output), PF_A8,
+                     "F:ConvertPixmapRGBAtoA APixmap");
   if (!output->pixels) return output;
   output->ClearPixels(0);
   for (int32_t y = 0; y < rgbaPixmap->height; ++y) {
@@ -333,8 +365,9 @@ TPixmapRef ConvertPixmapRGBAtoA(const TPixmapRef& rgbaPixmap, TPixmapRef output)
 
 namespace {
 
-TPixmapRef SwapChannels(const char* fn, const char* formatText, const char* newName, const TPixmapRef& in,
-                        int32_t inFormat, TPixmapRef output, int32_t outFormat) {
+TPixmapRef SwapChannels(const char* fn, const char* formatText, const char* newName,
+                        const TPixmapRef& in, int32_t inFormat, TPixmapRef output,
+                        int32_t outFormat) {
   RequireFormat(in, inFormat, formatText);
   if (!in->pixels) RuntimeError(std::string(fn) + " Pixmap.pixels=null");
   output = OutputFor(fn, *in, std::move(output), outFormat, newName);
@@ -354,13 +387,17 @@ TPixmapRef SwapChannels(const char* fn, const char* formatText, const char* newN
 }  // namespace
 
 TPixmapRef ConvertPixmapRGBAtoBGRA(const TPixmapRef& rgbaPixmap, TPixmapRef output) {
-  return SwapChannels("F:ConvertPixmapRGBAtoBGRA", "F:ConvertPixmapRGBAtoBGRA Pixmap.format<>PF_RGBA",
-                      "F:ConvertPixmapAlphaToBGRA PixmapOut", rgbaPixmap, PF_RGBA8888, std::move(output), PF_BGRA8888);
+  return SwapChannels("F:ConvertPixmapRGBAtoBGRA",
+                      "F:ConvertPixmapRGBAtoBGRA Pixmap.format<>PF_RGBA",
+                      "F:ConvertPixmapAlphaToBGRA PixmapOut", rgbaPixmap, PF_RGBA8888,
+                      std::move(output), PF_BGRA8888);
 }
 
 TPixmapRef ConvertPixmapBGRAtoRGBA(const TPixmapRef& bgraPixmap, TPixmapRef output) {
-  return SwapChannels("F:ConvertPixmapBGRAtoRGBA", "F:ConvertPixmapBGRAtoRGBA Pixmap.format<>PF_BGRA8888",
-                      "F:ConvertPixmapBGRAtoRGBA PixmapOut", bgraPixmap, PF_BGRA8888, std::move(output), PF_RGBA8888);
+  return SwapChannels("F:ConvertPixmapBGRAtoRGBA",
+                      "F:ConvertPixmapBGRAtoRGBA Pixmap.format<>PF_BGRA8888",
+                      "F:ConvertPixmapBGRAtoRGBA PixmapOut", bgraPixmap, PF_BGRA8888,
+                      std::move(output), PF_RGBA8888);
 }
 
 void ConvertSelfRGBAtoBGRA(const TPixmapRef& pixmap) {
@@ -377,13 +414,15 @@ void ConvertSelfRGBAtoBGRA(const TPixmapRef& pixmap) {
 TPixmapRef RGBAPixmapColorize(const TPixmapRef& pixmap, uint32_t colour) {
   RequireFormat(pixmap, PF_RGBA8888, "F:RGBAPixmapColorize  Pixmap.format<>PF_RGBA8888");
   if (!pixmap->pixels) RuntimeError("F:RGBAPixmapColorize Pixmap.pixels=null");
-  auto out = CreatePixmapSafe(pixmap->width, pixmap->height, PF_RGBA8888, "F:RGBAPixmapColorize PixmapOut");
+  auto out = CreatePixmapSafe(pixmap->width, pixmap->height, PF_RGBA8888,
+                              "F:RGBAPixmapColorize PixmapOut");
   if (!out->pixels) return out;
   const uint32_t rgb = colour & 0x00FFFFFFu;
   for (int32_t y = 0; y < pixmap->height; ++y) {
     const uint8_t* s = Row(*pixmap, y);
     uint8_t* d = Row(*out, y);
-    for (int32_t x = 0; x < pixmap->width; ++x) StorePixel(d + 4 * x, rgb | (uint32_t(s[4 * x + 3]) << 24));
+    for (int32_t x = 0; x < pixmap->width; ++x)
+      StorePixel(d + 4 * x, rgb | (uint32_t(s[4 * x + 3]) << 24));
   }
   return out;
 }
@@ -394,7 +433,8 @@ void RGBAPixmapColorizeInPlace(const TPixmapRef& pixmap, uint32_t colour) {
   for (int32_t y = 0; y < pixmap->height; ++y) {
     uint8_t* row = Row(*pixmap, y);
     for (int32_t x = 0; x < pixmap->width; ++x) {
-      row[4 * x] = colour & 0xFF, row[4 * x + 1] = (colour >> 8) & 0xFF, row[4 * x + 2] = (colour >> 16) & 0xFF;
+      row[4 * x] = colour & 0xFF, row[4 * x + 1] = (colour >> 8) & 0xFF,
+              row[4 * x + 2] = (colour >> 16) & 0xFF;
     }
   }
 }
@@ -406,7 +446,8 @@ void PixmapApplyOpacity(const TPixmapRef& pixmap, double opacity) {
   const int offset = pixmap->format == PF_RGBA8888 ? 3 : 0;
   for (int32_t y = 0; y < pixmap->height; ++y) {
     uint8_t* row = Row(*pixmap, y) + offset;
-    for (int32_t x = 0; x < pixmap->width; ++x) row[step * x] = static_cast<uint8_t>(Div255Signed(o * row[step * x]));
+    for (int32_t x = 0; x < pixmap->width; ++x)
+      row[step * x] = static_cast<uint8_t>(Div255Signed(o * row[step * x]));
   }
 }
 
@@ -431,12 +472,23 @@ TPixmapRef PadPixmapToPowerOfTwo(const TPixmapRef& pixmap, TPixmapBuffer& buffer
     uint8_t* d = out->PixelPtr(ox, oy + y);
     for (int32_t x = 0; x < pixmap->width; ++x, d += 4) {
       switch (format) {
-        case PF_RGBA8888: d[0] = s[4 * x + 2], d[1] = s[4 * x + 1], d[2] = s[4 * x], d[3] = s[4 * x + 3]; break;
-        case PF_BGRA8888: std::memcpy(d, s + 4 * x, 4); break;
-        case PF_A8: d[0] = d[1] = d[2] = 0, d[3] = s[x]; break;  // black keeping the alpha
-        case PF_RGB888: d[0] = s[3 * x + 2], d[1] = s[3 * x + 1], d[2] = s[3 * x], d[3] = 255; break;
-        case PF_BGR888: d[0] = s[3 * x], d[1] = s[3 * x + 1], d[2] = s[3 * x + 2], d[3] = 255; break;
-        default: break;
+        case PF_RGBA8888:
+          d[0] = s[4 * x + 2], d[1] = s[4 * x + 1], d[2] = s[4 * x], d[3] = s[4 * x + 3];
+          break;
+        case PF_BGRA8888:
+          std::memcpy(d, s + 4 * x, 4);
+          break;
+        case PF_A8:
+          d[0] = d[1] = d[2] = 0, d[3] = s[x];
+          break;  // black keeping the alpha
+        case PF_RGB888:
+          d[0] = s[3 * x + 2], d[1] = s[3 * x + 1], d[2] = s[3 * x], d[3] = 255;
+          break;
+        case PF_BGR888:
+          d[0] = s[3 * x], d[1] = s[3 * x + 1], d[2] = s[3 * x + 2], d[3] = 255;
+          break;
+        default:
+          break;
       }
     }
   }

@@ -27,7 +27,8 @@ TPixmapRef CopyPixmapSafe(const TPixmapRef& pixmap);
 TPixmapRef CropPixmapToContent(const TPixmapRef& pixmap, int32_t& x, int32_t& y);
 TPixmapRef CropRGBAPixmapToContent(const TPixmapRef& pixmap, int32_t& x, int32_t& y);
 // The same for the inclusive box x0..x1, y0..y1, clamped to the pixmap.
-TPixmapRef CropPixmapToRect(const TPixmapRef& pixmap, int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+TPixmapRef CropPixmapToRect(const TPixmapRef& pixmap, int32_t x0, int32_t x1, int32_t y0,
+                            int32_t y1);
 // A new RGBA pixmap copying the content box; the input is unchanged.
 TPixmapRef CropPixmapToContentCopy(const TPixmapRef& pixmap, int32_t& x, int32_t& y);
 // table[i] = the start of row i; the table grows to the pixmap's height.
@@ -40,19 +41,22 @@ void ClearBGRAPixmap(const TPixmapRef& pixmap, uint32_t colour);
 void ClearApixmap(const TPixmapRef& pixmap, uint32_t value);
 // An opaque colour swatch, or a chess pattern of white and light grey in
 // 5-pixel cells when alpha is 0. A new RGBA pixmap when none is given.
-TPixmapRef MakeColorPixmap(int32_t width, int32_t height, int32_t red, int32_t green, int32_t blue, double alpha,
-                           TPixmapRef pixmap);
-void PixmapMakeChessPatern(const TPixmapRef& pixmap, int32_t cell, uint32_t colourA, uint32_t colourB);
+TPixmapRef MakeColorPixmap(int32_t width, int32_t height, int32_t red, int32_t green, int32_t blue,
+                           double alpha, TPixmapRef pixmap);
+void PixmapMakeChessPatern(const TPixmapRef& pixmap, int32_t cell, uint32_t colourA,
+                           uint32_t colourB);
 // Kind 1: opaque black border; 2: plus a white ring inside; other: plus a
 // black ring two pixels in.
 void DrawPixmapFrame(const TPixmapRef& pixmap, int32_t kind);
 
 void ConvertRGBtoRGBApixmap(const TPixmapRef& source, const TPixmapRef& destination);
 TPixmapRef PixmapAlphaToOneTone(const TPixmapRef& alphaPixmap, TPixmapRef output);
-TPixmapRef ConvertPixmapAlphaToRGBA(const TPixmapRef& alphaPixmap, uint32_t colour, TPixmapRef output);
-TPixmapRef ConvertPixmapAlphaToRGBAScaled(TPixmapRef output, const TPixmapRef& alphaPixmap, uint32_t colour,
-                                          double factor);
-TPixmapRef ConvertPixmapAlphaToBGRA(const TPixmapRef& alphaPixmap, uint32_t colour, TPixmapRef output);
+TPixmapRef ConvertPixmapAlphaToRGBA(const TPixmapRef& alphaPixmap, uint32_t colour,
+                                    TPixmapRef output);
+TPixmapRef ConvertPixmapAlphaToRGBAScaled(TPixmapRef output, const TPixmapRef& alphaPixmap,
+                                          uint32_t colour, double factor);
+TPixmapRef ConvertPixmapAlphaToBGRA(const TPixmapRef& alphaPixmap, uint32_t colour,
+                                    TPixmapRef output);
 TPixmapRef ConvertPixmapRGBAtoA(const TPixmapRef& rgbaPixmap, TPixmapRef output);
 TPixmapRef ConvertPixmapRGBAtoBGRA(const TPixmapRef& rgbaPixmap, TPixmapRef output);
 TPixmapRef ConvertPixmapBGRAtoRGBA(const TPixmapRef& bgraPixmap, TPixmapRef output);

@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include "foundation/run_log.h"
 #include "foundation/runtime_error.h"
+#include "platform/dialog_responder.h"
 
 TRasterMessageBoxHook RasterMessageBoxHook = nullptr;
 TRasterDebugLineHook RasterDebugLineHook = nullptr;
@@ -10,7 +12,8 @@ TPixmapAllocator PixmapAllocator = &TPixmap::Create;
 
 TPixmapRef AllocatePixmap(int32_t width, int32_t height, int32_t format, int32_t alignment) {
   // TPixmap rows are always 4-byte aligned, the only alignment the program asks for.
-  if (alignment != 4) RuntimeError("F:AllocatePixmap unsupported alignment:" + std::to_string(alignment));
+  if (alignment != 4)
+    RuntimeError("F:AllocatePixmap unsupported alignment:" + std::to_string(alignment));
   return PixmapAllocator(width, height, format);
 }
 
@@ -22,11 +25,19 @@ int32_t NextPowerOfTwo(int32_t n) {
 }
 
 void ShowRasterMessage(const std::string& text) {
-  if (RasterMessageBoxHook) RasterMessageBoxHook(text);
+  if (RasterMessageBoxHook) {
+    RasterMessageBoxHook(text);
+  } else {
+    Notify(text, true);
+  }
 }
 
 void RasterDebugLine(const std::string& text) {
-  if (RasterDebugLineHook) RasterDebugLineHook(text);
+  if (RasterDebugLineHook) {
+    RasterDebugLineHook(text);
+  } else {
+    DebugLine(text);
+  }
 }
 
 int64_t RuntimeAllocatedBytes() {

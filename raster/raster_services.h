@@ -1,8 +1,7 @@
 // Small services the raster engine needs from neighbouring subsystems, kept
 // here so raster/ never depends on the widget folders: pixmap allocation,
-// powers of two, and the two hooks through which the engine reaches the user
-// (a message box, answered by the platform's dialog responder) and the muted
-// debug output.
+// powers of two, and the engine's way to the user (a message box through the
+// platform's dialog responder) and to the muted debug output.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +18,13 @@ TPixmapRef AllocatePixmap(int32_t width, int32_t height, int32_t format, int32_t
 // 2^30 have no int32 answer and raise a TRuntimeError.
 int32_t NextPowerOfTwo(int32_t n);
 
-// Where a modal message box goes. The application points it at the
-// platform's dialog responder; while it is unset the text is dropped.
+// A modal message box: through the dialog responder (Notify), or to the hook
+// while one is set.
 using TRasterMessageBoxHook = void (*)(const std::string& text);
 extern TRasterMessageBoxHook RasterMessageBoxHook;
 void ShowRasterMessage(const std::string& text);
 
-// Where debug lines go (the run log, muted in release). Unset: dropped.
+// A debug line (DebugLine, muted in release), or to the hook while one is set.
 using TRasterDebugLineHook = void (*)(const std::string& text);
 extern TRasterDebugLineHook RasterDebugLineHook;
 void RasterDebugLine(const std::string& text);

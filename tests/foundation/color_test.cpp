@@ -1,9 +1,9 @@
+#include "foundation/color.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
-
-#include "foundation/color.h"
 
 namespace {
 
@@ -73,11 +73,14 @@ TEST(Color, FreshColourAndCopy) {
 }
 
 TEST(ColorRGB, ToHSVTable) {
-  struct Case { float r, g, b; float h, s, v; };
+  struct Case {
+    float r, g, b;
+    float h, s, v;
+  };
   const Case cases[] = {
-      {0.5f, 0.5f, 0.5f, 0, 0, 0.5f},    // grey: hue 0
-      {0, 0, 0, 0, 0, 0},                // black
-      {1.2f, -0.3f, 0.5f, 330, 1, 1},    // clamped to (1, 0, 0.5)
+      {0.5f, 0.5f, 0.5f, 0, 0, 0.5f},  // grey: hue 0
+      {0, 0, 0, 0, 0, 0},              // black
+      {1.2f, -0.3f, 0.5f, 330, 1, 1},  // clamped to (1, 0, 0.5)
       {0, 1, 0, 120, 1, 1},
       {0, 0, 1, 240, 1, 1},
       {1, 0, 1, 300, 1, 1},

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +45,8 @@ TEST_F(FatalError, RuntimeErrorMessageNamesTheProgressMarker) {
   ProgressStep = 7;
   ShowRuntimeError(TRuntimeError("F:X broken"));
   ShowRuntimeError(std::logic_error("plain"));
-  EXPECT_EQ(responder->Texts(), (std::vector<std::string>{"(TGame/Init 20-7) F:X broken", "plain"}));
+  EXPECT_EQ(responder->Texts(),
+            (std::vector<std::string>{"(TGame/Init 20-7) F:X broken", "plain"}));
   ProgressStep = 0;
 }
 

@@ -1,8 +1,9 @@
+#include "foundation/function_trace.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "foundation/function_trace.h"
 #include "foundation/runtime_error.h"
 
 namespace {

@@ -1,9 +1,9 @@
+#include "foundation/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-
-#include "foundation/geometry.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ TEST(Geometry, RotationMatrixMapsRowVectors) {
 TEST(Geometry, TransformPutsTheReceiverOnTheLeft) {
   const tlMatrix2 a = MakeMatrix2(1, 2, 3, 4), b = MakeMatrix2(0, 1, 1, 0);
   const tlMatrix2 ab = a.transform(b), ba = b.transform(a);
-  EXPECT_EQ((std::array<double, 4>{ab.aa, ab.ab, ab.ba, ab.bb}), (std::array<double, 4>{2, 1, 4, 3}));
-  EXPECT_EQ((std::array<double, 4>{ba.aa, ba.ab, ba.ba, ba.bb}), (std::array<double, 4>{3, 4, 1, 2}));
+  EXPECT_EQ((std::array<double, 4>{ab.aa, ab.ab, ab.ba, ab.bb}),
+            (std::array<double, 4>{2, 1, 4, 3}));
+  EXPECT_EQ((std::array<double, 4>{ba.aa, ba.ab, ba.ba, ba.bb}),
+            (std::array<double, 4>{3, 4, 1, 2}));
   tlMatrix2 t = a;
   t.transpose();
   t.scale(2);

@@ -1,15 +1,19 @@
+#include "foundation/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "foundation/numbers.h"
-
 TEST(Numbers, RoundingTable) {
-  struct Case { double x; int32_t toInt, halfUp, down; };
+  struct Case {
+    double x;
+    int32_t toInt, halfUp, down;
+  };
   const Case cases[] = {
-      {2.5, 3, 3, 2},     {-2.5, -3, -2, -3}, {2.4999, 2, 2, 2}, {0.0, 0, 0, 0},
-      {-2.0, -2, -2, -3},  // RoundDownToInt(-2.0) is -3: kept as the program has it
-      {-0.4, 0, 0, -1},   {7.0, 7, 7, 7},
+      {2.5, 3, 3, 2},   {-2.5, -3, -2, -3}, {2.4999, 2, 2, 2},
+      {0.0, 0, 0, 0},   {-2.0, -2, -2, -3},  // RoundDownToInt(-2.0) is -3: kept as the program has
+                                             // it
+      {-0.4, 0, 0, -1}, {7.0, 7, 7, 7},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RoundToInt(c.x), c.toInt) << c.x;
@@ -21,10 +25,17 @@ TEST(Numbers, RoundingTable) {
 }
 
 TEST(Numbers, PowersOfTwo) {
-  struct Case { int32_t n, nearest, ceiling, shift; };
+  struct Case {
+    int32_t n, nearest, ceiling, shift;
+  };
   const Case cases[] = {
-      {100, 128, 128, 128}, {90, 64, 128, 128}, {96, 64, 128, 128}, {1, 1, 1, 1},
-      {0, 0, 1, 1},         {-5, 0, 1, 1},      {3000000, 1 << 20, 0, 1 << 22},
+      {100, 128, 128, 128},
+      {90, 64, 128, 128},
+      {96, 64, 128, 128},
+      {1, 1, 1, 1},
+      {0, 0, 1, 1},
+      {-5, 0, 1, 1},
+      {3000000, 1 << 20, 0, 1 << 22},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NearestPowerOfTwo(c.n), c.nearest) << c.n;
@@ -96,4 +107,15 @@ TEST(Numbers, AnglesOnAScreenWhoseYGrowsDown) {
   EXPECT_FLOAT_EQ(SignedAngleDifference(10, 350), 20.0f);
   EXPECT_FLOAT_EQ(SignedAngleDifference(350, 10), -20.0f);
   EXPECT_FLOAT_EQ(AngleDistance(0, 180), 180.0f);
+}
+
+TEST(Numbers, RandomChanceBounds) {
+  int hits = 0;
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(RandomChance(100), 1);
+    EXPECT_EQ(RandomChance(0), 0);
+    hits += RandomChance(50);
+  }
+  EXPECT_GT(hits, 50);
+  EXPECT_LT(hits, 150);
 }

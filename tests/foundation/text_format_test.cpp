@@ -1,3 +1,5 @@
+#include "foundation/text_format.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,16 +7,18 @@
 #include <cstdio>
 #include <locale>
 
-#include "foundation/text_format.h"
-
 TEST(TextFormat, FloatToTextTable) {
-  struct Case { float x; int32_t decimals, width, trim; const char* text; };
+  struct Case {
+    float x;
+    int32_t decimals, width, trim;
+    const char* text;
+  };
   const Case cases[] = {
-      {3.14159f, 2, -1, 0, "3.14"}, {3.14159f, 0, -1, 0, "3"},  {2.5f, 3, -1, 1, "2.5"},
-      {7.0f, 0, 3, 0, "007"},       {0.5f, 9, -1, 0, "0.500000000"},
-      {0.5f, 12, -1, 0, "0.500000000   "},  // past the end: blanks
-      {2.0f, 3, -1, 1, "2"},        {-1.99f, 1, -1, 0, "-1.9"},  // cut, not rounded
-      {1e10f, 2, -1, 0, "1.00"},    // exponent form: the digits after the point
+      {3.14159f, 2, -1, 0, "3.14"},    {3.14159f, 0, -1, 0, "3"},
+      {2.5f, 3, -1, 1, "2.5"},         {7.0f, 0, 3, 0, "007"},
+      {0.5f, 9, -1, 0, "0.500000000"}, {0.5f, 12, -1, 0, "0.500000000   "},  // past the end: blanks
+      {2.0f, 3, -1, 1, "2"},           {-1.99f, 1, -1, 0, "-1.9"},           // cut, not rounded
+      {1e10f, 2, -1, 0, "1.00"},  // exponent form: the digits after the point
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FloatToText(c.x, c.decimals, c.width, c.trim), c.text) << c.x;
@@ -22,8 +26,9 @@ TEST(TextFormat, FloatToTextTable) {
 }
 
 TEST(TextFormat, SignificantTextMatchesPrintfInTheCLocale) {
-  const double values[] = {0.0, 0.5, -0.5, 1.0, 3.14159265358979, 1e-5, 1.5e-4, 123456789.0,
-                           1e10, -2.5e-300, 1e300, 100.0, 0.1, 99999.95};
+  const double values[] = {0.0,   0.5,    -0.5,        1.0,     3.14159265358979,
+                           1e-5,  1.5e-4, 123456789.0, 1e10,    -2.5e-300,
+                           1e300, 100.0,  0.1,         99999.95};
   for (double v : values) {
     for (int precision : {1, 6, 9, 17}) {
       char want[64];
@@ -37,17 +42,25 @@ TEST(TextFormat, SignificantTextMatchesPrintfInTheCLocale) {
 }
 
 TEST(TextFormat, TextToIntReadsSettingsValues) {
-  struct Case { const char* text; int32_t value; };
-  const Case cases[] = {{"42", 42},   {"  -17x", -17}, {"+5", 5},     {"$ff", 255}, {"%101", 5},
-                        {"-$10", -16}, {"abc", 0},      {"", 0},       {"12.9", 12}, {"$", 0},
-                        {"4294967297", 1}};
+  struct Case {
+    const char* text;
+    int32_t value;
+  };
+  const Case cases[] = {{"42", 42},   {"  -17x", -17}, {"+5", 5},        {"$ff", 255},
+                        {"%101", 5},  {"-$10", -16},   {"abc", 0},       {"", 0},
+                        {"12.9", 12}, {"$", 0},        {"4294967297", 1}};
   for (const Case& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
 }
 
 TEST(TextFormat, TextToDoubleTable) {
-  struct Case { const char* text; double value; };
-  const Case cases[] = {{"0.5", 0.5},  {"  -2.25e1 rest", -22.5}, {"+.5", 0.5}, {"1,5", 1.0},
-                        {"x", 0.0},    {"", 0.0},                {"+-1", 0.0}, {"1e-400", 0.0}};
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {{"0.5", 0.5}, {"  -2.25e1 rest", -22.5},
+                        {"+.5", 0.5}, {"1,5", 1.0},
+                        {"x", 0.0},   {"", 0.0},
+                        {"+-1", 0.0}, {"1e-400", 0.0}};
   for (const Case& c : cases) EXPECT_EQ(TextToDouble(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(TextToDouble("1e400")));
 }
@@ -104,7 +117,7 @@ TEST(TextFormat, CodeUnitsAndShiftEncoding) {
   EXPECT_EQ(codes, (std::vector<int32_t>{0x41, 0xE9, 0x20AC, 0xD83D, 0xDE00}));
   EXPECT_EQ(CodesToText(codes), text);
   EXPECT_EQ(TextToCodes("\xFF"), std::vector<int32_t>{0xFF});  // not UTF-8: kept as a unit
-  EXPECT_EQ(CodesToText({0xD800}), "\xEF\xBF\xBD");              // lone surrogate
+  EXPECT_EQ(CodesToText({0xD800}), "\xEF\xBF\xBD");            // lone surrogate
   EXPECT_EQ(ShiftEncodeText("ab", 3), (std::vector<int32_t>{'a' + 3, 'b' + 6}));
   EXPECT_EQ(ShiftDecodeCodes(ShiftEncodeText(text, 7), 7), text);
 }

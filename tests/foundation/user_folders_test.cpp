@@ -5,9 +5,9 @@
 
 namespace {
 
-const char* const kSubFolders[] = {"poses",           "brush_images",     "presets",
-                                   "presets/tools",   "fonts",            "presets/swatches",
-                                   "presets/boards",  "tmp",              "board_textures"};
+const char* const kSubFolders[] = {"poses",          "brush_images", "presets",
+                                   "presets/tools",  "fonts",        "presets/swatches",
+                                   "presets/boards", "tmp",          "board_textures"};
 
 }  // namespace
 
@@ -76,7 +76,8 @@ TEST_F(UserFolders, EnsureFolderExistsMakesOneLevelOnly) {
   EnsureFolderExists(root + "/one/");
   EXPECT_EQ(FileType(root + "/one"), FILETYPE_FOLDER);
   EXPECT_THROW(EnsureFolderExists(root + "/two/three/"), TRuntimeError);
-  EXPECT_EQ(responder->Texts().back(), "Cannot create shared profiles folder " + root + "/two/three/");
+  EXPECT_EQ(responder->Texts().back(),
+            "Cannot create shared profiles folder " + root + "/two/three/");
 }
 
 TEST_F(UserFolders, GameObjectDefaults) {

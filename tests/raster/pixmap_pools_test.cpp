@@ -1,3 +1,5 @@
+#include "raster/pixmap_pools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,18 +9,17 @@
 #include <vector>
 
 #include "foundation/runtime_error.h"
-#include "raster/pixmap_pools.h"
+#include "platform/dialog_responder.h"
 #include "raster/raster_services.h"
 
 namespace {
 
 constexpr int32_t kSlot = pixmapTileSize * pixmapTileSize * 4;
 
-std::vector<std::string> gMessages;
-void RecordMessage(const std::string& text) { gMessages.push_back(text); }
-
 int gBlocksLeft = 0;
-void* LimitedBlocks(size_t bytes) { return gBlocksLeft-- > 0 ? AllocateMemoryBlock(bytes) : nullptr; }
+void* LimitedBlocks(size_t bytes) {
+  return gBlocksLeft-- > 0 ? AllocateMemoryBlock(bytes) : nullptr;
+}
 
 TPixmapRef NoPixmaps(int32_t, int32_t, int32_t format) {
   auto p = std::make_shared<TPixmap>();
@@ -30,20 +31,26 @@ TPixmapRef NoPixmaps(int32_t, int32_t, int32_t format) {
 class PixmapPools : public ::testing::Test {
  protected:
   void SetUp() override {
-    gMessages.clear();
-    RasterMessageBoxHook = &RecordMessage;
+    responder = std::make_shared<TScriptedDialogResponder>();
+    SetDialogResponder(responder);
   }
   void TearDown() override {
-    RasterMessageBoxHook = nullptr;
+    SetDialogResponder(nullptr);
     PoolBlockAllocator = &AllocateMemoryBlock;
     PixmapAllocator = &TPixmap::Create;
     TileBuffer.reset();
     PanelBuffer.reset();
   }
+  std::vector<std::string> Messages() const { return responder->Texts(); }
+  std::shared_ptr<TScriptedDialogResponder> responder;
 };
 
-TBufferTilePixmap* Slot(const TPixmapRef& p) { return dynamic_cast<TBufferTilePixmap*>(p.get()); }
-TSubPixmap* Quarter(const TPixmapRef& p) { return dynamic_cast<TSubPixmap*>(p.get()); }
+TBufferTilePixmap* Slot(const TPixmapRef& p) {
+  return dynamic_cast<TBufferTilePixmap*>(p.get());
+}
+TSubPixmap* Quarter(const TPixmapRef& p) {
+  return dynamic_cast<TSubPixmap*>(p.get());
+}
 
 int64_t ResidentBytes() {
   long pages = 0, resident = 0;
@@ -130,13 +137,15 @@ TEST_F(PixmapPools, FullPoolGrowsBySetsThenGroups) {
   auto pool = TTilePixmapBuffer::Make(3, 2, 2, kSlot);  // 12 slots
   EXPECT_EQ(pool->capacity, 12 * kSlot);
   std::vector<TPixmapRef> tiles;
-  for (int i = 0; i < 12; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  for (int i = 0; i < 12; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->Groups.size(), 3u);
   tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   ASSERT_EQ(pool->Groups.size(), 4u);
   EXPECT_EQ(pool->Groups[3]->Sets.size(), 1u);
   EXPECT_EQ(Slot(tiles.back())->TilePixmapSet, pool->Groups[3]->Sets[0].get());
-  for (int i = 0; i < 3; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  for (int i = 0; i < 3; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->Groups.size(), 4u);
   EXPECT_EQ(pool->Groups[3]->Sets.size(), 2u);
   tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
@@ -158,10 +167,12 @@ TEST_F(PixmapPools, ExhaustedPoolWarnsOnceAndNeverSharesBytes) {
   auto pool = TTilePixmapBuffer::Make(1, 2, 2, kSlot);  // only one slab of two slots
   EXPECT_EQ(pool->Groups[0]->Sets.size(), 1u);
   std::vector<TPixmapRef> tiles;
-  for (int i = 0; i < 6; ++i) tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  for (int i = 0; i < 6; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
   EXPECT_EQ(pool->outOfMemory, 1);
-  ASSERT_EQ(gMessages.size(), 1u);
-  EXPECT_EQ(gMessages[0], "Warning! Memory allocation failed! Quillora can no longer work properly!");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0],
+            "Warning! Memory allocation failed! Quillora can no longer work properly!");
   std::set<uint8_t*> distinct;
   for (auto& t : tiles) {
     ASSERT_NE(t->pixels, nullptr);
@@ -187,7 +198,7 @@ TEST_F(PixmapPools, NoMemoryAtAllRaisesInsteadOfBorrowingThePanelArena) {
       EXPECT_STREQ(e.what(), "F:GetBufferTilePixmap Pixmap.pixels=null");
     }
   }
-  EXPECT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(Messages().size(), 1u);
   EXPECT_EQ(PanelBuffer->used, 0);
   EXPECT_EQ(PanelBuffer->buff[0], 0x5A);
   EXPECT_EQ(CreatePixmapSafe(8, 8, PF_A8, "test")->pixels, nullptr);
@@ -211,23 +222,49 @@ TEST_F(PixmapPools, ArenaPacksRequestsAndFallsBackWhenFull) {
   auto overflow = arena->GetPixmap(100, 1, PF_RGBA8888);  // 4 + 400 > 400
   EXPECT_EQ(overflow->capacity, 400);
   EXPECT_EQ(arena->used, 4);
-  EXPECT_TRUE(gMessages.empty());
+  EXPECT_TRUE(Messages().empty());
 
   PixmapAllocator = &NoPixmaps;
   EXPECT_EQ(arena->GetPixmap(200, 200, PF_RGBA8888)->pixels, nullptr);
-  EXPECT_EQ(gMessages, std::vector<std::string>{"Memory allocation error!"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Memory allocation error!"});
   try {
     arena->GetPixmap(4, 4, PF_RGB888);
     FAIL();
   } catch (const TRuntimeError& e) {
-    EXPECT_STREQ(e.what(), "TPixmapBuffer/GetRequiredSize wrong format:4 widthPixmap:4 heightPixmap:4");
+    EXPECT_STREQ(e.what(),
+                 "TPixmapBuffer/GetRequiredSize wrong format:4 widthPixmap:4 heightPixmap:4");
   }
 }
 
 TEST_F(PixmapPools, ReservingLeavesPagesUntouched) {
   const int64_t before = ResidentBytes();
   auto arena = TPixmapBuffer::Make("BIG", 8192, 8192, PF_RGBA8888);  // 256 MiB
-  auto pool = TTilePixmapBuffer::Make(1, 8, 500, kSlot);              // 64 MB
+  auto pool = TTilePixmapBuffer::Make(1, 8, 500, kSlot);             // 64 MB
   ASSERT_NE(arena->buff, nullptr);
   EXPECT_LT(ResidentBytes() - before, int64_t(32) << 20);
+}
+
+TEST_F(PixmapPools, ResetGivesBackTheStartingShape) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 3; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_A8));
+  ASSERT_EQ(pool->Groups.size(), 2u);
+  TTilePixmapSet* full = pool->Groups[0]->Sets[0].get();
+  try {
+    full->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+    FAIL();
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "TTilePixmapSet/GetBufferTilePixmap Tile=null!  tileSize:64 format:6 nUsedTiles:2");
+  }
+  pool->Reset();
+  EXPECT_EQ(pool->Groups.size(), 1u);
+  EXPECT_EQ(pool->capacity, 2 * kSlot);
+  EXPECT_EQ(pool->GetUsedSize(), 0);
+  EXPECT_TRUE(pool->FragmentetTiles.empty());
+  EXPECT_EQ(tiles[2]->pixels, nullptr);  // its slab is gone
+  EXPECT_EQ(tiles[3]->pixels, nullptr);
 }

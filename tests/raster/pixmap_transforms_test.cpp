@@ -1,0 +1,257 @@
+#include "raster/pixmap_transforms.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "foundation/runtime_error.h"
+#include "raster/alpha_transforms.h"
+#include "raster/raster_transforms_init.h"
+
+namespace {
+
+TPixmapRef RandomRGBA(int32_t w, int32_t h, uint32_t seed) {
+  auto p = TPixmap::Create(w, h, PF_RGBA8888);
+  std::mt19937 rng(seed);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      uint8_t* px = p->PixelPtr(x, y);
+      for (int c = 0; c < 4; ++c) px[c] = static_cast<uint8_t>(rng());
+      if (rng() % 4 == 0) px[3] = 0;  // transparent corners take the colour path
+    }
+  return p;
+}
+
+uint32_t Pixel(const TPixmapRef& p, int32_t x, int32_t y) {
+  return p->ReadPixel(x, y);
+}
+
+// The slow twin: straight from the definitions, one pixel at a time.
+struct Rgba {
+  uint8_t c[4] = {0, 0, 0, 0};
+};
+
+Rgba At(const TPixmap& s, int32_t x, int32_t y) {
+  Rgba r;
+  std::memcpy(r.c, s.PixelPtr(x, y), 4);
+  return r;
+}
+
+Rgba OracleSample(const TPixmap& s, double x, double y, bool bilinear) {
+  Rgba out;
+  if (!(x >= 0 && x < s.width && y >= 0 && y < s.height)) return out;
+  const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+  if (!bilinear) return At(s, ix, iy);
+  const int32_t ix1 = ix + 1 < s.width ? ix + 1 : ix, iy1 = iy + 1 < s.height ? iy + 1 : iy;
+  const Rgba p[4] = {At(s, ix, iy), At(s, ix1, iy), At(s, ix, iy1), At(s, ix1, iy1)};
+  const double fx = x - ix, fy = y - iy;
+  const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  const bool allOpaque = p[0].c[3] > 0 && p[1].c[3] > 0 && p[2].c[3] > 0 && p[3].c[3] > 0;
+  for (int c = 0; c < 4; ++c) {
+    if (!allOpaque && c < 3) continue;
+    out.c[c] = static_cast<uint8_t>(static_cast<int>(w[0] * p[0].c[c] + w[1] * p[1].c[c] +
+                                                     w[2] * p[2].c[c] + w[3] * p[3].c[c]));
+  }
+  if (!allOpaque) {
+    int k = 0;
+    while (k < 4 && p[k].c[3] == 0) ++k;
+    if (k == 4) return Rgba{};
+    for (int c = 0; c < 3; ++c) out.c[c] = p[k].c[c];
+  }
+  return out;
+}
+
+void ExpectPixelsEqual(const TPixmapRef& got, const std::vector<std::vector<Rgba>>& want,
+                       const char* what) {
+  ASSERT_EQ(got->height, static_cast<int32_t>(want.size())) << what;
+  ASSERT_EQ(got->width, static_cast<int32_t>(want[0].size())) << what;
+  int mismatches = 0;
+  for (int32_t y = 0; y < got->height; ++y)
+    for (int32_t x = 0; x < got->width; ++x)
+      if (std::memcmp(got->PixelPtr(x, y), want[y][x].c, 4) != 0 && ++mismatches < 4) {
+        ADD_FAILURE() << what << " differs at " << x << "," << y;
+      }
+  EXPECT_EQ(mismatches, 0) << what;
+}
+
+class RGBATransforms : public ::testing::Test {
+ protected:
+  void SetUp() override { InitRasterTransforms(); }
+};
+
+}  // namespace
+
+TEST_F(RGBATransforms, RotateScaleMatchesTheTwinOnRandomPixmaps) {
+  auto src = RandomRGBA(23, 17, 7);
+  for (const double angle : {0.0, 17.5, 90.0, 213.0}) {
+    for (const double scale : {0.37, 1.0, 2.6}) {
+      for (const bool bilinear : {false, true}) {
+        auto& t = *RGBATransform;
+        auto out = bilinear ? t.BilinearRotateScale(src, angle, scale, nullptr)
+                            : t.FastRotateScale(src, angle, scale, nullptr);
+        const double p = t.cosAngle / scale, q = t.sinAngle / scale;
+        std::vector<std::vector<Rgba>> want(t.heightOut, std::vector<Rgba>(t.widthOut));
+        double rowX = (src->width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
+        double rowY = (src->height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
+        for (int32_t j = 0; j < t.heightOut; ++j, rowX += q, rowY += p) {
+          double x = rowX, y = rowY;
+          for (int32_t i = 0; i < t.widthOut; ++i, x += p, y -= q)
+            want[j][i] = OracleSample(*src, x, y, bilinear);
+        }
+        ExpectPixelsEqual(out, want, bilinear ? "bilinear rotate" : "fast rotate");
+      }
+    }
+  }
+}
+
+TEST_F(RGBATransforms, ScaleMatchesTheTwinOnRandomPixmaps) {
+  auto src = RandomRGBA(19, 13, 11);
+  const double factors[][2] = {{0.5, 0.5}, {1.7, 0.9}, {3.0, 3.0}, {0.31, 1.13}, {1.0, 1.0}};
+  for (const auto& f : factors) {
+    for (const bool bilinear : {false, true}) {
+      auto out = bilinear ? RGBATransform->BilinearScale(src, f[0], f[1], nullptr)
+                          : RGBATransform->FastScale(src, f[0], f[1], nullptr);
+      const int32_t w = static_cast<int32_t>(std::ceil(19 * f[0])),
+                    h = static_cast<int32_t>(std::ceil(13 * f[1]));
+      std::vector<std::vector<Rgba>> want(h, std::vector<Rgba>(w));
+      for (int32_t j = 0; j < h; ++j)
+        for (int32_t i = 0; i < w; ++i)
+          want[j][i] = OracleSample(*src, i * (1 / f[0]), j * (1 / f[1]), bilinear);
+      ExpectPixelsEqual(out, want, bilinear ? "bilinear scale" : "fast scale");
+    }
+  }
+}
+
+TEST_F(RGBATransforms, ShearMatchesTheTwinOnRandomPixmaps) {
+  auto src = RandomRGBA(21, 15, 5);
+  const double shears[][2] = {{0.3, 0.0}, {0.0, -0.45}, {0.2, 0.7}};
+  for (const auto& s : shears) {
+    for (const bool bilinear : {false, true}) {
+      auto& t = *RGBATransform;
+      auto out = bilinear ? t.BilinearShear(src, s[0], s[1], nullptr)
+                          : t.FastShear(src, s[0], s[1], nullptr);
+      std::vector<std::vector<Rgba>> want(t.heightOut, std::vector<Rgba>(t.widthOut));
+      for (int32_t v = 1 - t.yCenterOut; v <= t.yCenterOut; ++v)
+        for (int32_t u = 1 - t.xCenterOut; u <= t.xCenterOut; ++u)
+          want[v + t.yCenterOut - 1][u + t.xCenterOut - 1] =
+              OracleSample(*src, u + 21 / 2 + s[0] * v, v + 15 / 2 + s[1] * u, bilinear);
+      ExpectPixelsEqual(out, want, bilinear ? "bilinear shear" : "fast shear");
+    }
+  }
+}
+
+TEST_F(RGBATransforms, UnrotatedResultKeepsTheFirstRowAndColumn) {
+  auto src = RandomRGBA(4, 4, 3);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) src->PixelPtr(x, y)[3] = 255;
+  auto out = RGBATransform->FastRotateScale(src, 0, 1, nullptr);
+  ASSERT_EQ(out->width, 6);
+  ASSERT_EQ(out->height, 6);
+  for (int32_t y = 0; y < 6; ++y)
+    for (int32_t x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+      EXPECT_EQ(Pixel(out, x, y), inside ? Pixel(src, x - 1, y - 1) : 0u) << x << "," << y;
+    }
+  RGBATransform->PrepareRotateScale(10, 4, 90, 1);
+  EXPECT_EQ(RGBATransform->widthOut, 6);
+  EXPECT_EQ(RGBATransform->heightOut, 12);
+  // Absurd factors saturate, so the transform buffer check can refuse them.
+  RGBATransform->PrepareScale(6400, 6400, 1e12, std::nan(""));
+  EXPECT_EQ(RGBATransform->widthOut, INT32_MAX);
+  EXPECT_EQ(RGBATransform->heightOut, 0);
+}
+
+TEST_F(RGBATransforms, DoublingKeepsEveryPixel) {
+  auto src = TPixmap::Create(2, 2, PF_RGBA8888);
+  const uint32_t colours[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+  for (int i = 0; i < 4; ++i) src->WritePixel(i % 2, i / 2, colours[i]);
+  auto fast = FastScalePixmap(src, 2, 2, nullptr);
+  ASSERT_EQ(fast->width, 4);
+  for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(Pixel(fast, x, 0), colours[x / 2]);
+  // Bilinear: the last source row and column are blended with themselves.
+  auto smooth = BilinearScalePixmap(src, 2, 2, nullptr);
+  EXPECT_EQ(Pixel(smooth, 0, 0), colours[0]);
+  EXPECT_EQ(Pixel(smooth, 3, 0), colours[1]);
+  EXPECT_EQ(Pixel(smooth, 3, 3), colours[3]);
+  EXPECT_EQ(Pixel(smooth, 2, 2), colours[3]);
+  EXPECT_EQ(Pixel(smooth, 1, 0), 0xFF007F7Fu);  // half red, half green, truncated
+}
+
+TEST_F(RGBATransforms, EdgeNextToTransparencyKeepsItsColour) {
+  auto src = TPixmap::Create(2, 2, PF_RGBA8888);
+  src->ClearPixels(0);
+  src->WritePixel(0, 0, 0xFF0000FFu);
+  auto out = RGBATransform->BilinearScale(src, 2, 2, nullptr);
+  EXPECT_EQ(Pixel(out, 1, 1), 0x3F0000FFu);  // pure red, alpha 255/4 truncated
+}
+
+TEST_F(RGBATransforms, DegenerateResultsAreNewClearedPixmaps) {
+  auto src = RandomRGBA(40, 40, 1);
+  for (auto* t : {RGBATransform.get(), RGBATransformFP.get()}) {
+    auto out = t->FastScale(src, 0.005, 0.005, nullptr);
+    ASSERT_NE(out, src);
+    EXPECT_EQ(out->width, 2);
+    EXPECT_EQ(out->height, 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(out, i % 2, i / 2), 0u);
+  }
+  EXPECT_NE(RGBATransform->BilinearRotateScale(src, 30, 0.01, nullptr), src);
+}
+
+TEST_F(RGBATransforms, FixedPointScaleMatchesItsTwin) {
+  auto src = RandomRGBA(17, 11, 9);
+  for (const double f : {0.5, 0.73, 1.0, 2.25}) {
+    auto out = RGBATransformFP->FastScale(src, f, f, nullptr);
+    const int32_t step = static_cast<int32_t>(65536 / f);
+    const int32_t w = static_cast<int32_t>(std::ceil(17 * f)),
+                  h = static_cast<int32_t>(std::ceil(11 * f));
+    std::vector<std::vector<Rgba>> want(h, std::vector<Rgba>(w));
+    for (int32_t j = 0; j < h; ++j)
+      for (int32_t i = 0; i < w; ++i) {
+        const int64_t x = (int64_t(i) * step) >> 16, y = (int64_t(j) * step) >> 16;
+        if (x < 17 && y < 11)
+          want[j][i] = At(*src, static_cast<int32_t>(x), static_cast<int32_t>(y));
+      }
+    ExpectPixelsEqual(out, want, "fixed-point scale");
+  }
+}
+
+TEST_F(RGBATransforms, FlipsMirror) {
+  auto row = TPixmap::Create(3, 2, PF_RGBA8888);
+  for (int i = 0; i < 6; ++i) row->WritePixel(i % 3, i / 3, 0x01010101u * (i + 1));
+  auto x = XFlipPixmap(row, nullptr);
+  EXPECT_EQ(Pixel(x, 0, 0), Pixel(row, 2, 0));
+  EXPECT_EQ(Pixel(x, 1, 1), Pixel(row, 1, 1));
+  EXPECT_EQ(Pixel(x, 2, 1), Pixel(row, 0, 1));
+  auto y = YFlipPixmap(row, nullptr);
+  EXPECT_EQ(Pixel(y, 0, 0), Pixel(row, 0, 1));
+  EXPECT_EQ(Pixel(y, 2, 1), Pixel(row, 2, 0));
+  auto bgra = TPixmap::Create(3, 2, PF_BGRA8888);
+  EXPECT_EQ(XFlipPixmap(bgra, nullptr), nullptr);
+  EXPECT_EQ(FastScalePixmap(bgra, 2, 2, nullptr), nullptr);
+}
+
+TEST_F(RGBATransforms, DestinationsAreCheckedAndNeverTheSource) {
+  auto src = RandomRGBA(8, 8, 2);
+  const auto expectError = [](auto&& call, const char* text) {
+    try {
+      call();
+      ADD_FAILURE() << "no error for " << text;
+    } catch (const TRuntimeError& e) {
+      EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+    }
+  };
+  expectError([&] { RGBATransform->FastScale(src, 2, 2, TPixmap::Create(15, 16, PF_RGBA8888)); },
+              "FastScale Destination smaller");
+  expectError([&] { RGBATransform->XFlip(src, src); }, "XFlip Destination overlaps Source");
+  expectError([&] { RGBATransform->FastScale(src, 1, 1, src->Window(0, 0, 8, 8)); }, "overlaps");
+  expectError([&] { RGBATransform->BilinearScale(TPixmap::Create(4, 4, PF_A8), 2, 2, nullptr); },
+              "TPixmapTransform_RGBA_normal/BilinearScale Pixmap.format<>PF_RGBA8888!");
+  auto big = TPixmap::Create(20, 20, PF_RGBA8888);
+  big->ClearPixels(0xFFFFFFFFu);
+  auto out = RGBATransform->FastScale(src, 2, 2, big);
+  EXPECT_EQ(out, big);
+  EXPECT_EQ(Pixel(big, 0, 0), Pixel(src, 0, 0));
+  EXPECT_EQ(Pixel(big, 19, 19), 0u);  // cleared beyond the result
+}

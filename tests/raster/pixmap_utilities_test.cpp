@@ -1,0 +1,275 @@
+#include "raster/pixmap_utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "foundation/runtime_error.h"
+#include "raster/byte_arrays.h"
+#include "raster/color_conversions.h"
+#include "raster/pixmap_pools.h"
+#include "raster/raster_services.h"
+
+namespace {
+
+TPixmapRef Make(int32_t w, int32_t h, int32_t format, uint32_t fill) {
+  auto p = TPixmap::Create(w, h, format);
+  p->ClearPixels(fill);
+  return p;
+}
+
+template <typename Call>
+void ExpectError(Call call, const char* text) {
+  try {
+    call();
+    ADD_FAILURE() << "no error: " << text;
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(e.what(), text);
+  }
+}
+
+}  // namespace
+
+TEST(PixmapUtilities, CropToContentMovesTheBoxToTheStart) {
+  auto a8 = Make(12, 9, PF_A8, 0);
+  *a8->PixelPtr(3, 2) = 10;
+  *a8->PixelPtr(7, 5) = 20;
+  int32_t x = -1, y = -1;
+  auto crop = CropPixmapToContent(a8, x, y);
+  ASSERT_NE(crop, nullptr);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 2);
+  EXPECT_EQ(crop->width, 5);
+  EXPECT_EQ(crop->height, 4);
+  EXPECT_EQ(crop->pitch, 8);
+  EXPECT_EQ(crop->pixels, a8->pixels);
+  EXPECT_EQ(*crop->PixelPtr(0, 0), 10);
+  EXPECT_EQ(*crop->PixelPtr(4, 3), 20);
+  a8.reset();
+  EXPECT_EQ(*crop->PixelPtr(4, 3), 20);  // the view keeps the memory alive
+
+  auto empty = Make(4, 4, PF_RGBA8888, 0x00FFFFFFu);
+  x = y = 77;
+  EXPECT_EQ(CropPixmapToContent(empty, x, y), nullptr);
+  EXPECT_EQ(x, 77);
+  EXPECT_EQ(CropPixmapToContent(Make(4, 4, PF_BGRA8888, 0xFFFFFFFFu), x, y), nullptr);
+
+  auto rgba = Make(6, 5, PF_RGBA8888, 0);
+  rgba->WritePixel(4, 3, 0x01020304u);
+  auto copy = CropPixmapToContentCopy(rgba, x, y);
+  EXPECT_EQ(x, 4);
+  EXPECT_EQ(copy->width, 1);
+  EXPECT_NE(copy->pixels, rgba->pixels);
+  EXPECT_EQ(copy->ReadPixel(0, 0), 0x01020304u);
+  auto inPlace = CropPixmapToContent(rgba, x, y);
+  EXPECT_EQ(inPlace->pitch, 4);
+  EXPECT_EQ(inPlace->ReadPixel(0, 0), 0x01020304u);
+}
+
+TEST(PixmapUtilities, CropToRectClampsTheBox) {
+  auto p = Make(5, 4, PF_RGBA8888, 0);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 5; ++x) p->WritePixel(x, y, 0xFF000000u | (y * 16 + x));
+  auto crop = CropPixmapToRect(p, -3, 5 + 10, 1, 2);
+  ASSERT_NE(crop, nullptr);
+  EXPECT_EQ(crop->width, 5);
+  EXPECT_EQ(crop->height, 2);
+  EXPECT_EQ(crop->ReadPixel(0, 0), 0xFF000010u);
+  EXPECT_EQ(crop->ReadPixel(4, 1), 0xFF000024u);
+  EXPECT_EQ(CropPixmapToRect(p, 3, 2, 0, 0), nullptr);
+}
+
+TEST(PixmapUtilities, ClearsByFormat) {
+  auto rgba = Make(3, 2, PF_RGBA8888, 0);
+  ClearPixmap(rgba, 0x44332211u);
+  EXPECT_EQ(rgba->ReadPixel(2, 1), 0x44332211u);
+  auto bgra = Make(3, 2, PF_BGRA8888, 0);
+  ClearPixmap(bgra, 0x44332211u);
+  EXPECT_EQ(bgra->ReadPixel(2, 1), 0x44112233u);
+  auto a8 = Make(5, 2, PF_A8, 9);
+  ClearPixmap(a8, 256);
+  EXPECT_EQ(*a8->PixelPtr(4, 1), 0);
+  ClearApixmap(a8, 0x1FF);
+  EXPECT_EQ(*a8->PixelPtr(4, 1), 0xFF);
+  ExpectError([&] { ClearRGBAPixmap(a8, 0); }, "F:ClearRGBAPixmap Pixmap.format<>PF_RGBA8888)");
+  ExpectError([&] { ClearApixmap(rgba, 0); }, "F:ClearApixmap Pixmap.format<>PF_A8)");
+  ExpectError([&] { ClearBGRAPixmap(rgba, 0); }, "F:ClearBGRAPixmap Pixmap.format<>PF_BGRA8888");
+}
+
+TEST(PixmapUtilities, ColourSwatchesAndChessPattern) {
+  auto chess = MakeColorPixmap(12, 11, 1, 2, 3, 0.0, nullptr);
+  const uint32_t white = 0xFFFFFFFFu, grey = 0xFFCCCCCCu;
+  EXPECT_EQ(chess->ReadPixel(0, 0), white);
+  EXPECT_EQ(chess->ReadPixel(4, 4), white);
+  EXPECT_EQ(chess->ReadPixel(5, 0), grey);
+  EXPECT_EQ(chess->ReadPixel(0, 5), grey);
+  EXPECT_EQ(chess->ReadPixel(5, 5), white);
+  EXPECT_EQ(chess->ReadPixel(11, 10), white);
+  auto swatch = MakeColorPixmap(2, 2, 10, 20, 30, 0.5, nullptr);
+  EXPECT_EQ(swatch->ReadPixel(1, 1), 0xFF1E140Au);
+}
+
+TEST(PixmapUtilities, FramesRings) {
+  auto p = Make(4, 4, PF_RGBA8888, 0x12345678u);
+  DrawPixmapFrame(p, 3);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 4; ++x) {
+      const bool border = x == 0 || y == 0 || x == 3 || y == 3;
+      EXPECT_EQ(p->ReadPixel(x, y), border ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+    }
+  auto one = Make(6, 6, PF_RGBA8888, 0);
+  DrawPixmapFrame(one, 1);
+  EXPECT_EQ(one->ReadPixel(5, 2), 0xFF000000u);
+  EXPECT_EQ(one->ReadPixel(1, 1), 0u);
+  DrawPixmapFrame(Make(1, 1, PF_RGBA8888, 0), 3);  // rings outside a tiny pixmap are skipped
+}
+
+TEST(PixmapUtilities, ConversionsBetweenFormats) {
+  auto a8 = Make(5, 3, PF_A8, 0);
+  for (int32_t x = 0; x < 5; ++x) *a8->PixelPtr(x, 1) = static_cast<uint8_t>(60 * x);
+  auto rgba = ConvertPixmapAlphaToRGBA(a8, 0x99332211u, nullptr);
+  EXPECT_EQ(rgba->ReadPixel(2, 1), 0x78332211u);
+  auto scaled = ConvertPixmapAlphaToRGBAScaled(nullptr, a8, 0x332211u, 1.5);
+  EXPECT_EQ(scaled->ReadPixel(2, 1), 0xB4332211u);  // 180
+  EXPECT_EQ(scaled->ReadPixel(4, 1), 0x68332211u);  // 360 keeps its low byte
+  auto back = ConvertPixmapRGBAtoA(rgba, nullptr);
+  EXPECT_EQ(*back->PixelPtr(4, 1), 240);
+  auto bgra = ConvertPixmapRGBAtoBGRA(rgba, nullptr);
+  EXPECT_EQ(bgra->format, PF_BGRA8888);
+  EXPECT_EQ(bgra->ReadPixel(2, 1), 0x78112233u);
+  EXPECT_EQ(ConvertPixmapBGRAtoRGBA(bgra, nullptr)->ReadPixel(2, 1), 0x78332211u);
+  ConvertSelfRGBAtoBGRA(rgba);
+  EXPECT_EQ(rgba->format, PF_BGRA8888);
+  EXPECT_EQ(rgba->ReadPixel(2, 1), 0x78112233u);
+  auto tone = PixmapAlphaToOneTone(a8, nullptr);
+  EXPECT_EQ(*tone->PixelPtr(2, 1), 0);    // 120
+  EXPECT_EQ(*tone->PixelPtr(3, 1), 255);  // 180
+  auto rgb = Make(2, 1, PF_RGB888, 0x030201);
+  auto opaque = Make(2, 1, PF_RGBA8888, 0);
+  ConvertRGBtoRGBApixmap(rgb, opaque);
+  EXPECT_EQ(opaque->ReadPixel(1, 0), 0xFF030201u);
+  ExpectError([&] { ConvertRGBtoRGBApixmap(rgb, Make(3, 1, PF_RGBA8888, 0)); },
+              "F:ConvertRGBtoRGBApixmap Pixmaps not of the same size!");
+  ExpectError([&] { PixmapAlphaToOneTone(opaque, nullptr); },
+              "F:PixmapAlphaToOneTone  AlphaPixmap.format<>PF_A8 !");
+  ExpectError([&] { ConvertPixmapRGBAtoA(a8, nullptr); },
+              "F:ConvertPixmapRGBAtoA RGBAPixmap.format<>PF_RGBA8888 ");
+  EXPECT_THROW(ConvertPixmapAlphaToRGBA(a8, 0, Make(4, 3, PF_RGBA8888, 0)), TRuntimeError);
+  auto colourised = RGBAPixmapColorize(opaque, 0x00ABCDEFu);
+  EXPECT_EQ(colourised->ReadPixel(0, 0), 0xFFABCDEFu);
+}
+
+TEST(PixmapUtilities, OpacityAndInversion) {
+  auto rgba = Make(2, 2, PF_RGBA8888, 0xFF102030u);
+  PixmapApplyOpacity(rgba, 0.5);
+  EXPECT_EQ(rgba->ReadPixel(1, 1), 0x7F102030u);  // mul(127, 255) = 127
+  auto a8 = Make(5, 2, PF_A8, 200);
+  PixmapApplyOpacity(a8, 0.5);
+  EXPECT_EQ(*a8->PixelPtr(4, 1), (127 * 200 + ((127 * 200) >> 8) + 1) >> 8);
+  InvertApixmap(a8);
+  EXPECT_EQ(*a8->PixelPtr(4, 1), 255 - 99);
+  InvertApixmap(rgba);  // other formats are left alone
+  EXPECT_EQ(rgba->ReadPixel(1, 1), 0x7F102030u);
+}
+
+TEST(PixmapUtilities, PadsToPowerOfTwoCentred) {
+  auto arena = TPixmapBuffer::Make("TEST", 128, 64, PF_BGRA8888);
+  auto src = Make(100, 60, PF_RGBA8888, 0xFF030201u);
+  auto padded = PadPixmapToPowerOfTwo(src, *arena);
+  EXPECT_EQ(padded->width, 128);
+  EXPECT_EQ(padded->height, 64);
+  EXPECT_EQ(padded->format, PF_BGRA8888);
+  EXPECT_EQ(padded->ReadPixel(13, 2), 0u);
+  EXPECT_EQ(padded->ReadPixel(14, 2), 0xFF010203u);
+  EXPECT_EQ(padded->ReadPixel(113, 61), 0xFF010203u);
+  EXPECT_EQ(padded->ReadPixel(114, 61), 0u);
+  arena->ResetPosition();
+  auto mask = Make(3, 3, PF_A8, 0x80);
+  EXPECT_EQ(PadPixmapToPowerOfTwo(mask, *arena)->ReadPixel(1, 1), 0x80000000u);
+}
+
+TEST(PixmapUtilities, CopiesCheckTheirDestination) {
+  auto src = Make(4, 4, PF_RGBA8888, 0x01020304u);
+  auto dst = Make(4, 4, PF_RGBA8888, 0);
+  CopyPixmapPixels(src, dst);
+  EXPECT_EQ(dst->ReadPixel(3, 3), 0x01020304u);
+  ExpectError([&] { CopyPixmapPixels(src, Make(4, 3, PF_RGBA8888, 0)); },
+              "F:CopyPixmapPixels Destination smaller than Source!");
+  std::vector<uint8_t*> table;
+  GetPixmapRowPointers(src, table);
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[3], src->pixels + 3 * src->pitch);
+}
+
+TEST(ByteArrays, ConvertAndTestTransparency) {
+  const TByteArray2D bytes = {{1, 2, 3}, {4, 5, 255}};
+  auto rgba = ByteArrayToRGBAPixmap(bytes, 0x00302010u);
+  EXPECT_EQ(rgba->width, 3);
+  EXPECT_EQ(rgba->height, 2);
+  EXPECT_EQ(rgba->ReadPixel(2, 1), 0xFF302010u);
+  auto a8 = ByteArrayToAlphaPixmap(bytes);
+  EXPECT_EQ(AlphaPixmapToByteArray(a8), bytes);
+  EXPECT_THROW(ByteArrayToAlphaPixmap({}), TRuntimeError);
+  EXPECT_THROW(ByteArrayToAlphaPixmap({{1, 2}, {3}}), TRuntimeError);
+
+  auto opaque = Make(3, 3, PF_RGBA8888, 0xFF000000u);
+  EXPECT_EQ(PixmapHasTransparency(opaque), 0);
+  opaque->WritePixel(2, 2, 0xFE000000u);
+  EXPECT_EQ(PixmapHasTransparency(opaque), 1);
+  EXPECT_EQ(PixmapHasTransparency(Make(3, 3, PF_BGRA8888, 0)), 0);
+  EXPECT_EQ(PixmapHasTransparency(Make(5, 2, PF_A8, 255)), 0);
+  EXPECT_EQ(PixmapHasTransparency(a8), 1);
+  EXPECT_EQ(MakeByteArrays(3, 2, 7), (TByteArray2D{{7, 7, 7}, {7, 7, 7}}));
+  EXPECT_EQ(MakeByteArrays(2, 1, -4), (TByteArray2D{{0, 0}}));
+}
+
+TEST(ColorConversions, HueSaturationBrightness) {
+  float h = 0, s = -1, b = -1;
+  RGBtoHSB(255, 0, 0, h, s, b);
+  EXPECT_EQ(h, 0.0f);
+  EXPECT_EQ(s, 1.0f);
+  EXPECT_EQ(b, 1.0f);
+  RGBtoHSB(0, 0, 255, h, s, b);
+  EXPECT_EQ(h, 240.0f);
+  h = 123;
+  RGBtoHSB(128, 128, 128, h, s, b);
+  EXPECT_EQ(h, 123.0f);  // greys leave the hue as it was
+  EXPECT_EQ(s, 0.0f);
+  EXPECT_NEAR(b, 0.502f, 0.001f);
+  RGBtoHSB(255, 0, 128, h, s, b);  // G below B: wraps from 360
+  EXPECT_NEAR(h, 329.88f, 0.01f);
+
+  int32_t r = -1, g = -1, bl = -1;
+  HSBtoRGB(0, 0, 1, r, g, bl);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(bl, 255);
+  HSBtoRGB(360, 1, 1, r, g, bl);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(bl, 0);
+  HSBtoRGB(0, 0, 0.5f, r, g, bl);
+  EXPECT_EQ(r, 127);
+  r = g = bl = 9;
+  HSBtoRGB(420, 1, 1, r, g, bl);
+  EXPECT_EQ(r, 9);
+  // Every fully saturated byte colour survives the round trip within truncation.
+  for (int v = 0; v < 256; ++v) {
+    float hh = 0, ss = 0, bb = 0;
+    RGBtoHSB(255, v, 0, hh, ss, bb);
+    HSBtoRGB(hh, ss, bb, r, g, bl);
+    EXPECT_EQ(r, 255);
+    EXPECT_LE(std::abs(g - v), 1) << v;
+  }
+}
+
+TEST(RasterServices, PowersOfTwoAndAllocation) {
+  const int32_t cases[][2] = {{-5, 1}, {0, 1},     {1, 1},       {2, 2},
+                              {3, 4},  {100, 128}, {1024, 1024}, {1025, 2048}};
+  for (const auto& c : cases) EXPECT_EQ(NextPowerOfTwo(c[0]), c[1]) << c[0];
+  EXPECT_EQ(NextPowerOfTwo(1 << 30), 1 << 30);
+  EXPECT_THROW(NextPowerOfTwo((1 << 30) + 1), TRuntimeError);
+  auto p = AllocatePixmap(5, 3, PF_A8, 4);
+  EXPECT_EQ(p->pitch, 8);
+  EXPECT_EQ(AllocatePixmap(-1, 3, PF_A8, 4)->pixels, nullptr);
+}
