@@ -28,6 +28,8 @@ void MakeApplicationBuffers() {
   if (!BrushAlphaBufferB) BrushAlphaBufferB = TPixmapBuffer::Make("BrushAlphaBufferB", brushSide, brushSide, PF_A8);
   if (!CurrentBrushAlphaBuffer) CurrentBrushAlphaBuffer = BrushAlphaBufferA;
   if (!PanelBuffer) PanelBuffer = TPixmapBuffer::Make("PanelBuffer", PanelMaxSize, PanelMaxSize, PF_RGBA8888);
+  if (!TransformBuffer)
+    TransformBuffer = TPixmapBuffer::Make("TransformBuffer", PanelMaxSize, PanelMaxSize, PF_RGBA8888);
   if (!EmptyDabPixmap) EmptyDabPixmap = Filled(2, 2, PF_A8, 0);
   if (!PanelHalfTilePixmap) PanelHalfTilePixmap = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_BGRA8888, 0);
   if (!EmptyAlphaTile) EmptyAlphaTile = Filled(pixmapTileSize, pixmapTileSize, PF_A8, 0);

@@ -16,6 +16,6 @@ class TSAddedElement : public TUndoState {
   static std::shared_ptr<TSAddedElement> Make(int32_t kind, const TLayerElementRef& element,
                                               const TLayerElementRef& elementBellow);
   int32_t Action(int32_t kind) override;
-  int32_t Different(const TUndoState* other) override { return 1; }
+  int32_t Different(const TUndoState*) override { return 1; }
   int32_t DeleteData() override;
 };

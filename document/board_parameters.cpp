@@ -342,7 +342,8 @@ std::string FormatDecimalText(double value, int32_t decimals, int32_t minimumLen
     integerPart = std::to_string(std::stoll(integerPart) + 1);
     fraction = "0";
   } else if (k != std::string::npos) {
-    fraction = fraction.substr(0, k - 1) + static_cast<char>(fraction[k - 1] + 1);
+    fraction.resize(k);
+    fraction[k - 1] = static_cast<char>(fraction[k - 1] + 1);
   }
   std::string text = integerPart + "." + fraction;
   size_t length = integerPart.size() + (decimals > 0 ? 1 + static_cast<size_t>(decimals) : 0);

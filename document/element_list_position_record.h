@@ -17,6 +17,6 @@ class TSelementListPosition : public TUndoState {
   static std::shared_ptr<TSelementListPosition> Make(int32_t kind, const TLayerElementRef& element,
                                                      const TElementListRef& list);
   int32_t Action(int32_t kind) override;
-  int32_t Different(const TUndoState* other) override { return 1; }
+  int32_t Different(const TUndoState*) override { return 1; }
   int32_t DeleteData() override;
 };

@@ -12,6 +12,6 @@ class TSRemovedElement : public TUndoState {
 
   static std::shared_ptr<TSRemovedElement> Make(int32_t kind, const TLayerElementRef& element);
   int32_t Action(int32_t kind) override;
-  int32_t Different(const TUndoState* other) override { return 1; }
+  int32_t Different(const TUndoState*) override { return 1; }
   int32_t DeleteData() override;
 };
