@@ -1,6 +1,8 @@
 # Writes a C++ source that places every data file in the binary with the
 # assembler's .incbin and lists them in a table the platform's registry reads.
-# Called with SOURCE_DIR, OUTPUT and FILES (paths relative to SOURCE_DIR).
+# Called with SOURCE_DIR, OUTPUT and FILES (paths relative to SOURCE_DIR,
+# separated by "|").
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated at build time: the embedded data files.\n#include <cstddef>\n#include <cstdint>\n#include \"platform/embedded_files.h\"\n\n")
 set(table "")
 set(index 0)

@@ -1,0 +1,476 @@
+// The canvas painter on QPainter. Every call opens a painter on the current
+// target and closes it again: that costs well under a microsecond and means
+// no painter outlives a frame while the canvas may reallocate its buffer.
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/runtime_error.h"
+#include "platform/canvas_painter.h"
+#include "platform/image_font.h"
+#include "platform/qt/qt_painter_internal.h"
+
+int TQtGraphics::Width() const {
+  const QImage* image = Target();
+  return image ? image->width() : 0;
+}
+
+int TQtGraphics::Height() const {
+  const QImage* image = Target();
+  return image ? image->height() : 0;
+}
+
+namespace {
+
+class TOffscreenGraphics : public TQtGraphics {
+ public:
+  QImage image;
+  QImage* Target() override { return &image; }
+  const QImage* Target() const override { return &image; }
+};
+
+TGraphicsRef Current;
+TQtGraphics* CurrentQt = nullptr;
+// The state the calls use while no graphics is current.
+TDrawState DetachedState;
+
+TDrawState& State() {
+  return Current ? Current->state : DetachedState;
+}
+
+// Sine and cosine of degrees, exact at multiples of 90 so that quarter turns
+// move whole pixels onto whole pixels.
+void SinCosDegrees(double degrees, double& s, double& c) {
+  const double turns = degrees / 90.0;
+  if (turns == std::floor(turns) && std::fabs(turns) < 1e9) {
+    static const double kSin[4] = {0, 1, 0, -1};
+    static const double kCos[4] = {1, 0, -1, 0};
+    const int q = static_cast<int>(((static_cast<long long>(turns) % 4) + 4) % 4);
+    s = kSin[q], c = kCos[q];
+    return;
+  }
+  const double r = degrees * M_PI / 180.0;
+  s = std::sin(r), c = std::cos(r);
+}
+
+// The device transform for an object drawn at (x, y): local point v lands at
+// focus + R(-view) * ((x, y) + origin + R(rotation) * S(scale) * (v - handle)).
+QTransform ObjectTransform(const TDrawState& st, double x, double y, double xHandle, double yHandle,
+                           bool withLocal = true) {
+  double vs, vc, rs = 0, rc = 1;
+  SinCosDegrees(st.viewRotation, vs, vc);
+  vs = -vs;                           // the view turns the other way
+  double a = 1, b = 0, c = 0, d = 1;  // local matrix: x' = a x + c y, y' = b x + d y
+  if (withLocal) {
+    SinCosDegrees(st.rotation, rs, rc);
+    a = rc * st.xScale, c = -rs * st.yScale;
+    b = rs * st.xScale, d = rc * st.yScale;
+  }
+  // L = Rview * local
+  const double la = vc * a - vs * b, lc = vc * c - vs * d;
+  const double lb = vs * a + vc * b, ld = vs * c + vc * d;
+  const double px = x + st.xOrigin, py = y + st.yOrigin;
+  double tx = st.xFocus + vc * px - vs * py - (la * xHandle + lc * yHandle);
+  double ty = st.yFocus + vs * px + vc * py - (lb * xHandle + ld * yHandle);
+  return QTransform(la, lb, lc, ld, tx, ty);
+}
+
+bool Solid() {
+  return State().blend == BLEND_SOLID;
+}
+
+// Opens a painter on the current target with the viewport clip and the
+// alpha; false when there is nothing to draw into.
+bool BeginPaint(QPainter& painter) {
+  if (!CurrentQt) return false;
+  QImage* target = CurrentQt->Target();
+  if (!target || target->isNull()) return false;
+  const TDrawState& st = State();
+  if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return false;
+  if (!painter.begin(target)) return false;
+  if (st.viewportSet)
+    painter.setClipRect(QRect(st.xViewport, st.yViewport, st.wViewport, st.hViewport));
+  painter.setOpacity(Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  return true;
+}
+
+QColor DrawColor() {
+  const TDrawState& st = State();
+  return QColor(std::clamp(st.red, 0, 255), std::clamp(st.green, 0, 255),
+                std::clamp(st.blue, 0, 255));
+}
+
+// The pixel under a device point: pixel (i, j) stands for the point (i, j),
+// as in the painter's aliased lines and fills.
+QPoint PixelAt(double x, double y) {
+  return QPoint(static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5)));
+}
+
+void FillPixel(QPainter& painter, const QPointF& device) {
+  painter.setTransform(QTransform());
+  painter.fillRect(QRect(PixelAt(device.x(), device.y()), QSize(1, 1)), DrawColor());
+}
+
+void DrawImageFrame(const TImageRef& image, int frame, const QTransform& transform,
+                    const QRectF& target, const QRectF* source) {
+  TImage::TFrame* f = image->Frame(frame);
+  if (!f || f->image.isNull()) return;
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  const TDrawState& st = State();
+  const QImage& picture = FrameImageForDrawing(*f, st.red, st.green, st.blue, Solid());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        (image->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) != 0);
+  painter.setTransform(transform);
+  if (source)
+    painter.drawImage(target, picture, *source);
+  else
+    painter.drawImage(target, picture, QRectF(0, 0, picture.width(), picture.height()));
+}
+
+void CheckFrame(const TImageRef& image, int frame) {
+  if (frame < 0 || frame >= image->FrameCount()) RuntimeError("DrawImage frame out of range");
+}
+
+}  // namespace
+
+TGraphicsRef CreateOffscreenGraphics(int width, int height) {
+  if (width < 1 || height < 1) return nullptr;
+  auto graphics = std::make_shared<TOffscreenGraphics>();
+  graphics->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  if (graphics->image.isNull()) return nullptr;
+  graphics->image.fill(qRgba(0, 0, 0, 255));
+  return graphics;
+}
+
+void SetGraphics(const TGraphicsRef& graphics) {
+  Current = graphics;
+  CurrentQt = dynamic_cast<TQtGraphics*>(graphics.get());
+}
+
+TGraphicsRef CurrentGraphics() {
+  return Current;
+}
+int GraphicsWidth() {
+  return Current ? Current->Width() : 0;
+}
+int GraphicsHeight() {
+  return Current ? Current->Height() : 0;
+}
+TDrawState& DrawState() {
+  return State();
+}
+
+void SetDrawColor(int red, int green, int blue) {
+  TDrawState& st = State();
+  st.red = red, st.green = green, st.blue = blue;
+}
+void GetDrawColor(int& red, int& green, int& blue) {
+  const TDrawState& st = State();
+  red = st.red, green = st.green, blue = st.blue;
+}
+void SetDrawAlpha(float alpha) {
+  State().alpha = alpha;
+}
+float GetDrawAlpha() {
+  return State().alpha;
+}
+void SetDrawBlend(int blend) {
+  State().blend = blend;
+}
+int GetDrawBlend() {
+  return State().blend;
+}
+void SetLineWidth(float width) {
+  State().lineWidth = width;
+}
+float GetLineWidth() {
+  return State().lineWidth;
+}
+void SetDrawOrigin(float x, float y) {
+  State().xOrigin = x, State().yOrigin = y;
+}
+void GetDrawOrigin(float& x, float& y) {
+  x = State().xOrigin, y = State().yOrigin;
+}
+void SetDrawHandle(float x, float y) {
+  State().xHandle = x, State().yHandle = y;
+}
+void GetDrawHandle(float& x, float& y) {
+  x = State().xHandle, y = State().yHandle;
+}
+void SetDrawRotation(float degrees) {
+  State().rotation = degrees;
+}
+float GetDrawRotation() {
+  return State().rotation;
+}
+void SetDrawScale(float xScale, float yScale) {
+  State().xScale = xScale, State().yScale = yScale;
+}
+void GetDrawScale(float& xScale, float& yScale) {
+  xScale = State().xScale, yScale = State().yScale;
+}
+void SetViewRotation(float degrees) {
+  State().viewRotation = degrees;
+}
+float GetViewRotation() {
+  return State().viewRotation;
+}
+void SetViewFocus(float x, float y) {
+  State().xFocus = x, State().yFocus = y;
+}
+void GetViewFocus(float& x, float& y) {
+  x = State().xFocus, y = State().yFocus;
+}
+
+void SetDrawViewport(int x, int y, int width, int height) {
+  TDrawState& st = State();
+  st.viewportSet = true;
+  st.xViewport = x, st.yViewport = y, st.wViewport = width, st.hViewport = height;
+}
+
+void GetDrawViewport(int& x, int& y, int& width, int& height) {
+  const TDrawState& st = State();
+  if (!st.viewportSet) {
+    x = y = 0, width = GraphicsWidth(), height = GraphicsHeight();
+    return;
+  }
+  x = st.xViewport, y = st.yViewport, width = st.wViewport, height = st.hViewport;
+}
+
+void SetClearColor(int red, int green, int blue) {
+  TDrawState& st = State();
+  st.clearRed = red, st.clearGreen = green, st.clearBlue = blue;
+}
+
+void GetClearColor(int& red, int& green, int& blue) {
+  const TDrawState& st = State();
+  red = st.clearRed, green = st.clearGreen, blue = st.clearBlue;
+}
+
+void ClearGraphics() {
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  const TDrawState& st = State();
+  painter.setOpacity(1.0);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(QRect(0, 0, GraphicsWidth(), GraphicsHeight()),
+                   QColor(std::clamp(st.clearRed, 0, 255), std::clamp(st.clearGreen, 0, 255),
+                          std::clamp(st.clearBlue, 0, 255)));
+}
+
+void MapDrawPoint(float x, float y, float& xScreen, float& yScreen) {
+  const QPointF p = ObjectTransform(State(), x, y, 0, 0, false).map(QPointF(0, 0));
+  xScreen = static_cast<float>(p.x()), yScreen = static_cast<float>(p.y());
+}
+
+void DrawPlot(float x, float y) {
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  FillPixel(painter, ObjectTransform(State(), x, y, 0, 0, false).map(QPointF(0, 0)));
+}
+
+namespace {
+
+// One line in local coordinates under the transform, in the drawing colour
+// and line width.
+void StrokeSegment(QPainter& painter, const QTransform& transform, const QPointF& from,
+                   const QPointF& to, bool lastPixel) {
+  const double width = std::max(0.0f, State().lineWidth);
+  QPen pen(DrawColor());
+  pen.setCosmetic(true);  // the width is in device pixels whatever the scale
+  pen.setWidthF(width);
+  painter.save();
+  if (width <= 1.0) {
+    // A thin line covers both end pixels; the last one is cut away by the
+    // clip, whichever way the line runs.
+    pen.setCapStyle(Qt::SquareCap);
+    if (!lastPixel) {
+      const QPointF end = transform.map(to);
+      painter.setTransform(QTransform());
+      QRegion allowed = painter.hasClipping() ? painter.clipRegion()
+                                              : QRegion(0, 0, GraphicsWidth(), GraphicsHeight());
+      allowed -= QRegion(QRect(PixelAt(end.x(), end.y()), QSize(1, 1)));
+      painter.setClipRegion(allowed);
+    }
+    lastPixel = false;
+  } else {
+    // A wide line is a band from end to end, as long as the line.
+    pen.setCapStyle(Qt::FlatCap);
+  }
+  painter.setPen(pen);
+  painter.setTransform(transform);
+  painter.drawLine(from, to);
+  painter.restore();
+  if (lastPixel) FillPixel(painter, transform.map(to));
+}
+
+}  // namespace
+
+void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  const TDrawState& st = State();
+  const QTransform transform = ObjectTransform(st, x1, y1, st.xHandle, st.yHandle);
+  StrokeSegment(painter, transform, QPointF(0, 0), QPointF(x2 - x1, y2 - y1), lastPixel);
+}
+
+void DrawRect(float x, float y, float width, float height, bool filled) {
+  if (!filled) {
+    DrawLine(x, y, x + width, y, true);
+    DrawLine(x + width, y, x + width, y + height, true);
+    DrawLine(x + width, y + height, x, y + height, true);
+    DrawLine(x, y + height, x, y, true);
+    return;
+  }
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  const TDrawState& st = State();
+  painter.setTransform(ObjectTransform(st, x, y, st.xHandle, st.yHandle));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(DrawColor());
+  painter.drawPolygon(
+      QPolygonF({QPointF(0, 0), QPointF(width, 0), QPointF(width, height), QPointF(0, height)}));
+}
+
+void DrawOval(float x, float y, float width, float height) {
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  const TDrawState& st = State();
+  painter.setTransform(ObjectTransform(st, x, y, st.xHandle, st.yHandle));
+  QPainterPath path;
+  path.addEllipse(QRectF(0, 0, width, height));
+  painter.fillPath(path, DrawColor());
+}
+
+void DrawPoly(const std::vector<float>& xy, bool filled) {
+  const size_t n = xy.size() / 2;
+  if (n == 0) return;
+  QPolygonF polygon;
+  polygon.reserve(static_cast<int>(n));
+  for (size_t i = 0; i < n; ++i) polygon << QPointF(xy[2 * i], xy[2 * i + 1]);
+  QPainter painter;
+  if (!BeginPaint(painter)) return;
+  const TDrawState& st = State();
+  painter.setTransform(ObjectTransform(st, 0, 0, st.xHandle, st.yHandle));
+  if (filled) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(DrawColor());
+    painter.drawPolygon(polygon, Qt::WindingFill);
+    return;
+  }
+  // Each edge leaves its end to the next one, so every corner is drawn once.
+  const QTransform transform = painter.transform();
+  for (size_t i = 0; i < n; ++i)
+    StrokeSegment(painter, transform, polygon[int(i)], polygon[int((i + 1) % n)], n == 1);
+}
+
+void DrawImage(const TImageRef& image, float x, float y, int frame) {
+  if (!image) return;
+  CheckFrame(image, frame);
+  const QTransform transform = ObjectTransform(State(), x, y, image->xHandle, image->yHandle);
+  DrawImageFrame(image, frame, transform, QRectF(0, 0, image->width, image->height), nullptr);
+}
+
+void DrawImageRect(const TImageRef& image, float x, float y, float width, float height, int frame) {
+  if (!image) return;
+  CheckFrame(image, frame);
+  // The handle stretches with the image.
+  const double xHandle = image->width ? image->xHandle * width / image->width : 0;
+  const double yHandle = image->height ? image->yHandle * height / image->height : 0;
+  const QTransform transform = ObjectTransform(State(), x, y, xHandle, yHandle);
+  DrawImageFrame(image, frame, transform, QRectF(0, 0, width, height), nullptr);
+}
+
+void DrawSubImageRect(const TImageRef& image, const TDrawRect& destination, const TDrawRect& source,
+                      int frame) {
+  if (!image) return;
+  CheckFrame(image, frame);
+  const QTransform transform = ObjectTransform(State(), destination.x, destination.y, 0, 0);
+  const QRectF from(source.x, source.y, source.width, source.height);
+  DrawImageFrame(image, frame, transform, QRectF(0, 0, destination.width, destination.height),
+                 &from);
+}
+
+namespace {
+
+// The interface font embedded with the program, used until a font is set.
+TImageFontRef DefaultFont() {
+  static bool tried = false;
+  static TImageFontRef font;
+  if (!tried) {
+    tried = true;
+    font = TImageFont::Load("incbin::data/fonts/verdana.ttf", 13, IMAGEFONT_SMOOTH);
+  }
+  return font;
+}
+
+TImageFontRef ActiveFont() {
+  const TImageFontRef& font = State().Font;
+  return font ? font : DefaultFont();
+}
+
+}  // namespace
+
+void SetImageFont(const TImageFontRef& font) {
+  State().Font = font;
+}
+TImageFontRef GetImageFont() {
+  return ActiveFont();
+}
+
+void DrawText(const std::string& text, float x, float y) {
+  const TImageFontRef font = ActiveFont();
+  if (!font || !CurrentQt) return;
+  const TDrawState& st = State();
+  const QTransform transform = ObjectTransform(st, x, y, st.xHandle, st.yHandle);
+  double pen = 0;
+  for (uint32_t character : Utf8ToCodePoints(text)) {
+    const int index = font->CharToGlyph(character);
+    if (index < 0) continue;
+    const TImageGlyph* glyph = font->Glyph(index);
+    if (!glyph) continue;
+    if (glyph->Image) {
+      const QRectF box(pen + glyph->x, glyph->y, glyph->width, glyph->height);
+      DrawImageFrame(glyph->Image, 0, transform, box, nullptr);
+    }
+    pen += glyph->advance;
+  }
+}
+
+int TextWidth(const std::string& text) {
+  const TImageFontRef font = ActiveFont();
+  return font ? font->TextWidth(text) : 0;
+}
+
+int TextHeight(const std::string&) {
+  const TImageFontRef font = ActiveFont();
+  return font ? font->Height() : 0;
+}
+
+void FlipGraphics() {
+  if (CurrentQt) CurrentQt->Present();
+}
+
+TPixmapRef GrabGraphicsPixmap(int x, int y, int width, int height) {
+  const QImage* target = CurrentQt ? CurrentQt->Target() : nullptr;
+  if (!target || target->isNull()) return TPixmap::Create(0, 0, PF_RGBA8888);
+  const QRect area = QRect(x, y, std::max(width, 0), std::max(height, 0)) & target->rect();
+  TPixmapRef pixmap = TPixmap::Create(area.width(), area.height(), PF_RGBA8888);
+  if (!pixmap->pixels || area.isEmpty()) return pixmap;
+  // Qt's RGBA8888 is R, G, B, A in memory with straight alpha: our layout.
+  const QImage straight = target->copy(area).convertToFormat(QImage::Format_RGBA8888);
+  for (int row = 0; row < area.height(); ++row)
+    std::copy_n(straight.constScanLine(row), area.width() * 4, pixmap->PixelPtr(0, row));
+  return pixmap;
+}
+
+TPixmapRef GrabGraphicsPixmap() {
+  return GrabGraphicsPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
+}

@@ -1,0 +1,37 @@
+// Qt side of the canvas painter, shared by its implementation files and by
+// the code that binds a canvas' back buffer as a graphics.
+#pragma once
+
+#include <QImage>
+
+#include "platform/canvas_painter.h"
+
+// A graphics whose pixels live in a QImage (ARGB32 premultiplied or RGB32).
+class TQtGraphics : public TGraphics {
+ public:
+  // The image to draw into now; null when there is nothing to draw into.
+  virtual QImage* Target() = 0;
+  virtual const QImage* Target() const = 0;
+  // Shows the target (a canvas presents its back buffer).
+  virtual void Present() {}
+  int Width() const override;
+  int Height() const override;
+};
+
+// The draw-ready copy of an image frame: premultiplied ARGB32, plus a tinted
+// and an opaque copy made on demand.
+struct TImage::TFrame {
+  QImage image;
+  QImage tinted;
+  int tintRed = -1, tintGreen = -1, tintBlue = -1;
+  QImage opaque;
+  int opaqueRed = -1, opaqueGreen = -1, opaqueBlue = -1;
+};
+
+// The frame as it must be drawn in this colour: the plain copy for white,
+// else a tinted one; for solid blending an opaque one.
+const QImage& FrameImageForDrawing(TImage::TFrame& frame, int red, int green, int blue, bool solid);
+
+// Premultiplied ARGB32 copy of a pixmap: A8 as white with that alpha,
+// pixmaps without alpha opaque (black made transparent when masked).
+QImage PixmapToDrawImage(const TPixmap& pixmap, bool masked);
