@@ -2,11 +2,14 @@
 
 #include <cmath>
 
-#include "tools/tablet_driver.h"
+#include "tools/tablet_calls.h"
 
 std::shared_ptr<TDigitazer> Digitazer;
 
-TDigitazer::TDigitazer() { tabletConnected = TabletOpen(0); }
+TDigitazer::TDigitazer() {
+  InitTabletModule();
+  tabletConnected = TabletCalls.Open(0);
+}
 
 void TDigitazer::SetPositionAndSpeed(int32_t px, int32_t py) {
   speed = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
@@ -18,10 +21,10 @@ void TDigitazer::SetPressure() {
   if (tabletConnected != 1) {
     pressure = 1;
   } else {
-    cursor = TabletGetCursor();
-    if (TabletGetButtons() == 1) penActive = 1;
+    cursor = TabletCalls.GetCursor();
+    if (TabletCalls.GetButtons() == 1) penActive = 1;
     if (penActive == 1) {
-      pressure = TabletGetNormalPressure();
+      pressure = TabletCalls.GetNormalPressure();
     } else {
       pressure = 1;
       cursor = 1;

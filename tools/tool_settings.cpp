@@ -17,7 +17,7 @@
 #include "tools/brush_data.h"
 #include "tools/other_tool_settings.h"
 #include "tools/pixel_helpers.h"
-#include "tools/tablet_driver.h"
+#include "tools/tablet_calls.h"
 #include "app/application_buffers.h"
 #include "vector/spline_brush_tool.h"
 #include "widgets/status_text.h"

@@ -17,7 +17,7 @@
 #include "tools/digitizer.h"
 #include "tools/pixel_helpers.h"
 #include "tools/stroke_random_seed.h"
-#include "tools/tablet_driver.h"
+#include "tools/tablet_calls.h"
 #include "tools/tool_settings.h"
 #include "vector/spline_brush_tool.h"
 
@@ -69,7 +69,7 @@ class BrushToolsTest : public ::testing::Test {
     EraserPresets.clear();
     GameCustom = nullptr;
     Digitazer = nullptr;
-    TabletUseMouse();
+    UsePlatformTablet();
   }
   TTempFolder folder;
 };
@@ -236,19 +236,14 @@ TEST_F(BrushToolsTest, StrokeSetUpChoosesOperationCurveAndSeed) {
   EXPECT_NE(first[0], first[1]);
 }
 
-namespace {
-struct TFakeTablet : TTabletDriver {
+TEST_F(BrushToolsTest, PenStateFollowsTheTablet) {
   int32_t buttons = 0;
   float pressure = 0.4f;
-  int32_t Open(int32_t) override { return 1; }
-  int32_t GetButtons() override { return buttons; }
-  int32_t GetCursor() override { return 2; }
-  float GetNormalPressure() override { return pressure; }
-};
-}  // namespace
-
-TEST_F(BrushToolsTest, PenStateFollowsTheTablet) {
-  TabletUseMouse();
+  int32_t connected = 0;
+  TabletCalls.Open = [&](int32_t) { return connected; };
+  TabletCalls.GetButtons = [&] { return buttons; };
+  TabletCalls.GetCursor = [] { return 2; };
+  TabletCalls.GetNormalPressure = [&] { return pressure; };
   TDigitazer mouse;
   mouse.SetPositionAndSpeed(3, 4);
   mouse.SetPressure();
@@ -256,21 +251,20 @@ TEST_F(BrushToolsTest, PenStateFollowsTheTablet) {
   EXPECT_EQ(mouse.speed, 5);
   EXPECT_EQ(mouse.cursor, 1);
 
-  auto tablet = std::make_shared<TFakeTablet>();
-  CurrentTabletDriver = tablet;
+  connected = 1;
   TDigitazer pen;
   EXPECT_EQ(pen.tabletConnected, 1);
-  tablet->buttons = 2;  // a side button only: full pressure
+  buttons = 2;  // a side button only: full pressure
   pen.SetPressure();
   EXPECT_EQ(pen.pressure, 1);
   EXPECT_EQ(pen.cursor, 1);
-  tablet->buttons = 1;
+  buttons = 1;
   pen.SetPositionAndSpeed(6, 8);
   pen.SetPressure();
   EXPECT_FLOAT_EQ(pen.pressure, 0.4f);
   EXPECT_EQ(pen.cursor, 2);
-  tablet->pressure = 0;
-  tablet->buttons = 0;
+  pressure = 0;
+  buttons = 0;
   pen.SetPressure();
   EXPECT_EQ(pen.pressure, 0);
   EXPECT_EQ(pen.speed, 0);
