@@ -9,7 +9,9 @@
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 #include "raster/alpha_transforms.h"
+#include "raster/blend_entry_points.h"
 #include "raster/pixmap_pools.h"
+#include "raster/stroke_compositor.h"
 #include "tools/pixel_helpers.h"
 #include "widgets/status_text.h"
 
@@ -102,17 +104,25 @@ void TBoardTexture::UpdatePreviewPixmap(const TPixmapRef& preview) {
   if (!preview || !preview->pixels || preview->format != PF_RGBA8888) return;
   int32_t c = static_cast<int32_t>(intensity * 255);
   int32_t w = std::min(preview->width, TexturePreviewSize), h = std::min(preview->height, TexturePreviewSize);
-  preview->ClearPixels(0xFF000000u);
-  for (int32_t y = 0; y < h; y++) {
-    const uint8_t* t = PreviewTexturePixmap->PixelPtr(0, y);
-    uint8_t* out = preview->PixelPtr(0, y);
-    for (int32_t x = 0; x < w; x++) {
-      int32_t coverage = std::max(0, 255 - c * t[x] / 255);
-      // White with this coverage over opaque black.
-      uint8_t v = static_cast<uint8_t>(coverage);
-      out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = v;
+  TPixmapRef coverage = PanelBuffer->GetPixmap(w, h, PF_A8);
+  TPixmapRef white = PanelBuffer->GetPixmap(w, h, PF_RGBA8888);
+  if (coverage && coverage->pixels && white && white->pixels) {
+    coverage->ClearPixels(255);
+    for (int32_t y = 0; y < h; y++)
+      SubtractMaskFromCoverage(coverage->PixelPtr(0, y), PreviewTexturePixmap->PixelPtr(0, y), c, w);
+    for (int32_t y = 0; y < h; y++) {
+      uint8_t* out = white->PixelPtr(0, y);
+      const uint8_t* a = coverage->PixelPtr(0, y);
+      for (int32_t x = 0; x < w; x++) {
+        out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = 255;
+        out[4 * x + 3] = a[x];
+      }
     }
+    preview->ClearPixels(0xFF000000u);
+    PixmapsWriter->SetPixmapOnPixmap(preview, 0, 0, white, 0, 0);
+    PixmapsWriter->AlphaPaste();
   }
+  PanelBuffer->ResetPosition();
 }
 
 int32_t TBoardTexture::Save(TStream& stream) {

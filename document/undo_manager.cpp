@@ -8,6 +8,7 @@
 #include "document/added_element_record.h"
 #include "document/removed_element_record.h"
 #include "foundation/function_trace.h"
+#include "foundation/run_log.h"
 #include "foundation/runtime_error.h"
 
 std::shared_ptr<TUndoManager> UndoManager;
@@ -108,7 +109,13 @@ void TUndoManager::AddStoredState(const TUndoStateRef& state) {
   LastState = state;
 }
 
-void TUndoManager::DbgPrintHistory() {}
+void TUndoManager::DbgPrintHistory() {
+  for (const auto& record : StoredStates)
+    DebugLine(record == LastState ? ">>> " : "    ", record->id, " ", record->nameDebug, " mem:",
+              record->GetMemoryUsage());
+  if (SpecialOneStateUndo)
+    DebugLine("special: ", SpecialOneStateUndo->id, " ", SpecialOneStateUndo->nameDebug);
+}
 
 int32_t TUndoManager::Undo() {
   if (UndoBlocked == 1) return 0;

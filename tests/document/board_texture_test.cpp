@@ -107,3 +107,22 @@ TEST_F(BoardTextureTest, BoteChunkKeepsOnlyInstalledNames) {
   loaded.InitTexture();
   EXPECT_EQ(loaded.activeName, "a.png");
 }
+
+TEST_F(BoardTextureTest, ImagesWithAlphaAreReadAsRGB) {
+  TPixmapRef p = TPixmap::Create(64, 64, PF_RGBA8888);
+  p->ClearPixels(0x80303030u);
+  ASSERT_TRUE(SavePixmapPNG(*p, folder / "alpha.png", 5));
+  TBoardTexture texture;
+  texture.LoadParameters(nullptr);
+  texture.activeName.clear();
+  texture.scale = 1;
+  texture.InitTexture();
+  EXPECT_EQ(texture.activeName, "alpha.png");
+  // 255 - 0x30, through the bilinear scale whose 65535 - fraction weights
+  // take one off a flat area.
+  EXPECT_EQ(*texture.TilePixmap[0][0]->PixelPtr(5, 5), 255 - 0x30 - 1);
+  TPixmapRef preview = TPixmap::Create(TexturePreviewSize, TexturePreviewSize, PF_RGBA8888);
+  texture.intensity = 1;
+  texture.UpdatePreviewPixmap(preview);
+  EXPECT_EQ(preview->ReadPixel(5, 5), 0xFF313131u);
+}

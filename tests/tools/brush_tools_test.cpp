@@ -351,3 +351,51 @@ TEST(PixelHelpers, PixelBrushAndRoundDabs) {
   EXPECT_EQ(*soft->PixelPtr(0, 0), 0);      // outside the circle
   EXPECT_EQ(*solid->PixelPtr(0, 0), 255);   // the original is untouched
 }
+
+TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
+  LoadBrushDataSets();
+  auto basic = GetBrushDataSetForName("basic_QRK", 1);
+  auto second = GetBrushDataSetForName("second_QRK", 1);
+  TPixmapRef image = TPixmap::Create(30, 20, PF_RGBA8888);
+  image->ClearPixels(0);
+  for (int32_t y = 5; y < 15; y++)
+    for (int32_t x = 10; x < 14; x++) image->WritePixel(x, y, 0x800000FFu);
+  auto added = basic->AddBrushDataFromPixmap(image, "../dot");
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->name, "dot_brn2");
+  EXPECT_EQ(added->listOrder, 99999);
+  int32_t w, h;
+  ASSERT_TRUE(ReadImageSize(basic->FolderPath() + "dot_brn2.png", w, h));
+  EXPECT_EQ(w, 12);  // the 4 x 10 content centred in a square 2 pixels larger
+  EXPECT_EQ(h, 12);
+  EXPECT_EQ(basic->AddBrushDataFromPixmap(TPixmap::Create(2, 9, PF_RGBA8888), "tiny"), nullptr);
+
+  auto preset = std::make_shared<TBrushTool>();
+  preset->Make("uses", added);
+  BrushPresets.push_back(preset);
+  ASSERT_TRUE(second->AddBrushDataFromOtherSet(added));
+  EXPECT_EQ(added->ParentSet, second.get());
+  EXPECT_EQ(FileType(second->FolderPath() + "dot_brn2.png"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot_brn2.png"), FILETYPE_NONE);
+  TStreamRef file = OpenReadStream(preset->PresetPath());
+  ASSERT_TRUE(file);
+  file->ReadLine();
+  file->ReadLine();
+  EXPECT_EQ(file->ReadLine(), "bitmap:second_QRK/dot_brn2");
+  file->Close();
+
+  auto multi = basic->GetBrushDataByName("multi");
+  auto dot = basic->GetBrushDataByName("dot");
+  basic->SwapBrushData(multi.get(), dot.get());
+  EXPECT_EQ(basic->List.front(), dot);
+  TStreamRef order = OpenReadStream(basic->FolderPath() + "listorder.txt");
+  EXPECT_EQ(order->ReadLine(), "dot");
+  order->Close();
+
+  multi->name = "../second_QRK/dot";  // a crafted name never leaves its own set folder
+  basic->DeleteBrushDataFromSystem(multi);
+  EXPECT_EQ(FileType(second->FolderPath() + "dot.png"), FILETYPE_FILE);
+  basic->DeleteBrushDataFromSystem(dot);
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_NONE);
+  EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "wide");
+}
