@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "foundation/runtime_error.h"
+#include "platform/canvas_painter.h"
 #include "raster/alpha_transforms.h"
 #include "raster/halving.h"
 #include "raster/pixmap_transforms.h"
@@ -200,4 +201,10 @@ int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3,
   x = (y3 - y1 - x3 * s2 + x1 * s1) / (s1 - s2);
   y = y1 - x1 * s1 + s1 * x;
   return 1;
+}
+
+int32_t SetDrawColorInt(int32_t color) {
+  uint32_t c = static_cast<uint32_t>(color);
+  SetDrawColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  return 0;
 }

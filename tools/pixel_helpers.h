@@ -43,3 +43,7 @@ float HermiteInterpolate(float y0, float y1, float y2, float y3, float t, float 
 double AkimaInterpolate(double p0, double p1, double p2, double p3, double p4, double p5, double t);
 int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                           double& x, double& y);
+
+// The drawing colour of the 2D drawing becomes the colour's red, green and
+// blue; alpha is ignored. Returns 0.
+int32_t SetDrawColorInt(int32_t color);

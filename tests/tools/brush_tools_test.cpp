@@ -8,6 +8,7 @@
 #include "document/element_base.h"
 #include "foundation/color.h"
 #include "foundation/user_folders.h"
+#include "platform/canvas_painter.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 #include "platform/system.h"
@@ -398,4 +399,13 @@ TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
   basic->DeleteBrushDataFromSystem(dot);
   EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_NONE);
   EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "wide");
+}
+
+TEST(PixelHelpers, DrawColourFromAPackedColour) {
+  SetDrawColorInt(static_cast<int32_t>(0x80332211u));
+  int r, g, b;
+  GetDrawColor(r, g, b);
+  EXPECT_EQ(r, 0x11);
+  EXPECT_EQ(g, 0x22);
+  EXPECT_EQ(b, 0x33);
 }
