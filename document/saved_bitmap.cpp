@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/byte_mask_loader.h"
 #include "document/packbits.h"
 #include "foundation/run_log.h"
 #include "raster/pixmap_pools.h"
@@ -18,6 +19,7 @@ void InitBitmapCodecGlobals() {
   done = true;
   RowLengthBuffer = TBank::Create(MaxSavedBitmapHeight * 2);
   RowDataBuffer = TBank::Create(MaxSavedBitmapWidth * 8);
+  ByteMaskLoader = std::make_shared<TByteMaskLoader>();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "document/byte_mask_loader.h"
 #include "document/packbits.h"
 #include "foundation/run_log.h"
 
@@ -236,4 +237,24 @@ TEST_F(SavedBitmapTest, RecordFromMemory) {
   ASSERT_TRUE(DecodeRLEPixmapFromMemory(stream->Bank()->Buf(), stream->Size(), target));
   EXPECT_TRUE(SamePixels(*source, *target));
   EXPECT_FALSE(DecodeRLEPixmapFromMemory(stream->Bank()->Buf(), 40, target));
+}
+
+TEST_F(SavedBitmapTest, ByteMaskRoundTripMakesSegments255) {
+  TByteMaskRows rows{{0, 3, 3, 0, 9}, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}};
+  auto stream = std::make_shared<TMemoryStream>();
+  ASSERT_TRUE(ByteMaskLoader->SaveMask(*stream, rows));
+  EXPECT_EQ(ByteMaskLoader->MaskLineFills[0].Segments.size(), 2u);
+  EXPECT_EQ(stream->Size(), 4 + (2 + 8) + 2 + (2 + 4));
+  stream->Seek(0);
+  TChunkReader reader(*stream, "Load mask");
+  TByteMaskRows back;
+  ASSERT_TRUE(ByteMaskLoader->LoadMask(reader, back));
+  EXPECT_EQ(back, (TByteMaskRows{{0, 255, 255, 0, 255}, {0, 0, 0, 0, 0}, {255, 255, 255, 255, 255}}));
+  auto hostile = std::make_shared<TMemoryStream>();
+  hostile->WriteShort(60000);
+  hostile->WriteShort(60000);
+  hostile->Seek(0);
+  TChunkReader bad(*hostile, "Load mask");
+  EXPECT_FALSE(ByteMaskLoader->LoadMask(bad, back));
+  EXPECT_EQ(LoadErrorMessage, "Bitmap dimensions too big!");
 }
