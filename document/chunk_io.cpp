@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/run_log.h"
 #include "widgets/status_text.h"
 
 std::string LoadErrorMessage;
@@ -213,6 +214,7 @@ int32_t TChunkReader::WalkPayload(int32_t size, const THandlers& handlers, bool 
       }
       if (tag == VariablesChunkSignature && stream.Position() < c + n) stream.Seek(c + n);
     } else {
+      DebugLine(prefix, " unknown signature:", tag);
       stream.Seek(c + n);
     }
     if (stream.Position() - c != n) {

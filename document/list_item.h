@@ -137,10 +137,6 @@ void ListMoveObjectToIndex(std::list<std::shared_ptr<T>>& list, const std::share
   int32_t n = link == list.end() ? count : static_cast<int32_t>(std::distance(list.begin(), link));
   index = std::clamp(index, 0, std::max(count - 1, 0));
   if (index == n) return;
-  if (count == 0) {
-    list.push_back(object);
-    return;
-  }
   auto target = std::next(list.begin(), index);
   if (link != list.end()) list.erase(link);
   if (index < n) {

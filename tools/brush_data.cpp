@@ -347,16 +347,11 @@ void LoadBrushDataSets() {
     set->Make(entry);
     BrushDataSets.push_back(set);
   }
-  for (const auto& set : BrushDataSets) LoadBrushDataSet(set->name);
+  for (const auto& set : BrushDataSets) LoadBrushDataSet(set);
 }
 
-TBrushDataSetRef LoadBrushDataSet(const std::string& folderName) {
-  TBrushDataSetRef set = GetBrushDataSetForName(folderName, 0);
-  if (!set) {
-    set = std::make_shared<TBrushDataSet>();
-    set->Make(folderName);
-  }
-  std::string dir = BrushImagesFolder() + folderName;
+void LoadBrushDataSet(const TBrushDataSetRef& set) {
+  std::string dir = BrushImagesFolder() + set->name;
   bool ok = false;
   std::vector<std::string> entries = ListFolder(dir, &ok);
   if (!ok) RuntimeError("failed to read:" + dir);
@@ -408,5 +403,4 @@ TBrushDataSetRef LoadBrushDataSet(const std::string& folderName) {
     order->Close();
   }
   SortByListOrder(set->List);
-  return set;
 }

@@ -95,5 +95,6 @@ int64_t GetBrushDataMemoryUsage();
 // Start-up: every "_QRK" folder of the brush images folder becomes a set,
 // sorted by name-matched list order.
 void LoadBrushDataSets();
-// One set folder; null when it cannot be listed.
-TBrushDataSetRef LoadBrushDataSet(const std::string& folderName);
+// Loads the shapes of one set from its folder (also for a set the brush
+// images manager has just imported).
+void LoadBrushDataSet(const TBrushDataSetRef& set);

@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/temp_folder.h"
 #include "raster/alpha_curves.h"
+#include "raster/pixmap_utilities.h"
 #include "tools/brush_data.h"
 #include "tools/digitizer.h"
 #include "tools/pixel_helpers.h"
@@ -408,4 +409,27 @@ TEST(PixelHelpers, DrawColourFromAPackedColour) {
   EXPECT_EQ(r, 0x11);
   EXPECT_EQ(g, 0x22);
   EXPECT_EQ(b, 0x33);
+}
+
+TEST_F(BrushToolsTest, PreviewAndPointerPixmaps) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  brush->Make("b", GetBrushDataFromSets("dot", 1));
+  brush->BrushData->LoadDataDabs();
+  brush->sizeDefault = 30;
+  brush->opacityDefault = 0.5;
+  brush->oneTone = 1;
+  TPixmapRef preview = MakeBrushPreviewPixmap(*brush, 20, nullptr);
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->format, PF_RGBA8888);
+  EXPECT_EQ(preview->width, 22);
+  // One tone, black, at half opacity as the raster engine scales a full byte.
+  TPixmapRef full = TPixmap::Create(1, 1, PF_A8);
+  full->ClearPixels(255);
+  uint32_t half = ConvertPixmapAlphaToRGBAScaled(nullptr, full, 0xFF000000u, 0.5)->ReadPixel(0, 0);
+  EXPECT_EQ(preview->ReadPixel(11, 11), half);
+  EXPECT_EQ(half & 0x00FFFFFFu, 0u);
+  TPixmapRef pointer = MakeBrushPointerPixmap(*brush, 2.0);
+  EXPECT_EQ(pointer->format, PF_A8);
+  EXPECT_EQ(pointer->width, 62);
 }
