@@ -1,23 +1,18 @@
-// The interface font (GuiFont, GuiFontHeight) and RenderTextToPixmap, which
-// the brush swatches label with. The font comes with the platform's image
-// fonts; until then the label is a blank pixmap of the text's size.
+// The interface font (GuiFont, GuiFontHeight) the application loads at
+// start-up, and RenderTextToPixmap, which draws a text in that image font
+// into a new RGBA pixmap (used for the brush swatch labels).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "platform/image_font.h"
 #include "platform/pixmap.h"
 
-class TGuiFont {
- public:
-  int32_t height = 11;
-  int32_t advance = 6;  // width of one character
-};
-
-extern std::shared_ptr<TGuiFont> GuiFont;
+extern TImageFontRef GuiFont;
 extern int32_t GuiFontHeight;
 
-// An RGBA pixmap holding the text in the colour (packed RGBA).
-TPixmapRef RenderTextToPixmap(const std::string& text, const std::shared_ptr<TGuiFont>& font, uint32_t color);
+// The text in the colour (packed RGBA, alpha taken from the glyphs) on a
+// transparent ground, as wide as the text and as high as the font's line.
+// Without a font: a transparent pixmap of one line's size.
+TPixmapRef RenderTextToPixmap(const std::string& text, const TImageFontRef& font, uint32_t color);

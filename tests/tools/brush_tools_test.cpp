@@ -22,6 +22,7 @@
 #include "tools/tablet_calls.h"
 #include "tools/tool_settings.h"
 #include "vector/spline_brush_tool.h"
+#include "widgets/gui_font.h"
 
 namespace {
 
@@ -432,4 +433,22 @@ TEST_F(BrushToolsTest, PreviewAndPointerPixmaps) {
   TPixmapRef pointer = MakeBrushPointerPixmap(*brush, 2.0);
   EXPECT_EQ(pointer->format, PF_A8);
   EXPECT_EQ(pointer->width, 62);
+}
+
+TEST(SwatchLabel, TextRendersInTheInterfaceFont) {
+  TImageFontRef font = TImageFont::Load("incbin::data/fonts/verdana.ttf", 12, 0);
+  ASSERT_TRUE(font);
+  TPixmapRef label = RenderTextToPixmap("var", font, 0xFF000000u);
+  EXPECT_EQ(label->width, font->TextWidth("var"));
+  EXPECT_EQ(label->height, font->Height());
+  int32_t inked = 0;
+  for (int32_t y = 0; y < label->height; y++)
+    for (int32_t x = 0; x < label->width; x++) {
+      uint32_t v = label->ReadPixel(x, y);
+      EXPECT_EQ(v & 0x00FFFFFFu, 0u);
+      inked += (v >> 24) > 128;
+    }
+  EXPECT_GT(inked, 10);
+  TPixmapRef blank = RenderTextToPixmap("100", nullptr, 0xFF000000u);
+  EXPECT_EQ(blank->width, 18);
 }
