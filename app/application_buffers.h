@@ -7,13 +7,14 @@
 
 #include "platform/pixmap.h"
 
-extern TPixmapRef EmptyDabPixmap;        // 2 x 2 A8, all 0
-extern TPixmapRef PanelHalfTilePixmap;   // 32 x 32 BGRA
-extern TPixmapRef EmptyAlphaTile;        // pixmapTileSize A8, all 0
-extern TPixmapRef FullAlphaTile;         // pixmapTileSize A8, all 255
-extern TPixmapRef EmptyAlphaTileHires;   // pixmapTileSizeHires A8, all 0
-extern TPixmapRef FullAlphaTileHires;    // pixmapTileSizeHires A8, all 255
-extern TPixmapRef HalfTileScratchRGBA, QuarterTileScratchRGBA, HalfTileScratchA8, QuarterTileScratchA8;
+extern TPixmapRef EmptyDabPixmap;       // 2 x 2 A8, all 0
+extern TPixmapRef PanelHalfTilePixmap;  // 32 x 32 BGRA
+extern TPixmapRef EmptyAlphaTile;       // pixmapTileSize A8, all 0
+extern TPixmapRef FullAlphaTile;        // pixmapTileSize A8, all 255
+extern TPixmapRef EmptyAlphaTileHires;  // pixmapTileSizeHires A8, all 0
+extern TPixmapRef FullAlphaTileHires;   // pixmapTileSizeHires A8, all 255
+extern TPixmapRef HalfTileScratchRGBA, QuarterTileScratchRGBA, HalfTileScratchA8,
+    QuarterTileScratchA8;
 
 // Makes those still missing, and the pools and arenas when start-up has not
 // made them yet (tests): a small tile pool and arenas sized by BrushMaxSize

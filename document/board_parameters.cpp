@@ -18,7 +18,9 @@ int32_t RoundSingle(float x) {
   return static_cast<int32_t>(x + half);
 }
 
-TColor ColorFromText(const std::string& value) { return TColor::CreateFromRGBA(HexRGBToColor(value)); }
+TColor ColorFromText(const std::string& value) {
+  return TColor::CreateFromRGBA(HexRGBToColor(value));
+}
 
 }  // namespace
 
@@ -112,10 +114,27 @@ TBoardParameters* TBoardParameters::MakeForSize(int32_t w, int32_t h) {
 
 int32_t TBoardParameters::Save(TStream& stream) {
   bool ok = stream.WriteString(name);
-  for (int32_t v : {width, height, dpi, ColorPaper.RGBA, xTrimArea, yTrimArea, wTrimArea, hTrimArea,
-                    trimAreaCenter, ColorTrimArea.RGBA, xSafeArea, ySafeArea, wSafeArea, hSafeArea,
-                    safeAreaCenter, ColorSafeArea.RGBA, nPanelsHorizontal, nPanelsVertical,
-                    panelsSpacingHorizontal, panelsSpacingVertical, ColorPanelsGuides.RGBA})
+  for (int32_t v : {width,
+                    height,
+                    dpi,
+                    ColorPaper.RGBA,
+                    xTrimArea,
+                    yTrimArea,
+                    wTrimArea,
+                    hTrimArea,
+                    trimAreaCenter,
+                    ColorTrimArea.RGBA,
+                    xSafeArea,
+                    ySafeArea,
+                    wSafeArea,
+                    hSafeArea,
+                    safeAreaCenter,
+                    ColorSafeArea.RGBA,
+                    nPanelsHorizontal,
+                    nPanelsVertical,
+                    panelsSpacingHorizontal,
+                    panelsSpacingVertical,
+                    ColorPanelsGuides.RGBA})
     ok = stream.WriteInt(v) && ok;
   return ok ? 0 : -1;
 }
@@ -151,8 +170,8 @@ int32_t TBoardParameters::Load(TChunkReader& reader) {
   auto side = [](int32_t s) { return s >= 0 && s <= BoardSideHardCap; };
   auto flag = [](int32_t f) { return f == 0 || f == 1; };
   if (!side(width) || !side(height) || !side(wTrimArea) || !side(hTrimArea) || !side(wSafeArea) ||
-      !side(hSafeArea) || !side(nPanelsHorizontal) || !side(nPanelsVertical) || !flag(trimAreaCenter) ||
-      !flag(safeAreaCenter)) {
+      !side(hSafeArea) || !side(nPanelsHorizontal) || !side(nPanelsVertical) ||
+      !flag(trimAreaCenter) || !flag(safeAreaCenter)) {
     return reader.Fail("Load board error! Wrong board parameters");
   }
   return 1;
@@ -184,17 +203,20 @@ void TBoardParameters::Update_() {
 int32_t TBoardParameters::dpiPossible(int32_t newDpi) {
   if (dpi <= 0) return 0;
   double f = static_cast<double>(newDpi) / dpi;
-  return static_cast<int64_t>(width * f) <= PanelMaxSize && static_cast<int64_t>(height * f) <= PanelMaxSize
+  return static_cast<int64_t>(width * f) <= PanelMaxSize &&
+                 static_cast<int64_t>(height * f) <= PanelMaxSize
              ? 1
              : 0;
 }
 
 int32_t TBoardParameters::VerifyValues() {
-  if (width <= 0 || height <= 0 || wTrimArea <= 0 || hTrimArea <= 0 || wSafeArea <= 0 || hSafeArea <= 0)
+  if (width <= 0 || height <= 0 || wTrimArea <= 0 || hTrimArea <= 0 || wSafeArea <= 0 ||
+      hSafeArea <= 0)
     return -1;
   if (width > PanelMaxSize || height > PanelMaxSize) return -1;
   if (dpi < 300 || dpi > 600 || dpi % 50 != 0) return -1;
-  if ((trimAreaCenter != 0 && trimAreaCenter != 1) || (safeAreaCenter != 0 && safeAreaCenter != 1)) return -1;
+  if ((trimAreaCenter != 0 && trimAreaCenter != 1) || (safeAreaCenter != 0 && safeAreaCenter != 1))
+    return -1;
   if (nPanelsHorizontal <= 0 || nPanelsVertical <= 0) return -1;
   if (panelsSpacingHorizontal < 0 || panelsSpacingVertical < 0) return -1;
   return 1;
@@ -243,29 +265,52 @@ int32_t TBoardParameters::LoadParameters(TStream* stream) {
   for (const TPresetEntry& e : ReadPresetEntries(*stream)) {
     const std::string& k = e.key;
     int32_t v = PresetTextToInt(e.value);
-    if (k == "dpi(300,350,400,450,500,550,600)") dpi = v;
-    else if (k == "unit(0-pixel,1-cm,2-inch)") unit = v;
-    else if (k == "paper color") ColorPaper = ColorFromText(e.value);
-    else if (k == "bleed width") width = v;
-    else if (k == "bleed height") height = v;
-    else if (k == "trim x") xTrimArea = v;
-    else if (k == "trim y") yTrimArea = v;
-    else if (k == "trim width") wTrimArea = v;
-    else if (k == "trim height") hTrimArea = v;
-    else if (k == "center trim") trimAreaCenter = v;
-    else if (k == "trim color") ColorTrimArea = ColorFromText(e.value);
-    else if (k == "safe x") xSafeArea = v;
-    else if (k == "safe y") ySafeArea = v;
-    else if (k == "safe width") wSafeArea = v;
-    else if (k == "safe height") hSafeArea = v;
-    else if (k == "center safe") safeAreaCenter = v;
-    else if (k == "safe color") ColorSafeArea = ColorFromText(e.value);
-    else if (k == "number of panels horizontal") nPanelsHorizontal = v;
-    else if (k == "number of panels vertical") nPanelsVertical = v;
-    else if (k == "panels spacing horizontal") panelsSpacingHorizontal = v;
-    else if (k == "panels spacing vertical") panelsSpacingVertical = v;
-    else if (k == "panels guides color") ColorPanelsGuides = ColorFromText(e.value);
-    else if (k == "list order") listOrder = v;
+    if (k == "dpi(300,350,400,450,500,550,600)")
+      dpi = v;
+    else if (k == "unit(0-pixel,1-cm,2-inch)")
+      unit = v;
+    else if (k == "paper color")
+      ColorPaper = ColorFromText(e.value);
+    else if (k == "bleed width")
+      width = v;
+    else if (k == "bleed height")
+      height = v;
+    else if (k == "trim x")
+      xTrimArea = v;
+    else if (k == "trim y")
+      yTrimArea = v;
+    else if (k == "trim width")
+      wTrimArea = v;
+    else if (k == "trim height")
+      hTrimArea = v;
+    else if (k == "center trim")
+      trimAreaCenter = v;
+    else if (k == "trim color")
+      ColorTrimArea = ColorFromText(e.value);
+    else if (k == "safe x")
+      xSafeArea = v;
+    else if (k == "safe y")
+      ySafeArea = v;
+    else if (k == "safe width")
+      wSafeArea = v;
+    else if (k == "safe height")
+      hSafeArea = v;
+    else if (k == "center safe")
+      safeAreaCenter = v;
+    else if (k == "safe color")
+      ColorSafeArea = ColorFromText(e.value);
+    else if (k == "number of panels horizontal")
+      nPanelsHorizontal = v;
+    else if (k == "number of panels vertical")
+      nPanelsVertical = v;
+    else if (k == "panels spacing horizontal")
+      panelsSpacingHorizontal = v;
+    else if (k == "panels spacing vertical")
+      panelsSpacingVertical = v;
+    else if (k == "panels guides color")
+      ColorPanelsGuides = ColorFromText(e.value);
+    else if (k == "list order")
+      listOrder = v;
   }
   stream->Close();
   return 0;

@@ -49,7 +49,9 @@ TBoardTexture::TBoardTexture() {
     for (auto& tile : column) tile = ClearedA8(pixmapTileSize);
 }
 
-std::string TBoardTexture::PresetPath() const { return BoardTexturesFolder() + name + PresetFileExtension; }
+std::string TBoardTexture::PresetPath() const {
+  return BoardTexturesFolder() + name + PresetFileExtension;
+}
 
 bool TBoardTexture::HasTextureNamed(const std::string& imageName) const {
   for (const auto& t : TextureNames)
@@ -67,7 +69,8 @@ void TBoardTexture::ClearTexture() {
 
 bool TBoardTexture::UpdateTexture(const std::string& imageName, double newScale) {
   if (imageName != activeName) {
-    TPixmapRef image = HasTextureNamed(imageName) ? LoadPixmap(BoardTexturesFolder() + imageName) : nullptr;
+    TPixmapRef image =
+        HasTextureNamed(imageName) ? LoadPixmap(BoardTexturesFolder() + imageName) : nullptr;
     if (image && image->pixels && image->format != PF_RGB888) image = image->Convert(PF_RGB888);
     if (!image || !image->pixels) {
       ClearTexture();
@@ -79,7 +82,8 @@ bool TBoardTexture::UpdateTexture(const std::string& imageName, double newScale)
   }
   if (BasePixmap && (newScale != scale || imageName != activeName)) {
     AlphaTransform->PrepareScale(BasePixmap->width, BasePixmap->height, newScale, newScale);
-    TPixmapRef scratch = PanelBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut, PF_A8);
+    TPixmapRef scratch =
+        PanelBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut, PF_A8);
     if (scratch && scratch->pixels) scratch->ClearPixels(0);
     TPixmapRef scaled = AlphaTransform->BilinearScale(BasePixmap, newScale, newScale, scratch);
     if (scaled && scaled->pixels) {
@@ -103,13 +107,15 @@ TPixmapRef TBoardTexture::GetTilePixmap(int32_t column, int32_t row) const {
 void TBoardTexture::UpdatePreviewPixmap(const TPixmapRef& preview) {
   if (!preview || !preview->pixels || preview->format != PF_RGBA8888) return;
   int32_t c = static_cast<int32_t>(intensity * 255);
-  int32_t w = std::min(preview->width, TexturePreviewSize), h = std::min(preview->height, TexturePreviewSize);
+  int32_t w = std::min(preview->width, TexturePreviewSize),
+          h = std::min(preview->height, TexturePreviewSize);
   TPixmapRef coverage = PanelBuffer->GetPixmap(w, h, PF_A8);
   TPixmapRef white = PanelBuffer->GetPixmap(w, h, PF_RGBA8888);
   if (coverage && coverage->pixels && white && white->pixels) {
     coverage->ClearPixels(255);
     for (int32_t y = 0; y < h; y++)
-      SubtractMaskFromCoverage(coverage->PixelPtr(0, y), PreviewTexturePixmap->PixelPtr(0, y), c, w);
+      SubtractMaskFromCoverage(coverage->PixelPtr(0, y), PreviewTexturePixmap->PixelPtr(0, y), c,
+                               w);
     for (int32_t y = 0; y < h; y++) {
       uint8_t* out = white->PixelPtr(0, y);
       const uint8_t* a = coverage->PixelPtr(0, y);
@@ -136,7 +142,8 @@ int32_t TBoardTexture::Save(TStream& stream) {
 int32_t TBoardTexture::Load(TChunkReader& reader) {
   std::string storedName;
   double storedScale, storedIntensity;
-  if (!reader.String(storedName) || !reader.Double(storedScale) || !reader.Double(storedIntensity)) return -1;
+  if (!reader.String(storedName) || !reader.Double(storedScale) || !reader.Double(storedIntensity))
+    return -1;
   int32_t reserved;
   for (int i = 0; i < 10; i++)
     if (!reader.Int(reserved)) return -1;
@@ -209,7 +216,8 @@ int32_t TBoardTexture::LoadParameters(TStream* stream) {
 
 void TBoardTexture::InitTexture() {
   std::string wanted = activeName;
-  if (wanted.empty() || !HasTextureNamed(wanted) || FileType(BoardTexturesFolder() + wanted) != FILETYPE_FILE) {
+  if (wanted.empty() || !HasTextureNamed(wanted) ||
+      FileType(BoardTexturesFolder() + wanted) != FILETYPE_FILE) {
     if (TextureNames.empty()) {
       // No texture installed: the paper stays plain.
       ClearTexture();

@@ -45,7 +45,8 @@ TBrushPointRef TBrushPoint::Copy() const {
   return copy;
 }
 
-TBrushPoint* TBrushPoint::MakeConnectedPoint(double px, double py, const TBrushPoint* a, const TBrushPoint* b) {
+TBrushPoint* TBrushPoint::MakeConnectedPoint(double px, double py, const TBrushPoint* a,
+                                             const TBrushPoint* b) {
   x = px;
   y = py;
   xInt = static_cast<int32_t>(px);
@@ -60,7 +61,8 @@ TBrushPoint* TBrushPoint::MakeConnectedPoint(double px, double py, const TBrushP
   }
   double span = std::sqrt(std::pow(b->x - a->x, 2.0) + std::pow(b->y - a->y, 2.0));
   // Neighbours at one position: the sample takes a's values instead of NaN.
-  double t = span > 0.0 ? std::sqrt(std::pow(px - a->x, 2.0) + std::pow(py - a->y, 2.0)) / span : 0.0;
+  double t =
+      span > 0.0 ? std::sqrt(std::pow(px - a->x, 2.0) + std::pow(py - a->y, 2.0)) / span : 0.0;
   speed = a->speed + t * (b->speed - a->speed);
   pressure = a->pressure + t * (b->pressure - a->pressure);
   size = a->size + t * (b->size - a->size);

@@ -33,7 +33,8 @@ class TBrushPoint {
   virtual TBrushPointRef Copy() const;
   // A sample at (x, y) with the pen values interpolated between a and b by the
   // distance from a; b null copies a's values. Equal a and b count as t = 0.
-  virtual TBrushPoint* MakeConnectedPoint(double x, double y, const TBrushPoint* a, const TBrushPoint* b);
+  virtual TBrushPoint* MakeConnectedPoint(double x, double y, const TBrushPoint* a,
+                                          const TBrushPoint* b);
   // The mean position, pressure and speed; raises on an empty array.
   virtual TBrushPoint* MakeAveragedPoint(const std::vector<const TBrushPoint*>& points);
 };

@@ -26,10 +26,12 @@ std::vector<TMaskLineFills> MakeMaskLineFills(const TByteMaskRows& rows) {
 }
 
 TByteMaskRows MakeByteMaskFromLineFills(const std::vector<TMaskLineFills>& fills, int32_t width) {
-  TByteMaskRows rows(fills.size(), std::vector<uint8_t>(static_cast<size_t>(std::max(width, 0)), 0));
+  TByteMaskRows rows(fills.size(),
+                     std::vector<uint8_t>(static_cast<size_t>(std::max(width, 0)), 0));
   for (size_t r = 0; r < fills.size(); r++)
     for (const auto& s : fills[r].Segments) {
-      int32_t from = std::clamp(s.start, 0, width), to = std::clamp(s.start + s.length, from, width);
+      int32_t from = std::clamp(s.start, 0, width),
+              to = std::clamp(s.start + s.length, from, width);
       std::fill(rows[r].begin() + from, rows[r].begin() + to, 255);
     }
   return rows;
@@ -37,13 +39,15 @@ TByteMaskRows MakeByteMaskFromLineFills(const std::vector<TMaskLineFills>& fills
 
 bool TByteMaskLoader::SaveMask(TStream& stream, const TByteMaskRows& rows) {
   int32_t width = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
-  if (static_cast<int64_t>(rows.size()) > MaxSavedBitmapHeight || width > MaxSavedBitmapWidth) return false;
+  if (static_cast<int64_t>(rows.size()) > MaxSavedBitmapHeight || width > MaxSavedBitmapWidth)
+    return false;
   MaskLineFills = MakeMaskLineFills(rows);
   DebugLine("yxMask.length:", rows.size(), " yxMask[0].length:", width);
   bool ok = stream.WriteShort(static_cast<int32_t>(rows.size())) && stream.WriteShort(width);
   for (const auto& fills : MaskLineFills) {
     ok = ok && stream.WriteShort(static_cast<int32_t>(fills.Segments.size()));
-    for (const auto& s : fills.Segments) ok = ok && stream.WriteShort(s.start) && stream.WriteShort(s.length);
+    for (const auto& s : fills.Segments)
+      ok = ok && stream.WriteShort(s.start) && stream.WriteShort(s.length);
   }
   return ok;
 }

@@ -52,8 +52,8 @@ bool TChunkReader::Need(int64_t count) {
   if (!windows.empty() && pos + count > windows.back().end) {
     const TWindow& w = windows.back();
     if (w.tag.empty()) {
-      Fail(w.prefix + " error! Wrong size:" + std::to_string(pos + count - w.start) + " (saved:" +
-           std::to_string(w.end - w.start) + ")");
+      Fail(w.prefix + " error! Wrong size:" + std::to_string(pos + count - w.start) +
+           " (saved:" + std::to_string(w.end - w.start) + ")");
     } else {
       Fail(w.prefix + " error! Wrong chunkSize for signature:" + w.tag);
     }
@@ -105,7 +105,8 @@ bool TChunkReader::Bytes(void* data, int64_t count) {
 
 bool TChunkReader::Skip(int64_t count) {
   if (!Need(count)) return false;
-  return stream.Seek(stream.Position() + count) || (Fail(prefix + " error! Unexpected end of data"), false);
+  return stream.Seek(stream.Position() + count) ||
+         (Fail(prefix + " error! Unexpected end of data"), false);
 }
 
 bool TChunkReader::Chars(int32_t count, std::string& v) {
@@ -151,8 +152,9 @@ bool TChunkReader::Count(int32_t& v, int64_t minBytesEach, int32_t max) {
   return true;
 }
 
-int32_t TChunkReader::ReadElementChunk(const std::string& elementPrefix, const std::string& signature,
-                                       const THandlers& handlers, bool showProgress) {
+int32_t TChunkReader::ReadElementChunk(const std::string& elementPrefix,
+                                       const std::string& signature, const THandlers& handlers,
+                                       bool showProgress) {
   std::string outerPrefix = prefix;
   prefix = elementPrefix;
   int32_t result = -1;
@@ -227,8 +229,8 @@ int32_t TChunkReader::WalkPayload(int32_t size, const THandlers& handlers, bool 
   if (failed) return -1;
   int64_t consumed = stream.Position() - s;
   if (consumed != size) {
-    return Fail(prefix + " error! Wrong size:" + std::to_string(consumed) + " (saved:" + std::to_string(size) +
-                ")");
+    return Fail(prefix + " error! Wrong size:" + std::to_string(consumed) +
+                " (saved:" + std::to_string(size) + ")");
   }
   return 1;
 }

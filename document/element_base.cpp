@@ -3,8 +3,8 @@
 #include "document/board_parameters.h"
 #include "document/panel_tile.h"
 #include "document/undo_state.h"
-#include "foundation/runtime_error.h"
 #include "foundation/color.h"
+#include "foundation/runtime_error.h"
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
 #include "tools/brush_data.h"
@@ -15,9 +15,10 @@
 
 int32_t StrokeDabCounter = 0;
 
-TLayerElementRef TemplatePanel, TemplateBorder, TemplateLayersGroup, TemplateHiresGroup, TemplateLayer,
-    TemplateHiresLayer, TemplateSplinesLayer, TemplateHiresSplinesLayer, TemplateMask, TemplateTexts,
-    TemplateText, TemplatePerspectives, TemplatePerspective, TemplatePoses, TemplatePose;
+TLayerElementRef TemplatePanel, TemplateBorder, TemplateLayersGroup, TemplateHiresGroup,
+    TemplateLayer, TemplateHiresLayer, TemplateSplinesLayer, TemplateHiresSplinesLayer,
+    TemplateMask, TemplateTexts, TemplateText, TemplatePerspectives, TemplatePerspective,
+    TemplatePoses, TemplatePose;
 
 std::shared_ptr<std::list<std::shared_ptr<TBoardParameters>>> BoardTemplates;
 std::shared_ptr<TBoardParameters> CurrentBoardTemplate;
@@ -29,7 +30,8 @@ std::function<void(TLayerElement*, int32_t)> UpdateGUIHook;
 std::function<void(TSuperLayersGroup*)> UpdateLayersClippingHook;
 std::function<TElementListRef(TLayerElement*)> GetElementStorageHook;
 std::function<int32_t(const TLayerElementRef&, TLayerElement*, int32_t)> SetElementListPositionHook;
-std::function<int32_t(const TLayerElementRef&, const TLayerElementRef&, const std::string&)> InsertElementHook;
+std::function<int32_t(const TLayerElementRef&, const TLayerElementRef&, const std::string&)>
+    InsertElementHook;
 std::function<int32_t(const TLayerElementRef&, const std::string&)> DeleteElementHook;
 
 // ---- TLayerElement ----
@@ -39,16 +41,28 @@ TLayerElement* TLayerElement::MakeTemplate(const std::string& templateName, int3
   iconID = icon;
   return this;
 }
-TLayerElement* TLayerElement::GetParent() { return nullptr; }
-int32_t TLayerElement::MakeCPelement() { return 0; }
-TLayerElementRef TLayerElement::CPpaste(int32_t) { return nullptr; }
+TLayerElement* TLayerElement::GetParent() {
+  return nullptr;
+}
+int32_t TLayerElement::MakeCPelement() {
+  return 0;
+}
+TLayerElementRef TLayerElement::CPpaste(int32_t) {
+  return nullptr;
+}
 int32_t TLayerElement::DeleteNodes() {
   Node = nullptr;
   return 0;
 }
-int32_t TLayerElement::Mirror(int32_t, int32_t) { return 0; }
-int64_t TLayerElement::GetMemoryUsage() { return memoryUsage; }
-int32_t TLayerElement::DeletePixmaps() { return 0; }
+int32_t TLayerElement::Mirror(int32_t, int32_t) {
+  return 0;
+}
+int64_t TLayerElement::GetMemoryUsage() {
+  return memoryUsage;
+}
+int32_t TLayerElement::DeletePixmaps() {
+  return 0;
+}
 int32_t TLayerElement::DeleteData() {
   DeletingUndoState.reset();
   return 0;
@@ -58,11 +72,15 @@ int32_t TLayerElement::DeleteData() {
 
 TSuperBoard::TSuperBoard() : PP(std::make_shared<TBoardParameters>()) {}
 
-int32_t TSuperBoard::DeleteData() { return TLayerElement::DeleteData(); }
+int32_t TSuperBoard::DeleteData() {
+  return TLayerElement::DeleteData();
+}
 
 // ---- TSuperPanel ----
 
-int32_t TSuperPanel::DeleteNodes() { return TLayerElement::DeleteNodes(); }
+int32_t TSuperPanel::DeleteNodes() {
+  return TLayerElement::DeleteNodes();
+}
 
 int32_t TSuperPanel::DeleteData() {
   TLayerElement::DeleteData();
@@ -72,11 +90,13 @@ int32_t TSuperPanel::DeleteData() {
   return 0;
 }
 
-int32_t TSuperPanel::UpdateCompositeTiles(TTileList*, int32_t) { return 0; }
+int32_t TSuperPanel::UpdateCompositeTiles(TTileList*, int32_t) {
+  return 0;
+}
 
 int32_t TSuperPanel::DeleteGrids() {
-  for (TPanelTileGrid* grid : {&CompositeTiles100percent, &CompositeTiles50percent, &CompositeTiles25percent,
-                               &CompositeTiles12percent}) {
+  for (TPanelTileGrid* grid : {&CompositeTiles100percent, &CompositeTiles50percent,
+                               &CompositeTiles25percent, &CompositeTiles12percent}) {
     for (auto& column : *grid) {
       for (auto& tile : column) {
         if (tile) tile->DeleteData();
@@ -121,8 +141,8 @@ int32_t TSuperBitmapLayer::Reset() {
   return 0;
 }
 
-int32_t TSuperBitmapLayer::InitStroke(const std::shared_ptr<TSuperBrushTool>& brushTool, const TColorRef& color,
-                                      int32_t blocking) {
+int32_t TSuperBitmapLayer::InitStroke(const std::shared_ptr<TSuperBrushTool>& brushTool,
+                                      const TColorRef& color, int32_t blocking) {
   BrushTool = brushTool;
   OperationColor = color;
   operation = brushTool ? brushTool->operation : 0;
@@ -151,7 +171,9 @@ int32_t TSuperBitmapLayer::StrokeBrushPoint(TBrushPoint*) {
   RuntimeError("TSuperBitmapLayer/StrokeBrushPoint abstract!");
 }
 
-int32_t TSuperBitmapLayer::FinishStroke(int32_t) { RuntimeError("TSuperBitmapLayer/FinishStroke abstract!"); }
+int32_t TSuperBitmapLayer::FinishStroke(int32_t) {
+  RuntimeError("TSuperBitmapLayer/FinishStroke abstract!");
+}
 
 int32_t TSuperBitmapLayer::InitFillArea(int32_t fillOperation, const TColorRef& color) {
   operation = fillOperation;
@@ -161,21 +183,28 @@ int32_t TSuperBitmapLayer::InitFillArea(int32_t fillOperation, const TColorRef& 
   return 0;
 }
 
-int32_t TSuperBitmapLayer::Draw(int32_t*, int32_t) { return 0; }
+int32_t TSuperBitmapLayer::Draw(int32_t*, int32_t) {
+  return 0;
+}
 
 // ---- hooks and templates ----
 
 void ResetElementHooks() {
-  ChangeSelectedElementHook = [](TLayerElement*) { RuntimeError("ChangeSelectedElementHook not installed!"); };
+  ChangeSelectedElementHook = [](TLayerElement*) {
+    RuntimeError("ChangeSelectedElementHook not installed!");
+  };
   UpdateGUIHook = [](TLayerElement*, int32_t) { RuntimeError("UpdateGUIHook not installed!"); };
-  UpdateLayersClippingHook = [](TSuperLayersGroup*) { RuntimeError("UpdateLayersClippingHook not installed!"); };
+  UpdateLayersClippingHook = [](TSuperLayersGroup*) {
+    RuntimeError("UpdateLayersClippingHook not installed!");
+  };
   GetElementStorageHook = [](TLayerElement*) -> TElementListRef {
     RuntimeError("GetElementStorageHook not installed!");
   };
   SetElementListPositionHook = [](const TLayerElementRef&, TLayerElement*, int32_t) -> int32_t {
     RuntimeError("SetElementListPositionHook not installed!");
   };
-  InsertElementHook = [](const TLayerElementRef&, const TLayerElementRef&, const std::string&) -> int32_t {
+  InsertElementHook = [](const TLayerElementRef&, const TLayerElementRef&,
+                         const std::string&) -> int32_t {
     RuntimeError("InsertElementHook not installed!");
   };
   DeleteElementHook = [](const TLayerElementRef&, const std::string&) -> int32_t {

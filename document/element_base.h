@@ -150,8 +150,8 @@ class TSuperBitmapLayer : public TLayerElement {
 
   int32_t DeleteData() override;
   virtual int32_t Reset();
-  virtual int32_t InitStroke(const std::shared_ptr<TSuperBrushTool>& brushTool, const TColorRef& color,
-                             int32_t blocking);
+  virtual int32_t InitStroke(const std::shared_ptr<TSuperBrushTool>& brushTool,
+                             const TColorRef& color, int32_t blocking);
   virtual int32_t StrokeBrushPoint(TBrushPoint* sample);
   virtual int32_t FinishStroke(int32_t flag);
   virtual int32_t InitFillArea(int32_t operation, const TColorRef& color);
@@ -163,8 +163,9 @@ extern int32_t StrokeDabCounter;
 
 // ---- templates: default names and tree icons of new elements ----
 extern TLayerElementRef TemplatePanel, TemplateBorder, TemplateLayersGroup, TemplateHiresGroup,
-    TemplateLayer, TemplateHiresLayer, TemplateSplinesLayer, TemplateHiresSplinesLayer, TemplateMask,
-    TemplateTexts, TemplateText, TemplatePerspectives, TemplatePerspective, TemplatePoses, TemplatePose;
+    TemplateLayer, TemplateHiresLayer, TemplateSplinesLayer, TemplateHiresSplinesLayer,
+    TemplateMask, TemplateTexts, TemplateText, TemplatePerspectives, TemplatePerspective,
+    TemplatePoses, TemplatePose;
 
 extern std::shared_ptr<std::list<std::shared_ptr<TBoardParameters>>> BoardTemplates;
 extern std::shared_ptr<TBoardParameters> CurrentBoardTemplate;
@@ -181,7 +182,8 @@ extern std::function<int32_t(const TLayerElementRef& element, TLayerElement* par
 extern std::function<int32_t(const TLayerElementRef& element, const TLayerElementRef& elementBelow,
                              const std::string& saveName)>
     InsertElementHook;
-extern std::function<int32_t(const TLayerElementRef& element, const std::string& saveName)> DeleteElementHook;
+extern std::function<int32_t(const TLayerElementRef& element, const std::string& saveName)>
+    DeleteElementHook;
 
 // Puts back the stubs that raise when a hook is called before it is installed.
 void ResetElementHooks();

@@ -2,7 +2,8 @@
 
 #include "foundation/run_log.h"
 
-std::shared_ptr<TSelementListPosition> TSelementListPosition::Make(int32_t kind, const TLayerElementRef& element,
+std::shared_ptr<TSelementListPosition> TSelementListPosition::Make(int32_t kind,
+                                                                   const TLayerElementRef& element,
                                                                    const TElementListRef& list) {
   auto record = std::make_shared<TSelementListPosition>();
   record->nameID = "ElementListPosition";
@@ -13,7 +14,8 @@ std::shared_ptr<TSelementListPosition> TSelementListPosition::Make(int32_t kind,
   record->List = list;
   record->listPos = ListGetObjectIndex(*list, element.get());
   record->nameDebug = "undo state - ElementListPosition:" + element->name +
-                      " parent:" + (parent ? parent->name : std::string()) + " pos:" + std::to_string(record->listPos);
+                      " parent:" + (parent ? parent->name : std::string()) +
+                      " pos:" + std::to_string(record->listPos);
   return record;
 }
 

@@ -1,6 +1,8 @@
 #include "document/list_item.h"
 
-int32_t TListItem::SaveParameters(TStream*) { return 0; }
+int32_t TListItem::SaveParameters(TStream*) {
+  return 0;
+}
 
 int32_t TListItem::Rename(const std::string& newName) {
   name = newName;

@@ -164,7 +164,8 @@ void ListInsertObjectAfter(std::list<std::shared_ptr<T>>& list, const std::share
 
 // Removes the object and returns the one before it, else the one after it.
 template <class T, class U>
-std::shared_ptr<T> ListRemoveObjectGetNeighbour(std::list<std::shared_ptr<T>>& list, const U* object) {
+std::shared_ptr<T> ListRemoveObjectGetNeighbour(std::list<std::shared_ptr<T>>& list,
+                                                const U* object) {
   auto link = ListFindLink(list, object);
   if (link == list.end()) return nullptr;
   std::shared_ptr<T> neighbour;

@@ -6,7 +6,9 @@
 
 #include "foundation/run_log.h"
 
-int32_t PackBitsMaxLength(int32_t n) { return (n / 128) * 129 + (n % 128) + 1; }
+int32_t PackBitsMaxLength(int32_t n) {
+  return (n / 128) * 129 + (n % 128) + 1;
+}
 
 namespace {
 
@@ -33,7 +35,8 @@ void Encode(const Unit* s, int32_t n, int32_t maxPacket, Emit&& emit) {
 }
 
 template <class Unit, class Header>
-void Decode(const Unit* source, int32_t sourceLength, Unit* destination, int32_t rowLength, Header header) {
+void Decode(const Unit* source, int32_t sourceLength, Unit* destination, int32_t rowLength,
+            Header header) {
   int32_t in = 0, out = 0;
   while (sourceLength - in > 1 && out < rowLength) {
     int32_t n = 0;
@@ -54,7 +57,8 @@ void Decode(const Unit* source, int32_t sourceLength, Unit* destination, int32_t
         out += n;
       } else {
         int32_t fit = std::min(rowLength - out, sourceLength - in);
-        std::memcpy(destination + out, source + in, sizeof(Unit) * static_cast<size_t>(std::max(fit, 0)));
+        std::memcpy(destination + out, source + in,
+                    sizeof(Unit) * static_cast<size_t>(std::max(fit, 0)));
         DebugLine("unpacked RLE data would overflow row (copy)");
       }
     }
@@ -80,7 +84,8 @@ int32_t PackBitsEncode(const uint8_t* source, int32_t n, uint8_t* destination, i
   return length;
 }
 
-int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* destination, int32_t rowLength) {
+int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
+                       int32_t rowLength) {
   Decode(source, sourceLength, destination, rowLength, [](uint8_t h, int32_t& n) {
     if (h == 128) return 0;
     if (h > 128) {
@@ -93,7 +98,8 @@ int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* des
   return 0;
 }
 
-int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destination, int32_t& outLength) {
+int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destination,
+                       int32_t& outLength) {
   int32_t length = 0;
   Encode(source, count, 0, [&](bool run, int32_t p, int32_t n) {
     if (run) {
@@ -109,7 +115,8 @@ int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destinati
   return length;
 }
 
-int32_t PackIntsDecode(const int32_t* source, int32_t sourceLength, uint32_t* destination, int32_t rowLength) {
+int32_t PackIntsDecode(const int32_t* source, int32_t sourceLength, uint32_t* destination,
+                       int32_t rowLength) {
   Decode(reinterpret_cast<const uint32_t*>(source), sourceLength, destination, rowLength,
          [](uint32_t h, int32_t& n) {
            int32_t v = static_cast<int32_t>(h);
@@ -132,6 +139,7 @@ std::vector<uint8_t> PackBitsEncodeToArray(const uint8_t* source, int32_t n) {
   return scratch;
 }
 
-int32_t PackBitsDecodeArray(const std::vector<uint8_t>& array, uint8_t* destination, int32_t rowLength) {
+int32_t PackBitsDecodeArray(const std::vector<uint8_t>& array, uint8_t* destination,
+                            int32_t rowLength) {
   return PackBitsDecode(array.data(), static_cast<int32_t>(array.size()), destination, rowLength);
 }

@@ -14,12 +14,16 @@ int32_t PackBitsMaxLength(int32_t n);
 // destination holds at least PackBitsMaxLength(n) bytes.
 int32_t PackBitsEncode(const uint8_t* source, int32_t n, uint8_t* destination, int32_t& outLength);
 // Decodes sourceLength bytes into at most rowLength bytes. Returns 0.
-int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* destination, int32_t rowLength);
+int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
+                       int32_t rowLength);
 
 // Codes count pixels into 32-bit units (at most 2 x count); returns the units.
-int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destination, int32_t& outLength);
+int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destination,
+                       int32_t& outLength);
 // Decodes sourceLength units into at most rowLength pixels. Returns 0.
-int32_t PackIntsDecode(const int32_t* source, int32_t sourceLength, uint32_t* destination, int32_t rowLength);
+int32_t PackIntsDecode(const int32_t* source, int32_t sourceLength, uint32_t* destination,
+                       int32_t rowLength);
 
 std::vector<uint8_t> PackBitsEncodeToArray(const uint8_t* source, int32_t n);
-int32_t PackBitsDecodeArray(const std::vector<uint8_t>& array, uint8_t* destination, int32_t rowLength);
+int32_t PackBitsDecodeArray(const std::vector<uint8_t>& array, uint8_t* destination,
+                            int32_t rowLength);

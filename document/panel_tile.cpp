@@ -11,7 +11,9 @@ void ReleasePoolPixmap(TPixmapRef& pixmap) {
   pixmap = nullptr;
 }
 
-TPanelTile::~TPanelTile() { DeleteData(); }
+TPanelTile::~TPanelTile() {
+  DeleteData();
+}
 
 TPanelTile* TPanelTile::Make() {
   Pixmap = GetBufferTilePixmap(pixmapTileSize, format);
@@ -30,8 +32,8 @@ void PasteQuadrant(const TPixmapRef& half, const TPixmapRef& target, int32_t x0,
 // Rebuilds one pixmap of a tile from the four sub-tiles. clearMissing: a
 // changed sub-tile without a pixmap clears its quadrant (border lines).
 void UpdateFromSubTiles(TPanelTile& tile, TPanelTile* subs[4], TPixmapRef TPanelTile::*pixmap,
-                        int32_t TPanelTile::*changed, std::shared_ptr<TDrawableImage> TPanelTile::*image,
-                        bool clearMissing) {
+                        int32_t TPanelTile::*changed,
+                        std::shared_ptr<TDrawableImage> TPanelTile::*image, bool clearMissing) {
   bool anyChanged = false, anyPixmap = false;
   for (int i = 0; i < 4; i++) {
     if (!subs[i]) continue;
@@ -70,14 +72,15 @@ void UpdateFromSubTiles(TPanelTile& tile, TPanelTile* subs[4], TPixmapRef TPanel
 
 int32_t TPanelTile::UpdatePixmap_Pixmap() {
   TPanelTile* subs[4] = {SubTileLeftUp, SubTileRightUp, SubTileLeftDown, SubTileRightDown};
-  UpdateFromSubTiles(*this, subs, &TPanelTile::Pixmap, &TPanelTile::changedPixmap, &TPanelTile::Image, false);
+  UpdateFromSubTiles(*this, subs, &TPanelTile::Pixmap, &TPanelTile::changedPixmap,
+                     &TPanelTile::Image, false);
   return 0;
 }
 
 int32_t TPanelTile::UpdatePixmap_PixmapBorderLine() {
   TPanelTile* subs[4] = {SubTileLeftUp, SubTileRightUp, SubTileLeftDown, SubTileRightDown};
-  UpdateFromSubTiles(*this, subs, &TPanelTile::PixmapBorderLine, &TPanelTile::changedPixmapBorderLine,
-                     &TPanelTile::ImageBorderLine, true);
+  UpdateFromSubTiles(*this, subs, &TPanelTile::PixmapBorderLine,
+                     &TPanelTile::changedPixmapBorderLine, &TPanelTile::ImageBorderLine, true);
   return 0;
 }
 

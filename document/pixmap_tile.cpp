@@ -16,13 +16,15 @@ namespace {
 void CopyPixels(const TPixmap& from, TPixmap& to) {
   int32_t rowBytes = std::min(from.width, to.width) * BytesPerPixel(from.format);
   int32_t rows = std::min(from.height, to.height);
-  for (int32_t y = 0; y < rows; y++) std::memcpy(to.PixelPtr(0, y), from.PixelPtr(0, y), static_cast<size_t>(rowBytes));
+  for (int32_t y = 0; y < rows; y++)
+    std::memcpy(to.PixelPtr(0, y), from.PixelPtr(0, y), static_cast<size_t>(rowBytes));
 }
 
 TPixmapRef PoolPixmap(int32_t size, int32_t format, int32_t xt, int32_t yt, const char* where) {
   TPixmapRef p = GetBufferTilePixmap(size, format);
   if (!p || !p->pixels)
-    RuntimeError(std::string("TPixmapTile xt:") + std::to_string(xt) + " yt:" + std::to_string(yt) + where);
+    RuntimeError(std::string("TPixmapTile xt:") + std::to_string(xt) + " yt:" + std::to_string(yt) +
+                 where);
   return p;
 }
 
@@ -33,9 +35,12 @@ int32_t FloorToInt(double x) {
   return x >= 0 ? i : i - 1;
 }
 
-TPixmapTile::~TPixmapTile() { DeleteData(); }
+TPixmapTile::~TPixmapTile() {
+  DeleteData();
+}
 
-TPixmapTile* TPixmapTile::Make(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row, int32_t noClear) {
+TPixmapTile* TPixmapTile::Make(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
+                               int32_t noClear) {
   size = tileSize;
   format = tileFormat;
   xt = column;
@@ -45,7 +50,8 @@ TPixmapTile* TPixmapTile::Make(int32_t tileSize, int32_t tileFormat, int32_t col
   return this;
 }
 
-TPixmapTile* TPixmapTile::MakePixmapTileFromPixmap(int32_t column, int32_t row, const TPixmapRef& pixmap) {
+TPixmapTile* TPixmapTile::MakePixmapTileFromPixmap(int32_t column, int32_t row,
+                                                   const TPixmapRef& pixmap) {
   size = pixmap->width;
   format = pixmap->format;
   xt = column;
@@ -67,24 +73,27 @@ TPixmapTile* TPixmapTile::MakePixmapTileFromPSDmask(int32_t column, int32_t row,
   xt = column;
   yt = row;
   Pixmap = PoolPixmap(size, format, xt, yt, " /Make  Pixmap=null!");
-  for (int32_t y = 0; y < Pixmap->height; y++) std::memset(Pixmap->PixelPtr(0, y), value & 0xFF, static_cast<size_t>(Pixmap->width));
+  for (int32_t y = 0; y < Pixmap->height; y++)
+    std::memset(Pixmap->PixelPtr(0, y), value & 0xFF, static_cast<size_t>(Pixmap->width));
   return this;
 }
 
-TPixmapTile* TPixmapTile::MakeFromNormalPixmap(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
-                                               int32_t noClear) {
+TPixmapTile* TPixmapTile::MakeFromNormalPixmap(int32_t tileSize, int32_t tileFormat, int32_t column,
+                                               int32_t row, int32_t noClear) {
   size = tileSize;
   format = tileFormat;
   xt = column;
   yt = row;
   Pixmap = CreatePixmapSafe(size, size, format, "TPixmapTile/MakeFromNormalPixmap");
   if (!Pixmap || !Pixmap->pixels)
-    RuntimeError("TPixmapTile xt:" + std::to_string(xt) + " yt:" + std::to_string(yt) + " /Make  Pixmap=null!");
+    RuntimeError("TPixmapTile xt:" + std::to_string(xt) + " yt:" + std::to_string(yt) +
+                 " /Make  Pixmap=null!");
   if (noClear != 1) Pixmap->ClearPixels(0);
   return this;
 }
 
-TPixmapTile* TPixmapTile::MakeEmpty(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row, int32_t) {
+TPixmapTile* TPixmapTile::MakeEmpty(int32_t tileSize, int32_t tileFormat, int32_t column,
+                                    int32_t row, int32_t) {
   size = tileSize;
   format = tileFormat;
   xt = column;
@@ -149,7 +158,8 @@ void TPixmapTile::SetSharedOneColorPixmap(uint32_t color) {
   ReleasePoolPixmap(Pixmap);
   for (const auto& shared : SharedOneColorPixmaps) {
     if (shared->format != format || shared->width != size) continue;
-    bool same = format == PF_A8 ? shared->pixels[0] == (color & 0xFF) : shared->ReadPixel(0, 0) == color;
+    bool same =
+        format == PF_A8 ? shared->pixels[0] == (color & 0xFF) : shared->ReadPixel(0, 0) == color;
     if (!same) continue;
     Pixmap = shared;
     if (auto* slot = dynamic_cast<TBufferTilePixmap*>(Pixmap.get())) slot->AddInstance();
@@ -168,8 +178,8 @@ void TPixmapTile::ConvertFromSharedOneColorPixmap() {
   ReleasePoolPixmap(Pixmap);
   Pixmap = GetBufferTilePixmap(size, format);
   if (!Pixmap || !Pixmap->pixels)
-    RuntimeError("TPixmapTile/ConvertFromSharedOneColorPixmap xt:" + std::to_string(xt) + " yt:" + std::to_string(yt) +
-                 " Pixmap=null!");
+    RuntimeError("TPixmapTile/ConvertFromSharedOneColorPixmap xt:" + std::to_string(xt) +
+                 " yt:" + std::to_string(yt) + " Pixmap=null!");
   Pixmap->ClearPixels(color);
   sharedOneColorPixmap = 0;
 }
@@ -222,8 +232,10 @@ void TPixmapTile::DeleteData() {
 
 TPixmapRef ScalePixmapTile(const TPixmapRef& source, const TPixmapRef& destination) {
   if (source->width != pixmapTileSize)
-    RuntimeError("F:ScalePixmapTile Source.width:" + std::to_string(source->width) + " <> pixmapTileSize!");
-  if (source->format != destination->format) RuntimeError("F:ScalePixmapTile Source.format<>Destination.format!");
+    RuntimeError("F:ScalePixmapTile Source.width:" + std::to_string(source->width) +
+                 " <> pixmapTileSize!");
+  if (source->format != destination->format)
+    RuntimeError("F:ScalePixmapTile Source.format<>Destination.format!");
   if (destination->width == pixmapTileSize) return source;
   bool rgba = source->format == PF_RGBA8888;
   if (!rgba && source->format != PF_A8) return destination;

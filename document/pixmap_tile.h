@@ -32,13 +32,15 @@ class TPixmapTile {
 
   virtual ~TPixmapTile();
 
-  TPixmapTile* Make(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row, int32_t noClear);
+  TPixmapTile* Make(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
+                    int32_t noClear);
   TPixmapTile* MakePixmapTileFromPixmap(int32_t column, int32_t row, const TPixmapRef& pixmap);
   TPixmapTile* MakeDummy(int32_t column, int32_t row);
   TPixmapTile* MakePixmapTileFromPSDmask(int32_t column, int32_t row, int32_t value);
-  TPixmapTile* MakeFromNormalPixmap(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
-                                    int32_t noClear);
-  TPixmapTile* MakeEmpty(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row, int32_t ignored);
+  TPixmapTile* MakeFromNormalPixmap(int32_t tileSize, int32_t tileFormat, int32_t column,
+                                    int32_t row, int32_t noClear);
+  TPixmapTile* MakeEmpty(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
+                         int32_t ignored);
   TPixmapTileRef Copy(int32_t ignored) const;
   void InitStroke();
   void InitFill();

@@ -65,8 +65,8 @@ void TransformPointFull(TXYFloatPosition& p, const TPointTransform& t) {
   }
 }
 
-int32_t TransformPosition(double& x, double& y, double cx, double cy, double dx, double dy, double angle,
-                          double scale) {
+int32_t TransformPosition(double& x, double& y, double cx, double cy, double dx, double dy,
+                          double angle, double scale) {
   TXYFloatPosition p(x, y);
   TransformPointUniform(p, TPointTransform{cx, cy, dx, dy, angle, scale, scale, 0, 0});
   x = p.x;

@@ -24,8 +24,8 @@ void TransformPointUniform(TXYFloatPosition& p, const TPointTransform& t);
 // Separate x and y scales, then the shears (0 shears skip that step).
 void TransformPointFull(TXYFloatPosition& p, const TPointTransform& t);
 
-int32_t TransformPosition(double& x, double& y, double cx, double cy, double dx, double dy, double angle,
-                          double scale);
+int32_t TransformPosition(double& x, double& y, double cx, double cy, double dx, double dy,
+                          double angle, double scale);
 int32_t MirrorPoint(double& x, double& y, double cx, double cy, int32_t kind);
 
 template <class List>
@@ -38,8 +38,8 @@ int32_t TransformPositionList(List& list, double cx, double cy, double dx, doubl
 }
 
 template <class List>
-int32_t TransformPositionListXY(List& list, double cx, double cy, double dx, double dy, double angle,
-                                double scaleX, double scaleY) {
+int32_t TransformPositionListXY(List& list, double cx, double cy, double dx, double dy,
+                                double angle, double scaleX, double scaleY) {
   TPointTransform t{cx, cy, dx, dy, angle, scaleX, scaleY, 0, 0};
   for (auto& p : list)
     if (p) TransformPointFull(*p, t);

@@ -2,8 +2,18 @@
 
 #include "foundation/user_folders.h"
 
-std::string BoardPresetsFolder() { return GameCustom ? GameCustom->pathPresetsBoards : ""; }
-std::string ToolPresetsFolder() { return GameCustom ? GameCustom->pathPresetsTools : ""; }
-std::string BrushImagesFolder() { return GameCustom ? GameCustom->pathBrushImages : ""; }
-std::string BoardTexturesFolder() { return GameCustom ? GameCustom->pathBoardTextures : ""; }
-std::string TemporaryFilesFolder() { return GameCustom ? GameCustom->pathTemporaryFiles : ""; }
+std::string BoardPresetsFolder() {
+  return GameCustom ? GameCustom->pathPresetsBoards : "";
+}
+std::string ToolPresetsFolder() {
+  return GameCustom ? GameCustom->pathPresetsTools : "";
+}
+std::string BrushImagesFolder() {
+  return GameCustom ? GameCustom->pathBrushImages : "";
+}
+std::string BoardTexturesFolder() {
+  return GameCustom ? GameCustom->pathBoardTextures : "";
+}
+std::string TemporaryFilesFolder() {
+  return GameCustom ? GameCustom->pathTemporaryFiles : "";
+}

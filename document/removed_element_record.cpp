@@ -3,7 +3,8 @@
 #include "document/added_element_record.h"
 #include "foundation/run_log.h"
 
-std::shared_ptr<TSRemovedElement> TSRemovedElement::Make(int32_t kind, const TLayerElementRef& element) {
+std::shared_ptr<TSRemovedElement> TSRemovedElement::Make(int32_t kind,
+                                                         const TLayerElementRef& element) {
   auto record = std::make_shared<TSRemovedElement>();
   record->nameID = record->nameDebug = "RemovedElement element:" + element->name;
   record->kind = kind;
@@ -14,7 +15,8 @@ std::shared_ptr<TSRemovedElement> TSRemovedElement::Make(int32_t kind, const TLa
 
 int32_t TSRemovedElement::Action(int32_t) {
   std::string saveName;
-  if (auto twin = std::dynamic_pointer_cast<TSAddedElement>(TwinState.lock())) saveName = twin->saveName;
+  if (auto twin = std::dynamic_pointer_cast<TSAddedElement>(TwinState.lock()))
+    saveName = twin->saveName;
   if (DeleteElementHook(Element, saveName) == -1) return -1;
   Element->DeletingUndoState = shared_from_this();
   return 1;

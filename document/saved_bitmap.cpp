@@ -30,11 +30,14 @@ bool Grow(const TBankRef& bank, int64_t bytes, const char* what) {
   return bank->Resize(bytes);
 }
 
-int32_t Bpp(int32_t format) { return format == PF_RGBA8888 ? 4 : 1; }
+int32_t Bpp(int32_t format) {
+  return format == PF_RGBA8888 ? 4 : 1;
+}
 
 bool Savable(const TPixmap& p) {
-  return p.pixels && (p.format == PF_A8 || p.format == PF_RGBA8888) && p.width > 0 && p.height > 0 &&
-         p.width <= MaxSavedBitmapWidth && p.height <= MaxSavedBitmapHeight && p.pitch >= p.width * Bpp(p.format);
+  return p.pixels && (p.format == PF_A8 || p.format == PF_RGBA8888) && p.width > 0 &&
+         p.height > 0 && p.width <= MaxSavedBitmapWidth && p.height <= MaxSavedBitmapHeight &&
+         p.pitch >= p.width * Bpp(p.format);
 }
 
 // Writes the row table placeholder, then each coded row; patches the table.
@@ -44,13 +47,14 @@ bool WriteRows(TStream& stream, const TPixmap& pixmap, CodeRow codeRow) {
   bool ok = stream.WriteBytes(RowLengthBuffer->Buf(), int64_t{pixmap.height} * 2);
   for (int32_t y = 0; y < pixmap.height && ok; y++) {
     int32_t bytes = 0, length = 0;
-    if (!codeRow(pixmap.pixels + static_cast<ptrdiff_t>(y) * pixmap.pitch, bytes, length)) return false;
+    if (!codeRow(pixmap.pixels + static_cast<ptrdiff_t>(y) * pixmap.pitch, bytes, length))
+      return false;
     ok = stream.WriteBytes(RowDataBuffer->Buf(), bytes);
     RowLengthBuffer->PokeShort(int64_t{y} * 2, length);
   }
   int64_t end = stream.Position();
-  ok = ok && stream.Seek(table) && stream.WriteBytes(RowLengthBuffer->Buf(), int64_t{pixmap.height} * 2) &&
-       stream.Seek(end);
+  ok = ok && stream.Seek(table) &&
+       stream.WriteBytes(RowLengthBuffer->Buf(), int64_t{pixmap.height} * 2) && stream.Seek(end);
   return ok;
 }
 
@@ -74,9 +78,11 @@ int32_t TSDbitmap::LoadHeader(TChunkReader& reader) {
   if (signature != "pixm") return reader.Fail("Signature error:" + signature);
   int32_t v;
   if (!reader.Short(height) || !reader.Short(width)) return -1;
-  if (width > MaxSavedBitmapWidth || height > MaxSavedBitmapHeight) return reader.Fail("Bitmap dimensions too big!");
+  if (width > MaxSavedBitmapWidth || height > MaxSavedBitmapHeight)
+    return reader.Fail("Bitmap dimensions too big!");
   if (!reader.Int(pitch) || !reader.Short(format)) return -1;
-  if (format != PF_RGBA8888 && format != PF_A8) return reader.Fail("Format error:" + std::to_string(format));
+  if (format != PF_RGBA8888 && format != PF_A8)
+    return reader.Fail("Format error:" + std::to_string(format));
   // Rows shorter than their pixels would make every row land in the wrong
   // place; rows far longer than a pixmap row are not something we write.
   if (pitch < width * Bpp(format) || pitch > MaxSavedBitmapWidth * 4) {
@@ -131,10 +137,12 @@ TPixmapRef TSDbitmap::MakeTarget(TChunkReader& reader, const TBitmapTarget& targ
   return p;
 }
 
-bool TSDbitmap::SaveUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row) {
+bool TSDbitmap::SaveUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column,
+                                 int32_t row) {
   if (!Savable(pixmap)) return false;
   bool ok = SaveHeader(stream, pixmap, column, row) && stream.WriteByte(UNCOMPRESSED);
-  for (int32_t y = 0; y < pixmap.height && ok; y++) ok = stream.WriteBytes(pixmap.PixelPtr(0, y), pixmap.pitch);
+  for (int32_t y = 0; y < pixmap.height && ok; y++)
+    ok = stream.WriteBytes(pixmap.PixelPtr(0, y), pixmap.pitch);
   return ok;
 }
 
@@ -147,7 +155,8 @@ TPixmapRef TSDbitmap::LoadUncompressed(TChunkReader& reader, const TBitmapTarget
   if (!p) return nullptr;
   int32_t rowBytes = width * Bpp(format);
   for (int32_t y = 0; y < height; y++) {
-    if (!reader.Bytes(p->PixelPtr(0, y), rowBytes) || !reader.Skip(pitch - rowBytes)) return nullptr;
+    if (!reader.Bytes(p->PixelPtr(0, y), rowBytes) || !reader.Skip(pitch - rowBytes))
+      return nullptr;
   }
   return p;
 }
@@ -174,18 +183,22 @@ bool TSDbitmap::LoadRowTable(TChunkReader& reader, int64_t maxRowLength, int64_t
 bool TSDbitmap::SaveRLE(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row) {
   if (!Savable(pixmap)) return false;
   if (!SaveHeader(stream, pixmap, column, row) || !stream.WriteByte(RLE)) return false;
-  if (!Grow(RowLengthBuffer, int64_t{pixmap.height} * 2, "ResizeBank LinesLengthBuffer to:")) return false;
+  if (!Grow(RowLengthBuffer, int64_t{pixmap.height} * 2, "ResizeBank LinesLengthBuffer to:"))
+    return false;
   if (pixmap.format == PF_RGBA8888) {
-    if (!Grow(RowDataBuffer, int64_t{pixmap.width} * 8, "ResizeBank LineDataBuffer to:")) return false;
+    if (!Grow(RowDataBuffer, int64_t{pixmap.width} * 8, "ResizeBank LineDataBuffer to:"))
+      return false;
     // Pixel rows and the bank are 4-byte aligned: code whole pixels in place.
-    return WriteRows(stream, pixmap, [&](const uint8_t* rowPixels, int32_t& bytes, int32_t& length) {
-      PackIntsEncode(reinterpret_cast<const uint32_t*>(rowPixels), pixmap.width,
-                     reinterpret_cast<int32_t*>(RowDataBuffer->Buf()), length);
-      bytes = length * 4;
-      return true;
-    });
+    return WriteRows(stream, pixmap,
+                     [&](const uint8_t* rowPixels, int32_t& bytes, int32_t& length) {
+                       PackIntsEncode(reinterpret_cast<const uint32_t*>(rowPixels), pixmap.width,
+                                      reinterpret_cast<int32_t*>(RowDataBuffer->Buf()), length);
+                       bytes = length * 4;
+                       return true;
+                     });
   }
-  if (!Grow(RowDataBuffer, int64_t{pixmap.pitch} * 2, "ResizeBank LineDataBuffer to:")) return false;
+  if (!Grow(RowDataBuffer, int64_t{pixmap.pitch} * 2, "ResizeBank LineDataBuffer to:"))
+    return false;
   return WriteRows(stream, pixmap, [&](const uint8_t* rowPixels, int32_t& bytes, int32_t& length) {
     PackBitsEncode(rowPixels, pixmap.pitch, RowDataBuffer->Buf(), length);
     bytes = length;
@@ -219,13 +232,16 @@ TPixmapRef TSDbitmap::LoadRLE(TChunkReader& reader, const TBitmapTarget& target)
 bool TSDbitmap::SaveZLIB(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row) {
   if (!Savable(pixmap)) return false;
   if (!SaveHeader(stream, pixmap, column, row) || !stream.WriteByte(ZLIB)) return false;
-  if (!Grow(RowLengthBuffer, int64_t{pixmap.height} * 2, "ResizeBank LinesLengthBuffer to:")) return false;
+  if (!Grow(RowLengthBuffer, int64_t{pixmap.height} * 2, "ResizeBank LinesLengthBuffer to:"))
+    return false;
   int64_t bound = static_cast<int64_t>(compressBound(static_cast<uLong>(pixmap.pitch)));
-  if (!Grow(RowDataBuffer, std::max<int64_t>(bound, int64_t{pixmap.pitch} * 2), "ResizeBank LineDataBuffer to:"))
+  if (!Grow(RowDataBuffer, std::max<int64_t>(bound, int64_t{pixmap.pitch} * 2),
+            "ResizeBank LineDataBuffer to:"))
     return false;
   return WriteRows(stream, pixmap, [&](const uint8_t* rowPixels, int32_t& bytes, int32_t& length) {
     uLongf out = static_cast<uLongf>(RowDataBuffer->Size());
-    if (compress2(RowDataBuffer->Buf(), &out, rowPixels, static_cast<uLong>(pixmap.pitch), comprLevelZLIB) != Z_OK ||
+    if (compress2(RowDataBuffer->Buf(), &out, rowPixels, static_cast<uLong>(pixmap.pitch),
+                  comprLevelZLIB) != Z_OK ||
         out > 0xFFFF)
       return false;
     bytes = length = static_cast<int32_t>(out);
@@ -262,21 +278,24 @@ bool TSDbitmapsPack::BeginSave(TStream& stream) {
   return stream.WriteInt(0) && stream.WriteInt(0);
 }
 
-bool TSDbitmapsPack::SaveBitmapUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row) {
+bool TSDbitmapsPack::SaveBitmapUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column,
+                                            int32_t row) {
   TSDbitmap record;
   if (!record.SaveUncompressed(stream, pixmap, column, row)) return false;
   nBitmaps++;
   return true;
 }
 
-bool TSDbitmapsPack::SaveBitmapRLE(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row) {
+bool TSDbitmapsPack::SaveBitmapRLE(TStream& stream, const TPixmap& pixmap, int32_t column,
+                                   int32_t row) {
   TSDbitmap record;
   if (!record.SaveRLE(stream, pixmap, column, row)) return false;
   nBitmaps++;
   return true;
 }
 
-bool TSDbitmapsPack::SaveBitmapZLIB(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row) {
+bool TSDbitmapsPack::SaveBitmapZLIB(TStream& stream, const TPixmap& pixmap, int32_t column,
+                                    int32_t row) {
   TSDbitmap record;
   if (!record.SaveZLIB(stream, pixmap, column, row)) return false;
   nBitmaps++;
@@ -287,8 +306,8 @@ bool TSDbitmapsPack::EndSave(TStream& stream) {
   int64_t e = stream.Position();
   int64_t bytes = e - strPosStart;
   if (bytes > INT32_MAX) return false;
-  return stream.Seek(strPosStart) && stream.WriteInt(static_cast<int32_t>(bytes)) && stream.WriteInt(nBitmaps) &&
-         stream.Seek(e);
+  return stream.Seek(strPosStart) && stream.WriteInt(static_cast<int32_t>(bytes)) &&
+         stream.WriteInt(nBitmaps) && stream.Seek(e);
 }
 
 void TSDbitmapsPack::Reset() {

@@ -54,7 +54,8 @@ class TSDbitmap {
   virtual int32_t LoadHeader(TChunkReader& reader);
   // The record, or null with LoadErrorMessage set.
   virtual TSDbitmap* Load(TChunkReader& reader, const TBitmapTarget& target);
-  virtual bool SaveUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row);
+  virtual bool SaveUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column,
+                                int32_t row);
   virtual TPixmapRef LoadUncompressed(TChunkReader& reader, const TBitmapTarget& target);
   virtual bool SaveRLE(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row);
   virtual TPixmapRef LoadRLE(TChunkReader& reader, const TBitmapTarget& target);
@@ -77,7 +78,8 @@ class TSDbitmapsPack {
   virtual ~TSDbitmapsPack() = default;
 
   virtual bool BeginSave(TStream& stream);
-  virtual bool SaveBitmapUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row);
+  virtual bool SaveBitmapUncompressed(TStream& stream, const TPixmap& pixmap, int32_t column,
+                                      int32_t row);
   virtual bool SaveBitmapRLE(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row);
   virtual bool SaveBitmapZLIB(TStream& stream, const TPixmap& pixmap, int32_t column, int32_t row);
   virtual bool EndSave(TStream& stream);

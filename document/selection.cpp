@@ -21,7 +21,9 @@ namespace {
 
 constexpr int32_t T = pixmapTileSize;
 
-bool Usable(const TPixmapRef& mask) { return mask && mask->pixels && mask->width > 3 && mask->height > 3; }
+bool Usable(const TPixmapRef& mask) {
+  return mask && mask->pixels && mask->width > 3 && mask->height > 3;
+}
 
 TPixmapRef ArenaA8(int32_t w, int32_t h) {
   TPixmapRef p = TransformBuffer->GetPixmap(w, h, PF_A8);
@@ -30,16 +32,20 @@ TPixmapRef ArenaA8(int32_t w, int32_t h) {
 }
 
 // Copies the overlap of source (placed at sx, sy) into target (placed at tx, ty).
-void CoverCopy(const TPixmap& target, int32_t tx, int32_t ty, const TPixmap& source, int32_t sx, int32_t sy) {
+void CoverCopy(const TPixmap& target, int32_t tx, int32_t ty, const TPixmap& source, int32_t sx,
+               int32_t sy) {
   int32_t x0 = std::max(tx, sx), y0 = std::max(ty, sy);
-  int32_t x1 = std::min(tx + target.width, sx + source.width), y1 = std::min(ty + target.height, sy + source.height);
+  int32_t x1 = std::min(tx + target.width, sx + source.width),
+          y1 = std::min(ty + target.height, sy + source.height);
   if (x1 <= x0 || y1 <= y0) return;
   for (int32_t y = y0; y < y1; y++)
-    std::memcpy(target.PixelPtr(x0 - tx, y - ty), source.PixelPtr(x0 - sx, y - sy), static_cast<size_t>(x1 - x0));
+    std::memcpy(target.PixelPtr(x0 - tx, y - ty), source.PixelPtr(x0 - sx, y - sy),
+                static_cast<size_t>(x1 - x0));
 }
 
 bool LastStateIsSelectionRecord(bool* emptySelection = nullptr) {
-  auto* record = dynamic_cast<TUchangeSelection*>(UndoManager ? UndoManager->LastState.get() : nullptr);
+  auto* record =
+      dynamic_cast<TUchangeSelection*>(UndoManager ? UndoManager->LastState.get() : nullptr);
   if (record && emptySelection) *emptySelection = record->Mask == nullptr;
   return record != nullptr;
 }
@@ -64,10 +70,12 @@ bool NonZeroBox(const TPixmap& p, int32_t& x0, int32_t& x1, int32_t& y0, int32_t
 }  // namespace
 
 int32_t TSelectionTile::MakePixmaps(TPixmapBuffer& arena) {
-  TPixmapRef* pixmaps[4] = {&Pixmap100percent, &Pixmap50percent, &Pixmap25percent, &Pixmap12percent};
+  TPixmapRef* pixmaps[4] = {&Pixmap100percent, &Pixmap50percent, &Pixmap25percent,
+                            &Pixmap12percent};
   for (int i = 0; i < 4; i++) {
     *pixmaps[i] = arena.GetPixmap(T >> i, T >> i, PF_BGRA8888);
-    if (!*pixmaps[i] || !(*pixmaps[i])->pixels) RuntimeError("F:TSelectionTile/MakePixmaps Pixmap.pixels=null");
+    if (!*pixmaps[i] || !(*pixmaps[i])->pixels)
+      RuntimeError("F:TSelectionTile/MakePixmaps Pixmap.pixels=null");
     (*pixmaps[i])->ClearPixels(0);
   }
   return 0;
@@ -81,8 +89,8 @@ int32_t TSelection::Reset() {
   return 0;
 }
 
-void TSelection::Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias,
-                       bool soften) {
+void TSelection::Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                       int32_t antialias, bool soften) {
   if (!TransformBuffer) MakeApplicationBuffers();
   // The mask may lie in the arena behind the current selection: keep its rows
   // before the arena is reused from its start.
@@ -98,7 +106,9 @@ void TSelection::Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPan
     const uint8_t* arenaEnd = arenaStart + TransformBuffer->size;
     if (arenaStart && rows < arenaEnd && rows + static_cast<int64_t>(h) * pitch > arenaStart) {
       held.resize(static_cast<size_t>(w) * h);
-      for (int32_t y = 0; y < h; y++) std::memcpy(&held[static_cast<size_t>(y) * w], rows + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(w));
+      for (int32_t y = 0; y < h; y++)
+        std::memcpy(&held[static_cast<size_t>(y) * w], rows + static_cast<ptrdiff_t>(y) * pitch,
+                    static_cast<size_t>(w));
       rows = held.data();
       pitch = w;
     }
@@ -108,7 +118,8 @@ void TSelection::Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPan
   if (!rows || !panel) return;
   MPixmap = ArenaA8(w, h);
   for (int32_t y = 0; y < h; y++)
-    std::memcpy(MPixmap->PixelPtr(0, y), rows + static_cast<ptrdiff_t>(y) * pitch, static_cast<size_t>(w));
+    std::memcpy(MPixmap->PixelPtr(0, y), rows + static_cast<ptrdiff_t>(y) * pitch,
+                static_cast<size_t>(w));
   x = px;
   y = py;
   Panel = std::static_pointer_cast<TSuperPanel>(panel->shared_from_this());
@@ -117,15 +128,16 @@ void TSelection::Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPan
   MakeTiles();
 }
 
-int32_t TSelection::Set(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias,
-                        int32_t storeUndo) {
+int32_t TSelection::Set(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                        int32_t antialias, int32_t storeUndo) {
   if (storeUndo == 1 && UndoManager && (Usable(mask) || MPixmap) && !LastStateIsSelectionRecord())
     UndoManager->AddStoredState(TUchangeSelection::Make());
   Apply(mask, px, py, panel, antialias, true);
   if (storeUndo == 1 && UndoManager) {
     bool lastEmpty = false;
     bool lastIsRecord = LastStateIsSelectionRecord(&lastEmpty);
-    if (!(MPixmap == nullptr && lastIsRecord && lastEmpty)) UndoManager->AddStoredState(TUchangeSelection::Make());
+    if (!(MPixmap == nullptr && lastIsRecord && lastEmpty))
+      UndoManager->AddStoredState(TUchangeSelection::Make());
   }
   return 0;
 }
@@ -188,7 +200,8 @@ int32_t TSelection::MakeTiles() {
   return 0;
 }
 
-int32_t TSelection::Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias) {
+int32_t TSelection::Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                        int32_t antialias) {
   if (!MPixmap || !mask || !mask->pixels) return 0;
   int32_t left = std::min(x, px), top = std::min(y, py);
   int32_t right = std::max(x + MPixmap->width - 1, px + mask->width - 1);
@@ -211,14 +224,17 @@ int32_t TSelection::Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPa
   return Set(work, left, top, panel, antialias, 1);
 }
 
-int32_t TSelection::Subtract(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias) {
+int32_t TSelection::Subtract(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                             int32_t antialias) {
   if (!MPixmap || !mask || !mask->pixels) return 0;
   for (int32_t v = 0; v < MPixmap->height; v++) {
     uint8_t* row = MPixmap->PixelPtr(0, v);
     int32_t my = y + v - py;
     for (int32_t u = 0; u < MPixmap->width; u++) {
       int32_t mx = x + u - px;
-      if (mx >= 0 && my >= 0 && mx < mask->width && my < mask->height && *mask->PixelPtr(mx, my) == 255) row[u] = 0;
+      if (mx >= 0 && my >= 0 && mx < mask->width && my < mask->height &&
+          *mask->PixelPtr(mx, my) == 255)
+        row[u] = 0;
       if (antialias == 1 && row[u]) row[u] = 255;
     }
   }
@@ -291,8 +307,8 @@ int32_t TSelection::DeleteTileImages() {
   return 0;
 }
 
-TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* layerPanel, int32_t layerTileSize,
-                                int32_t forceNormalSize) {
+TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* layerPanel,
+                                int32_t layerTileSize, int32_t forceNormalSize) {
   bool normal = layerTileSize == pixmapTileSize || forceNormalSize == 1;
   bool hires = !normal && layerTileSize == pixmapTileSizeHires;
   if (!normal && !hires) return nullptr;
@@ -302,7 +318,8 @@ TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* 
   if (column < 0 || row < 0 || static_cast<size_t>(column) >= Selection->Tiles.size() ||
       static_cast<size_t>(row) >= Selection->Tiles[static_cast<size_t>(column)].size())
     return empty;
-  const TSelectionTileRef& tile = Selection->Tiles[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  const TSelectionTileRef& tile =
+      Selection->Tiles[static_cast<size_t>(column)][static_cast<size_t>(row)];
   if (!tile || tile->allPixelsEmpty) return empty;
   if (tile->allPixelsFull) return full;
   return normal ? tile->Mask : tile->MaskHires;

@@ -46,12 +46,14 @@ class TSelection {
 
   TSuperPanel* GetPanel() const { return Panel.lock().get(); }
 
-  virtual int32_t Set(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias,
-                      int32_t storeUndo);
+  virtual int32_t Set(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                      int32_t antialias, int32_t storeUndo);
   virtual int32_t Reset();
   virtual int32_t MakeTiles();
-  virtual int32_t Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias);
-  virtual int32_t Subtract(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias);
+  virtual int32_t Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                      int32_t antialias);
+  virtual int32_t Subtract(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
+                           int32_t antialias);
   virtual int32_t SelectAllBitmapArea(TSuperPanel* panel);
   virtual int32_t Inverse();
   virtual int32_t Expand(int32_t radius);
@@ -60,7 +62,8 @@ class TSelection {
 
  private:
   // Sets the mask (already softened when it should be) without undo records.
-  void Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias, bool soften);
+  void Apply(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel, int32_t antialias,
+             bool soften);
   friend class TUchangeSelection;
 };
 
@@ -71,8 +74,8 @@ extern std::shared_ptr<TSelection> Selection;
 // selection selects nothing, else the selection tile's mask.
 // The layer is given by its panel and its tile side (pixmapTileSize or
 // pixmapTileSizeHires); any other side gets null.
-TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* layerPanel, int32_t layerTileSize,
-                                int32_t forceNormalSize);
+TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* layerPanel,
+                                int32_t layerTileSize, int32_t forceNormalSize);
 
 // 0 everywhere, 255 inside the outermost one-pixel ring.
 void FillApixmapInsideBorder(const TPixmapRef& pixmap);

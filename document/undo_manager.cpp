@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/pointer_shape_callback.h"
-#include "document/element_base.h"
 #include "document/added_element_record.h"
+#include "document/element_base.h"
 #include "document/removed_element_record.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
@@ -17,13 +17,27 @@ int32_t UndoBlocked = 0;
 TUndoStateRef LastSeenUndoState;
 TUndoStateRef LastParameterUndoState;
 
-int32_t TUndoState::Action(int32_t) { return 0; }
-int32_t TUndoState::UndoAction() { return 0; }
-int32_t TUndoState::RedoAction() { return 0; }
-int32_t TUndoState::Different(const TUndoState*) { return 0; }
-int32_t TUndoState::SaveDataAfterLastState() { return 0; }
-int64_t TUndoState::GetMemoryUsage() { return memoryUsage; }
-int32_t TUndoState::DeleteData() { return 0; }
+int32_t TUndoState::Action(int32_t) {
+  return 0;
+}
+int32_t TUndoState::UndoAction() {
+  return 0;
+}
+int32_t TUndoState::RedoAction() {
+  return 0;
+}
+int32_t TUndoState::Different(const TUndoState*) {
+  return 0;
+}
+int32_t TUndoState::SaveDataAfterLastState() {
+  return 0;
+}
+int64_t TUndoState::GetMemoryUsage() {
+  return memoryUsage;
+}
+int32_t TUndoState::DeleteData() {
+  return 0;
+}
 
 void InitUndoGlobals() {
   static bool done = false;
@@ -79,7 +93,8 @@ void TUndoManager::RemoveLastState() {
   LastState = StoredStates.empty() ? nullptr : StoredStates.back();
 }
 
-void TUndoManager::AddActionStates(const TUndoStateRef& undoRecord, const TUndoStateRef& redoRecord) {
+void TUndoManager::AddActionStates(const TUndoStateRef& undoRecord,
+                                   const TUndoStateRef& redoRecord) {
   undoRecord->TwinState = redoRecord;
   redoRecord->TwinState = undoRecord;
   AddStoredState(undoRecord);
@@ -111,8 +126,8 @@ void TUndoManager::AddStoredState(const TUndoStateRef& state) {
 
 void TUndoManager::DbgPrintHistory() {
   for (const auto& record : StoredStates)
-    DebugLine(record == LastState ? ">>> " : "    ", record->id, " ", record->nameDebug, " mem:",
-              record->GetMemoryUsage());
+    DebugLine(record == LastState ? ">>> " : "    ", record->id, " ", record->nameDebug,
+              " mem:", record->GetMemoryUsage());
   if (SpecialOneStateUndo)
     DebugLine("special: ", SpecialOneStateUndo->id, " ", SpecialOneStateUndo->nameDebug);
 }
@@ -180,7 +195,7 @@ int64_t TUndoManager::GetMemoryUsage() {
 void SetUndoAddElement(const TLayerElementRef& element, const TElementListRef& list) {
   TElementListRef storage = list ? list : std::make_shared<TElementList>();
   auto undoRecord = TSRemovedElement::Make(TUndoState::UNDO_ACTION, element);
-  auto redoRecord =
-      TSAddedElement::Make(TUndoState::REDO_ACTION, element, ListGetPreviousObject(*storage, element.get()));
+  auto redoRecord = TSAddedElement::Make(TUndoState::REDO_ACTION, element,
+                                         ListGetPreviousObject(*storage, element.get()));
   UndoManager->AddActionStates(undoRecord, redoRecord);
 }

@@ -29,4 +29,6 @@ bool TBrushDab::LoadData() {
   return Pixmap && Pixmap->pixels;
 }
 
-void TBrushDab::DeleteData() { Pixmap = nullptr; }
+void TBrushDab::DeleteData() {
+  Pixmap = nullptr;
+}

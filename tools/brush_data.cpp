@@ -27,7 +27,8 @@ TPixmapRef LoadImage(const std::string& path) {
 }
 
 bool UsableBrushImage(const TPixmapRef& image) {
-  return image && image->width == image->height && image->width >= 3 && image->width <= BrushMaxSize + 2;
+  return image && image->width == image->height && image->width >= 3 &&
+         image->width <= BrushMaxSize + 2;
 }
 
 // The path of the first non-empty slot at least `limit`, else the last one.
@@ -54,7 +55,8 @@ TBrushData* TBrushData::Make(const std::string& shapeName) {
 
 TBrushDabRef TBrushData::AddTemplateDab(const TPixmapRef& pixmap, int32_t index) {
   if (index < 0) return nullptr;
-  if (static_cast<int32_t>(TemplateDabs.size()) < index + 1) TemplateDabs.resize(static_cast<size_t>(index) + 1);
+  if (static_cast<int32_t>(TemplateDabs.size()) < index + 1)
+    TemplateDabs.resize(static_cast<size_t>(index) + 1);
   auto dab = std::make_shared<TBrushDab>();
   dab->MakeTemplateDab(pixmap, index);
   TemplateDabs[static_cast<size_t>(index)] = dab;
@@ -90,7 +92,9 @@ void TBrushData::LoadDataDabs() {
   }
 }
 
-void TBrushData::DeleteDataDabs() { TemplateDabs.clear(); }
+void TBrushData::DeleteDataDabs() {
+  TemplateDabs.clear();
+}
 
 int32_t TBrushData::UsedInTools(const TSuperBrushTool* tool) const {
   for (const auto* presets : {&BrushPresets, &EraserPresets})
@@ -112,14 +116,17 @@ void TBrushData::MakeSwatchPixmaps() {
   TPixmapRef rgba = image->format == PF_RGBA8888 ? image : image->Convert(PF_RGBA8888);
   TPixmapRef picture = RGBAPixmapColorize(rgba, 0xFF000000u);
   int32_t w = image->width;
-  if (w - 2 > BrushSwatchDabSize) picture = ScaleRGBAPixmapToFit(picture, BrushSwatchDabSize, BrushSwatchDabSize);
+  if (w - 2 > BrushSwatchDabSize)
+    picture = ScaleRGBAPixmapToFit(picture, BrushSwatchDabSize, BrushSwatchDabSize);
   int32_t slots = static_cast<int32_t>(templateDabsPaths.size());
-  TPixmapRef label = RenderTextToPixmap(slots == 1 ? std::to_string(w - 2) : "var", GuiFont, 0xFF000000u);
+  TPixmapRef label =
+      RenderTextToPixmap(slots == 1 ? std::to_string(w - 2) : "var", GuiFont, 0xFF000000u);
   auto makeSwatch = [&](uint32_t ground) {
     TPixmapRef swatch = TPixmap::Create(BrushSwatchSize, BrushSwatchSize, PF_RGBA8888);
     if (!swatch->pixels) return TPixmapRef();
     swatch->ClearPixels(ground);
-    PixmapsWriter->SetPixmapOnPixmap(swatch, 0, 0, picture, (BrushSwatchSize - picture->width) / 2, 5);
+    PixmapsWriter->SetPixmapOnPixmap(swatch, 0, 0, picture, (BrushSwatchSize - picture->width) / 2,
+                                     5);
     PixmapsWriter->AlphaPaste();
     PixmapsWriter->SetPixmapOnPixmap(swatch, 0, 0, label, (BrushSwatchSize - label->width) / 2, 30);
     PixmapsWriter->AlphaPaste();
@@ -131,7 +138,8 @@ void TBrushData::MakeSwatchPixmaps() {
   TPixmapRef thumbImage = LoadImage(SwatchSourcePath(*this, BrushThumbnailSize));
   if (!thumbImage) return;
   TPixmapRef thumb = thumbImage->format == PF_A8 ? thumbImage : thumbImage->Convert(PF_A8);
-  if (thumb->width > BrushThumbnailSize) thumb = ScaleAlphaPixmapToFit(thumb, BrushThumbnailSize, BrushThumbnailSize);
+  if (thumb->width > BrushThumbnailSize)
+    thumb = ScaleAlphaPixmapToFit(thumb, BrushThumbnailSize, BrushThumbnailSize);
   SizeSelectorMaxPixmap = thumb;
 }
 
@@ -142,7 +150,9 @@ TBrushDataSet* TBrushDataSet::Make(const std::string& setName) {
   return this;
 }
 
-std::string TBrushDataSet::FolderPath() const { return BrushImagesFolder() + name + "/"; }
+std::string TBrushDataSet::FolderPath() const {
+  return BrushImagesFolder() + name + "/";
+}
 
 void TBrushDataSet::AddBrushData(const TBrushDataRef& data) {
   List.push_back(data);
@@ -167,15 +177,18 @@ int32_t TBrushDataSet::UsedInTools() const {
 
 void TBrushDataSet::SwapBrushData(const TBrushData* a, const TBrushData* b) {
   if (List.size() <= 1) return;
-  auto ia = std::find_if(List.begin(), List.end(), [a](const TBrushDataRef& d) { return d.get() == a; });
-  auto ib = std::find_if(List.begin(), List.end(), [b](const TBrushDataRef& d) { return d.get() == b; });
+  auto ia =
+      std::find_if(List.begin(), List.end(), [a](const TBrushDataRef& d) { return d.get() == a; });
+  auto ib =
+      std::find_if(List.begin(), List.end(), [b](const TBrushDataRef& d) { return d.get() == b; });
   if (ia == List.end() || ib == List.end()) return;
   std::iter_swap(ia, ib);
   SaveParameters(nullptr);
 }
 
 std::string TBrushDataSet::AutoRenameBrushDataIfDuplicateName(const std::string& shapeName) const {
-  bool duplicate = std::any_of(List.begin(), List.end(), [&](const TBrushDataRef& d) { return d->name == shapeName; });
+  bool duplicate = std::any_of(List.begin(), List.end(),
+                               [&](const TBrushDataRef& d) { return d->name == shapeName; });
   if (!duplicate) return shapeName;
   int32_t n = 1;
   for (const auto& d : List) {
@@ -187,7 +200,8 @@ std::string TBrushDataSet::AutoRenameBrushDataIfDuplicateName(const std::string&
   return base + "_brn" + std::to_string(n + 1);
 }
 
-TBrushDataRef TBrushDataSet::AddBrushDataFromPixmap(const TPixmapRef& pixmap, const std::string& shapeName) {
+TBrushDataRef TBrushDataSet::AddBrushDataFromPixmap(const TPixmapRef& pixmap,
+                                                    const std::string& shapeName) {
   if (!pixmap || pixmap->width < 3 || pixmap->height < 3) return nullptr;
   std::string safeName = AutoRenameBrushDataIfDuplicateName(SafeFileName(shapeName));
   auto data = std::make_shared<TBrushData>();
@@ -218,7 +232,8 @@ bool TBrushDataSet::AddBrushDataFromOtherSet(const TBrushDataRef& data) {
   std::string newBase = FolderPath() + newName;
   bool moved = false;
   if (FileType(oldBase + ".png") == FILETYPE_FILE) {
-    if (FileType(newBase + ".png") == FILETYPE_NONE && CopyFile(oldBase + ".png", newBase + ".png")) {
+    if (FileType(newBase + ".png") == FILETYPE_NONE &&
+        CopyFile(oldBase + ".png", newBase + ".png")) {
       DeleteFile(oldBase + ".png");
       moved = true;
     }
@@ -264,7 +279,9 @@ int32_t TBrushDataSet::SaveParameters(TStream* stream) {
   return ok ? 1 : -1;
 }
 
-int32_t TBrushDataSet::Rename(const std::string&) { return 0; }
+int32_t TBrushDataSet::Rename(const std::string&) {
+  return 0;
+}
 
 // ---- round dabs ----
 

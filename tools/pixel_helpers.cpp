@@ -13,7 +13,8 @@
 #include "raster/raster_services.h"
 #include "tools/brush_data.h"
 
-std::shared_ptr<TBrushDataSet> GetBrushDataSetForName(const std::string& name, int32_t failIfMissing) {
+std::shared_ptr<TBrushDataSet> GetBrushDataSetForName(const std::string& name,
+                                                      int32_t failIfMissing) {
   for (const auto& set : BrushDataSets)
     if (set->name == name) return set;
   if (failIfMissing == 1) RuntimeError("F:GetBrushDataSetForName " + name + " not found!");
@@ -32,8 +33,8 @@ std::shared_ptr<TBrushDataSet> GetBrushDataSetForBrushData(const TBrushData* dat
   for (const auto& set : BrushDataSets)
     for (const auto& d : set->List)
       if (d.get() == data) return set;
-  RuntimeError("F:GetBrushDataSetForBrushData - Set for BrushData:" + (data ? data->name : std::string()) +
-               " not found!");
+  RuntimeError("F:GetBrushDataSetForBrushData - Set for BrushData:" +
+               (data ? data->name : std::string()) + " not found!");
 }
 
 namespace {
@@ -61,7 +62,8 @@ TPixmapRef InvertGreyToAlpha(const TPixmapRef& source, TPixmapRef destination) {
     destination->ClearPixels(0);
   }
   if (source->format != PF_RGB888) return destination;
-  int32_t w = std::min(source->width, destination->width), h = std::min(source->height, destination->height);
+  int32_t w = std::min(source->width, destination->width),
+          h = std::min(source->height, destination->height);
   for (int32_t y = 0; y < h; y++) {
     const uint8_t* s = source->PixelPtr(0, y);
     uint8_t* d = destination->PixelPtr(0, y);
@@ -73,7 +75,8 @@ TPixmapRef InvertGreyToAlpha(const TPixmapRef& source, TPixmapRef destination) {
 TPixmapRef SubtractAlphaPixmap(const TPixmapRef& source, const TPixmapRef& mask, double factor,
                                TPixmapRef destination) {
   if (!destination) destination = NewPixmap(source->width, source->height, PF_RGBA8888);
-  if (destination->ByteSize() < source->ByteSize() || mask->width < source->width || mask->height < source->height)
+  if (destination->ByteSize() < source->ByteSize() || mask->width < source->width ||
+      mask->height < source->height)
     RuntimeError("F:SubtractAlphaPixmap pixmap sizes differ!");
   std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(source->ByteSize()));
   for (int32_t y = 0; y < source->height; y++) {
@@ -81,7 +84,8 @@ TPixmapRef SubtractAlphaPixmap(const TPixmapRef& source, const TPixmapRef& mask,
     const uint8_t* m = mask->PixelPtr(0, y);
     uint8_t* d = destination->PixelPtr(0, y);
     for (int32_t x = 0; x < source->width; x++)
-      d[4 * x + 3] = static_cast<uint8_t>(std::max(0, s[4 * x + 3] - static_cast<int32_t>(m[x] * factor)));
+      d[4 * x + 3] =
+          static_cast<uint8_t>(std::max(0, s[4 * x + 3] - static_cast<int32_t>(m[x] * factor)));
   }
   return destination;
 }
@@ -94,23 +98,27 @@ TPixmapRef PadPixmapSquare(const TPixmapRef& pixmap) {
   square->ClearPixels(0);
   int32_t x0 = (side - rgba->width) / 2, y0 = (side - rgba->height) / 2;
   for (int32_t y = 0; y < rgba->height; y++)
-    std::memcpy(square->PixelPtr(x0, y0 + y), rgba->PixelPtr(0, y), static_cast<size_t>(rgba->width) * 4);
+    std::memcpy(square->PixelPtr(x0, y0 + y), rgba->PixelPtr(0, y),
+                static_cast<size_t>(rgba->width) * 4);
   return square;
 }
 
 TPixmapRef ScaleAlphaPixmapToFit(const TPixmapRef& pixmap, int32_t width, int32_t height) {
-  double s = std::min(static_cast<double>(width) / pixmap->width, static_cast<double>(height) / pixmap->height);
+  double s = std::min(static_cast<double>(width) / pixmap->width,
+                      static_cast<double>(height) / pixmap->height);
   if (s >= 1) return pixmap;
   return AlphaTransform->BilinearScale(pixmap, s, s, nullptr);
 }
 
 TPixmapRef ScaleRGBAPixmapToFit(const TPixmapRef& pixmap, int32_t width, int32_t height) {
-  double s = std::min(static_cast<double>(width) / pixmap->width, static_cast<double>(height) / pixmap->height);
+  double s = std::min(static_cast<double>(width) / pixmap->width,
+                      static_cast<double>(height) / pixmap->height);
   if (s >= 1) return pixmap;
   return RGBATransform->BilinearScale(pixmap, s, s, nullptr);
 }
 
-TPixmapRef AntialiasAlphaPixmap(const TPixmapRef& pixmap, double w1, double w2, double w3, double w4) {
+TPixmapRef AntialiasAlphaPixmap(const TPixmapRef& pixmap, double w1, double w2, double w3,
+                                double w4) {
   RequireA8(pixmap);
   TPixmapRef out = PrepareFilterTarget(pixmap, nullptr);
   for (int32_t y = 1; y < pixmap->height; y++) {
@@ -125,8 +133,8 @@ TPixmapRef AntialiasAlphaPixmap(const TPixmapRef& pixmap, double w1, double w2, 
   return out;
 }
 
-TPixmapRef AntialiasAlphaPixmapInt(const TPixmapRef& pixmap, double w1, double w2, double w3, double w4,
-                                   TPixmapRef destination) {
+TPixmapRef AntialiasAlphaPixmapInt(const TPixmapRef& pixmap, double w1, double w2, double w3,
+                                   double w4, TPixmapRef destination) {
   RequireA8(pixmap);
   TPixmapRef out = PrepareFilterTarget(pixmap, destination);
   int64_t W1 = static_cast<int64_t>(w1 * 65536), W2 = static_cast<int64_t>(w2 * 65536),
@@ -143,11 +151,12 @@ TPixmapRef AntialiasAlphaPixmapInt(const TPixmapRef& pixmap, double w1, double w
   return out;
 }
 
-TPixmapRef ShiftAlphaPixmapSubpixel(const TPixmapRef& pixmap, double w1, double w2, double w3, double w4,
-                                    TPixmapRef destination) {
+TPixmapRef ShiftAlphaPixmapSubpixel(const TPixmapRef& pixmap, double w1, double w2, double w3,
+                                    double w4, TPixmapRef destination) {
   RequireA8(pixmap);
   TPixmapRef out = PrepareFilterTarget(pixmap, destination);
-  WeightedAlphaFilter2x2(pixmap->pixels, out->pixels, pixmap->width, pixmap->height, pixmap->pitch, w1, w2, w3, w4);
+  WeightedAlphaFilter2x2(pixmap->pixels, out->pixels, pixmap->width, pixmap->height, pixmap->pitch,
+                         w1, w2, w3, w4);
   return out;
 }
 
@@ -163,7 +172,9 @@ std::shared_ptr<TBrushData> MakePixelBrushData() {
   return data;
 }
 
-float LinearInterpolate(float a, float b, float t) { return a * (1 - t) + b * t; }
+float LinearInterpolate(float a, float b, float t) {
+  return a * (1 - t) + b * t;
+}
 
 float CosineInterpolate(float a, float b, float t) {
   float g = static_cast<float>((1 - std::cos(t * std::numbers::pi)) / 2);
@@ -176,14 +187,16 @@ double CubicInterpolate(double y0, double y1, double y2, double y3, double t) {
   return a0 * t * t2 + a1 * t2 + a2 * t + y1;
 }
 
-float HermiteInterpolate(float y0, float y1, float y2, float y3, float t, float tension, float bias) {
+float HermiteInterpolate(float y0, float y1, float y2, float y3, float t, float tension,
+                         float bias) {
   float k = (1 + bias) * (1 - tension) / 2;
   float t2 = t * t, t3 = t2 * t;
   float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = t3 - t2, h11 = 3 * t2 - 2 * t3;
   return h00 * y1 + k * (h10 * (y2 - y0) + h01 * (y3 - y1)) + h11 * y2;
 }
 
-double AkimaInterpolate(double p0, double p1, double p2, double p3, double p4, double p5, double t) {
+double AkimaInterpolate(double p0, double p1, double p2, double p3, double p4, double p5,
+                        double t) {
   double d0 = p1 - p0, d1 = p2 - p1, d2 = p3 - p2, d3 = p4 - p3, d4 = p5 - p4;
   const double epsilon = 1e-5f;
   double n1 = std::fabs(d3 - d2) + std::fabs(d1 - d0);
@@ -193,8 +206,8 @@ double AkimaInterpolate(double p0, double p1, double p2, double p3, double p4, d
   return p2 + t * (m1 + t * ((3 * d2 - 2 * m1 - m2) + t * (m1 + m2 - 2 * d2)));
 }
 
-int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                          double& x, double& y) {
+int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                          double x4, double y4, double& x, double& y) {
   double s1 = x2 - x1 != 0 ? (y2 - y1) / (x2 - x1) : y2 - y1;
   double s2 = x4 - x3 != 0 ? (y4 - y3) / (x4 - x3) : y4 - y3;
   if (s1 == s2) return 0;
@@ -205,6 +218,7 @@ int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3,
 
 int32_t SetDrawColorInt(int32_t color) {
   uint32_t c = static_cast<uint32_t>(color);
-  SetDrawColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  SetDrawColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+               static_cast<int>((c >> 16) & 0xFF));
   return 0;
 }

@@ -13,7 +13,8 @@
 class TBrushData;
 class TBrushDataSet;
 
-std::shared_ptr<TBrushDataSet> GetBrushDataSetForName(const std::string& name, int32_t failIfMissing);
+std::shared_ptr<TBrushDataSet> GetBrushDataSetForName(const std::string& name,
+                                                      int32_t failIfMissing);
 std::shared_ptr<TBrushData> GetBrushDataFromSets(const std::string& name, int32_t failIfMissing);
 std::shared_ptr<TBrushDataSet> GetBrushDataSetForBrushData(const TBrushData* data);
 
@@ -28,21 +29,23 @@ TPixmapRef ScaleRGBAPixmapToFit(const TPixmapRef& pixmap, int32_t width, int32_t
 
 // out(x, y) = w1 s(x, y) + w2 s(x-1, y) + w3 s(x, y-1) + w4 s(x-1, y-1), at
 // most 255; row 0 and column 0 stay 0. A8 only.
-TPixmapRef AntialiasAlphaPixmap(const TPixmapRef& pixmap, double w1, double w2, double w3, double w4);
-TPixmapRef AntialiasAlphaPixmapInt(const TPixmapRef& pixmap, double w1, double w2, double w3, double w4,
-                                   TPixmapRef destination);
-TPixmapRef ShiftAlphaPixmapSubpixel(const TPixmapRef& pixmap, double w1, double w2, double w3, double w4,
-                                    TPixmapRef destination);
+TPixmapRef AntialiasAlphaPixmap(const TPixmapRef& pixmap, double w1, double w2, double w3,
+                                double w4);
+TPixmapRef AntialiasAlphaPixmapInt(const TPixmapRef& pixmap, double w1, double w2, double w3,
+                                   double w4, TPixmapRef destination);
+TPixmapRef ShiftAlphaPixmapSubpixel(const TPixmapRef& pixmap, double w1, double w2, double w3,
+                                    double w4, TPixmapRef destination);
 
 std::shared_ptr<TBrushData> MakePixelBrushData();
 
 float LinearInterpolate(float a, float b, float t);
 float CosineInterpolate(float a, float b, float t);
 double CubicInterpolate(double y0, double y1, double y2, double y3, double t);
-float HermiteInterpolate(float y0, float y1, float y2, float y3, float t, float tension, float bias);
+float HermiteInterpolate(float y0, float y1, float y2, float y3, float t, float tension,
+                         float bias);
 double AkimaInterpolate(double p0, double p1, double p2, double p3, double p4, double p5, double t);
-int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                          double& x, double& y);
+int32_t LinesIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                          double x4, double y4, double& x, double& y);
 
 // The drawing colour of the 2D drawing becomes the colour's red, green and
 // blue; alpha is ignored. Returns 0.

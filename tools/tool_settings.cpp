@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/application_buffers.h"
 #include "app/start_up_defaults.h"
 #include "document/board_texture.h"
 #include "document/brush_point.h"
@@ -18,7 +19,6 @@
 #include "tools/other_tool_settings.h"
 #include "tools/pixel_helpers.h"
 #include "tools/tablet_calls.h"
-#include "app/application_buffers.h"
 #include "vector/spline_brush_tool.h"
 #include "widgets/status_text.h"
 
@@ -29,9 +29,15 @@ TSuperBrushToolRef CurrentEraserTool;
 
 // ---- TTool ----
 
-int32_t TTool::SaveParameters(TStream*) { return 1; }
-int32_t TTool::Init() { return 0; }
-int32_t TTool::LoadParameters(TStream*) { return 0; }
+int32_t TTool::SaveParameters(TStream*) {
+  return 1;
+}
+int32_t TTool::Init() {
+  return 0;
+}
+int32_t TTool::LoadParameters(TStream*) {
+  return 0;
+}
 
 // ---- TSuperBrushTool ----
 
@@ -39,7 +45,8 @@ std::string TSuperBrushTool::PresetPath() const {
   return ToolPresetsFolder() + SafeFileName(name) + PresetFileExtension;
 }
 
-TBrushTool* TBrushTool::Make(const std::string& presetName, const std::shared_ptr<TBrushData>& data) {
+TBrushTool* TBrushTool::Make(const std::string& presetName,
+                             const std::shared_ptr<TBrushData>& data) {
   name = presetName;
   BrushData = data;
   if (data && data->TemplateDabs.size() == 1 && data->TemplateDabs[0])
@@ -47,7 +54,8 @@ TBrushTool* TBrushTool::Make(const std::string& presetName, const std::shared_pt
   return this;
 }
 
-TEraserTool* TEraserTool::Make(const std::string& presetName, const std::shared_ptr<TBrushData>& data) {
+TEraserTool* TEraserTool::Make(const std::string& presetName,
+                               const std::shared_ptr<TBrushData>& data) {
   name = presetName;
   BrushData = data;
   if (data && data->TemplateDabs.size() == 1 && data->TemplateDabs[0])
@@ -75,14 +83,17 @@ int32_t TSuperBrushTool::Rename(const std::string& newName) {
   return 0;
 }
 
-static int32_t Percent(double v) { return static_cast<int32_t>(100.0 * v); }
+static int32_t Percent(double v) {
+  return static_cast<int32_t>(100.0 * v);
+}
 
 int32_t TSuperBrushTool::WritePreset(TStream* stream, bool eraser) {
   TPresetWriter w;
   w.Line(eraser ? "eraser" : "brush");
   w.Line(PresetDashes);
   std::string bitmap;
-  if (BrushData) bitmap = (BrushData->ParentSet ? BrushData->ParentSet->name : "") + "/" + BrushData->name;
+  if (BrushData)
+    bitmap = (BrushData->ParentSet ? BrushData->ParentSet->name : "") + "/" + BrushData->name;
   w.Key("bitmap", bitmap);
   if (!eraser) w.Key("kind(cover=0,blend=1)", kind);
   w.Key("transparencyAdd", transparencyAdd);
@@ -140,30 +151,51 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
       } else {
         BrushData = set->GetBrushDataByName(shapeName);
       }
-    } else if (k == "kind(cover=0,blend=1)") kind = v;
-    else if (k == "transparencyAdd") transparencyAdd = v;
-    else if (k == "oneTone") oneTone = v;
-    else if (k == "size") sizeDefault = v;
-    else if (k == "opacity") opacityDefault = v / 100.0;
-    else if (k == "minimum size") minSizeScale = v / 100.0;
-    else if (k == "sizeFromPressure") sizeFromPressure = v;
-    else if (k == "opacityFromPressure") opacityFromPressure = v;
-    else if (k == "spacing") spacing = v;
-    else if (k == "angle") angle = v;
-    else if (k == "mirrorX") mirrorX = v;
-    else if (k == "mirrorY") mirrorY = v;
-    else if (k == "antialiasing") antialiasing = v;
-    else if (k == "liftBackgroundColor") liftBackgroundColor = v / 100.0;
-    else if (k == "sizeJitter") sizeJitter = TextToDouble(e.value) / 100.0;
-    else if (k == "angleJitter") angleJitter = TextToDouble(e.value) / 100.0;
-    else if (k == "positionJitter") positionJitter = TextToDouble(e.value) / 100.0;
-    else if (k == "mirrorXjitter") mirrorXjitter = v;
-    else if (k == "mirrorYjitter") mirrorYjitter = v;
-    else if (k == "list order") listOrder = v;
+    } else if (k == "kind(cover=0,blend=1)")
+      kind = v;
+    else if (k == "transparencyAdd")
+      transparencyAdd = v;
+    else if (k == "oneTone")
+      oneTone = v;
+    else if (k == "size")
+      sizeDefault = v;
+    else if (k == "opacity")
+      opacityDefault = v / 100.0;
+    else if (k == "minimum size")
+      minSizeScale = v / 100.0;
+    else if (k == "sizeFromPressure")
+      sizeFromPressure = v;
+    else if (k == "opacityFromPressure")
+      opacityFromPressure = v;
+    else if (k == "spacing")
+      spacing = v;
+    else if (k == "angle")
+      angle = v;
+    else if (k == "mirrorX")
+      mirrorX = v;
+    else if (k == "mirrorY")
+      mirrorY = v;
+    else if (k == "antialiasing")
+      antialiasing = v;
+    else if (k == "liftBackgroundColor")
+      liftBackgroundColor = v / 100.0;
+    else if (k == "sizeJitter")
+      sizeJitter = TextToDouble(e.value) / 100.0;
+    else if (k == "angleJitter")
+      angleJitter = TextToDouble(e.value) / 100.0;
+    else if (k == "positionJitter")
+      positionJitter = TextToDouble(e.value) / 100.0;
+    else if (k == "mirrorXjitter")
+      mirrorXjitter = v;
+    else if (k == "mirrorYjitter")
+      mirrorYjitter = v;
+    else if (k == "list order")
+      listOrder = v;
   }
   stream->Close();
   if (!BrushData) {
-    if (!setMissing) SetStatusTextLeft("TBrushTool:LoadParameters name:" + name + " - brush data not found!");
+    if (!setMissing)
+      SetStatusTextLeft("TBrushTool:LoadParameters name:" + name + " - brush data not found!");
     return 0;
   }
   LoadBrushDataDabs();
@@ -197,22 +229,26 @@ TPixmapRef TSuperBrushTool::MakePixmap(const TBrushDab& dab, const TBrushDab& t)
   TPixmapRef result;
   if (dab.angle != 0) {
     AlphaTransform->PrepareBrushRotateScale(t.Pixmap->width, t.Pixmap->height, dab.angle, scale);
-    TPixmapRef target = CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut, PF_A8);
+    TPixmapRef target = CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut,
+                                                           AlphaTransform->heightOut, PF_A8);
     result = AlphaTransform->RotateScaleBrushPixmap(t.Pixmap, dab.angle, scale, target);
   } else {
     AlphaTransform->PrepareBrushScale(t.Pixmap->width, t.Pixmap->height, scale);
-    TPixmapRef target = CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut, PF_A8);
+    TPixmapRef target = CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut,
+                                                           AlphaTransform->heightOut, PF_A8);
     result = AlphaTransform->ScaleBrushPixmap(t.Pixmap, scale, target);
   }
   CurrentBrushAlphaBuffer->ResetPosition();
   if (dab.mirrorX == 1) {
     CurrentBrushAlphaBuffer = NextBrushAlphaBuffer();
-    result = AlphaTransform->XFlip(result, CurrentBrushAlphaBuffer->GetPixmap(result->width, result->height, PF_A8));
+    result = AlphaTransform->XFlip(
+        result, CurrentBrushAlphaBuffer->GetPixmap(result->width, result->height, PF_A8));
     CurrentBrushAlphaBuffer->ResetPosition();
   }
   if (dab.mirrorY == 1) {
     CurrentBrushAlphaBuffer = NextBrushAlphaBuffer();
-    result = AlphaTransform->YFlip(result, CurrentBrushAlphaBuffer->GetPixmap(result->width, result->height, PF_A8));
+    result = AlphaTransform->YFlip(
+        result, CurrentBrushAlphaBuffer->GetPixmap(result->width, result->height, PF_A8));
     CurrentBrushAlphaBuffer->ResetPosition();
   }
   CurrentBrushAlphaBuffer = NextBrushAlphaBuffer();
@@ -253,7 +289,8 @@ TBrushDabRef TSuperBrushTool::GetBrushDab(const TBrushPoint& point, double scale
   dab->opacity = opacity;
   double s = spacing;
   if (UseBrushSpacingMinFactor == 1)
-    s = static_cast<int32_t>(std::max<double>(spacing, static_cast<double>(BrushSpacingMinFactor) * size / BrushMaxSize));
+    s = static_cast<int32_t>(std::max<double>(
+        spacing, static_cast<double>(BrushSpacingMinFactor) * size / BrushMaxSize));
   distToNextDab = (s - 1) * size / 100 + 1;
   SetBrushDabPixmap(*dab, point);
   return dab;
@@ -297,7 +334,8 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
     dab.Pixmap = t->Pixmap;
   }
   bool rotatedOrMirrored = std::fabs(dab.angle) > 0.1 || dab.mirrorX || dab.mirrorY;
-  if (antialiasing == 1 && dab.size <= DabSizeThreshold && !(sizeFromPressure == 1 && rotatedOrMirrored)) {
+  if (antialiasing == 1 && dab.size <= DabSizeThreshold &&
+      !(sizeFromPressure == 1 && rotatedOrMirrored)) {
     double whole = static_cast<double>(static_cast<int64_t>(dab.size));
     double offset = dab.size == whole ? 0.5 : (dab.size - whole) / 2;
     dab.xOffset = dab.yOffset = offset - (dab.Pixmap->width % 2 == 0 ? 0.5 : 0.0);
@@ -307,14 +345,16 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
     };
     double fx = fraction(point.x - dab.xOffset);
     double fy = fraction(point.y - dab.yOffset);
-    TPixmapRef target = CurrentBrushAlphaBuffer->GetPixmap(dab.Pixmap->width, dab.Pixmap->height, PF_A8);
+    TPixmapRef target =
+        CurrentBrushAlphaBuffer->GetPixmap(dab.Pixmap->width, dab.Pixmap->height, PF_A8);
     CurrentBrushAlphaBuffer->ResetPosition();
-    dab.Pixmap = ShiftAlphaPixmapSubpixel(dab.Pixmap, (1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy,
-                                          target);
+    dab.Pixmap = ShiftAlphaPixmapSubpixel(dab.Pixmap, (1 - fx) * (1 - fy), fx * (1 - fy),
+                                          (1 - fx) * fy, fx * fy, target);
   }
 }
 
-TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size, const TPixmapBufferRef& buffer) {
+TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size,
+                                  const TPixmapBufferRef& buffer) {
   double s = std::min(tool.sizeDefault, size);
   TBrushDabRef t = tool.GetTemplateDabForSize(s);
   if (!t || !t->Pixmap) return nullptr;
@@ -322,7 +362,9 @@ TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size, const TPi
   CurrentBrushAlphaBuffer = NextBrushAlphaBuffer();
   AlphaTransform->PrepareBrushScale(t->Pixmap->width, t->Pixmap->height, scale);
   TPixmapRef result = AlphaTransform->ScaleBrushPixmap(
-      t->Pixmap, scale, CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut, PF_A8));
+      t->Pixmap, scale,
+      CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut,
+                                         PF_A8));
   CurrentBrushAlphaBuffer->ResetPosition();
   auto step = [&](auto op) {
     CurrentBrushAlphaBuffer = NextBrushAlphaBuffer();
@@ -334,24 +376,29 @@ TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size, const TPi
       AlphaTransform->PrepareBrushRotateScale(src->width, src->height, tool.angle, 1.0);
       return AlphaTransform->RotateScaleBrushPixmap(
           src, tool.angle, 1.0,
-          CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut, PF_A8));
+          CurrentBrushAlphaBuffer->GetPixmap(AlphaTransform->widthOut, AlphaTransform->heightOut,
+                                             PF_A8));
     });
   }
   if (tool.mirrorX)
     step([&](const TPixmapRef& src) {
-      return AlphaTransform->XFlip(src, CurrentBrushAlphaBuffer->GetPixmap(src->width, src->height, PF_A8));
+      return AlphaTransform->XFlip(
+          src, CurrentBrushAlphaBuffer->GetPixmap(src->width, src->height, PF_A8));
     });
   if (tool.mirrorY)
     step([&](const TPixmapRef& src) {
-      return AlphaTransform->YFlip(src, CurrentBrushAlphaBuffer->GetPixmap(src->width, src->height, PF_A8));
+      return AlphaTransform->YFlip(
+          src, CurrentBrushAlphaBuffer->GetPixmap(src->width, src->height, PF_A8));
     });
   if (tool.oneTone == 1)
     step([&](const TPixmapRef& src) {
-      return PixmapAlphaToOneTone(src, CurrentBrushAlphaBuffer->GetPixmap(src->width, src->height, PF_A8));
+      return PixmapAlphaToOneTone(
+          src, CurrentBrushAlphaBuffer->GetPixmap(src->width, src->height, PF_A8));
     });
   TPixmapRef target;
   if (buffer) target = buffer->GetPixmap(result->width, result->height, PF_RGBA8888);
-  TPixmapRef rgba = ConvertPixmapAlphaToRGBAScaled(target, result, 0xFF000000u, tool.opacityDefault);
+  TPixmapRef rgba =
+      ConvertPixmapAlphaToRGBAScaled(target, result, 0xFF000000u, tool.opacityDefault);
   if (buffer) buffer->ResetPosition();
   return rgba;
 }

@@ -93,7 +93,8 @@ extern TSuperBrushToolRef CurrentBrushTool;
 extern TSuperBrushToolRef CurrentEraserTool;
 
 // Brush previews and the canvas pointer outline (in the alpha arenas).
-TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size, const TPixmapBufferRef& buffer);
+TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size,
+                                  const TPixmapBufferRef& buffer);
 TPixmapRef MakeBrushPointerPixmap(TSuperBrushTool& tool, double zoom);
 TPixmapBufferRef NextBrushAlphaBuffer();
 

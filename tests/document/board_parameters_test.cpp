@@ -27,9 +27,18 @@ TEST(PresetText, LenientIntegers) {
   struct TCase {
     const char* text;
     int32_t value;
-  } cases[] = {{"12abc", 12},         {"", 0},          {"-3", -3},           {"  +7", 7},
-               {"$ff", 255},          {"%101", 5},      {"$FF0080FF", -16744193}, {"abc", 0},
-               {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"$1FFFFFFFF", -1}, {"-$10", -16}};
+  } cases[] = {{"12abc", 12},
+               {"", 0},
+               {"-3", -3},
+               {"  +7", 7},
+               {"$ff", 255},
+               {"%101", 5},
+               {"$FF0080FF", -16744193},
+               {"abc", 0},
+               {"99999999999", INT32_MAX},
+               {"-99999999999", INT32_MIN},
+               {"$1FFFFFFFF", -1},
+               {"-$10", -16}};
   for (const auto& c : cases) EXPECT_EQ(PresetTextToInt(c.text), c.value) << c.text;
 }
 

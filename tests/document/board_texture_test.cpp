@@ -33,7 +33,8 @@ class BoardTextureTest : public ::testing::Test {
     ASSERT_TRUE(SavePixmapPNG(*p, folder / name, 5));
   }
   void WritePreset(const std::string& text) {
-    ASSERT_TRUE(SaveFileAtomically(folder / "board textures.txt", [&](TStream& s) { return s.WriteChars(text); }));
+    ASSERT_TRUE(SaveFileAtomically(folder / "board textures.txt",
+                                   [&](TStream& s) { return s.WriteChars(text); }));
   }
   TTempFolder folder;
 };
@@ -44,8 +45,9 @@ TEST_F(BoardTextureTest, PresetSettingsApplyAtStartUp) {
   SaveGrey("a.png", 300, 300, 200);
   SaveGrey("b.png", 50, 40, 100);
   SaveGrey("c.PNG", 20, 20, 10);
-  WritePreset("board textures\r\n-----------------------------\r\nimg:b.png\r\nimg:a.png\r\n"
-              "-----------------------------\r\nactive:b.png\r\nscale:150\r\nintensity:40\r\n");
+  WritePreset(
+      "board textures\r\n-----------------------------\r\nimg:b.png\r\nimg:a.png\r\n"
+      "-----------------------------\r\nactive:b.png\r\nscale:150\r\nintensity:40\r\n");
   TBoardTexture texture;
   texture.LoadParameters(nullptr);
   ASSERT_EQ(texture.TextureNames.size(), 2u);
@@ -62,7 +64,10 @@ TEST_F(BoardTextureTest, PresetSettingsApplyAtStartUp) {
 
 TEST_F(BoardTextureTest, MissingActiveImageFallsBackAndScaleIsClamped) {
   SaveGrey("a.png", 200, 200, 200);
-  WritePreset("board textures\r\n-----------------------------\r\nactive:gone.png\r\nscale:20\r\nintensity:300\r\n");
+  WritePreset(
+      "board "
+      "textures\r\n-----------------------------\r\nactive:gone.png\r\nscale:20\r\nintensity:"
+      "300\r\n");
   TBoardTexture texture;
   texture.LoadParameters(nullptr);
   EXPECT_EQ(texture.activeName, "a.png");
@@ -72,7 +77,8 @@ TEST_F(BoardTextureTest, MissingActiveImageFallsBackAndScaleIsClamped) {
   TPixmapRef half = AlphaTransform->BilinearScale(base, 0.5, 0.5, nullptr);
   for (int32_t y = 0; y < 64; y++)
     for (int32_t x = 0; x < 64; x++)
-      ASSERT_EQ(*texture.TilePixmap[1][0]->PixelPtr(x, y), *half->PixelPtr((64 + x) % 100, y % 100));
+      ASSERT_EQ(*texture.TilePixmap[1][0]->PixelPtr(x, y),
+                *half->PixelPtr((64 + x) % 100, y % 100));
 }
 
 TEST_F(BoardTextureTest, NoTextureMeansPlainPaper) {

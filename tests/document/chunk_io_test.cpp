@@ -19,13 +19,13 @@ struct TReadResult {
 // chunk "lyst" of "laye" elements, each with its own "cvar".
 int32_t ReadPage(TStream& stream, TReadResult& out) {
   TChunkReader reader(stream, "Load board");
-  TChunkReader::THandlers layerHandlers{
-      {"cvar", [](TChunkReader& r, int32_t) {
-         int32_t v, reserved;
-         return r.Int(v) && r.Int(reserved) ? 1 : -1;
-       }}};
+  TChunkReader::THandlers layerHandlers{{"cvar", [](TChunkReader& r, int32_t) {
+                                           int32_t v, reserved;
+                                           return r.Int(v) && r.Int(reserved) ? 1 : -1;
+                                         }}};
   TChunkReader::THandlers handlers{
-      {"cvar", [&](TChunkReader& r, int32_t) {
+      {"cvar",
+       [&](TChunkReader& r, int32_t) {
          int32_t reserved;
          return r.Int(out.cvarValue) && r.Int(reserved) ? 1 : -1;
        }},
@@ -167,16 +167,20 @@ INSTANTIATE_TEST_SUITE_P(
     Bad, HostileChunkFiles,
     ::testing::Values(
         THostileCase{"negative_size.qlr", "Load board error! Wrong chunkSize for signature:papa"},
-        THostileCase{"negative_size_unknown.qlr", "Load board error! ChunkSize error for unknown signature:zzzz"},
+        THostileCase{"negative_size_unknown.qlr",
+                     "Load board error! ChunkSize error for unknown signature:zzzz"},
         THostileCase{"size_past_end.qlr", "Load board error! Wrong chunkSize for signature:papa"},
-        THostileCase{"unknown_size_past_end.qlr", "Load board error! ChunkSize error for unknown signature:zzzz"},
+        THostileCase{"unknown_size_past_end.qlr",
+                     "Load board error! ChunkSize error for unknown signature:zzzz"},
         THostileCase{"truncated.qlr", "Load board error! Unexpected end of data"},
         THostileCase{"huge_count.qlr", "Load board error! Wrong chunkSize for signature:lyst"},
         THostileCase{"negative_count.qlr", "Load board error! Wrong chunkSize for signature:lyst"},
         THostileCase{"huge_string.qlr", "Load board error! Wrong chunkSize for signature:papa"},
         THostileCase{"short_cvar.qlr", "Load board error! Wrong chunkSize for signature:cvar"},
-        THostileCase{"wrong_layer_signature.qlr", "Load Bitmap layer error! Wrong start signature:lmxx"},
-        THostileCase{"short_layer_cvar.qlr", "Load Bitmap layer error! Wrong chunkSize for signature:cvar"},
+        THostileCase{"wrong_layer_signature.qlr",
+                     "Load Bitmap layer error! Wrong start signature:lmxx"},
+        THostileCase{"short_layer_cvar.qlr",
+                     "Load Bitmap layer error! Wrong chunkSize for signature:cvar"},
         THostileCase{"sizes_do_not_add_up.qlr", "Load board error! Wrong size:20 (saved:18)"},
         THostileCase{"negative_board_width.qlr", "Load board error! Wrong board parameters"},
         THostileCase{"centre_flag_two.qlr", "Load board error! Wrong board parameters"}),

@@ -31,15 +31,18 @@ struct TTestLayer : TSuperBitmapLayer {
 };
 
 TElementListRef StorageOf(TLayerElement* element) {
-  if (auto* layer = dynamic_cast<TSuperBitmapLayer*>(element)) return layer->GetLayersGroup()->Layers;
-  if (auto* group = dynamic_cast<TSuperLayersGroup*>(element)) return group->GetPanel()->LayersGroups;
+  if (auto* layer = dynamic_cast<TSuperBitmapLayer*>(element))
+    return layer->GetLayersGroup()->Layers;
+  if (auto* group = dynamic_cast<TSuperLayersGroup*>(element))
+    return group->GetPanel()->LayersGroups;
   if (auto* panel = dynamic_cast<TSuperPanel*>(element)) return panel->GetBoard()->Panels;
   return nullptr;
 }
 
 void InstallTreeHooks() {
   GetElementStorageHook = StorageOf;
-  InsertElementHook = [](const TLayerElementRef& e, const TLayerElementRef& below, const std::string&) {
+  InsertElementHook = [](const TLayerElementRef& e, const TLayerElementRef& below,
+                         const std::string&) {
     ListInsertObjectAfter(*StorageOf(e.get()), e, below.get());
     return 1;
   };
@@ -76,7 +79,8 @@ struct TTree {
     }
     for (int i = 0; i < 3; i++) AddLayer(groupA, "L" + std::to_string(i));
   }
-  std::shared_ptr<TTestLayer> AddLayer(const std::shared_ptr<TTestGroup>& group, const std::string& name) {
+  std::shared_ptr<TTestLayer> AddLayer(const std::shared_ptr<TTestGroup>& group,
+                                       const std::string& name) {
     auto layer = std::make_shared<TTestLayer>();
     layer->name = name;
     layer->LayersGroup = group;
@@ -86,7 +90,8 @@ struct TTree {
   }
   void DeleteLayer(const std::shared_ptr<TTestLayer>& layer) {
     TElementListRef storage = StorageOf(layer.get());
-    auto undo = TSAddedElement::Make(TUndoState::UNDO_ACTION, layer, ListGetPreviousObject(*storage, layer.get()));
+    auto undo = TSAddedElement::Make(TUndoState::UNDO_ACTION, layer,
+                                     ListGetPreviousObject(*storage, layer.get()));
     auto redo = TSRemovedElement::Make(TUndoState::REDO_ACTION, layer);
     UndoManager->AddActionStates(undo, redo);
     DeleteElementHook(layer, "");
@@ -159,7 +164,8 @@ TEST_F(ElementTreeTest, MovesUndoToTheFormerPlaceAndParent) {
   auto layer = tree.layers[0];
   auto undo = TSelementListPosition::Make(TUndoState::UNDO_ACTION, layer, tree.groupA->Layers);
   SetElementListPositionHook(layer, tree.groupA.get(), 2);
-  auto redo = TSelementListPosition::Make(TUndoState::REDO_ACTION, layer, GetElementStorageHook(layer.get()));
+  auto redo = TSelementListPosition::Make(TUndoState::REDO_ACTION, layer,
+                                          GetElementStorageHook(layer.get()));
   UndoManager->AddActionStates(undo, redo);
   EXPECT_EQ(tree.Names(tree.groupA), "L1L2L0");
   UndoManager->Undo();
@@ -168,7 +174,8 @@ TEST_F(ElementTreeTest, MovesUndoToTheFormerPlaceAndParent) {
 
   auto undo2 = TSelementListPosition::Make(TUndoState::UNDO_ACTION, layer, tree.groupA->Layers);
   SetElementListPositionHook(layer, tree.groupB.get(), 0);
-  auto redo2 = TSelementListPosition::Make(TUndoState::REDO_ACTION, layer, GetElementStorageHook(layer.get()));
+  auto redo2 = TSelementListPosition::Make(TUndoState::REDO_ACTION, layer,
+                                           GetElementStorageHook(layer.get()));
   UndoManager->AddActionStates(undo2, redo2);
   EXPECT_EQ(tree.Names(tree.groupB), "L0");
   UndoManager->Undo();

@@ -27,9 +27,13 @@ std::string Names(const TItems& list) {
   return text;
 }
 
-TItems Abcd() { return {Item("A"), Item("B"), Item("C"), Item("D")}; }
+TItems Abcd() {
+  return {Item("A"), Item("B"), Item("C"), Item("D")};
+}
 
-std::shared_ptr<TListItem> At(TItems& list, int index) { return *std::next(list.begin(), index); }
+std::shared_ptr<TListItem> At(TItems& list, int index) {
+  return *std::next(list.begin(), index);
+}
 
 }  // namespace
 
@@ -82,7 +86,8 @@ TEST(ListItem, InsertRemoveAndNeighbours) {
   auto stranger = Item("X");
   ListInsertObjectAfter(list, std::shared_ptr<TListItem>(Item("E")), stranger.get());
   EXPECT_EQ(Names(list), "ABCDE");
-  ListInsertObjectAfter(list, std::shared_ptr<TListItem>(Item("F")), static_cast<TListItem*>(nullptr));
+  ListInsertObjectAfter(list, std::shared_ptr<TListItem>(Item("F")),
+                        static_cast<TListItem*>(nullptr));
   EXPECT_EQ(Names(list), "FABCDE");
   ListInsertObjectAfter(list, std::shared_ptr<TListItem>(Item("G")), At(list, 1).get());
   EXPECT_EQ(Names(list), "FAGBCDE");

@@ -17,7 +17,8 @@ struct TLevels {
     for (int n : {8, 4, 2, 1}) {
       std::vector<std::vector<std::shared_ptr<TPanelTile>>> grid(n);
       for (auto& column : grid)
-        for (int j = 0; j < n; j++) column.push_back(std::make_shared<TPanelTile>()), column.back()->Make();
+        for (int j = 0; j < n; j++)
+          column.push_back(std::make_shared<TPanelTile>()), column.back()->Make();
       grids.push_back(grid);
     }
     for (size_t level = 1; level < grids.size(); level++)
@@ -62,7 +63,7 @@ TEST(PanelTile, OneChangedTileReachesEveryLevelInItsQuadrant) {
   EXPECT_EQ(CountNonZero(*levels.grids[2][0][0]->Pixmap), 16 * 16);
   EXPECT_EQ(CountNonZero(*levels.grids[3][0][0]->Pixmap), 8 * 8);
   EXPECT_EQ(levels.grids[1][0][0]->Pixmap->ReadPixel(5, 5), 0xFF808080u);
-  EXPECT_EQ(levels.grids[1][3][3]->Pixmap, keep);  // unchanged sub-tiles: untouched
+  EXPECT_EQ(levels.grids[1][3][3]->Pixmap, keep);      // unchanged sub-tiles: untouched
   EXPECT_EQ(levels.grids[1][3][3]->changedPixmap, 0);  // taken by the level above
 }
 

@@ -26,7 +26,9 @@ TPixmapTileRef NewTile(int32_t format, uint32_t fill) {
   return tile;
 }
 
-int32_t Users(const TPixmapRef& p) { return dynamic_cast<TBufferTilePixmap&>(*p).used; }
+int32_t Users(const TPixmapRef& p) {
+  return dynamic_cast<TBufferTilePixmap&>(*p).used;
+}
 
 }  // namespace
 
@@ -118,7 +120,8 @@ TEST_F(PixmapTileTest, ScaleTileThroughTheHalvingSteps) {
   HalveRGBAPixmapFunc(tile->Pixmap, h);
   HalveRGBAPixmapFunc(h, q);
   HalveRGBAPixmapFunc(q, e);
-  for (int32_t y = 0; y < 8; y++) EXPECT_EQ(std::memcmp(eighth->PixelPtr(0, y), e->PixelPtr(0, y), 32), 0);
+  for (int32_t y = 0; y < 8; y++)
+    EXPECT_EQ(std::memcmp(eighth->PixelPtr(0, y), e->PixelPtr(0, y), 32), 0);
   TPixmapRef full = TPixmap::Create(64, 64, PF_RGBA8888);
   EXPECT_EQ(ScalePixmapTile(tile->Pixmap, full), tile->Pixmap);
   TPixmapRef small = TPixmap::Create(32, 32, PF_RGBA8888);
@@ -129,7 +132,8 @@ TEST_F(PixmapTileTest, ScaleTileThroughTheHalvingSteps) {
 
 TEST_F(PixmapTileTest, TileLists) {
   TPixmapTileList source, target;
-  for (int i = 0; i < 3; i++) source.push_back(std::make_shared<TPixmapTile>()), source.back()->MakeDummy(i, 1);
+  for (int i = 0; i < 3; i++)
+    source.push_back(std::make_shared<TPixmapTile>()), source.back()->MakeDummy(i, 1);
   target.push_back(std::make_shared<TPixmapTile>());
   target.back()->MakeDummy(1, 1);
   EXPECT_EQ(ListContainsTileAt(target, 1, 1), 1);

@@ -4,7 +4,9 @@
 
 namespace {
 using TPoints = std::list<std::shared_ptr<TXYFloatPosition>>;
-std::shared_ptr<TXYFloatPosition> P(double x, double y) { return std::make_shared<TXYFloatPosition>(x, y); }
+std::shared_ptr<TXYFloatPosition> P(double x, double y) {
+  return std::make_shared<TXYFloatPosition>(x, y);
+}
 }  // namespace
 
 TEST(PointTransforms, TranslateThenRotateClockwise) {

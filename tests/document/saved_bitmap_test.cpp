@@ -17,7 +17,9 @@ TPixmapRef Pattern(int32_t w, int32_t h, int32_t format, uint32_t seed) {
   for (int32_t y = 0; y < h; y++)
     for (int32_t x = 0; x < w * bpp; x++) {
       // Runs and noise mixed, so both packet kinds occur.
-      uint32_t v = (x / (bpp * 3) + y) % 4 == 0 ? 7u : (seed * 2654435761u + static_cast<uint32_t>(x * 31 + y * 17)) >> 24;
+      uint32_t v = (x / (bpp * 3) + y) % 4 == 0
+                       ? 7u
+                       : (seed * 2654435761u + static_cast<uint32_t>(x * 31 + y * 17)) >> 24;
       p->PixelPtr(0, y)[x] = static_cast<uint8_t>(v);
     }
   return p;
@@ -27,7 +29,8 @@ bool SamePixels(const TPixmap& a, const TPixmap& b) {
   if (a.width != b.width || a.height != b.height || a.format != b.format) return false;
   int bpp = a.format == PF_A8 ? 1 : 4;
   for (int32_t y = 0; y < a.height; y++)
-    if (std::memcmp(a.PixelPtr(0, y), b.PixelPtr(0, y), static_cast<size_t>(a.width * bpp)) != 0) return false;
+    if (std::memcmp(a.PixelPtr(0, y), b.PixelPtr(0, y), static_cast<size_t>(a.width * bpp)) != 0)
+      return false;
   return true;
 }
 
@@ -130,8 +133,8 @@ TEST_F(SavedBitmapTest, PacksRoundTripEveryCodecForOddWidths) {
       ASSERT_EQ(loaded.Load(reader, nullptr), 1) << LoadErrorMessage;
       ASSERT_EQ(loaded.Bitmaps.size(), 3u);
       for (int i = 0; i < 3; i++) {
-        EXPECT_TRUE(SamePixels(*source, *loaded.Bitmaps[i]->Pixmap)) << "format " << format << " width " << width
-                                                                      << " codec " << i;
+        EXPECT_TRUE(SamePixels(*source, *loaded.Bitmaps[i]->Pixmap))
+            << "format " << format << " width " << width << " codec " << i;
         EXPECT_EQ(loaded.Bitmaps[i]->xt, 1 + 2 * i);
         EXPECT_EQ(loaded.Bitmaps[i]->yt, 2 + 2 * i);
       }
@@ -154,8 +157,8 @@ TEST_F(SavedBitmapTest, WindowedPixmapKeepsItsRows) {
 
 namespace {
 // A record header with the given fields, then `extra` bytes.
-std::shared_ptr<TMemoryStream> Header(int32_t h, int32_t w, int32_t pitch, int32_t format, int32_t compression,
-                                      const std::vector<uint8_t>& extra = {}) {
+std::shared_ptr<TMemoryStream> Header(int32_t h, int32_t w, int32_t pitch, int32_t format,
+                                      int32_t compression, const std::vector<uint8_t>& extra = {}) {
   auto s = std::make_shared<TMemoryStream>();
   s->WriteChars("pixm");
   s->WriteShort(h);
@@ -182,7 +185,8 @@ TEST_F(SavedBitmapTest, HostileRecordsFailWithTheirMessage) {
       {Header(2, 4, 3, PF_A8, 0, std::vector<uint8_t>(8)), "Bitmap pitch error:3"},
       {Header(8192, 8192, 32768, PF_RGBA8888, 0), "Load layer error! Unexpected end of data"},
       {Header(2, 2, 8, PF_RGBA8888, 1, {0xFF, 0x7F, 0, 0}), "Bitmap row length error:32767"},
-      {Header(1, 4, 4, PF_A8, 2, {3, 0, 1, 2, 3}), "Load layer error! ZLIB data error in bitmap row 0"},
+      {Header(1, 4, 4, PF_A8, 2, {3, 0, 1, 2, 3}),
+       "Load layer error! ZLIB data error in bitmap row 0"},
   };
   for (auto& c : cases) {
     LoadErrorMessage.clear();
@@ -214,8 +218,9 @@ TEST_F(SavedBitmapTest, PackSizeAndCountAreChecked) {
     TChunkReader reader(*stream, "Load layer");
     TSDbitmapsPack loaded;
     EXPECT_EQ(loaded.Load(reader, nullptr), -1);
-    EXPECT_EQ(LoadErrorMessage, "TDSbitmapsPack/Load error! Read size:" + std::to_string(stream->Size()) +
-                                    " Saved size:" + std::to_string(stream->Size() + 4));
+    EXPECT_EQ(LoadErrorMessage,
+              "TDSbitmapsPack/Load error! Read size:" + std::to_string(stream->Size()) +
+                  " Saved size:" + std::to_string(stream->Size() + 4));
   }
   stream->Seek(4);
   stream->WriteInt(1 << 28);
@@ -249,7 +254,8 @@ TEST_F(SavedBitmapTest, ByteMaskRoundTripMakesSegments255) {
   TChunkReader reader(*stream, "Load mask");
   TByteMaskRows back;
   ASSERT_TRUE(ByteMaskLoader->LoadMask(reader, back));
-  EXPECT_EQ(back, (TByteMaskRows{{0, 255, 255, 0, 255}, {0, 0, 0, 0, 0}, {255, 255, 255, 255, 255}}));
+  EXPECT_EQ(back,
+            (TByteMaskRows{{0, 255, 255, 0, 255}, {0, 0, 0, 0, 0}, {255, 255, 255, 255, 255}}));
   auto hostile = std::make_shared<TMemoryStream>();
   hostile->WriteShort(60000);
   hostile->WriteShort(60000);

@@ -60,7 +60,8 @@ TEST_F(SelectionTest, CellsLimitPaintingByTheirMask) {
   EXPECT_EQ(*cell->PixelPtr(3, 3), 100);
   EXPECT_EQ(GetSelectionTileMask(2, 1, panel.get(), pixmapTileSize, 0), EmptyAlphaTile);
   EXPECT_EQ(GetSelectionTileMask(0, 0, other.get(), pixmapTileSize, 0), FullAlphaTile);
-  EXPECT_EQ(GetSelectionTileMask(1, 0, panel.get(), pixmapTileSizeHires, 0), Selection->Tiles[1][0]->MaskHires);
+  EXPECT_EQ(GetSelectionTileMask(1, 0, panel.get(), pixmapTileSizeHires, 0),
+            Selection->Tiles[1][0]->MaskHires);
   EXPECT_EQ(*Selection->Tiles[1][0]->MaskHires->PixelPtr(11, 39), 100);
   EXPECT_EQ(GetSelectionTileMask(0, 0, panel.get(), 32, 0), nullptr);
   Selection->Set(Mask(64, 64, 255), 64, 0, panel.get(), 0, 0);

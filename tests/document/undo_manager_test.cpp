@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/run_log.h"
-
 #include <string>
 #include <vector>
+
+#include "foundation/run_log.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ struct TTestRecord : TUndoState {
   }
 };
 
-std::shared_ptr<TTestRecord> Record(const std::string& label, int target = 0, int32_t kind = TUndoState::STATE) {
+std::shared_ptr<TTestRecord> Record(const std::string& label, int target = 0,
+                                    int32_t kind = TUndoState::STATE) {
   auto r = std::make_shared<TTestRecord>();
   r->label = label;
   r->target = target;
@@ -95,7 +96,8 @@ TEST_F(UndoManagerTest, ActionPairsFollowTheWorkedExample) {
   M().Undo();
   M().Redo();
   EXPECT_EQ(Log, (std::vector<std::string>{"U2:1", "U1:1", "R1:2"}));
-  M().AddActionStates(Record("U3", 0, TUndoState::UNDO_ACTION), Record("R3", 0, TUndoState::REDO_ACTION));
+  M().AddActionStates(Record("U3", 0, TUndoState::UNDO_ACTION),
+                      Record("R3", 0, TUndoState::REDO_ACTION));
   EXPECT_EQ(Labels(), "U1 R1 U3 R3 ");
   EXPECT_EQ(u2->deletes, 1);
   EXPECT_EQ(r2->deletes, 1);

@@ -152,7 +152,8 @@ TEST_F(BrushToolsTest, PresetsWriteAndReadBack) {
   EXPECT_EQ(back->BrushData->name, "dot");
   EXPECT_EQ(back->sizeDefault, 100);
 
-  WriteText(GameCustom->pathPresetsTools + "lost.txt", "brush\r\nbitmap:gone_QRK/nothing\r\nsize:7\r\n");
+  WriteText(GameCustom->pathPresetsTools + "lost.txt",
+            "brush\r\nbitmap:gone_QRK/nothing\r\nsize:7\r\n");
   auto lost = std::make_shared<TBrushTool>();
   lost->name = "lost";
   lost->LoadParameters(nullptr);
@@ -278,7 +279,8 @@ TEST(PixelHelpers, SubpixelShiftMatchesTheFixedPointTwin) {
   InitDocumentTestModules();
   TPixmapRef src = TPixmap::Create(9, 7, PF_A8);
   for (int32_t y = 0; y < 7; y++)
-    for (int32_t x = 0; x < 9; x++) *src->PixelPtr(x, y) = static_cast<uint8_t>((x * 53 + y * 91) & 0xFF);
+    for (int32_t x = 0; x < 9; x++)
+      *src->PixelPtr(x, y) = static_cast<uint8_t>((x * 53 + y * 91) & 0xFF);
   double fx = 0.3, fy = 0.7;
   double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
   TPixmapRef out = ShiftAlphaPixmapSubpixel(src, w[0], w[1], w[2], w[3], nullptr);
@@ -289,8 +291,10 @@ TEST(PixelHelpers, SubpixelShiftMatchesTheFixedPointTwin) {
       if (x > 0 && y > 0) {
         int64_t W[4];
         for (int i = 0; i < 4; i++) W[i] = static_cast<int64_t>(w[i] * 65536);
-        expect = std::min<int64_t>(255, (W[0] * *src->PixelPtr(x, y) + W[1] * *src->PixelPtr(x - 1, y) +
-                                         W[2] * *src->PixelPtr(x, y - 1) + W[3] * *src->PixelPtr(x - 1, y - 1)) >> 16);
+        expect = std::min<int64_t>(
+            255, (W[0] * *src->PixelPtr(x, y) + W[1] * *src->PixelPtr(x - 1, y) +
+                  W[2] * *src->PixelPtr(x, y - 1) + W[3] * *src->PixelPtr(x - 1, y - 1)) >>
+                     16);
       }
       ASSERT_EQ(*out->PixelPtr(x, y), expect) << x << "," << y;
       ASSERT_EQ(*asInt->PixelPtr(x, y), expect);
