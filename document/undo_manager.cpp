@@ -56,12 +56,12 @@ void TUndoManager::RemoveRecord(const TUndoState* state) {
   StoredStates.remove_if([state](const TUndoStateRef& s) { return s.get() == state; });
 }
 
-void TUndoManager::DropWithTwin(const TUndoStateRef& state) {
+void TUndoManager::DropWithTwin(const TUndoStateRef& state, const TUndoState* keep) {
   // Read the twin before DeleteData clears it; hold it so it cannot vanish.
   TUndoStateRef twin = state->TwinState.lock();
   state->DeleteData();
   RemoveRecord(state.get());
-  if (twin && twin != state && InList(twin.get())) {
+  if (twin && twin != state && twin.get() != keep && InList(twin.get())) {
     twin->DeleteData();
     RemoveRecord(twin.get());
   }
@@ -115,11 +115,11 @@ void TUndoManager::AddStoredState(const TUndoStateRef& state) {
   StoredStates.insert(std::next(link), state);
   while (StoredStates.back() != state) {
     TUndoStateRef last = StoredStates.back();
-    DropWithTwin(last);
+    DropWithTwin(last, state.get());
   }
   if (static_cast<int64_t>(StoredStates.size()) > static_cast<int64_t>(nUndoStates) + 1) {
     TUndoStateRef first = StoredStates.front();
-    DropWithTwin(first);
+    DropWithTwin(first, state.get());
   }
   LastState = state;
 }

@@ -35,8 +35,9 @@ class TUndoManager {
  private:
   bool InList(const TUndoState* state) const;
   void RemoveRecord(const TUndoState* state);
-  // DeleteData then removal, and the same for its twin when still listed.
-  void DropWithTwin(const TUndoStateRef& state);
+  // DeleteData then removal, and the same for its twin when still listed;
+  // the record being stored is never dropped (a tiny limit could pick it).
+  void DropWithTwin(const TUndoStateRef& state, const TUndoState* keep);
 };
 
 extern std::shared_ptr<TUndoManager> UndoManager;

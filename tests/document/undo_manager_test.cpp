@@ -160,3 +160,12 @@ TEST_F(UndoManagerTest, MemoryIs64Bit) {
   M().AddStoredState(Record("B", 1));
   EXPECT_EQ(M().GetMemoryUsage(), int64_t{3} << 30);
 }
+
+TEST_F(UndoManagerTest, TinyLimitNeverDropsTheRecordBeingStored) {
+  M().nUndoStates = 0;
+  M().AddActionStates(Record("U", 0, TUndoState::UNDO_ACTION),
+                      Record("R", 0, TUndoState::REDO_ACTION));
+  EXPECT_EQ(Labels(), "R ");
+  EXPECT_NO_THROW(M().AddStoredState(Record("S", 1)));
+  EXPECT_EQ(Labels(), "S ");
+}
