@@ -1,0 +1,54 @@
+// The preset text convention every preset kind follows: a kind word, a line of
+// 29 dashes, "key:value" lines (split at the first ':' with neither side
+// trimmed), and for ordered kinds the dashes again and "list order:". Lines
+// end with CR LF; readers end a line at LF, a 0 byte or the end and drop CRs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+inline constexpr const char* PresetFileExtension = ".txt";
+inline constexpr const char* PresetDashes = "-----------------------------";
+
+// The lenient integer reading of preset values: leading blanks skipped, an
+// optional sign, "$" hexadecimal or "%" binary, digits up to the first other
+// character; nothing readable gives 0. Hexadecimal and binary values wrap to
+// 32 bits ("$FFxxxxxx" is a negative packed colour); decimal ones saturate.
+int32_t PresetTextToInt(const std::string& text);
+
+// "key:value" split at the first ':'; a line without one gives an empty key.
+void SplitPresetLine(const std::string& line, std::string& key, std::string& value);
+
+struct TPresetEntry {
+  std::string key;
+  std::string value;
+};
+
+// Every remaining line of the stream, split; lines without ':' are kept with
+// an empty key so that they match nothing.
+std::vector<TPresetEntry> ReadPresetEntries(TStream& stream);
+
+// A preset being written: lines collected, then written to a stream or saved
+// atomically to a file.
+class TPresetWriter {
+ public:
+  std::vector<std::string> lines;
+
+  void Line(const std::string& text) { lines.push_back(text); }
+  void Key(const std::string& key, const std::string& value) { lines.push_back(key + ":" + value); }
+  void Key(const std::string& key, int64_t value) { Key(key, std::to_string(value)); }
+  // The dashes and "list order:" that end ordered kinds.
+  void ListOrder(int32_t order);
+
+  // Writes the lines (CR LF each); false when a write failed.
+  bool WriteTo(TStream& stream) const;
+  // Writes the file so that a failure leaves the old one as it was.
+  bool SaveFile(const std::string& path) const;
+};
+
+// A name typed by the user made safe to be a file name: separators, ".." and
+// control characters removed; an empty result becomes "noName".
+std::string SafeFileName(const std::string& name);

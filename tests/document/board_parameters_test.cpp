@@ -1,0 +1,165 @@
+#include "document/board_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include "document/chunk_io.h"
+#include "document/preset_text.h"
+#include "foundation/user_folders.h"
+#include "platform/files.h"
+#include "platform/temp_folder.h"
+#include "tools/color_text.h"
+
+namespace {
+
+class BoardParametersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameCustom = std::make_shared<TGameCustom>();
+    GameCustom->pathPresetsBoards = folder.path + "/";
+  }
+  void TearDown() override { GameCustom = nullptr; }
+  TTempFolder folder;
+};
+
+}  // namespace
+
+TEST(PresetText, LenientIntegers) {
+  struct TCase {
+    const char* text;
+    int32_t value;
+  } cases[] = {{"12abc", 12},
+               {"", 0},
+               {"-3", -3},
+               {"  +7", 7},
+               {"$ff", 255},
+               {"%101", 5},
+               {"$FF0080FF", -16744193},
+               {"abc", 0},
+               {"99999999999", INT32_MAX},
+               {"-99999999999", INT32_MIN},
+               {"$1FFFFFFFF", -1},
+               {"-$10", -16}};
+  for (const auto& c : cases) EXPECT_EQ(PresetTextToInt(c.text), c.value) << c.text;
+}
+
+TEST(PresetText, SafeFileNames) {
+  EXPECT_EQ(SafeFileName("../../etc/passwd"), "etcpasswd");
+  EXPECT_EQ(SafeFileName("a/b\\c"), "abc");
+  EXPECT_EQ(SafeFileName(".."), "noName");
+  EXPECT_EQ(SafeFileName("size 1000x1500"), "size 1000x1500");
+}
+
+TEST(ColorText, HexRoundTrip) {
+  TColor c = TColor::Create(0x99, 0x66, 0x33, 0.0f);
+  EXPECT_EQ(ColorToHexRGB(c.RGBA), "996633");
+  EXPECT_EQ(HexRGBToColor("996633"), static_cast<int32_t>(0xFF336699u));
+  EXPECT_EQ(HexRGBToColor("ff8000"), HexRGBToColor("FF8000"));
+  EXPECT_EQ(HexRGBToColor("FF800"), 0);
+  EXPECT_EQ(HexRGBToColor("FF80000"), 0);
+  // A pair that is not hexadecimal ends the number: "$FF" + "zz..." = 255.
+  EXPECT_EQ(HexRGBToColor("0000zz"), 255);
+}
+
+TEST_F(BoardParametersTest, DefaultsAndSizes) {
+  TBoardParameters p;
+  p.MakeDefault();
+  EXPECT_EQ(p.wSafeArea, 949);
+  EXPECT_EQ(p.hSafeArea, 1424);
+  EXPECT_EQ(p.xSafeArea, 25);
+  EXPECT_EQ(p.ySafeArea, 38);
+  EXPECT_EQ(p.VerifyValues(), 1);
+  p.dpi = 320;
+  EXPECT_EQ(p.VerifyValues(), -1);
+  p.dpi = 300;
+  p.trimAreaCenter = 2;
+  EXPECT_EQ(p.VerifyValues(), -1);
+  TBoardParameters s;
+  s.MakeForSize(640, 480);
+  EXPECT_EQ(s.name, "size 640x480");
+  EXPECT_EQ(s.wSafeArea, 640);
+  EXPECT_EQ(s.nPanelsHorizontal, 1);
+  s.dpi = 0;
+  EXPECT_EQ(s.dpiPossible(600), 0);
+  s.dpi = 300;
+  EXPECT_EQ(s.dpiPossible(600), 1);
+  s.width = 4000;
+  EXPECT_EQ(s.dpiPossible(600), 0);
+}
+
+TEST_F(BoardParametersTest, UpdateRepairsAreas) {
+  TBoardParameters p;
+  p.MakeDefault();
+  p.wTrimArea = 1200;
+  p.nPanelsVertical = 0;
+  p.Update_();
+  EXPECT_EQ(p.wTrimArea, 1000);
+  EXPECT_EQ(p.nPanelsVertical, 1);
+  EXPECT_EQ(p.xTrimArea, 0);
+}
+
+TEST_F(BoardParametersTest, UnitsAndDecimalText) {
+  EXPECT_EQ(UnitToPixels(1, 1, 300), 118);
+  EXPECT_EQ(UnitToPixels(2.9, 0, 300), 2);
+  EXPECT_EQ(UnitToPixels(1, 2, 300), 300);
+  EXPECT_EQ(UnitToPixels(1, 7, 300), 0);
+  EXPECT_EQ(PixelsToUnitString(118, 1, 300), "1");
+  EXPECT_EQ(PixelsToUnitString(100, 1, 300), "0.84");
+  EXPECT_EQ(PixelsToUnitString(100, 2, 300), "0.333");
+  EXPECT_EQ(PixelsToUnitString(100, 0, 300), "100");
+  EXPECT_EQ(FormatDecimalText(2.5, 2, 6, 0), "002.50");
+  EXPECT_EQ(AngleToNearestRightAngle(100), -10);
+  EXPECT_EQ(AngleToNearestRightAngle(300), -30);
+  EXPECT_EQ(AngleToNearestRightAngle(350), -350);
+  EXPECT_EQ(AngleToNearestRightAngle(-30), -330);
+}
+
+TEST_F(BoardParametersTest, PresetFileRoundTripAndRename) {
+  TBoardParameters p;
+  p.MakeDefault();
+  p.name = "A4 page";
+  p.ColorPaper = TColor::Create(250, 240, 200, 1.0f);
+  p.listOrder = 3;
+  ASSERT_EQ(p.SaveParameters(nullptr), 1);
+  TStreamRef file = OpenReadStream(p.PresetPath());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->ReadLine(), "board parameters");
+  EXPECT_EQ(file->ReadLine(), PresetDashes);
+  EXPECT_EQ(file->ReadLine(), "dpi(300,350,400,450,500,550,600):300");
+  file->Close();
+
+  TBoardParameters q;
+  q.name = "A4 page";
+  q.LoadParameters(nullptr);
+  EXPECT_EQ(q.ColorPaper.RGBA, p.ColorPaper.RGBA);
+  EXPECT_EQ(q.ColorPaper.A, 255);
+  EXPECT_EQ(q.hSafeArea, 1424);
+  EXPECT_EQ(q.listOrder, 3);
+
+  TBoardParameters other;
+  other.name = "B5";
+  other.SaveParameters(nullptr);
+  q.Rename("B5");  // never replaces an existing preset
+  EXPECT_EQ(q.name, "A4 page");
+  q.Rename("../C6");
+  EXPECT_EQ(q.name, "C6");
+  EXPECT_EQ(FileType(folder / "C6.txt"), FILETYPE_FILE);
+}
+
+TEST_F(BoardParametersTest, ChunkRoundTripKeepsNameAndValues) {
+  TBoardParameters p;
+  p.MakeDefault();
+  p.name = "mine";
+  p.unit = 2;
+  p.width = 9000;  // above today's panel limit, still something the program wrote
+  auto stream = std::make_shared<TMemoryStream>();
+  ASSERT_EQ(p.Save(*stream), 0);
+  stream->Seek(0);
+  TChunkReader reader(*stream, "Load board");
+  TBoardParameters q;
+  EXPECT_EQ(q.Load(reader), 1);
+  EXPECT_EQ(q.name, "mine");
+  EXPECT_EQ(q.width, 9000);
+  EXPECT_EQ(q.unit, 0);
+  EXPECT_EQ(q.ColorSafeArea.RGBA, p.ColorSafeArea.RGBA);
+  EXPECT_EQ(q.nPanelsVertical, 2);
+}

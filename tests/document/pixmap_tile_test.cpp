@@ -1,0 +1,143 @@
+#include "document/pixmap_tile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "document/document_test_setup.h"
+#include "raster/halving.h"
+#include "raster/pixmap_pools.h"
+
+namespace {
+
+class PixmapTileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDocumentTestModules();
+    PanelBuffer->ResetPosition();
+  }
+  void TearDown() override { SharedOneColorPixmaps.clear(); }
+};
+
+TPixmapTileRef NewTile(int32_t format, uint32_t fill) {
+  auto tile = std::make_shared<TPixmapTile>();
+  tile->Make(pixmapTileSize, format, 1, 2, 0);
+  tile->Pixmap->ClearPixels(fill);
+  return tile;
+}
+
+int32_t Users(const TPixmapRef& p) {
+  return dynamic_cast<TBufferTilePixmap&>(*p).used;
+}
+
+}  // namespace
+
+TEST(FloorToInt, IsAtMostTheFloor) {
+  EXPECT_EQ(FloorToInt(-0.5), -1);
+  EXPECT_EQ(FloorToInt(-1.0), -2);
+  EXPECT_EQ(FloorToInt(2.9), 2);
+  EXPECT_EQ(FloorToInt(0.0), 0);
+}
+
+TEST_F(PixmapTileTest, OneColourTilesShareOnePoolSlot) {
+  auto a = NewTile(PF_RGBA8888, 0xFF0000FFu), b = NewTile(PF_RGBA8888, 0xFF0000FFu);
+  uint32_t colour;
+  ASSERT_EQ(a->OneColorPixmap(colour), 1);
+  a->SetSharedOneColorPixmap(colour);
+  b->SetSharedOneColorPixmap(colour);
+  ASSERT_EQ(a->Pixmap, b->Pixmap);
+  EXPECT_EQ(Users(a->Pixmap), 2);
+  EXPECT_EQ(a->GetMemoryUsage(), 0);
+  auto copy = a->Copy(0);
+  EXPECT_EQ(copy->sharedOneColorPixmap, 0);
+  copy->Pixmap->WritePixel(3, 3, 0x12345678u);
+  EXPECT_EQ(b->Pixmap->ReadPixel(3, 3), 0xFF0000FFu);
+  TPixmapRef shared = a->Pixmap;
+  a->DeleteData();
+  EXPECT_EQ(Users(shared), 1);
+  EXPECT_EQ(b->Pixmap->ReadPixel(63, 63), 0xFF0000FFu);
+  b->ConvertFromSharedOneColorPixmap();
+  EXPECT_EQ(b->sharedOneColorPixmap, 0);
+  EXPECT_EQ(Users(b->Pixmap), 1);
+  EXPECT_EQ(b->Pixmap->ReadPixel(10, 20), 0xFF0000FFu);
+}
+
+TEST_F(PixmapTileTest, OneColourAndEmptyRules) {
+  auto clear = NewTile(PF_RGBA8888, 0x00FFFFFFu);
+  clear->Pixmap->WritePixel(5, 5, 0x00123456u);
+  uint32_t colour;
+  EXPECT_EQ(clear->OneColorPixmap(colour), 1);
+  EXPECT_EQ(colour, 0x00FFFFFFu);
+  EXPECT_EQ(clear->PixmapIsEmpty(), 1);
+  auto red = NewTile(PF_RGBA8888, 0xFF0000FFu);
+  red->Pixmap->WritePixel(7, 9, 0xFE0000FFu);
+  EXPECT_EQ(red->OneColorPixmap(colour), 0);
+  EXPECT_EQ(red->PixmapIsEmpty(), 0);
+  auto mask = NewTile(PF_A8, 0);
+  EXPECT_EQ(mask->PixmapIsEmpty(), 1);
+  *mask->Pixmap->PixelPtr(63, 63) = 1;
+  EXPECT_EQ(mask->OneColorPixmap(colour), 0);
+}
+
+TEST_F(PixmapTileTest, RemoveStrokeRestoresThePreStrokeBytes) {
+  auto tile = NewTile(PF_RGBA8888, 0x80402010u);
+  auto untouched = NewTile(PF_RGBA8888, 0x01020304u);
+  untouched->RemoveStroke();
+  EXPECT_EQ(untouched->Pixmap->ReadPixel(0, 0), 0x01020304u);
+  tile->InitStroke();
+  EXPECT_EQ(*tile->StrokeAlphaMaxPixmap->PixelPtr(30, 30), 0);
+  tile->Pixmap->ClearPixels(0xFFFFFFFFu);
+  tile->RemoveStroke();
+  EXPECT_EQ(tile->Pixmap->ReadPixel(63, 0), 0x80402010u);
+  EXPECT_EQ(tile->StrokeAlphaMaxPixmap, nullptr);
+  EXPECT_NE(tile->OldPixmap, nullptr);
+  tile->FinishStroke();
+  EXPECT_EQ(tile->OldPixmap, nullptr);
+}
+
+TEST_F(PixmapTileTest, DeleteDuringAPasteReleasesThePoolSlotOnce) {
+  auto tile = NewTile(PF_A8, 7);
+  auto other = NewTile(PF_A8, 9);
+  TPixmapRef slot = tile->Pixmap;
+  tile->OldPixmap = tile->Pixmap;  // as a paste leaves it
+  tile->DeleteData();
+  EXPECT_EQ(Users(slot), 0);
+  // The freed slot is handed out once, to one new tile only.
+  auto a = NewTile(PF_A8, 1), b = NewTile(PF_A8, 2);
+  EXPECT_NE(a->Pixmap->pixels, b->Pixmap->pixels);
+  EXPECT_EQ(*other->Pixmap->PixelPtr(0, 0), 9);
+}
+
+TEST_F(PixmapTileTest, ScaleTileThroughTheHalvingSteps) {
+  auto tile = NewTile(PF_RGBA8888, 0);
+  for (int32_t y = 0; y < 64; y++)
+    for (int32_t x = 0; x < 64; x++)
+      tile->Pixmap->WritePixel(x, y, static_cast<uint32_t>((x * 7 + y * 13) & 0xFF) * 0x01010101u);
+  TPixmapRef eighth = TPixmap::Create(8, 8, PF_RGBA8888);
+  EXPECT_EQ(ScalePixmapTile(tile->Pixmap, eighth), eighth);
+  TPixmapRef h = TPixmap::Create(32, 32, PF_RGBA8888), q = TPixmap::Create(16, 16, PF_RGBA8888),
+             e = TPixmap::Create(8, 8, PF_RGBA8888);
+  HalveRGBAPixmapFunc(tile->Pixmap, h);
+  HalveRGBAPixmapFunc(h, q);
+  HalveRGBAPixmapFunc(q, e);
+  for (int32_t y = 0; y < 8; y++)
+    EXPECT_EQ(std::memcmp(eighth->PixelPtr(0, y), e->PixelPtr(0, y), 32), 0);
+  TPixmapRef full = TPixmap::Create(64, 64, PF_RGBA8888);
+  EXPECT_EQ(ScalePixmapTile(tile->Pixmap, full), tile->Pixmap);
+  TPixmapRef small = TPixmap::Create(32, 32, PF_RGBA8888);
+  EXPECT_THROW(ScalePixmapTile(small, eighth), TRuntimeError);
+  TPixmapRef a8 = TPixmap::Create(8, 8, PF_A8);
+  EXPECT_THROW(ScalePixmapTile(tile->Pixmap, a8), TRuntimeError);
+}
+
+TEST_F(PixmapTileTest, TileLists) {
+  TPixmapTileList source, target;
+  for (int i = 0; i < 3; i++)
+    source.push_back(std::make_shared<TPixmapTile>()), source.back()->MakeDummy(i, 1);
+  target.push_back(std::make_shared<TPixmapTile>());
+  target.back()->MakeDummy(1, 1);
+  EXPECT_EQ(ListContainsTileAt(target, 1, 1), 1);
+  ListAddMissingTiles(source, target);
+  EXPECT_EQ(target.size(), 3u);
+  EXPECT_EQ(target.back()->xt, 2);
+}

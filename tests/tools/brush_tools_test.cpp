@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/start_up_defaults.h"
+#include "document/brush_point.h"
+#include "document/document_test_setup.h"
+#include "document/element_base.h"
+#include "foundation/color.h"
+#include "foundation/user_folders.h"
+#include "platform/canvas_painter.h"
+#include "platform/files.h"
+#include "platform/image_codecs.h"
+#include "platform/system.h"
+#include "platform/temp_folder.h"
+#include "raster/alpha_curves.h"
+#include "raster/pixmap_utilities.h"
+#include "tools/brush_data.h"
+#include "tools/digitizer.h"
+#include "tools/pixel_helpers.h"
+#include "tools/stroke_random_seed.h"
+#include "tools/tablet_calls.h"
+#include "tools/tool_settings.h"
+#include "vector/spline_brush_tool.h"
+#include "widgets/gui_font.h"
+
+namespace {
+
+void SaveDot(const std::string& path, int32_t side) {
+  TPixmapRef p = TPixmap::Create(side, side, PF_RGBA8888);
+  p->ClearPixels(0);
+  for (int32_t y = 1; y < side - 1; y++)
+    for (int32_t x = 1; x < side - 1; x++) p->WritePixel(x, y, 0xFF000000u);
+  ASSERT_TRUE(SavePixmapPNG(*p, path, 5));
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  ASSERT_TRUE(SaveFileAtomically(path, [&](TStream& s) { return s.WriteChars(text); }));
+}
+
+class BrushToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDocumentTestModules();
+    InitToolsAndPresets();
+    GameCustom = std::make_shared<TGameCustom>();
+    GameCustom->pathBrushImages = folder.path + "/brush_images/";
+    GameCustom->pathPresetsTools = folder.path + "/tools/";
+    CreateFolder(GameCustom->pathBrushImages);
+    CreateFolder(GameCustom->pathPresetsTools);
+    std::string set = GameCustom->pathBrushImages + "basic_QRK/";
+    CreateFolder(set);
+    SaveDot(set + "dot.png", 102);
+    SaveDot(set + "wide.png", 3);
+    CreateFolder(set + "multi");
+    for (int side : {10, 20, 40}) SaveDot(set + "multi/m" + std::to_string(side) + ".png", side);
+    WriteText(set + "multi/continous", "");
+    TPixmapRef notSquare = TPixmap::Create(8, 6, PF_RGBA8888);
+    notSquare->ClearPixels(0xFF000000u);
+    SavePixmapPNG(*notSquare, set + "flat.png", 5);
+    WriteText(set + "listorder.txt", "multi\r\nnothing\r\ndot\r\n");
+    CreateFolder(GameCustom->pathBrushImages + "second_QRK");
+    SaveDot(GameCustom->pathBrushImages + "second_QRK/dot.png", 7);
+    CreateFolder(GameCustom->pathBrushImages + "ignored_qrk");
+    BrushDataSets.clear();
+    BrushPresets.clear();
+    EraserPresets.clear();
+  }
+  void TearDown() override {
+    BrushDataSets.clear();
+    BrushPresets.clear();
+    EraserPresets.clear();
+    GameCustom = nullptr;
+    Digitazer = nullptr;
+    UsePlatformTablet();
+  }
+  TTempFolder folder;
+};
+
+TBrushPoint Sample(double x, double y, double pressure) {
+  TBrushPoint p;
+  p.Make(x, y);
+  p.pressure = pressure;
+  return p;
+}
+
+}  // namespace
+
+TEST_F(BrushToolsTest, BrushSetsLoadFromTheirFolders) {
+  LoadBrushDataSets();
+  ASSERT_EQ(BrushDataSets.size(), 2u);
+  auto set = GetBrushDataSetForName("basic_QRK", 1);
+  std::vector<std::string> names;
+  for (auto& d : set->List) names.push_back(d->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"multi", "dot", "wide"}));
+  auto multi = set->GetBrushDataByName("multi");
+  EXPECT_EQ(multi->listOrder, 1);
+  EXPECT_EQ(set->GetBrushDataByName("dot")->listOrder, 2);
+  EXPECT_EQ(set->GetBrushDataByName("wide")->listOrder, 99999);
+  EXPECT_EQ(multi->continousSizes, 1);
+  ASSERT_EQ(multi->templateDabsPaths.size(), 39u);
+  EXPECT_FALSE(multi->templateDabsPaths[8].empty());
+  EXPECT_FALSE(multi->templateDabsPaths[18].empty());
+  EXPECT_TRUE(multi->templateDabsPaths[9].empty());
+  ASSERT_TRUE(multi->SwatchPixmap);
+  EXPECT_EQ(multi->SwatchPixmap->width, 50);
+  EXPECT_EQ(multi->SwatchPixmapSelected->ReadPixel(25, 45) >> 24, 255u);
+  ASSERT_TRUE(multi->SizeSelectorMaxPixmap);
+  EXPECT_LE(multi->SizeSelectorMaxPixmap->width, 36);
+  multi->LoadDataDabs();
+  EXPECT_EQ(multi->TemplateDabs[38]->size, 38);
+  EXPECT_GT(GetBrushDataMemoryUsage(), 0);
+  EXPECT_EQ(GetBrushDataFromSets("dot", 0)->ParentSet, set.get());
+  EXPECT_EQ(GetBrushDataFromSets("nope", 0), nullptr);
+  EXPECT_THROW(GetBrushDataFromSets("nope", 1), TRuntimeError);
+  EXPECT_EQ(set->AutoRenameBrushDataIfDuplicateName("dot"), "dot_brn2");
+  EXPECT_EQ(set->AutoRenameBrushDataIfDuplicateName("fresh"), "fresh");
+}
+
+TEST_F(BrushToolsTest, PresetsWriteAndReadBack) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  GetBrushDataFromSets("dot", 1)->LoadDataDabs();
+  brush->Make("ink", GetBrushDataFromSets("dot", 1));
+  brush->kind = 1;
+  brush->opacityDefault = 0.37;
+  brush->sizeJitter = 0.25;
+  brush->angle = 33.9;
+  brush->liftBackgroundColor = 0.5;
+  brush->listOrder = 4;
+  ASSERT_EQ(brush->SaveParameters(nullptr), 1);
+  auto eraser = std::make_shared<TEraserTool>();
+  eraser->Make("rub", GetBrushDataFromSets("wide", 1));
+  ASSERT_EQ(eraser->SaveParameters(nullptr), 1);
+  TStreamRef file = OpenReadStream(eraser->PresetPath());
+  std::string text;
+  while (!file->Eof()) text += file->ReadLine() + "\n";
+  EXPECT_EQ(text.find("kind("), std::string::npos);
+  EXPECT_EQ(text.find("liftBackgroundColor"), std::string::npos);
+  EXPECT_NE(text.find("bitmap:basic_QRK/wide"), std::string::npos);
+
+  // A brush file read into an eraser object accepts the brush-only lines.
+  auto back = std::make_shared<TEraserTool>();
+  back->name = "ink";
+  back->LoadParameters(nullptr);
+  EXPECT_EQ(back->kind, 1);
+  EXPECT_DOUBLE_EQ(back->opacityDefault, 0.37);
+  EXPECT_DOUBLE_EQ(back->sizeJitter, 0.25);
+  EXPECT_EQ(back->angle, 33);
+  EXPECT_DOUBLE_EQ(back->liftBackgroundColor, 0.5);
+  EXPECT_EQ(back->listOrder, 4);
+  EXPECT_EQ(back->BrushData->name, "dot");
+  EXPECT_EQ(back->sizeDefault, 100);
+
+  WriteText(GameCustom->pathPresetsTools + "lost.txt",
+            "brush\r\nbitmap:gone_QRK/nothing\r\nsize:7\r\n");
+  auto lost = std::make_shared<TBrushTool>();
+  lost->name = "lost";
+  lost->LoadParameters(nullptr);
+  EXPECT_EQ(lost->BrushData, BrushDataSets.front()->List.front());
+  EXPECT_EQ(lost->sizeDefault, 7);
+  WriteText(GameCustom->pathPresetsTools + "odd.txt", "swatches\r\nsize:9\r\n");
+  auto odd = std::make_shared<TBrushTool>();
+  odd->name = "odd";
+  odd->LoadParameters(nullptr);
+  EXPECT_EQ(odd->sizeDefault, 10);
+}
+
+TEST_F(BrushToolsTest, DabSizeOpacityAndSpacing) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  brush->Make("b", GetBrushDataFromSets("dot", 1));
+  brush->BrushData->LoadDataDabs();
+  brush->sizeFromPressure = 1;
+  brush->minSizeScale = 0.25;
+  brush->sizeDefault = 40;
+  UseBrushSpacingMinFactor = 0;
+  auto dab = brush->GetBrushDab(Sample(5, 5, 0.0), 1);
+  EXPECT_DOUBLE_EQ(dab->size, 10);
+  EXPECT_DOUBLE_EQ(brush->distToNextDab, 1);
+  brush->minSizeScale = 0;
+  dab = brush->GetBrushDab(Sample(5, 5, 0.0), 1);
+  EXPECT_EQ(dab->Pixmap, EmptyDabPixmap);
+  brush->sizeFromPressure = 0;
+  brush->sizeDefault = 1;
+  dab = brush->GetBrushDab(Sample(5, 5, 1.0), 0.5);
+  EXPECT_DOUBLE_EQ(dab->opacity, 0.5);
+  UseBrushSpacingMinFactor = 1;
+  brush->sizeDefault = 400;
+  brush->FixedSizeDabPixmap = nullptr;  // a new stroke
+  dab = brush->GetBrushDab(Sample(5, 5, 1.0), 1);
+  EXPECT_DOUBLE_EQ(brush->distToNextDab, 37);
+  EXPECT_EQ(dab->Pixmap, brush->FixedSizeDabPixmap);
+  EXPECT_EQ(dab->Pixmap->width, 402);
+  brush->sizeDefault = 20;
+  brush->FixedSizeDabPixmap = nullptr;
+  dab = brush->GetBrushDab(Sample(5.25, 5.5, 1.0), 1);
+  EXPECT_EQ(dab->Pixmap->width, 22);
+}
+
+TEST_F(BrushToolsTest, StrokeSetUpChoosesOperationCurveAndSeed) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  brush->Make("b", GetBrushDataFromSets("dot", 1));
+  brush->BrushData->LoadDataDabs();
+  brush->sizeJitter = 0.5;
+  brush->angleJitter = 0.3;
+  TSuperBitmapLayer layer;
+  auto black = std::make_shared<TColor>(TColor::Create(0, 0, 0, 1.0f));
+  auto clear = std::make_shared<TColor>(TColor::Create(0, 0, 0, 0.0f));
+  Digitazer = std::make_shared<TDigitazer>();
+  layer.InitStroke(brush, black, 0);
+  EXPECT_EQ(layer.operation, 1);
+  EXPECT_EQ(StrokeAlphaCurve, LinearAlphaCurve);
+  layer.InitStroke(brush, clear, 0);
+  EXPECT_EQ(layer.operation, 2);
+  SplineBrushTool = brush;
+  layer.InitStroke(brush, clear, 0);
+  EXPECT_EQ(layer.operation, 1);
+  SplineBrushTool = nullptr;
+  Digitazer->cursor = 2;
+  layer.InitStroke(brush, black, 0);
+  EXPECT_EQ(layer.operation, 2);
+  Digitazer->cursor = 1;
+  brush->BrushData->gammaSharpen = 1;
+  layer.InitStroke(brush, black, 0);
+  EXPECT_EQ(StrokeAlphaCurve, SmoothAlphaCurve);
+  brush->oneTone = 1;
+  layer.InitStroke(brush, black, 0);
+  EXPECT_EQ(StrokeAlphaCurve, StepAlphaCurve);
+
+  StrokeRandomSeed = 12345;
+  std::vector<double> first, second;
+  layer.InitStroke(brush, black, 0);
+  for (int i = 0; i < 5; i++) first.push_back(brush->GetBrushDab(Sample(9, 9, 1), 1)->size);
+  Rnd();
+  layer.InitStroke(brush, black, 0);
+  for (int i = 0; i < 5; i++) second.push_back(brush->GetBrushDab(Sample(9, 9, 1), 1)->size);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first[0], first[1]);
+}
+
+TEST_F(BrushToolsTest, PenStateFollowsTheTablet) {
+  int32_t buttons = 0;
+  float pressure = 0.4f;
+  int32_t connected = 0;
+  TabletCalls.Open = [&](int32_t) { return connected; };
+  TabletCalls.GetButtons = [&] { return buttons; };
+  TabletCalls.GetCursor = [] { return 2; };
+  TabletCalls.GetNormalPressure = [&] { return pressure; };
+  TDigitazer mouse;
+  mouse.SetPositionAndSpeed(3, 4);
+  mouse.SetPressure();
+  EXPECT_EQ(mouse.pressure, 1);
+  EXPECT_EQ(mouse.speed, 5);
+  EXPECT_EQ(mouse.cursor, 1);
+
+  connected = 1;
+  TDigitazer pen;
+  EXPECT_EQ(pen.tabletConnected, 1);
+  buttons = 2;  // a side button only: full pressure
+  pen.SetPressure();
+  EXPECT_EQ(pen.pressure, 1);
+  EXPECT_EQ(pen.cursor, 1);
+  buttons = 1;
+  pen.SetPositionAndSpeed(6, 8);
+  pen.SetPressure();
+  EXPECT_FLOAT_EQ(pen.pressure, 0.4f);
+  EXPECT_EQ(pen.cursor, 2);
+  pressure = 0;
+  buttons = 0;
+  pen.SetPressure();
+  EXPECT_EQ(pen.pressure, 0);
+  EXPECT_EQ(pen.speed, 0);
+}
+
+TEST(PixelHelpers, SubpixelShiftMatchesTheFixedPointTwin) {
+  DebugLinesOff = 1;
+  InitDocumentTestModules();
+  TPixmapRef src = TPixmap::Create(9, 7, PF_A8);
+  for (int32_t y = 0; y < 7; y++)
+    for (int32_t x = 0; x < 9; x++)
+      *src->PixelPtr(x, y) = static_cast<uint8_t>((x * 53 + y * 91) & 0xFF);
+  double fx = 0.3, fy = 0.7;
+  double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  TPixmapRef out = ShiftAlphaPixmapSubpixel(src, w[0], w[1], w[2], w[3], nullptr);
+  TPixmapRef asInt = AntialiasAlphaPixmapInt(src, w[0], w[1], w[2], w[3], nullptr);
+  for (int32_t y = 0; y < 7; y++)
+    for (int32_t x = 0; x < 9; x++) {
+      int64_t expect = 0;
+      if (x > 0 && y > 0) {
+        int64_t W[4];
+        for (int i = 0; i < 4; i++) W[i] = static_cast<int64_t>(w[i] * 65536);
+        expect = std::min<int64_t>(
+            255, (W[0] * *src->PixelPtr(x, y) + W[1] * *src->PixelPtr(x - 1, y) +
+                  W[2] * *src->PixelPtr(x, y - 1) + W[3] * *src->PixelPtr(x - 1, y - 1)) >>
+                     16);
+      }
+      ASSERT_EQ(*out->PixelPtr(x, y), expect) << x << "," << y;
+      ASSERT_EQ(*asInt->PixelPtr(x, y), expect);
+    }
+  TPixmapRef same = AntialiasAlphaPixmap(src, 1, 0, 0, 0);
+  EXPECT_EQ(*same->PixelPtr(0, 3), 0);
+  EXPECT_EQ(*same->PixelPtr(4, 3), *src->PixelPtr(4, 3));
+  TPixmapRef rgba = TPixmap::Create(4, 4, PF_RGBA8888);
+  EXPECT_THROW(ShiftAlphaPixmapSubpixel(rgba, 1, 0, 0, 0, nullptr), TRuntimeError);
+}
+
+TEST(PixelHelpers, PadFitAndGreyToAlpha) {
+  InitDocumentTestModules();
+  TPixmapRef p = TPixmap::Create(10, 4, PF_RGBA8888);
+  p->ClearPixels(0xFF0000FFu);
+  TPixmapRef square = PadPixmapSquare(p);
+  EXPECT_EQ(square->width, 12);
+  EXPECT_EQ(square->height, 12);
+  EXPECT_EQ(square->ReadPixel(1, 4), 0xFF0000FFu);
+  EXPECT_EQ(square->ReadPixel(0, 4), 0u);
+  EXPECT_EQ(square->ReadPixel(1, 3), 0u);
+  TPixmapRef wide = TPixmap::Create(100, 50, PF_RGBA8888);
+  wide->ClearPixels(0);
+  EXPECT_EQ(ScaleRGBAPixmapToFit(wide, 200, 200), wide);
+  TPixmapRef fitted = ScaleRGBAPixmapToFit(wide, 50, 50);
+  EXPECT_EQ(fitted->width, 50);
+  EXPECT_EQ(fitted->height, 25);
+  TPixmapRef rgb = TPixmap::Create(3, 2, PF_RGB888);
+  rgb->ClearPixels(0x00000010u);
+  TPixmapRef alpha = InvertGreyToAlpha(rgb, nullptr);
+  EXPECT_EQ(*alpha->PixelPtr(2, 1), 255 - 0x10);
+  TPixmapRef mask = TPixmap::Create(10, 4, PF_A8);
+  mask->ClearPixels(100);
+  TPixmapRef sub = SubtractAlphaPixmap(p, mask, 0.5, nullptr);
+  EXPECT_EQ(sub->ReadPixel(3, 3), 0xCD0000FFu);
+}
+
+TEST(PixelHelpers, PixelBrushAndRoundDabs) {
+  InitDocumentTestModules();
+  auto pixel = MakePixelBrushData();
+  EXPECT_EQ(pixel->name, "pixel_brush");
+  ASSERT_EQ(pixel->TemplateDabs.size(), 1u);
+  EXPECT_EQ(pixel->TemplateDabs[0]->size, 1.0);
+  EXPECT_EQ(*pixel->TemplateDabs[0]->Pixmap->PixelPtr(1, 1), 255);
+  EXPECT_EQ(*pixel->TemplateDabs[0]->Pixmap->PixelPtr(0, 1), 0);
+
+  auto round = std::make_shared<TBrushData>();
+  TPixmapRef solid = TPixmap::Create(22, 22, PF_A8);
+  solid->ClearPixels(255);
+  round->AddTemplateDab(solid, 20);
+  TRoundDabConstructor constructor;
+  constructor.Make(round, 50);
+  EXPECT_EQ(constructor.OriginalEditingDab, round->TemplateDabs[20]);
+  auto copy = round->Copy(1);
+  copy->opacityRange = 0.5;
+  constructor.SetBrushData(copy);
+  constructor.ModifyBrushData();
+  const TPixmapRef& soft = copy->TemplateDabs[20]->Pixmap;
+  EXPECT_EQ(*soft->PixelPtr(11, 11), 255);  // inside the hard core
+  EXPECT_LT(*soft->PixelPtr(11, 1), 255);   // soft edge
+  EXPECT_EQ(*soft->PixelPtr(0, 0), 0);      // outside the circle
+  EXPECT_EQ(*solid->PixelPtr(0, 0), 255);   // the original is untouched
+}
+
+TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
+  LoadBrushDataSets();
+  auto basic = GetBrushDataSetForName("basic_QRK", 1);
+  auto second = GetBrushDataSetForName("second_QRK", 1);
+  TPixmapRef image = TPixmap::Create(30, 20, PF_RGBA8888);
+  image->ClearPixels(0);
+  for (int32_t y = 5; y < 15; y++)
+    for (int32_t x = 10; x < 14; x++) image->WritePixel(x, y, 0x800000FFu);
+  auto added = basic->AddBrushDataFromPixmap(image, "../dot");
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->name, "dot_brn2");
+  EXPECT_EQ(added->listOrder, 99999);
+  int32_t w, h;
+  ASSERT_TRUE(ReadImageSize(basic->FolderPath() + "dot_brn2.png", w, h));
+  EXPECT_EQ(w, 12);  // the 4 x 10 content centred in a square 2 pixels larger
+  EXPECT_EQ(h, 12);
+  EXPECT_EQ(basic->AddBrushDataFromPixmap(TPixmap::Create(2, 9, PF_RGBA8888), "tiny"), nullptr);
+
+  auto preset = std::make_shared<TBrushTool>();
+  preset->Make("uses", added);
+  BrushPresets.push_back(preset);
+  ASSERT_TRUE(second->AddBrushDataFromOtherSet(added));
+  EXPECT_EQ(added->ParentSet, second.get());
+  EXPECT_EQ(FileType(second->FolderPath() + "dot_brn2.png"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot_brn2.png"), FILETYPE_NONE);
+  TStreamRef file = OpenReadStream(preset->PresetPath());
+  ASSERT_TRUE(file);
+  file->ReadLine();
+  file->ReadLine();
+  EXPECT_EQ(file->ReadLine(), "bitmap:second_QRK/dot_brn2");
+  file->Close();
+
+  auto multi = basic->GetBrushDataByName("multi");
+  auto dot = basic->GetBrushDataByName("dot");
+  basic->SwapBrushData(multi.get(), dot.get());
+  EXPECT_EQ(basic->List.front(), dot);
+  TStreamRef order = OpenReadStream(basic->FolderPath() + "listorder.txt");
+  EXPECT_EQ(order->ReadLine(), "dot");
+  order->Close();
+
+  multi->name = "../second_QRK/dot";  // a crafted name never leaves its own set folder
+  basic->DeleteBrushDataFromSystem(multi);
+  EXPECT_EQ(FileType(second->FolderPath() + "dot.png"), FILETYPE_FILE);
+  basic->DeleteBrushDataFromSystem(dot);
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_NONE);
+  EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "wide");
+}
+
+TEST(PixelHelpers, DrawColourFromAPackedColour) {
+  SetDrawColorInt(static_cast<int32_t>(0x80332211u));
+  int r, g, b;
+  GetDrawColor(r, g, b);
+  EXPECT_EQ(r, 0x11);
+  EXPECT_EQ(g, 0x22);
+  EXPECT_EQ(b, 0x33);
+}
+
+TEST_F(BrushToolsTest, PreviewAndPointerPixmaps) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  brush->Make("b", GetBrushDataFromSets("dot", 1));
+  brush->BrushData->LoadDataDabs();
+  brush->sizeDefault = 30;
+  brush->opacityDefault = 0.5;
+  brush->oneTone = 1;
+  TPixmapRef preview = MakeBrushPreviewPixmap(*brush, 20, nullptr);
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->format, PF_RGBA8888);
+  EXPECT_EQ(preview->width, 22);
+  // One tone, black, at half opacity as the raster engine scales a full byte.
+  TPixmapRef full = TPixmap::Create(1, 1, PF_A8);
+  full->ClearPixels(255);
+  uint32_t half = ConvertPixmapAlphaToRGBAScaled(nullptr, full, 0xFF000000u, 0.5)->ReadPixel(0, 0);
+  EXPECT_EQ(preview->ReadPixel(11, 11), half);
+  EXPECT_EQ(half & 0x00FFFFFFu, 0u);
+  TPixmapRef pointer = MakeBrushPointerPixmap(*brush, 2.0);
+  EXPECT_EQ(pointer->format, PF_A8);
+  EXPECT_EQ(pointer->width, 62);
+}
+
+TEST(SwatchLabel, TextRendersInTheInterfaceFont) {
+  TImageFontRef font = TImageFont::Load("incbin::data/fonts/verdana.ttf", 12, 0);
+  ASSERT_TRUE(font);
+  TPixmapRef label = RenderTextToPixmap("var", font, 0xFF000000u);
+  EXPECT_EQ(label->width, font->TextWidth("var"));
+  EXPECT_EQ(label->height, font->Height());
+  int32_t inked = 0;
+  for (int32_t y = 0; y < label->height; y++)
+    for (int32_t x = 0; x < label->width; x++) {
+      uint32_t v = label->ReadPixel(x, y);
+      EXPECT_EQ(v & 0x00FFFFFFu, 0u);
+      inked += (v >> 24) > 128;
+    }
+  EXPECT_GT(inked, 10);
+  TPixmapRef blank = RenderTextToPixmap("100", nullptr, 0xFF000000u);
+  EXPECT_EQ(blank->width, 18);
+}

@@ -1,0 +1,34 @@
+#include "tools/digitizer.h"
+
+#include <cmath>
+
+#include "tools/tablet_calls.h"
+
+std::shared_ptr<TDigitazer> Digitazer;
+
+TDigitazer::TDigitazer() {
+  InitTabletModule();
+  tabletConnected = TabletCalls.Open(0);
+}
+
+void TDigitazer::SetPositionAndSpeed(int32_t px, int32_t py) {
+  speed = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
+  x = px;
+  y = py;
+}
+
+void TDigitazer::SetPressure() {
+  if (tabletConnected != 1) {
+    pressure = 1;
+  } else {
+    cursor = TabletCalls.GetCursor();
+    if (TabletCalls.GetButtons() == 1) penActive = 1;
+    if (penActive == 1) {
+      pressure = TabletCalls.GetNormalPressure();
+    } else {
+      pressure = 1;
+      cursor = 1;
+    }
+  }
+  if (pressure == 0) speed = 0;
+}

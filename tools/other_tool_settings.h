@@ -1,0 +1,33 @@
+// The settings objects of the bitmap tools other than the brushes, as far as
+// the tools module's initialiser makes them. Their fields and preset files
+// come with the tools that use them.
+#pragma once
+
+#include <memory>
+
+#include "tools/tool_settings.h"
+
+class TBucketTool : public TTool {};
+class TGradientTool : public TTool {};
+class TEyeDropperTool : public TTool {};
+class TLassoTool : public TTool {};
+class TMagicWandTool : public TTool {};
+class TBitmapTransformTool : public TTool {};
+
+// A named list of colours; the "dynamic" one collects recently used colours.
+class TSwatchesSet : public TListItem {
+ public:
+  TSwatchesSet* Make(const std::string& setName) {
+    name = setName;
+    return this;
+  }
+};
+
+extern std::shared_ptr<TBucketTool> BucketToolSettings;
+extern std::shared_ptr<TGradientTool> GradientToolSettings;
+extern std::shared_ptr<TEyeDropperTool> EyeDropperToolSettings;
+extern std::shared_ptr<TLassoTool> LassoToolSettings;
+extern std::shared_ptr<TMagicWandTool> MagicWandToolSettings;
+extern std::shared_ptr<TBitmapTransformTool> BitmapTransformToolSettings;
+extern std::shared_ptr<TSwatchesSet> DynamicSwatchesSet;
+extern std::list<std::shared_ptr<TSwatchesSet>> SwatchesSets;
