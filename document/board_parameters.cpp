@@ -264,7 +264,7 @@ int32_t TBoardParameters::LoadParameters(TStream* stream) {
   }
   for (const TPresetEntry& e : ReadPresetEntries(*stream)) {
     const std::string& k = e.key;
-    int32_t v = PresetTextToInt(e.value);
+    int32_t v = TextToInt(e.value);
     if (k == "dpi(300,350,400,450,500,550,600)")
       dpi = v;
     else if (k == "unit(0-pixel,1-cm,2-inch)")

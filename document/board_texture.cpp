@@ -199,9 +199,9 @@ int32_t TBoardTexture::LoadParameters(TStream* stream) {
     if (e.key == "active") {
       if (HasTextureNamed(e.value)) activeName = e.value;
     } else if (e.key == "scale") {
-      scale = PresetTextToInt(e.value) / 100.0;
+      scale = TextToInt(e.value) / 100.0;
     } else if (e.key == "intensity") {
-      intensity = PresetTextToInt(e.value) / 100.0;
+      intensity = TextToInt(e.value) / 100.0;
     } else if (e.key == "img") {
       for (auto& t : TextureNames)
         if (t->name == e.value) t->listOrder = imgLines;

@@ -1,53 +1,6 @@
 #include "document/preset_text.h"
 
-#include <limits>
-
 #include "platform/files.h"
-
-int32_t PresetTextToInt(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) i++;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    i++;
-  } else if (i < text.size() && text[i] == '%') {
-    base = 2;
-    i++;
-  }
-  uint32_t wrapped = 0;
-  int64_t decimal = 0;
-  for (; i < text.size(); i++) {
-    char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      break;
-    }
-    if (digit >= base) break;
-    if (base == 10) {
-      // Saturate instead of overflowing; the sign is applied at the end.
-      decimal = std::min<int64_t>(decimal * 10 + digit, int64_t{1} << 32);
-    } else {
-      wrapped = wrapped * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
-    }
-  }
-  if (base != 10) {
-    uint32_t value = negative ? 0u - wrapped : wrapped;
-    return static_cast<int32_t>(value);
-  }
-  int64_t value = negative ? -decimal : decimal;
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
 
 void SplitPresetLine(const std::string& line, std::string& key, std::string& value) {
   size_t colon = line.find(':');

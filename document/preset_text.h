@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text_format.h"
 #include "platform/stream.h"
 
 inline constexpr const char* PresetFileExtension = ".txt";
 inline constexpr const char* PresetDashes = "-----------------------------";
 
-// The lenient integer reading of preset values: leading blanks skipped, an
-// optional sign, "$" hexadecimal or "%" binary, digits up to the first other
-// character; nothing readable gives 0. Hexadecimal and binary values wrap to
-// 32 bits ("$FFxxxxxx" is a negative packed colour); decimal ones saturate.
-int32_t PresetTextToInt(const std::string& text);
+// Preset values are read with the program's one lenient integer conversion.
+// Kept as a name for the callers that still use it.
+inline int32_t PresetTextToInt(const std::string& text) {
+  return TextToInt(text);
+}
 
 // "key:value" split at the first ':'; a line without one gives an empty key.
 void SplitPresetLine(const std::string& line, std::string& key, std::string& value);

@@ -1,7 +1,9 @@
 #include "foundation/text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -104,7 +106,10 @@ int32_t TextToInt(std::string_view text) {
     base = 2;
     ++i;
   }
+  // "$" and "%" values wrap to 32 bits, so "$FF..." is a negative packed
+  // colour; a decimal value saturates instead of coming back with another sign.
   uint32_t value = 0;
+  int64_t decimal = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     uint32_t digit;
@@ -118,7 +123,15 @@ int32_t TextToInt(std::string_view text) {
       break;
     }
     if (digit >= base) break;
-    value = value * base + digit;
+    if (base == 10) {
+      decimal = std::min<int64_t>(decimal * 10 + digit, int64_t{1} << 32);
+    } else {
+      value = value * base + digit;
+    }
+  }
+  if (base == 10) {
+    const int64_t signedValue = negative ? -decimal : decimal;
+    return static_cast<int32_t>(std::clamp<int64_t>(signedValue, INT32_MIN, INT32_MAX));
   }
   if (negative) value = 0u - value;
   return static_cast<int32_t>(value);

@@ -29,7 +29,9 @@ std::string IntText(int64_t x);
 
 // Reads an integer the way settings and ini values are read: leading blanks
 // skipped, an optional sign, "$" for base 16 or "%" for base 2, then digits up
-// to the first other character; nothing readable gives 0. Wraps to 32 bits.
+// to the first other character; nothing readable gives 0. "$" and "%" values
+// wrap to 32 bits ("$FFxxxxxx" is a negative packed colour); decimal values
+// saturate at the int32 limits.
 int32_t TextToInt(std::string_view text);
 // Leading blanks skipped, an optional sign, then a decimal number with an
 // optional exponent up to the first other character; nothing readable gives 0.

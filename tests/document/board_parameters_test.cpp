@@ -39,7 +39,7 @@ TEST(PresetText, LenientIntegers) {
                {"-99999999999", INT32_MIN},
                {"$1FFFFFFFF", -1},
                {"-$10", -16}};
-  for (const auto& c : cases) EXPECT_EQ(PresetTextToInt(c.text), c.value) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
 }
 
 TEST(PresetText, SafeFileNames) {

@@ -48,7 +48,15 @@ TEST(TextFormat, TextToIntReadsSettingsValues) {
   };
   const Case cases[] = {{"42", 42},   {"  -17x", -17}, {"+5", 5},        {"$ff", 255},
                         {"%101", 5},  {"-$10", -16},   {"abc", 0},       {"", 0},
-                        {"12.9", 12}, {"$", 0},        {"4294967297", 1}};
+                        {"12.9", 12}, {"$", 0},
+                        // Decimal values saturate; "$" and "%" ones wrap to 32 bits.
+                        {"4294967297", INT32_MAX},
+                        {"-99999999999", INT32_MIN},
+                        {"2147483647", INT32_MAX},
+                        {"-2147483648", INT32_MIN},
+                        {"$FF0000FF", -16776961},
+                        {"$1FFFFFFFF", -1},
+                        {"%100000000000000000000000000000001", 1}};
   for (const Case& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
 }
 
