@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/application_buffers.h"
+#include "document/document_module.h"
 #include "document/saved_bitmap.h"
 #include "document/undo_manager.h"
 #include "foundation/run_log.h"
@@ -18,6 +19,5 @@ inline void InitDocumentTestModules() {
   InitPixmapOperations();
   InitStrokeAlphaCurves();
   MakeApplicationBuffers();
-  InitBitmapCodecGlobals();
-  InitUndoGlobals();
+  InitDocumentModule();
 }
