@@ -208,14 +208,17 @@ int32_t TSelection::Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPa
   int32_t bottom = std::max(y + MPixmap->height - 1, py + mask->height - 1);
   TPixmapRef work = ArenaA8(right - left + 1, bottom - top + 1);
   work->ClearPixels(0);
+  CoverCopy(*work, left, top, *MPixmap, x, y);
+  // The old soft edge is hardened in the copy, since the union is softened
+  // again; the live mask stays as it is, because the undo record made in
+  // Set may still have to take it as the state before this change.
   if (antialias == 1) {
-    for (int32_t v = 0; v < MPixmap->height; v++) {
-      uint8_t* row = MPixmap->PixelPtr(0, v);
-      for (int32_t u = 0; u < MPixmap->width; u++)
+    for (int32_t v = 0; v < work->height; v++) {
+      uint8_t* row = work->PixelPtr(0, v);
+      for (int32_t u = 0; u < work->width; u++)
         if (row[u]) row[u] = 255;
     }
   }
-  CoverCopy(*work, left, top, *MPixmap, x, y);
   for (int32_t v = 0; v < mask->height; v++) {
     const uint8_t* src = mask->PixelPtr(0, v);
     uint8_t* dst = work->PixelPtr(px - left, py - top + v);
@@ -227,10 +230,14 @@ int32_t TSelection::Add(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPa
 int32_t TSelection::Subtract(const TPixmapRef& mask, int32_t px, int32_t py, TSuperPanel* panel,
                              int32_t antialias) {
   if (!MPixmap || !mask || !mask->pixels) return 0;
-  for (int32_t v = 0; v < MPixmap->height; v++) {
-    uint8_t* row = MPixmap->PixelPtr(0, v);
+  // Worked on a copy: the live mask may still be recorded by Set as the
+  // state before this change.
+  TPixmapRef work = ArenaA8(MPixmap->width, MPixmap->height);
+  CoverCopy(*work, 0, 0, *MPixmap, 0, 0);
+  for (int32_t v = 0; v < work->height; v++) {
+    uint8_t* row = work->PixelPtr(0, v);
     int32_t my = y + v - py;
-    for (int32_t u = 0; u < MPixmap->width; u++) {
+    for (int32_t u = 0; u < work->width; u++) {
       int32_t mx = x + u - px;
       if (mx >= 0 && my >= 0 && mx < mask->width && my < mask->height &&
           *mask->PixelPtr(mx, my) == 255)
@@ -239,17 +246,17 @@ int32_t TSelection::Subtract(const TPixmapRef& mask, int32_t px, int32_t py, TSu
     }
   }
   int32_t x0, x1, y0, y1;
-  if (!NonZeroBox(*MPixmap, x0, x1, y0, y1)) return Set(nullptr, x, y, panel, antialias, 1);
+  if (!NonZeroBox(*work, x0, x1, y0, y1)) return Set(nullptr, x, y, panel, antialias, 1);
   int32_t cx = std::max(x0 - 1, 0), cy = std::max(y0 - 1, 0);
-  TPixmapRef cropped = CropPixmapToRect(MPixmap, x0 - 1, x1 + 1, y0 - 1, y1 + 1);
+  TPixmapRef cropped = CropPixmapToRect(work, x0 - 1, x1 + 1, y0 - 1, y1 + 1);
   return Set(cropped, x + cx, y + cy, panel, antialias, 1);
 }
 
 int32_t TSelection::SelectAllBitmapArea(TSuperPanel* panel) {
   if (!panel) return 0;
-  Reset();
   if (!TransformBuffer) MakeApplicationBuffers();
-  TransformBuffer->ResetPosition();
+  // The work pixmap follows the current selection in the arena, which stays
+  // in place until Set has recorded it for undo.
   TPixmapRef work = ArenaA8(panel->nTilesX * T + 2, panel->nTilesY * T + 2);
   FillApixmapInsideBorder(work);
   return Set(work, -1, -1, panel, 0, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "document/change_selection_record.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
@@ -152,4 +154,34 @@ TEST_F(SelectionTest, AddAndSubtractCombine) {
   // Hardening before the union: the old 128 edge becomes 255.
   Selection->Add(Mask(4, 4, 0), 0, 0, panel.get(), 1);
   EXPECT_GT(Value(3, 3), 200);
+}
+
+// When something else was recorded since the selection was set, Set's
+// before-record is made from the live mask: Add, Subtract and Select All must
+// not have changed it yet, or undo brings back a mask the user never had.
+TEST_F(SelectionTest, UndoAfterOtherChangesRestoresTheMaskAsItWas) {
+  TPixmapRef hard = Mask(16, 16, 0);
+  for (int32_t y = 4; y < 12; y++)
+    for (int32_t x = 4; x < 12; x++) *hard->PixelPtr(x, y) = 255;
+  struct TCase {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"add", [&] { Selection->Add(Mask(8, 8, 255), 30, 30, panel.get(), 1); }},
+      {"subtract", [&] { Selection->Subtract(Mask(16, 6, 255), 10, 10, panel.get(), 1); }},
+      {"select all", [&] { Selection->SelectAllBitmapArea(panel.get()); }},
+  };
+  for (const TCase& c : cases) {
+    UndoManager->Reset();
+    Selection->Set(hard, 10, 10, panel.get(), 1, 1);
+    TPixmapRef before = Selection->MPixmap->Copy();
+    UndoManager->AddStoredState(std::make_shared<TUndoState>());  // a stroke, say
+    c.change();
+    UndoManager->Undo();
+    ASSERT_TRUE(Selection->MPixmap) << c.name;
+    EXPECT_EQ(Selection->x, 10) << c.name;
+    for (int32_t y = 0; y < 16; y++)
+      for (int32_t x = 0; x < 16; x++)
+        ASSERT_EQ(Value(10 + x, 10 + y), *before->PixelPtr(x, y)) << c.name << " " << x << "," << y;
+  }
 }
