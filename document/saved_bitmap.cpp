@@ -35,9 +35,11 @@ int32_t Bpp(int32_t format) {
 }
 
 bool Savable(const TPixmap& p) {
+  // The same limits the reader applies, pitch included: a window into a very
+  // wide pixmap would otherwise be written as a record no reader takes back.
   return p.pixels && (p.format == PF_A8 || p.format == PF_RGBA8888) && p.width > 0 &&
          p.height > 0 && p.width <= MaxSavedBitmapWidth && p.height <= MaxSavedBitmapHeight &&
-         p.pitch >= p.width * Bpp(p.format);
+         p.pitch >= p.width * Bpp(p.format) && p.pitch <= MaxSavedBitmapPitch;
 }
 
 // Writes the row table placeholder, then each coded row; patches the table.
@@ -85,7 +87,7 @@ int32_t TSDbitmap::LoadHeader(TChunkReader& reader) {
     return reader.Fail("Format error:" + std::to_string(format));
   // Rows shorter than their pixels would make every row land in the wrong
   // place; rows far longer than a pixmap row are not something we write.
-  if (pitch < width * Bpp(format) || pitch > MaxSavedBitmapWidth * 4) {
+  if (pitch < width * Bpp(format) || pitch > MaxSavedBitmapPitch) {
     return reader.Fail("Bitmap pitch error:" + std::to_string(pitch));
   }
   if (!reader.Short(v)) return -1;

@@ -21,6 +21,8 @@ class TPixmapBuffer;
 
 inline constexpr int32_t MaxSavedBitmapWidth = 8192;
 inline constexpr int32_t MaxSavedBitmapHeight = 8192;
+// Bytes per stored row: a full-width RGBA row.
+inline constexpr int32_t MaxSavedBitmapPitch = MaxSavedBitmapWidth * 4;
 
 extern TBankRef RowLengthBuffer;
 extern TBankRef RowDataBuffer;

@@ -153,6 +153,14 @@ TEST_F(SavedBitmapTest, WindowedPixmapKeepsItsRows) {
   TSDbitmap back;
   ASSERT_TRUE(back.Load(reader, {}));
   EXPECT_TRUE(SamePixels(*window, *back.Pixmap));
+  // A window whose rows are longer than any record may hold is refused by
+  // the writer too, instead of being written as a record that cannot load.
+  TPixmapRef wide = TPixmap::Create(MaxSavedBitmapPitch + 4, 2, PF_A8);
+  ASSERT_TRUE(wide->pixels);
+  TPixmapRef narrow = wide->Window(0, 0, 8, 2);
+  auto refused = std::make_shared<TMemoryStream>();
+  EXPECT_FALSE(TSDbitmap().SaveRLE(*refused, *narrow, 0, 0));
+  EXPECT_FALSE(TSDbitmap().SaveUncompressed(*refused, *narrow, 0, 0));
 }
 
 namespace {
