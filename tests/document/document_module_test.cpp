@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "document/document_test_setup.h"
 #include "document/element_base.h"
 #include "document/saved_bitmap.h"
 #include "document/undo_manager.h"
-#include "document/document_test_setup.h"
 
 TEST(DocumentModule, MakesItsGlobalsOnceAndKeepsThemOnALaterCall) {
   InitDocumentTestModules();

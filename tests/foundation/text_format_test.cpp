@@ -46,9 +46,16 @@ TEST(TextFormat, TextToIntReadsSettingsValues) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = {{"42", 42},   {"  -17x", -17}, {"+5", 5},        {"$ff", 255},
-                        {"%101", 5},  {"-$10", -16},   {"abc", 0},       {"", 0},
-                        {"12.9", 12}, {"$", 0},
+  const Case cases[] = {{"42", 42},
+                        {"  -17x", -17},
+                        {"+5", 5},
+                        {"$ff", 255},
+                        {"%101", 5},
+                        {"-$10", -16},
+                        {"abc", 0},
+                        {"", 0},
+                        {"12.9", 12},
+                        {"$", 0},
                         // Decimal values saturate; "$" and "%" ones wrap to 32 bits.
                         {"4294967297", INT32_MAX},
                         {"-99999999999", INT32_MIN},
