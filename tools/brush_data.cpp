@@ -11,6 +11,7 @@
 #include "platform/image_codecs.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/stroke_compositor.h"
+#include "tools/entry_name.h"
 #include "tools/pixel_helpers.h"
 #include "tools/tool_settings.h"
 #include "widgets/gui_font.h"
@@ -225,7 +226,8 @@ TBrushDataRef TBrushDataSet::AddBrushDataFromPixmap(const TPixmapRef& pixmap,
 }
 
 bool TBrushDataSet::AddBrushDataFromOtherSet(const TBrushDataRef& data) {
-  if (!data || !data->ParentSet || data->ParentSet == this) return false;
+  if (!data || !data->ParentSet || data->ParentSet == this || !PlainEntryName(data->name))
+    return false;
   TBrushDataSet* oldSet = data->ParentSet;
   std::string newName = AutoRenameBrushDataIfDuplicateName(data->name);
   std::string oldBase = oldSet->FolderPath() + data->name;
@@ -259,10 +261,13 @@ bool TBrushDataSet::AddBrushDataFromOtherSet(const TBrushDataRef& data) {
 
 void TBrushDataSet::DeleteBrushDataFromSystem(const TBrushDataRef& data) {
   if (!data) return;
+  bool own = std::any_of(List.begin(), List.end(),
+                         [&](const TBrushDataRef& d) { return d.get() == data.get(); });
   RemoveBrushData(data.get());
   SaveParameters(nullptr);
-  // Only inside this set's own folder, and only under the shape's own name.
-  std::string base = FolderPath() + SafeFileName(data->name);
+  // Only a shape of this set, inside this set's own folder, under its own name.
+  if (!own || !PlainEntryName(data->name)) return;
+  std::string base = FolderPath() + data->name;
   if (FileType(base + ".png") == FILETYPE_FILE) {
     DeleteFile(base + ".png");
   } else if (FileType(base) == FILETYPE_FOLDER) {

@@ -16,6 +16,7 @@
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
 #include "tools/brush_data.h"
+#include "tools/entry_name.h"
 #include "tools/other_tool_settings.h"
 #include "tools/pixel_helpers.h"
 #include "tools/tablet_calls.h"
@@ -42,7 +43,7 @@ int32_t TTool::LoadParameters(TStream*) {
 // ---- TSuperBrushTool ----
 
 std::string TSuperBrushTool::PresetPath() const {
-  return ToolPresetsFolder() + SafeFileName(name) + PresetFileExtension;
+  return ToolPresetsFolder() + EntryFileName(name) + PresetFileExtension;
 }
 
 TBrushTool* TBrushTool::Make(const std::string& presetName,

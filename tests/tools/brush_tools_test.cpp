@@ -402,9 +402,42 @@ TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
   multi->name = "../second_QRK/dot";  // a crafted name never leaves its own set folder
   basic->DeleteBrushDataFromSystem(multi);
   EXPECT_EQ(FileType(second->FolderPath() + "dot.png"), FILETYPE_FILE);
+  // Nor does a name that only a clean-up would turn into another shape's, nor a
+  // shape of another set that happens to share a name with one of this set.
+  auto wide = basic->GetBrushDataByName("wide");
+  wide->name = "do..t";
+  basic->DeleteBrushDataFromSystem(wide);
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(basic->FolderPath() + "wide.png"), FILETYPE_FILE);
+  basic->DeleteBrushDataFromSystem(second->GetBrushDataByName("dot"));
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(second->FolderPath() + "dot.png"), FILETYPE_FILE);
+  basic->AddBrushData(wide);
+  wide->name = "..";
+  EXPECT_FALSE(second->AddBrushDataFromOtherSet(wide));
+  EXPECT_EQ(wide->ParentSet, basic.get());
   basic->DeleteBrushDataFromSystem(dot);
   EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_NONE);
-  EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "wide");
+  EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "..");
+}
+
+TEST_F(BrushToolsTest, PresetFilesStayUnderTheirOwnNames) {
+  LoadBrushDataSets();
+  auto dotted = std::make_shared<TBrushTool>();
+  dotted->Make("a..b", GetBrushDataFromSets("dot", 1));  // as listed from "a..b.txt"
+  ASSERT_EQ(dotted->SaveParameters(nullptr), 1);
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "a..b.txt"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "ab.txt"), FILETYPE_NONE);
+
+  auto other = std::make_shared<TBrushTool>();
+  other->Make("other", GetBrushDataFromSets("dot", 1));
+  ASSERT_EQ(other->SaveParameters(nullptr), 1);
+  dotted->Rename("other");  // a rename never replaces another preset's file
+  EXPECT_EQ(dotted->name, "a..b");
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "a..b.txt"), FILETYPE_FILE);
+  dotted->Rename("../x/new");
+  EXPECT_EQ(dotted->name, "xnew");
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "xnew.txt"), FILETYPE_FILE);
 }
 
 TEST(PixelHelpers, DrawColourFromAPackedColour) {
