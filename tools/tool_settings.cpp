@@ -1,5 +1,6 @@
 #include "tools/tool_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application_buffers.h"
@@ -158,12 +159,12 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
       transparencyAdd = v;
     else if (k == "oneTone")
       oneTone = v;
-    else if (k == "size")
-      sizeDefault = v;
+    else if (k == "size")  // the values that size a dab stay in their ranges:
+      sizeDefault = std::clamp(v, 1, BrushMaxSize);  // a dab never outgrows its arenas
     else if (k == "opacity")
       opacityDefault = v / 100.0;
     else if (k == "minimum size")
-      minSizeScale = v / 100.0;
+      minSizeScale = std::clamp(v / 100.0, 0.0, 1.0);
     else if (k == "sizeFromPressure")
       sizeFromPressure = v;
     else if (k == "opacityFromPressure")
@@ -181,7 +182,7 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
     else if (k == "liftBackgroundColor")
       liftBackgroundColor = v / 100.0;
     else if (k == "sizeJitter")
-      sizeJitter = TextToDouble(e.value) / 100.0;
+      sizeJitter = std::clamp(TextToDouble(e.value) / 100.0, 0.0, 1.0);
     else if (k == "angleJitter")
       angleJitter = TextToDouble(e.value) / 100.0;
     else if (k == "positionJitter")

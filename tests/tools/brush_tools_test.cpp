@@ -159,6 +159,17 @@ TEST_F(BrushToolsTest, PresetsWriteAndReadBack) {
   lost->LoadParameters(nullptr);
   EXPECT_EQ(lost->BrushData, BrushDataSets.front()->List.front());
   EXPECT_EQ(lost->sizeDefault, 7);
+  // A hand-edited file cannot make a dab larger than the arenas hold.
+  WriteText(GameCustom->pathPresetsTools + "huge.txt",
+            "brush\r\nbitmap:basic_QRK/dot\r\nsize:2000000000\r\nminimum size:900000\r\n"
+            "sizeFromPressure:1\r\nsizeJitter:5000\r\n");
+  auto huge = std::make_shared<TBrushTool>();
+  huge->name = "huge";
+  huge->LoadParameters(nullptr);
+  EXPECT_EQ(huge->sizeDefault, BrushMaxSize);
+  EXPECT_DOUBLE_EQ(huge->minSizeScale, 1.0);
+  EXPECT_DOUBLE_EQ(huge->sizeJitter, 1.0);
+  EXPECT_LE(huge->GetBrushDab(Sample(5, 5, 0.5), 1)->Pixmap->width, 2 * BrushMaxSize + 100);
   WriteText(GameCustom->pathPresetsTools + "odd.txt", "swatches\r\nsize:9\r\n");
   auto odd = std::make_shared<TBrushTool>();
   odd->name = "odd";
