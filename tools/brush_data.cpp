@@ -392,10 +392,10 @@ void LoadBrushDataSet(const TBrushDataSetRef& set) {
         } else if (f == "sharpen") {
           data->gammaSharpen = 1;
         } else if (ExtractExtension(f) == "png") {
-          int32_t w = 0, h = 0;
           std::string image = path + "/" + f;
-          if (!ReadImageSize(image, w, h) || w != h || w < 3 || w > BrushMaxSize + 2) continue;
-          size_t slot = static_cast<size_t>(w - 2);
+          TPixmapRef loaded = LoadImage(image);
+          if (!UsableBrushImage(loaded)) continue;
+          size_t slot = static_cast<size_t>(loaded->width - 2);
           if (data->templateDabsPaths.size() < slot + 1) data->templateDabsPaths.resize(slot + 1);
           data->templateDabsPaths[slot] = image;
         }

@@ -55,6 +55,17 @@ class BrushToolsTest : public ::testing::Test {
     CreateFolder(set + "multi");
     for (int side : {10, 20, 40}) SaveDot(set + "multi/m" + std::to_string(side) + ".png", side);
     WriteText(set + "multi/continous", "");
+    // A picture whose header reads well but whose pixels are cut off.
+    CreateFolder(set + "broken");
+    SaveDot(set + "broken/b30.png", 30);
+    std::string png;
+    {
+      TStreamRef whole = OpenReadStream(set + "broken/b30.png");
+      png.resize(60);
+      whole->ReadBytes(png.data(), 60);
+      whole->Close();
+    }
+    WriteText(set + "broken/b30.png", png);
     TPixmapRef notSquare = TPixmap::Create(8, 6, PF_RGBA8888);
     notSquare->ClearPixels(0xFF000000u);
     SavePixmapPNG(*notSquare, set + "flat.png", 5);
@@ -92,7 +103,7 @@ TEST_F(BrushToolsTest, BrushSetsLoadFromTheirFolders) {
   auto set = GetBrushDataSetForName("basic_QRK", 1);
   std::vector<std::string> names;
   for (auto& d : set->List) names.push_back(d->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"multi", "dot", "wide"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"multi", "dot", "wide"}));  // "broken" has no image
   auto multi = set->GetBrushDataByName("multi");
   EXPECT_EQ(multi->listOrder, 1);
   EXPECT_EQ(set->GetBrushDataByName("dot")->listOrder, 2);
