@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/temp_folder.h"
 #include "raster/alpha_curves.h"
+#include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
 #include "tools/brush_data.h"
 #include "tools/digitizer.h"
@@ -510,4 +511,16 @@ TEST(SwatchLabel, TextRendersInTheInterfaceFont) {
   EXPECT_GT(inked, 10);
   TPixmapRef blank = RenderTextToPixmap("100", nullptr, 0xFF000000u);
   EXPECT_EQ(blank->width, 18);
+}
+
+TEST(ApplicationBuffers, ArenasHoldTheLargestPanelAndAlternateFromB) {
+  InitDocumentTestModules();
+  MakeApplicationBuffers();
+  // 6400 panel pixels and a margin of six hi-res tiles, in whole hi-res tiles.
+  EXPECT_EQ(PanelBuffer->nameID, "PANEL BUFFER");
+  EXPECT_GE(PanelBuffer->size, int64_t{7168} * 7168 * 4);
+  EXPECT_GE(TransformBuffer->size, int64_t{7168} * 7168 * 4);
+  EXPECT_EQ(BrushAlphaBufferA->nameID, "BRUSH ALPHA BUFFER-A");
+  EXPECT_EQ(BrushAlphaBufferB->nameID, "BRUSH ALPHA BUFFER-B");
+  EXPECT_GE(BrushAlphaBufferA->size, int64_t{1500} * 1500);
 }
