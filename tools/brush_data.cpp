@@ -120,8 +120,9 @@ void TBrushData::MakeSwatchPixmaps() {
   if (w - 2 > BrushSwatchDabSize)
     picture = ScaleRGBAPixmapToFit(picture, BrushSwatchDabSize, BrushSwatchDabSize);
   int32_t slots = static_cast<int32_t>(templateDabsPaths.size());
+  std::string text = slots == 1 ? std::to_string(w - 2) : "var";
   TPixmapRef label =
-      RenderTextToPixmap(slots == 1 ? std::to_string(w - 2) : "var", GuiFont, 0xFF000000u);
+      RenderTextToPixmap(ImageFontTextWidth(text, GuiFont), GuiFontHeight, text, GuiFont, 0, 0, 0);
   auto makeSwatch = [&](uint32_t ground) {
     TPixmapRef swatch = TPixmap::Create(BrushSwatchSize, BrushSwatchSize, PF_RGBA8888);
     if (!swatch->pixels) return TPixmapRef();
