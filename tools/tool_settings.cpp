@@ -14,8 +14,10 @@
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
 #include "raster/alpha_transforms.h"
+#include "raster/flood_fill.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
+#include "raster/raster_transforms_init.h"
 #include "tools/brush_data.h"
 #include "tools/entry_name.h"
 #include "tools/other_tool_settings.h"
@@ -424,6 +426,8 @@ void InitToolsAndPresets() {
   done = true;
   InitTabletModule();
   InitStrokeAlphaCurves();
+  InitRasterTransforms();
+  InitPixmapOperations();
   BrushDataSets.clear();
   BrushPresets.clear();
   EraserPresets.clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/start_up_defaults.h"
+#include "document/board_texture.h"
 #include "document/brush_point.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
@@ -18,10 +19,12 @@
 #include "raster/pixmap_utilities.h"
 #include "tools/brush_data.h"
 #include "tools/digitizer.h"
+#include "tools/other_tool_settings.h"
 #include "tools/pixel_helpers.h"
 #include "tools/stroke_random_seed.h"
 #include "tools/tablet_calls.h"
 #include "tools/tool_settings.h"
+#include "tools/tools_module.h"
 #include "vector/spline_brush_tool.h"
 #include "widgets/gui_font.h"
 
@@ -541,4 +544,19 @@ TEST(ApplicationBuffers, ArenasHoldTheLargestPanelAndAlternateFromB) {
   EXPECT_EQ(BrushAlphaBufferA->nameID, "BRUSH ALPHA BUFFER-A");
   EXPECT_EQ(BrushAlphaBufferB->nameID, "BRUSH ALPHA BUFFER-B");
   EXPECT_GE(BrushAlphaBufferA->size, int64_t{1500} * 1500);
+}
+
+TEST(ToolsModule, MakesTheToolSettingsOnce) {
+  InitToolsModule();
+  ASSERT_TRUE(BucketToolSettings && GradientToolSettings && EyeDropperToolSettings &&
+              LassoToolSettings && MagicWandToolSettings && BitmapTransformToolSettings);
+  ASSERT_TRUE(DynamicSwatchesSet && BoardTexture);
+  EXPECT_EQ(DynamicSwatchesSet->name, "dynamic");
+  auto bucket = BucketToolSettings;
+  auto dynamic = DynamicSwatchesSet;
+  InitToolsModule();
+  InitToolsAndPresets();
+  EXPECT_EQ(BucketToolSettings, bucket);
+  EXPECT_EQ(DynamicSwatchesSet, dynamic);
+  EXPECT_TRUE(TabletCalls.GetNormalPressure);
 }
