@@ -23,10 +23,10 @@ void TDigitazer::SetPressure() {
   if (tabletConnected != 1) {
     pressure = 1;
   } else {
-    cursor = TabletCalls.GetCursor();
-    if (TabletCalls.GetButtons() == 1) penActive = 1;
+    cursor = TabletGetCursor();
+    if (TabletGetButtons() == 1) penActive = 1;
     if (penActive == 1) {
-      pressure = TabletCalls.GetNormalPressure();
+      pressure = TabletGetNormalPressure();
     } else {
       pressure = 1;
       cursor = 1;
