@@ -341,6 +341,7 @@ TPixmapRef TRoundDabConstructor::ModifyDabPixmap(const TBrushDab& dab) {
       }
       if (std::isnan(a)) a = 0;
       double v = std::trunc(*source->PixelPtr(x, y) * a);
+      if (std::isnan(v)) v = 0;  // an empty pixel times an infinite factor
       *out->PixelPtr(x, y) = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
     }
   }

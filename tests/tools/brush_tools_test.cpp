@@ -356,6 +356,9 @@ TEST(PixelHelpers, PadFitAndGreyToAlpha) {
   mask->ClearPixels(100);
   TPixmapRef sub = SubtractAlphaPixmap(p, mask, 0.5, nullptr);
   EXPECT_EQ(sub->ReadPixel(3, 3), 0xCD0000FFu);
+  // Only an RGBA source and an 8-bit mask: an 8-bit source has no alpha byte per pixel.
+  EXPECT_THROW(SubtractAlphaPixmap(mask, mask, 0.5, nullptr), TRuntimeError);
+  EXPECT_THROW(SubtractAlphaPixmap(p, p, 0.5, nullptr), TRuntimeError);
 }
 
 TEST(PixelHelpers, PixelBrushAndRoundDabs) {
