@@ -234,26 +234,38 @@ TEST_F(BrushToolsTest, StrokeSetUpChoosesOperationCurveAndSeed) {
   TSuperBitmapLayer layer;
   auto black = std::make_shared<TColor>(TColor::Create(0, 0, 0, 1.0f));
   auto clear = std::make_shared<TColor>(TColor::Create(0, 0, 0, 0.0f));
+  auto eraser = std::make_shared<TEraserTool>();
+  eraser->Make("e", brush->BrushData);
   Digitazer = std::make_shared<TDigitazer>();
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(layer.operation, 1);
-  EXPECT_EQ(StrokeAlphaCurve, LinearAlphaCurve);
-  layer.InitStroke(brush, clear, 0);
-  EXPECT_EQ(layer.operation, 2);
-  SplineBrushTool = brush;
-  layer.InitStroke(brush, clear, 0);
-  EXPECT_EQ(layer.operation, 1);
+  enum Curve { LINEAR, SMOOTH, STEP };
+  struct Row {
+    bool isEraser, transparent, splinePen;
+    int32_t cursor, oneTone, gammaSharpen;
+    int32_t operation;
+    Curve curve;
+  } rows[] = {
+      {false, false, false, 1, 0, 0, 1, LINEAR}, {true, false, false, 1, 0, 0, 2, LINEAR},
+      {false, true, false, 1, 0, 0, 2, LINEAR},  {false, true, true, 1, 0, 0, 1, LINEAR},
+      {false, false, false, 2, 0, 0, 2, LINEAR}, {false, false, true, 2, 0, 0, 1, LINEAR},
+      {false, false, false, 1, 0, 1, 1, SMOOTH}, {false, false, false, 1, 1, 1, 1, STEP},
+      {true, false, false, 1, 1, 0, 2, STEP},
+  };
+  for (const Row& row : rows) {
+    std::shared_ptr<TSuperBrushTool> tool = row.isEraser ? std::shared_ptr<TSuperBrushTool>(eraser)
+                                                         : std::shared_ptr<TSuperBrushTool>(brush);
+    SplineBrushTool = row.splinePen ? tool : nullptr;
+    Digitazer->cursor = row.cursor;
+    tool->oneTone = row.oneTone;
+    tool->BrushData->gammaSharpen = row.gammaSharpen;
+    layer.InitStroke(tool, row.transparent ? clear : black, 0);
+    const int32_t* curves[] = {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve};
+    EXPECT_EQ(layer.operation, row.operation) << &row - rows;
+    EXPECT_EQ(StrokeAlphaCurve, curves[row.curve]) << &row - rows;
+  }
   SplineBrushTool = nullptr;
-  Digitazer->cursor = 2;
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(layer.operation, 2);
   Digitazer->cursor = 1;
-  brush->BrushData->gammaSharpen = 1;
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(StrokeAlphaCurve, SmoothAlphaCurve);
-  brush->oneTone = 1;
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(StrokeAlphaCurve, StepAlphaCurve);
+  brush->oneTone = 0;
+  brush->BrushData->gammaSharpen = 0;
 
   StrokeRandomSeed = 12345;
   std::vector<double> first, second;
