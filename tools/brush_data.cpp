@@ -359,7 +359,7 @@ int64_t GetBrushDataMemoryUsage() {
   return total;
 }
 
-void LoadBrushDataSets() {
+int32_t LoadBrushDataSets() {
   std::string folder = BrushImagesFolder();
   bool ok = false;
   std::vector<std::string> entries = ListFolder(folder, &ok);
@@ -372,9 +372,10 @@ void LoadBrushDataSets() {
     BrushDataSets.push_back(set);
   }
   for (const auto& set : BrushDataSets) LoadBrushDataSet(set);
+  return 0;
 }
 
-void LoadBrushDataSet(const TBrushDataSetRef& set) {
+int32_t LoadBrushDataSet(const TBrushDataSetRef& set) {
   std::string dir = BrushImagesFolder() + set->name;
   bool ok = false;
   std::vector<std::string> entries = ListFolder(dir, &ok);
@@ -427,4 +428,5 @@ void LoadBrushDataSet(const TBrushDataSetRef& set) {
     order->Close();
   }
   SortByListOrder(set->List);
+  return 0;
 }

@@ -567,6 +567,8 @@ TEST(ToolsModule, MakesTheToolSettingsOnce) {
               LassoToolSettings && MagicWandToolSettings && BitmapTransformToolSettings);
   ASSERT_TRUE(DynamicSwatchesSet && BoardTexture);
   EXPECT_EQ(DynamicSwatchesSet->name, "dynamic");
+  EXPECT_EQ(BucketToolSettings->name, "Bucket Tool");
+  EXPECT_EQ(BitmapTransformToolSettings->name, "Bitmap Transform tool");
   auto bucket = BucketToolSettings;
   auto dynamic = DynamicSwatchesSet;
   InitToolsModule();
