@@ -24,17 +24,19 @@ TPixmapRef Filled(int32_t w, int32_t h, int32_t format, uint32_t value) {
 void MakeApplicationBuffers() {
   if (!TileBuffer)
     TileBuffer = TTilePixmapBuffer::Make(1, 4, 64, pixmapTileSize * pixmapTileSize * 4);
+  // The panel arenas hold the largest panel with a margin of hi-res tiles.
+  int32_t panelSide =
+      (PanelMaxSize + 6 * pixmapTileSizeHires) / pixmapTileSizeHires * pixmapTileSizeHires;
   int32_t brushSide = static_cast<int32_t>(BrushMaxSize * 1.5);
-  if (!BrushAlphaBufferA)
-    BrushAlphaBufferA = TPixmapBuffer::Make("BrushAlphaBufferA", brushSide, brushSide, PF_A8);
-  if (!BrushAlphaBufferB)
-    BrushAlphaBufferB = TPixmapBuffer::Make("BrushAlphaBufferB", brushSide, brushSide, PF_A8);
-  if (!CurrentBrushAlphaBuffer) CurrentBrushAlphaBuffer = BrushAlphaBufferA;
   if (!PanelBuffer)
-    PanelBuffer = TPixmapBuffer::Make("PanelBuffer", PanelMaxSize, PanelMaxSize, PF_RGBA8888);
+    PanelBuffer = TPixmapBuffer::Make("PANEL BUFFER", panelSide, panelSide, PF_RGBA8888);
   if (!TransformBuffer)
-    TransformBuffer =
-        TPixmapBuffer::Make("TransformBuffer", PanelMaxSize, PanelMaxSize, PF_RGBA8888);
+    TransformBuffer = TPixmapBuffer::Make("TRANSFORM BUFFER", panelSide, panelSide, PF_RGBA8888);
+  if (!BrushAlphaBufferA)
+    BrushAlphaBufferA = TPixmapBuffer::Make("BRUSH ALPHA BUFFER-A", brushSide, brushSide, PF_A8);
+  if (!BrushAlphaBufferB)
+    BrushAlphaBufferB = TPixmapBuffer::Make("BRUSH ALPHA BUFFER-B", brushSide, brushSide, PF_A8);
+  if (!CurrentBrushAlphaBuffer) CurrentBrushAlphaBuffer = BrushAlphaBufferB;
   if (!EmptyDabPixmap) EmptyDabPixmap = Filled(2, 2, PF_A8, 0);
   if (!PanelHalfTilePixmap)
     PanelHalfTilePixmap = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_BGRA8888, 0);

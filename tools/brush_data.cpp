@@ -11,6 +11,7 @@
 #include "platform/image_codecs.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/stroke_compositor.h"
+#include "tools/entry_name.h"
 #include "tools/pixel_helpers.h"
 #include "tools/tool_settings.h"
 #include "widgets/gui_font.h"
@@ -119,8 +120,9 @@ void TBrushData::MakeSwatchPixmaps() {
   if (w - 2 > BrushSwatchDabSize)
     picture = ScaleRGBAPixmapToFit(picture, BrushSwatchDabSize, BrushSwatchDabSize);
   int32_t slots = static_cast<int32_t>(templateDabsPaths.size());
+  std::string text = slots == 1 ? std::to_string(w - 2) : "var";
   TPixmapRef label =
-      RenderTextToPixmap(slots == 1 ? std::to_string(w - 2) : "var", GuiFont, 0xFF000000u);
+      RenderTextToPixmap(ImageFontTextWidth(text, GuiFont), GuiFontHeight, text, GuiFont, 0, 0, 0);
   auto makeSwatch = [&](uint32_t ground) {
     TPixmapRef swatch = TPixmap::Create(BrushSwatchSize, BrushSwatchSize, PF_RGBA8888);
     if (!swatch->pixels) return TPixmapRef();
@@ -225,7 +227,8 @@ TBrushDataRef TBrushDataSet::AddBrushDataFromPixmap(const TPixmapRef& pixmap,
 }
 
 bool TBrushDataSet::AddBrushDataFromOtherSet(const TBrushDataRef& data) {
-  if (!data || !data->ParentSet || data->ParentSet == this) return false;
+  if (!data || !data->ParentSet || data->ParentSet == this || !PlainEntryName(data->name))
+    return false;
   TBrushDataSet* oldSet = data->ParentSet;
   std::string newName = AutoRenameBrushDataIfDuplicateName(data->name);
   std::string oldBase = oldSet->FolderPath() + data->name;
@@ -259,10 +262,13 @@ bool TBrushDataSet::AddBrushDataFromOtherSet(const TBrushDataRef& data) {
 
 void TBrushDataSet::DeleteBrushDataFromSystem(const TBrushDataRef& data) {
   if (!data) return;
+  bool own = std::any_of(List.begin(), List.end(),
+                         [&](const TBrushDataRef& d) { return d.get() == data.get(); });
   RemoveBrushData(data.get());
   SaveParameters(nullptr);
-  // Only inside this set's own folder, and only under the shape's own name.
-  std::string base = FolderPath() + SafeFileName(data->name);
+  // Only a shape of this set, inside this set's own folder, under its own name.
+  if (!own || !PlainEntryName(data->name)) return;
+  std::string base = FolderPath() + data->name;
   if (FileType(base + ".png") == FILETYPE_FILE) {
     DeleteFile(base + ".png");
   } else if (FileType(base) == FILETYPE_FOLDER) {
@@ -335,6 +341,7 @@ TPixmapRef TRoundDabConstructor::ModifyDabPixmap(const TBrushDab& dab) {
       }
       if (std::isnan(a)) a = 0;
       double v = std::trunc(*source->PixelPtr(x, y) * a);
+      if (std::isnan(v)) v = 0;  // an empty pixel times an infinite factor
       *out->PixelPtr(x, y) = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
     }
   }
@@ -352,7 +359,7 @@ int64_t GetBrushDataMemoryUsage() {
   return total;
 }
 
-void LoadBrushDataSets() {
+int32_t LoadBrushDataSets() {
   std::string folder = BrushImagesFolder();
   bool ok = false;
   std::vector<std::string> entries = ListFolder(folder, &ok);
@@ -365,9 +372,10 @@ void LoadBrushDataSets() {
     BrushDataSets.push_back(set);
   }
   for (const auto& set : BrushDataSets) LoadBrushDataSet(set);
+  return 0;
 }
 
-void LoadBrushDataSet(const TBrushDataSetRef& set) {
+int32_t LoadBrushDataSet(const TBrushDataSetRef& set) {
   std::string dir = BrushImagesFolder() + set->name;
   bool ok = false;
   std::vector<std::string> entries = ListFolder(dir, &ok);
@@ -387,10 +395,10 @@ void LoadBrushDataSet(const TBrushDataSetRef& set) {
         } else if (f == "sharpen") {
           data->gammaSharpen = 1;
         } else if (ExtractExtension(f) == "png") {
-          int32_t w = 0, h = 0;
           std::string image = path + "/" + f;
-          if (!ReadImageSize(image, w, h) || w != h || w < 3 || w > BrushMaxSize + 2) continue;
-          size_t slot = static_cast<size_t>(w - 2);
+          TPixmapRef loaded = LoadImage(image);
+          if (!UsableBrushImage(loaded)) continue;
+          size_t slot = static_cast<size_t>(loaded->width - 2);
           if (data->templateDabsPaths.size() < slot + 1) data->templateDabsPaths.resize(slot + 1);
           data->templateDabsPaths[slot] = image;
         }
@@ -420,4 +428,5 @@ void LoadBrushDataSet(const TBrushDataSetRef& set) {
     order->Close();
   }
   SortByListOrder(set->List);
+  return 0;
 }

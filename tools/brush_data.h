@@ -92,9 +92,9 @@ extern std::list<TBrushDataSetRef> BrushDataSets;
 
 int64_t GetBrushDataMemoryUsage();
 
-// Start-up: every "_QRK" folder of the brush images folder becomes a set,
-// sorted by name-matched list order.
-void LoadBrushDataSets();
+// Start-up: every "_QRK" folder of the brush images folder becomes a set and
+// is loaded; returns 0 (an unreadable folder raises "failed to read:").
+int32_t LoadBrushDataSets();
 // Loads the shapes of one set from its folder (also for a set the brush
 // images manager has just imported).
-void LoadBrushDataSet(const TBrushDataSetRef& set);
+int32_t LoadBrushDataSet(const TBrushDataSetRef& set);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/run_log.h"
 #include "tools/tablet_calls.h"
 
 std::shared_ptr<TDigitazer> Digitazer;
@@ -9,6 +10,7 @@ std::shared_ptr<TDigitazer> Digitazer;
 TDigitazer::TDigitazer() {
   InitTabletModule();
   tabletConnected = TabletCalls.Open(0);
+  DebugLine("tabletConnected:", tabletConnected);
 }
 
 void TDigitazer::SetPositionAndSpeed(int32_t px, int32_t py) {
@@ -21,10 +23,10 @@ void TDigitazer::SetPressure() {
   if (tabletConnected != 1) {
     pressure = 1;
   } else {
-    cursor = TabletCalls.GetCursor();
-    if (TabletCalls.GetButtons() == 1) penActive = 1;
+    cursor = TabletGetCursor();
+    if (TabletGetButtons() == 1) penActive = 1;
     if (penActive == 1) {
-      pressure = TabletCalls.GetNormalPressure();
+      pressure = TabletGetNormalPressure();
     } else {
       pressure = 1;
       cursor = 1;

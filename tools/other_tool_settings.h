@@ -7,12 +7,30 @@
 
 #include "tools/tool_settings.h"
 
-class TBucketTool : public TTool {};
-class TGradientTool : public TTool {};
-class TEyeDropperTool : public TTool {};
-class TLassoTool : public TTool {};
-class TMagicWandTool : public TTool {};
-class TBitmapTransformTool : public TTool {};
+class TBucketTool : public TTool {
+ public:
+  TBucketTool() { name = "Bucket Tool"; }
+};
+class TGradientTool : public TTool {
+ public:
+  TGradientTool() { name = "Gradient Fill Tool"; }
+};
+class TEyeDropperTool : public TTool {
+ public:
+  TEyeDropperTool() { name = "Eye Dropper"; }
+};
+class TLassoTool : public TTool {
+ public:
+  TLassoTool() { name = "Lasso"; }
+};
+class TMagicWandTool : public TTool {
+ public:
+  TMagicWandTool() { name = "Magic Wand"; }
+};
+class TBitmapTransformTool : public TTool {
+ public:
+  TBitmapTransformTool() { name = "Bitmap Transform tool"; }
+};
 
 // A named list of colours; the "dynamic" one collects recently used colours.
 class TSwatchesSet : public TListItem {

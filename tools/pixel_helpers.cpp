@@ -74,15 +74,18 @@ TPixmapRef InvertGreyToAlpha(const TPixmapRef& source, TPixmapRef destination) {
 
 TPixmapRef SubtractAlphaPixmap(const TPixmapRef& source, const TPixmapRef& mask, double factor,
                                TPixmapRef destination) {
+  if (source->format != PF_RGBA8888 || mask->format != PF_A8)
+    RuntimeError("F:SubtractAlphaPixmap pixmap formats differ!");
   if (!destination) destination = NewPixmap(source->width, source->height, PF_RGBA8888);
-  if (destination->ByteSize() < source->ByteSize() || mask->width < source->width ||
+  if (destination->format != PF_RGBA8888 || destination->width < source->width ||
+      destination->height < source->height || mask->width < source->width ||
       mask->height < source->height)
     RuntimeError("F:SubtractAlphaPixmap pixmap sizes differ!");
-  std::memcpy(destination->pixels, source->pixels, static_cast<size_t>(source->ByteSize()));
   for (int32_t y = 0; y < source->height; y++) {
     const uint8_t* s = source->PixelPtr(0, y);
     const uint8_t* m = mask->PixelPtr(0, y);
     uint8_t* d = destination->PixelPtr(0, y);
+    std::memcpy(d, s, static_cast<size_t>(source->width) * 4);
     for (int32_t x = 0; x < source->width; x++)
       d[4 * x + 3] =
           static_cast<uint8_t>(std::max(0, s[4 * x + 3] - static_cast<int32_t>(m[x] * factor)));

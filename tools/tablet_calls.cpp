@@ -4,6 +4,16 @@
 
 TTabletCalls TabletCalls;
 
+int32_t TabletGetButtons() {
+  return TabletCalls.GetButtons();
+}
+int32_t TabletGetCursor() {
+  return TabletCalls.GetCursor();
+}
+float TabletGetNormalPressure() {
+  return TabletCalls.GetNormalPressure();
+}
+
 void UsePlatformTablet() {
   TabletCalls.Open = [](int32_t window) { return TabletOpen(window); };
   TabletCalls.GetButtons = [] { return TabletButtons(); };

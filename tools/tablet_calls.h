@@ -15,6 +15,11 @@ struct TTabletCalls {
 
 extern TTabletCalls TabletCalls;
 
+// The pen-state calls by their module names (TabletOpen is the platform's).
+int32_t TabletGetButtons();
+int32_t TabletGetCursor();
+float TabletGetNormalPressure();
+
 // Binds the calls to the platform's tablet layer. Run-once.
 void InitTabletModule();
 // Back to the platform's tablet layer (after a test replaced the calls).

@@ -1,5 +1,6 @@
 #include "tools/tool_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application_buffers.h"
@@ -13,9 +14,12 @@
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
 #include "raster/alpha_transforms.h"
+#include "raster/flood_fill.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
+#include "raster/raster_transforms_init.h"
 #include "tools/brush_data.h"
+#include "tools/entry_name.h"
 #include "tools/other_tool_settings.h"
 #include "tools/pixel_helpers.h"
 #include "tools/tablet_calls.h"
@@ -42,7 +46,7 @@ int32_t TTool::LoadParameters(TStream*) {
 // ---- TSuperBrushTool ----
 
 std::string TSuperBrushTool::PresetPath() const {
-  return ToolPresetsFolder() + SafeFileName(name) + PresetFileExtension;
+  return ToolPresetsFolder() + EntryFileName(name) + PresetFileExtension;
 }
 
 TBrushTool* TBrushTool::Make(const std::string& presetName,
@@ -157,12 +161,12 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
       transparencyAdd = v;
     else if (k == "oneTone")
       oneTone = v;
-    else if (k == "size")
-      sizeDefault = v;
+    else if (k == "size")  // the values that size a dab stay in their ranges:
+      sizeDefault = std::clamp(v, 1, BrushMaxSize);  // a dab never outgrows its arenas
     else if (k == "opacity")
       opacityDefault = v / 100.0;
     else if (k == "minimum size")
-      minSizeScale = v / 100.0;
+      minSizeScale = std::clamp(v / 100.0, 0.0, 1.0);
     else if (k == "sizeFromPressure")
       sizeFromPressure = v;
     else if (k == "opacityFromPressure")
@@ -180,7 +184,7 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
     else if (k == "liftBackgroundColor")
       liftBackgroundColor = v / 100.0;
     else if (k == "sizeJitter")
-      sizeJitter = TextToDouble(e.value) / 100.0;
+      sizeJitter = std::clamp(TextToDouble(e.value) / 100.0, 0.0, 1.0);
     else if (k == "angleJitter")
       angleJitter = TextToDouble(e.value) / 100.0;
     else if (k == "positionJitter")
@@ -422,6 +426,8 @@ void InitToolsAndPresets() {
   done = true;
   InitTabletModule();
   InitStrokeAlphaCurves();
+  InitRasterTransforms();
+  InitPixmapOperations();
   BrushDataSets.clear();
   BrushPresets.clear();
   EraserPresets.clear();

@@ -5,37 +5,38 @@
 TImageFontRef GuiFont;
 int32_t GuiFontHeight = 11;
 
-TPixmapRef RenderTextToPixmap(const std::string& text, const TImageFontRef& font, uint32_t color) {
-  int32_t width = font ? font->TextWidth(text) : 6 * static_cast<int32_t>(text.size());
-  int32_t height = font ? font->Height() : GuiFontHeight;
+TPixmapRef RenderTextToPixmap(int32_t width, int32_t height, const std::string& text,
+                              const TImageFontRef& font, int32_t r, int32_t g, int32_t b) {
   TPixmapRef pixmap = TPixmap::Create(std::max(width, 1), std::max(height, 1), PF_RGBA8888);
   if (!pixmap->pixels) return pixmap;
   pixmap->ClearPixels(0);
   if (!font) return pixmap;
-  const uint32_t rgb = color & 0x00FFFFFFu;
+  const uint32_t rgb = static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 |
+                       static_cast<uint32_t>(b & 0xFF) << 16;
   float pen = 0;
   for (uint32_t character : Utf8ToCodePoints(text)) {
     int index = font->CharToGlyph(character);
     if (index < 0) continue;
     const TImageGlyph* glyph = font->Glyph(index);
     if (!glyph) continue;
-    int32_t left = static_cast<int32_t>(pen) + glyph->x;
     if (glyph->Pixmap && glyph->Pixmap->pixels) {
-      const TPixmap& g = *glyph->Pixmap;
-      for (int32_t y = 0; y < g.height; y++) {
-        int32_t ty = glyph->y + y;
+      const TPixmap& image = *glyph->Pixmap;
+      for (int32_t j = 0; j < image.height; j++) {
+        int32_t ty = glyph->y + j;
         if (ty < 0 || ty >= pixmap->height) continue;
-        for (int32_t x = 0; x < g.width; x++) {
-          int32_t tx = left + x;
+        for (int32_t i = 0; i < image.width; i++) {
+          int32_t tx = static_cast<int32_t>(pen + glyph->x + i);
           if (tx < 0 || tx >= pixmap->width) continue;
-          uint32_t alpha = g.PixelPtr(x, y)[3];
-          // Overlapping glyphs keep the stronger coverage.
-          uint32_t before = pixmap->ReadPixel(tx, ty) >> 24;
-          pixmap->WritePixel(tx, ty, rgb | (std::max(alpha, before) << 24));
+          uint32_t alpha = image.PixelPtr(i, j)[3];
+          pixmap->WritePixel(tx, ty, rgb | alpha << 24);
         }
       }
     }
     pen = static_cast<float>(static_cast<int32_t>(pen + glyph->advance));
   }
   return pixmap;
+}
+
+int32_t ImageFontTextWidth(const std::string& text, const TImageFontRef& font) {
+  return font ? font->TextWidth(text) : 0;
 }

@@ -1,6 +1,6 @@
 // The interface font (GuiFont, GuiFontHeight) the application loads at
-// start-up, and RenderTextToPixmap, which draws a text in that image font
-// into a new RGBA pixmap (used for the brush swatch labels).
+// start-up, and the text helpers that draw an image font into pixmaps (the
+// brush swatch labels, the program's own text labels).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,11 @@
 extern TImageFontRef GuiFont;
 extern int32_t GuiFontHeight;
 
-// The text in the colour (packed RGBA, alpha taken from the glyphs) on a
-// transparent ground, as wide as the text and as high as the font's line.
-// Without a font: a transparent pixmap of one line's size.
-TPixmapRef RenderTextToPixmap(const std::string& text, const TImageFontRef& font, uint32_t color);
+// A new RGBA pixmap of width x height, cleared to 0, with the text drawn from
+// x 0 in the colour (r, g, b) with each glyph pixel's alpha. Glyph pixels
+// outside the pixmap are dropped; without a font nothing is drawn.
+TPixmapRef RenderTextToPixmap(int32_t width, int32_t height, const std::string& text,
+                              const TImageFontRef& font, int32_t r, int32_t g, int32_t b);
+// The sum of the advances of the characters that have a glyph, truncated to
+// an integer after each one; 0 without a font.
+int32_t ImageFontTextWidth(const std::string& text, const TImageFontRef& font);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/start_up_defaults.h"
+#include "document/board_texture.h"
 #include "document/brush_point.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
@@ -14,13 +15,16 @@
 #include "platform/system.h"
 #include "platform/temp_folder.h"
 #include "raster/alpha_curves.h"
+#include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
 #include "tools/brush_data.h"
 #include "tools/digitizer.h"
+#include "tools/other_tool_settings.h"
 #include "tools/pixel_helpers.h"
 #include "tools/stroke_random_seed.h"
 #include "tools/tablet_calls.h"
 #include "tools/tool_settings.h"
+#include "tools/tools_module.h"
 #include "vector/spline_brush_tool.h"
 #include "widgets/gui_font.h"
 
@@ -55,6 +59,17 @@ class BrushToolsTest : public ::testing::Test {
     CreateFolder(set + "multi");
     for (int side : {10, 20, 40}) SaveDot(set + "multi/m" + std::to_string(side) + ".png", side);
     WriteText(set + "multi/continous", "");
+    // A picture whose header reads well but whose pixels are cut off.
+    CreateFolder(set + "broken");
+    SaveDot(set + "broken/b30.png", 30);
+    std::string png;
+    {
+      TStreamRef whole = OpenReadStream(set + "broken/b30.png");
+      png.resize(60);
+      whole->ReadBytes(png.data(), 60);
+      whole->Close();
+    }
+    WriteText(set + "broken/b30.png", png);
     TPixmapRef notSquare = TPixmap::Create(8, 6, PF_RGBA8888);
     notSquare->ClearPixels(0xFF000000u);
     SavePixmapPNG(*notSquare, set + "flat.png", 5);
@@ -92,7 +107,7 @@ TEST_F(BrushToolsTest, BrushSetsLoadFromTheirFolders) {
   auto set = GetBrushDataSetForName("basic_QRK", 1);
   std::vector<std::string> names;
   for (auto& d : set->List) names.push_back(d->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"multi", "dot", "wide"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"multi", "dot", "wide"}));  // "broken" has no image
   auto multi = set->GetBrushDataByName("multi");
   EXPECT_EQ(multi->listOrder, 1);
   EXPECT_EQ(set->GetBrushDataByName("dot")->listOrder, 2);
@@ -159,6 +174,17 @@ TEST_F(BrushToolsTest, PresetsWriteAndReadBack) {
   lost->LoadParameters(nullptr);
   EXPECT_EQ(lost->BrushData, BrushDataSets.front()->List.front());
   EXPECT_EQ(lost->sizeDefault, 7);
+  // A hand-edited file cannot make a dab larger than the arenas hold.
+  WriteText(GameCustom->pathPresetsTools + "huge.txt",
+            "brush\r\nbitmap:basic_QRK/dot\r\nsize:2000000000\r\nminimum size:900000\r\n"
+            "sizeFromPressure:1\r\nsizeJitter:5000\r\n");
+  auto huge = std::make_shared<TBrushTool>();
+  huge->name = "huge";
+  huge->LoadParameters(nullptr);
+  EXPECT_EQ(huge->sizeDefault, BrushMaxSize);
+  EXPECT_DOUBLE_EQ(huge->minSizeScale, 1.0);
+  EXPECT_DOUBLE_EQ(huge->sizeJitter, 1.0);
+  EXPECT_LE(huge->GetBrushDab(Sample(5, 5, 0.5), 1)->Pixmap->width, 2 * BrushMaxSize + 100);
   WriteText(GameCustom->pathPresetsTools + "odd.txt", "swatches\r\nsize:9\r\n");
   auto odd = std::make_shared<TBrushTool>();
   odd->name = "odd";
@@ -208,26 +234,38 @@ TEST_F(BrushToolsTest, StrokeSetUpChoosesOperationCurveAndSeed) {
   TSuperBitmapLayer layer;
   auto black = std::make_shared<TColor>(TColor::Create(0, 0, 0, 1.0f));
   auto clear = std::make_shared<TColor>(TColor::Create(0, 0, 0, 0.0f));
+  auto eraser = std::make_shared<TEraserTool>();
+  eraser->Make("e", brush->BrushData);
   Digitazer = std::make_shared<TDigitazer>();
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(layer.operation, 1);
-  EXPECT_EQ(StrokeAlphaCurve, LinearAlphaCurve);
-  layer.InitStroke(brush, clear, 0);
-  EXPECT_EQ(layer.operation, 2);
-  SplineBrushTool = brush;
-  layer.InitStroke(brush, clear, 0);
-  EXPECT_EQ(layer.operation, 1);
+  enum Curve { LINEAR, SMOOTH, STEP };
+  struct Row {
+    bool isEraser, transparent, splinePen;
+    int32_t cursor, oneTone, gammaSharpen;
+    int32_t operation;
+    Curve curve;
+  } rows[] = {
+      {false, false, false, 1, 0, 0, 1, LINEAR}, {true, false, false, 1, 0, 0, 2, LINEAR},
+      {false, true, false, 1, 0, 0, 2, LINEAR},  {false, true, true, 1, 0, 0, 1, LINEAR},
+      {false, false, false, 2, 0, 0, 2, LINEAR}, {false, false, true, 2, 0, 0, 1, LINEAR},
+      {false, false, false, 1, 0, 1, 1, SMOOTH}, {false, false, false, 1, 1, 1, 1, STEP},
+      {true, false, false, 1, 1, 0, 2, STEP},
+  };
+  for (const Row& row : rows) {
+    std::shared_ptr<TSuperBrushTool> tool = row.isEraser ? std::shared_ptr<TSuperBrushTool>(eraser)
+                                                         : std::shared_ptr<TSuperBrushTool>(brush);
+    SplineBrushTool = row.splinePen ? tool : nullptr;
+    Digitazer->cursor = row.cursor;
+    tool->oneTone = row.oneTone;
+    tool->BrushData->gammaSharpen = row.gammaSharpen;
+    layer.InitStroke(tool, row.transparent ? clear : black, 0);
+    const int32_t* curves[] = {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve};
+    EXPECT_EQ(layer.operation, row.operation) << &row - rows;
+    EXPECT_EQ(StrokeAlphaCurve, curves[row.curve]) << &row - rows;
+  }
   SplineBrushTool = nullptr;
-  Digitazer->cursor = 2;
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(layer.operation, 2);
   Digitazer->cursor = 1;
-  brush->BrushData->gammaSharpen = 1;
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(StrokeAlphaCurve, SmoothAlphaCurve);
-  brush->oneTone = 1;
-  layer.InitStroke(brush, black, 0);
-  EXPECT_EQ(StrokeAlphaCurve, StepAlphaCurve);
+  brush->oneTone = 0;
+  brush->BrushData->gammaSharpen = 0;
 
   StrokeRandomSeed = 12345;
   std::vector<double> first, second;
@@ -330,6 +368,9 @@ TEST(PixelHelpers, PadFitAndGreyToAlpha) {
   mask->ClearPixels(100);
   TPixmapRef sub = SubtractAlphaPixmap(p, mask, 0.5, nullptr);
   EXPECT_EQ(sub->ReadPixel(3, 3), 0xCD0000FFu);
+  // Only an RGBA source and an 8-bit mask: an 8-bit source has no alpha byte per pixel.
+  EXPECT_THROW(SubtractAlphaPixmap(mask, mask, 0.5, nullptr), TRuntimeError);
+  EXPECT_THROW(SubtractAlphaPixmap(p, p, 0.5, nullptr), TRuntimeError);
 }
 
 TEST(PixelHelpers, PixelBrushAndRoundDabs) {
@@ -402,9 +443,42 @@ TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
   multi->name = "../second_QRK/dot";  // a crafted name never leaves its own set folder
   basic->DeleteBrushDataFromSystem(multi);
   EXPECT_EQ(FileType(second->FolderPath() + "dot.png"), FILETYPE_FILE);
+  // Nor does a name that only a clean-up would turn into another shape's, nor a
+  // shape of another set that happens to share a name with one of this set.
+  auto wide = basic->GetBrushDataByName("wide");
+  wide->name = "do..t";
+  basic->DeleteBrushDataFromSystem(wide);
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(basic->FolderPath() + "wide.png"), FILETYPE_FILE);
+  basic->DeleteBrushDataFromSystem(second->GetBrushDataByName("dot"));
+  EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(second->FolderPath() + "dot.png"), FILETYPE_FILE);
+  basic->AddBrushData(wide);
+  wide->name = "..";
+  EXPECT_FALSE(second->AddBrushDataFromOtherSet(wide));
+  EXPECT_EQ(wide->ParentSet, basic.get());
   basic->DeleteBrushDataFromSystem(dot);
   EXPECT_EQ(FileType(basic->FolderPath() + "dot.png"), FILETYPE_NONE);
-  EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "wide");
+  EXPECT_EQ(basic->GetBrushDataByName("dot")->name, "..");
+}
+
+TEST_F(BrushToolsTest, PresetFilesStayUnderTheirOwnNames) {
+  LoadBrushDataSets();
+  auto dotted = std::make_shared<TBrushTool>();
+  dotted->Make("a..b", GetBrushDataFromSets("dot", 1));  // as listed from "a..b.txt"
+  ASSERT_EQ(dotted->SaveParameters(nullptr), 1);
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "a..b.txt"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "ab.txt"), FILETYPE_NONE);
+
+  auto other = std::make_shared<TBrushTool>();
+  other->Make("other", GetBrushDataFromSets("dot", 1));
+  ASSERT_EQ(other->SaveParameters(nullptr), 1);
+  dotted->Rename("other");  // a rename never replaces another preset's file
+  EXPECT_EQ(dotted->name, "a..b");
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "a..b.txt"), FILETYPE_FILE);
+  dotted->Rename("../x/new");
+  EXPECT_EQ(dotted->name, "xnew");
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "xnew.txt"), FILETYPE_FILE);
 }
 
 TEST(PixelHelpers, DrawColourFromAPackedColour) {
@@ -442,17 +516,64 @@ TEST_F(BrushToolsTest, PreviewAndPointerPixmaps) {
 TEST(SwatchLabel, TextRendersInTheInterfaceFont) {
   TImageFontRef font = TImageFont::Load("incbin::data/fonts/verdana.ttf", 12, 0);
   ASSERT_TRUE(font);
-  TPixmapRef label = RenderTextToPixmap("var", font, 0xFF000000u);
-  EXPECT_EQ(label->width, font->TextWidth("var"));
+  int32_t width = ImageFontTextWidth("var", font);
+  EXPECT_EQ(width, font->TextWidth("var"));
+  TPixmapRef label = RenderTextToPixmap(width, font->Height(), "var", font, 0x12, 0x34, 0x56);
+  EXPECT_EQ(label->width, width);
   EXPECT_EQ(label->height, font->Height());
+  // Every pixel is the colour with its glyph's alpha, drawn from pen x 0.
+  TPixmapRef twin = TPixmap::Create(width, font->Height(), PF_RGBA8888);
+  twin->ClearPixels(0);
+  int32_t pen = 0;
+  for (char c : std::string("var")) {
+    const TImageGlyph* glyph = font->Glyph(font->CharToGlyph(static_cast<uint8_t>(c)));
+    ASSERT_TRUE(glyph && glyph->Pixmap);
+    for (int32_t j = 0; j < glyph->Pixmap->height; j++)
+      for (int32_t i = 0; i < glyph->Pixmap->width; i++) {
+        int32_t x = pen + glyph->x + i, y = glyph->y + j;
+        if (x < 0 || y < 0 || x >= twin->width || y >= twin->height) continue;
+        twin->WritePixel(x, y, 0x563412u | uint32_t{glyph->Pixmap->PixelPtr(i, j)[3]} << 24);
+      }
+    pen = static_cast<int32_t>(pen + glyph->advance);
+  }
   int32_t inked = 0;
   for (int32_t y = 0; y < label->height; y++)
     for (int32_t x = 0; x < label->width; x++) {
-      uint32_t v = label->ReadPixel(x, y);
-      EXPECT_EQ(v & 0x00FFFFFFu, 0u);
-      inked += (v >> 24) > 128;
+      ASSERT_EQ(label->ReadPixel(x, y), twin->ReadPixel(x, y)) << x << "," << y;
+      inked += (label->ReadPixel(x, y) >> 24) > 128;
     }
   EXPECT_GT(inked, 10);
-  TPixmapRef blank = RenderTextToPixmap("100", nullptr, 0xFF000000u);
+  EXPECT_EQ(ImageFontTextWidth("100", nullptr), 0);
+  TPixmapRef blank = RenderTextToPixmap(18, 11, "100", nullptr, 0, 0, 0);
   EXPECT_EQ(blank->width, 18);
+  EXPECT_EQ(blank->ReadPixel(5, 5), 0u);
+}
+
+TEST(ApplicationBuffers, ArenasHoldTheLargestPanelAndAlternateFromB) {
+  InitDocumentTestModules();
+  MakeApplicationBuffers();
+  // 6400 panel pixels and a margin of six hi-res tiles, in whole hi-res tiles.
+  EXPECT_EQ(PanelBuffer->nameID, "PANEL BUFFER");
+  EXPECT_GE(PanelBuffer->size, int64_t{7168} * 7168 * 4);
+  EXPECT_GE(TransformBuffer->size, int64_t{7168} * 7168 * 4);
+  EXPECT_EQ(BrushAlphaBufferA->nameID, "BRUSH ALPHA BUFFER-A");
+  EXPECT_EQ(BrushAlphaBufferB->nameID, "BRUSH ALPHA BUFFER-B");
+  EXPECT_GE(BrushAlphaBufferA->size, int64_t{1500} * 1500);
+}
+
+TEST(ToolsModule, MakesTheToolSettingsOnce) {
+  InitToolsModule();
+  ASSERT_TRUE(BucketToolSettings && GradientToolSettings && EyeDropperToolSettings &&
+              LassoToolSettings && MagicWandToolSettings && BitmapTransformToolSettings);
+  ASSERT_TRUE(DynamicSwatchesSet && BoardTexture);
+  EXPECT_EQ(DynamicSwatchesSet->name, "dynamic");
+  EXPECT_EQ(BucketToolSettings->name, "Bucket Tool");
+  EXPECT_EQ(BitmapTransformToolSettings->name, "Bitmap Transform tool");
+  auto bucket = BucketToolSettings;
+  auto dynamic = DynamicSwatchesSet;
+  InitToolsModule();
+  InitToolsAndPresets();
+  EXPECT_EQ(BucketToolSettings, bucket);
+  EXPECT_EQ(DynamicSwatchesSet, dynamic);
+  EXPECT_TRUE(TabletCalls.GetNormalPressure);
 }
