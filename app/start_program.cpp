@@ -1,12 +1,14 @@
 #include "app/start_program.h"
 
+#include "document/document_module.h"
 #include "foundation/fatal_error.h"
 #include "foundation/foundation_module.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/dialog_responder.h"
-#include "raster/raster_module.h"
 #include "platform/system.h"
+#include "raster/raster_module.h"
+#include "tools/tools_module.h"
 
 std::string ApplicationName;
 std::string ApplicationVersion;
@@ -23,6 +25,8 @@ void StartProgram() {
   EnterExecutableFolder();
   InitFoundationModule();
   InitRasterModule();
+  InitDocumentModule();
+  InitToolsModule();
   // Taken before the user folder exists: a second start must not touch it.
   EnsureSingleInstance("PVRTemplate");
   // Fatal reports become message boxes and errors; debug lines go quiet.

@@ -14,12 +14,6 @@
 inline constexpr const char* PresetFileExtension = ".txt";
 inline constexpr const char* PresetDashes = "-----------------------------";
 
-// Preset values are read with the program's one lenient integer conversion.
-// Kept as a name for the callers that still use it.
-inline int32_t PresetTextToInt(const std::string& text) {
-  return TextToInt(text);
-}
-
 // "key:value" split at the first ':'; a line without one gives an empty key.
 void SplitPresetLine(const std::string& line, std::string& key, std::string& value);
 

@@ -6,6 +6,7 @@
 #include "app/start_up_defaults.h"
 #include "document/preset_folders.h"
 #include "document/preset_text.h"
+#include "foundation/text_format.h"
 #include "foundation/runtime_error.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
@@ -195,7 +196,7 @@ std::string TBrushDataSet::AutoRenameBrushDataIfDuplicateName(const std::string&
   int32_t n = 1;
   for (const auto& d : List) {
     size_t at = d->name.find("_brn", 1);
-    if (at != std::string::npos) n = std::max(n, PresetTextToInt(d->name.substr(at + 4)));
+    if (at != std::string::npos) n = std::max(n, TextToInt(d->name.substr(at + 4)));
   }
   size_t at = shapeName.find("_brn", 1);
   std::string base = at != std::string::npos ? shapeName.substr(0, at) : shapeName;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "document/preset_text.h"
+#include "foundation/text_format.h"
 
 std::string ColorToHexRGB(int32_t color) {
   char text[8];
@@ -13,5 +14,5 @@ std::string ColorToHexRGB(int32_t color) {
 
 int32_t HexRGBToColor(const std::string& text) {
   if (text.size() != 6) return 0;
-  return PresetTextToInt("$FF" + text.substr(4, 2) + text.substr(2, 2) + text.substr(0, 2));
+  return TextToInt("$FF" + text.substr(4, 2) + text.substr(2, 2) + text.substr(0, 2));
 }

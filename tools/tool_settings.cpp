@@ -142,7 +142,7 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
   bool setMissing = false;
   for (const TPresetEntry& e : ReadPresetEntries(*stream)) {
     const std::string& k = e.key;
-    int32_t v = PresetTextToInt(e.value);
+    int32_t v = TextToInt(e.value);
     if (k == "bitmap") {
       size_t slash = e.value.find('/');
       std::string setName = e.value.substr(0, slash);
