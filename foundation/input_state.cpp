@@ -1,6 +1,11 @@
 #include "foundation/input_state.h"
 
+#include "foundation/run_log.h"
+#include "platform/canvas_painter.h"
+#include "platform/gui_windows.h"
+
 TMousePointer Mouse;
+std::weak_ptr<TGadget> PointerClientArea;
 std::array<int32_t, 256> KeyHitCounts{};
 std::array<int32_t, 256> KeyDownFlags{};
 std::array<int32_t, 256> CharQueue{};
@@ -14,7 +19,47 @@ bool IsKeyCode(int32_t key) {
   return key >= 0 && key < 256;
 }
 
+// Desktop position of the client area's top-left pixel; the desktop's own
+// origin without a client area. False while the area's control is gone.
+bool ClientAreaOrigin(int32_t& x, int32_t& y) {
+  x = y = 0;
+  const std::weak_ptr<TGadget> none;
+  const bool neverSet =
+      !PointerClientArea.owner_before(none) && !none.owner_before(PointerClientArea);
+  if (neverSet) return true;
+  const std::shared_ptr<TGadget> area = PointerClientArea.lock();
+  return area && GetClientOrigin(area.get(), x, y);
+}
+
 }  // namespace
+
+int32_t TMousePointer::Manage() {
+  if (Active == 0) return 0;
+  xP = static_cast<float>(x);
+  yP = static_cast<float>(y);
+  return 1;
+}
+
+void TMousePointer::SetPosition(int32_t px, int32_t py) {
+  xP = static_cast<float>(px);
+  yP = static_cast<float>(py);
+  x = px;
+  y = py;
+  int32_t ox = 0, oy = 0;
+  if (ClientAreaOrigin(ox, oy)) MovePointer(ox + px, oy + py);
+}
+
+void TMousePointer::UpdateCoords() {
+  int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+  if (!GetPointerPosition(sx, sy) || !ClientAreaOrigin(ox, oy)) return;
+  x = sx - ox;
+  y = sy - oy;
+}
+
+void TMousePointer::Draw() {
+  UpdateCoords();
+  if (Active != 0 && ReleaseMode == 0) DrawPlot(static_cast<float>(x), static_cast<float>(y));
+}
 
 void TMousePointer::ClearButtons() {
   b1 = b2 = b3 = mb = 0;

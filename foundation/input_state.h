@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class TGadget;
 
 class TMousePointer {
  public:
@@ -22,6 +25,19 @@ class TMousePointer {
 
   void On() { Active = 1; }
   void Off() { Active = 0; }
+  // The framework's game loop: xP, yP follow x, y. There is no screen
+  // projection, so drawing space is the client area pixel for pixel.
+  // 0 while tracking is off.
+  int32_t Manage();
+  // Puts the pointer at (x, y) of the client area: xP, yP, x, y and the
+  // system pointer.
+  void SetPosition(int32_t x, int32_t y);
+  // x, y from the system pointer, relative to the client area of
+  // PointerClientArea; unchanged when the pointer cannot be read.
+  void UpdateCoords();
+  // UpdateCoords (the program never runs full screen), then one point in the
+  // current colour at x, y when tracking is on and this is no release build.
+  void Draw();
   void ClearButtons();
   void ClearMouseHit();
   int32_t GetMb() const { return mb; }
@@ -31,6 +47,9 @@ class TMousePointer {
 };
 
 extern TMousePointer Mouse;
+// The gadget whose client area Mouse.x, y count in (the framework's game
+// window); without one, the desktop.
+extern std::weak_ptr<TGadget> PointerClientArea;
 
 // Indexed by Windows virtual-key code.
 extern std::array<int32_t, 256> KeyHitCounts;

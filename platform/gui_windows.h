@@ -68,3 +68,12 @@ enum : int32_t {
 // Application-wide pointer shape; POINTER_DEFAULT gives each control its own.
 void SetPointer(int32_t shape);
 int32_t CurrentPointer();
+
+// Where the system pointer is, in desktop device pixels; false when the window
+// system does not tell.
+bool GetPointerPosition(int32_t& x, int32_t& y);
+// Moves the system pointer to a desktop position in device pixels.
+void MovePointer(int32_t x, int32_t y);
+// The desktop position (device pixels) of the top-left pixel of the gadget's
+// client area; false for a gadget without a live control.
+bool GetClientOrigin(TGadget* gadget, int32_t& x, int32_t& y);

@@ -1,11 +1,13 @@
 // Top-level windows, the desktop, the status bar and the system pointer.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QScreen>
 #include <QStringList>
+#include <cmath>
 
 #include "platform/gui_windows.h"
 #include "platform/qt/qt_widgets.h"
@@ -228,4 +230,43 @@ void SetPointer(int32_t shape) {
 
 int32_t CurrentPointer() {
   return PointerShape;
+}
+
+namespace {
+
+// Qt gives desktop positions in device-independent pixels; the program
+// counts device pixels, as the canvas events do.
+double DesktopPixelRatio() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+bool GetPointerPosition(int32_t& x, int32_t& y) {
+  if (!qApp || !QGuiApplication::primaryScreen()) return false;
+  const QPoint p = QCursor::pos();
+  const double ratio = DesktopPixelRatio();
+  x = static_cast<int32_t>(std::lround(p.x() * ratio));
+  y = static_cast<int32_t>(std::lround(p.y() * ratio));
+  return true;
+}
+
+void MovePointer(int32_t x, int32_t y) {
+  if (!qApp || !QGuiApplication::primaryScreen()) return;
+  const double ratio = DesktopPixelRatio();
+  QCursor::setPos(static_cast<int>(std::lround(x / ratio)),
+                  static_cast<int>(std::lround(y / ratio)));
+}
+
+bool GetClientOrigin(TGadget* gadget, int32_t& x, int32_t& y) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  if (!t || !t->impl) return false;
+  QWidget* client = t->impl->client ? t->impl->client.data() : t->impl->widget.data();
+  if (!client) return false;
+  const QPoint p = client->mapToGlobal(QPoint(0, 0));
+  const double ratio = DesktopPixelRatio();
+  x = static_cast<int32_t>(std::lround(p.x() * ratio));
+  y = static_cast<int32_t>(std::lround(p.y() * ratio));
+  return true;
 }

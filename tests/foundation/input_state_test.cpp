@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "foundation/foundation_module.h"
+#include "foundation/run_log.h"
+#include "platform/canvas_painter.h"
+#include "platform/gui_application.h"
+#include "platform/gui_test_driver.h"
+#include "platform/gui_windows.h"
 
 namespace {
 
@@ -88,4 +93,70 @@ TEST_F(InputState, MoveAndWheel) {
   InputMouseWheel(120);
   InputMouseWheel(-40);
   EXPECT_EQ(Mouse.z, 80);
+}
+
+TEST_F(InputState, ManageCopiesTheClientPositionOnlyWhileActive) {
+  Mouse.x = 5;
+  Mouse.y = -7;
+  EXPECT_EQ(Mouse.Manage(), 1);
+  EXPECT_EQ(Mouse.xP, 5.0f);
+  EXPECT_EQ(Mouse.yP, -7.0f);
+  Mouse.Off();
+  Mouse.x = 9;
+  EXPECT_EQ(Mouse.Manage(), 0);
+  EXPECT_EQ(Mouse.xP, 5.0f);
+}
+
+TEST_F(InputState, PositionRoundTripsThroughTheSystemPointer) {
+  EnsureGuiApplication();
+  TGadgetRef window = CreateWindow("w", 100, 80, 200, 150, nullptr, WINDOW_TITLEBAR);
+  window->Show();
+  ProcessToolkitEvents();
+  PointerClientArea = window;
+  Mouse.SetPosition(30, 40);
+  EXPECT_EQ(Mouse.xP, 30.0f);
+  EXPECT_EQ(Mouse.yP, 40.0f);
+  int32_t ox = 0, oy = 0, px = 0, py = 0;
+  ASSERT_TRUE(GetClientOrigin(window.get(), ox, oy));
+  ASSERT_TRUE(GetPointerPosition(px, py));
+  EXPECT_EQ(px - ox, 30);
+  EXPECT_EQ(py - oy, 40);
+
+  Mouse.x = Mouse.y = 0;
+  Mouse.UpdateCoords();
+  EXPECT_EQ(Mouse.x, 30);
+  EXPECT_EQ(Mouse.y, 40);
+
+  // A window that is gone leaves the position as it was.
+  window->Free();
+  window.reset();
+  ProcessToolkitEvents();
+  Mouse.x = 1;
+  Mouse.UpdateCoords();
+  EXPECT_EQ(Mouse.x, 1);
+  PointerClientArea.reset();
+}
+
+TEST_F(InputState, DrawPlotsThePointerUnlessReleased) {
+  EnsureGuiApplication();
+  PointerClientArea.reset();
+  MovePointer(3, 2);
+  TGraphicsRef graphics = CreateOffscreenGraphics(8, 8);
+  SetGraphics(graphics);
+  SetDrawColor(255, 0, 0);
+  Mouse.Draw();
+  EXPECT_EQ(Mouse.x, 3);
+  EXPECT_EQ(Mouse.y, 2);
+  TPixmapRef shot = GrabGraphicsPixmap();
+  const uint8_t* at = shot->pixels + 2 * shot->pitch + 3 * 4;
+  EXPECT_EQ(at[0], 255);
+  EXPECT_EQ(at[1], 0);
+
+  ClearGraphics();
+  ReleaseMode = 1;
+  Mouse.Draw();
+  ReleaseMode = 0;
+  shot = GrabGraphicsPixmap();
+  EXPECT_EQ(shot->pixels[2 * shot->pitch + 3 * 4], 0);
+  SetGraphics(nullptr);
 }
