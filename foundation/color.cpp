@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/canvas_painter.h"
+
 namespace {
 
 int32_t Pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
@@ -69,6 +71,20 @@ void TColor::Get(int32_t& r, int32_t& g, int32_t& b) const {
 void TColor::GetFull(int32_t& r, int32_t& g, int32_t& b, float& alphaOut) const {
   Get(r, g, b);
   alphaOut = alpha;
+}
+
+void TColor::Apply(float factor) const {
+  SetDrawColor(R, G, B);
+  SetDrawAlpha(alpha * factor);
+}
+
+void TColor::ApplyNoAlpha() const {
+  SetDrawColor(R, G, B);
+}
+
+void TColor::Restore() const {
+  SetDrawColor(255, 255, 255);
+  SetDrawAlpha(1.0f);
 }
 
 TColor TColor::Copy() const {

@@ -30,10 +30,16 @@ class TColor {
   TColor MakeFromRGBA(int32_t rgba) const { return CreateFromRGBA(rgba); }
   void Get(int32_t& r, int32_t& g, int32_t& b) const;
   void GetFull(int32_t& r, int32_t& g, int32_t& b, float& alphaOut) const;
+  // Makes this the canvas painter's drawing colour, at alpha x factor.
+  void Apply(float factor) const;
+  // Only the drawing colour; the drawing alpha stays as it is.
+  void ApplyNoAlpha() const;
   // A copy with id 0.
   TColor Copy() const;
   // Packed from the channels and the float opacity (not from A).
   int32_t MakeRGBA() const;
+  // Back to drawing in white at alpha 1; this colour plays no part.
+  void Restore() const;
 };
 
 class TColorHSV;

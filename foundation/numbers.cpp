@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/run_log.h"
+#include "platform/canvas_painter.h"
 #include "platform/system.h"
 
 namespace {
@@ -160,4 +161,11 @@ float SignedAngleDifference(float a, float b) {
   if (d > 180.0) d -= 360.0;
   if (d < -180.0) d += 360.0;
   return static_cast<float>(d);
+}
+
+void DrawRectOutline(float x, float y, float w, float h) {
+  DrawLine(x, y, x + w, y);
+  DrawLine(x + w, y, x + w, y + h);
+  DrawLine(x + w, y + h, x, y + h);
+  DrawLine(x, y + h, x, y);
 }

@@ -71,3 +71,8 @@ float GetAngleBetweenPointsClockwise(float x1, float y1, float x2, float y2);
 float AngleDistance(float a, float b);
 // a - b brought into -180..180.
 float SignedAngleDifference(float a, float b);
+
+// The outline of a w x h box as four lines in the current colour, blend and
+// alpha: (x, y)-(x+w, y), (x+w, y)-(x+w, y+h), (x+w, y+h)-(x, y+h),
+// (x, y+h)-(x, y), each with its last pixel (the debug views' cell outlines).
+void DrawRectOutline(float x, float y, float w, float h);

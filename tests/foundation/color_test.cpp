@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/canvas_painter.h"
+
 namespace {
 
 // The packed word as it lies in memory.
@@ -130,4 +132,23 @@ TEST(ColorHSV, RoundTripOfPrimaryAndMixedColours) {
       EXPECT_GE(want - got, 0) << std::hex << argb;
     }
   }
+}
+
+TEST(Color, ApplySetsTheDrawingColourAndRestoreGoesBackToWhite) {
+  SetGraphics(nullptr);
+  SetDrawAlpha(0.25f);
+  const TColor c = TColor::Create(10, 20, 30, 0.5f);
+  c.ApplyNoAlpha();
+  int r = 0, g = 0, b = 0;
+  GetDrawColor(r, g, b);
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{10, 20, 30}));
+  EXPECT_EQ(GetDrawAlpha(), 0.25f);
+  c.Apply(0.5f);
+  EXPECT_EQ(GetDrawAlpha(), 0.25f);
+  TColor::Create(1, 2, 3, 1.0f).Apply(0.75f);
+  EXPECT_EQ(GetDrawAlpha(), 0.75f);
+  c.Restore();
+  GetDrawColor(r, g, b);
+  EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{255, 255, 255}));
+  EXPECT_EQ(GetDrawAlpha(), 1.0f);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+#include "platform/canvas_painter.h"
 
 TEST(Numbers, RoundingTable) {
   struct Case {
@@ -10,10 +13,14 @@ TEST(Numbers, RoundingTable) {
     int32_t toInt, halfUp, down;
   };
   const Case cases[] = {
-      {2.5, 3, 3, 2},   {-2.5, -3, -2, -3}, {2.4999, 2, 2, 2},
-      {0.0, 0, 0, 0},   {-2.0, -2, -2, -3},  // RoundDownToInt(-2.0) is -3: kept as the program has
-                                             // it
-      {-0.4, 0, 0, -1}, {7.0, 7, 7, 7},
+      {2.5, 3, 3, 2},
+      {-2.5, -3, -2, -3},
+      {2.4999, 2, 2, 2},
+      {0.0, 0, 0, 0},
+      {-2.0, -2, -2, -3},  // RoundDownToInt(-2.0) is -3: kept as the program has
+                           // it
+      {-0.4, 0, 0, -1},
+      {7.0, 7, 7, 7},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RoundToInt(c.x), c.toInt) << c.x;
@@ -126,4 +133,27 @@ TEST(Numbers, RandomChanceBounds) {
   }
   EXPECT_GT(hits, 50);
   EXPECT_LT(hits, 150);
+}
+
+TEST(Numbers, RectOutlineCoversBothEndsOfEveryEdge) {
+  TGraphicsRef graphics = CreateOffscreenGraphics(8, 7);
+  SetGraphics(graphics);
+  SetDrawBlend(BLEND_SOLID);
+  SetDrawColor(255, 255, 255);
+  DrawRectOutline(1, 1, 4, 3);
+  TPixmapRef shot = GrabGraphicsPixmap();
+  SetGraphics(nullptr);
+  std::string rows;
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 8; ++x) rows += shot->PixelPtr(x, y)[0] ? '#' : '.';
+    rows += '\n';
+  }
+  EXPECT_EQ(rows,
+            "........\n"
+            ".#####..\n"
+            ".#...#..\n"
+            ".#...#..\n"
+            ".#####..\n"
+            "........\n"
+            "........\n");
 }
