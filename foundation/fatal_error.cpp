@@ -1,8 +1,10 @@
 #include "foundation/fatal_error.h"
 
 #include "foundation/runtime_error.h"
+#include "foundation/text_drawing.h"
 #include "foundation/text_format.h"
 #include "foundation/user_folders.h"
+#include "platform/canvas_painter.h"
 #include "platform/dialog_responder.h"
 #include "platform/stream.h"
 #include "platform/system.h"
@@ -31,9 +33,13 @@ int32_t FatalErrorReport(const std::string& message, int32_t fatal) {
     Notify(message, false);
     throw TRuntimeError(message);
   }
-  // The self-drawn box needs the graphics framework; until it exists the
-  // message still reaches the user through the message box.
-  Notify(message, false);
+  if (CurrentGraphics()) {
+    ShowMessageBox(message, 600, 100);
+  } else {
+    // No screen to draw the box on: the message box is the only way the
+    // message reaches the user.
+    Notify(message, false);
+  }
   if (ErrorLogEnabled != 0) WriteErrorLog(message);
   // Ending the process here would report success (exit code 0) for a
   // failure; the error travels up to the guard instead.

@@ -36,8 +36,9 @@ void SetProgressMarker(const std::string& text);
 // setting): the message goes to a message box, then a TRuntimeError with the
 // message is thrown - the main loop's guard turns it into a crash report,
 // before the loop main ends the program with code 1. With DrawnErrorBox 1 the
-// message also goes to the error log; a fatal report throws as well (it never
-// ends the process itself), a non-fatal one returns 0.
+// message goes to the self-drawn box on the current graphics (to the message
+// box when there is none) and to the error log; a fatal report throws as well
+// (it never ends the process itself), a non-fatal one returns 0.
 int32_t FatalErrorReport(const std::string& message, int32_t fatal);
 
 // The message box for an error that escaped: "(" + ProgressMarker + "-" +

@@ -4,6 +4,8 @@
 
 #include "foundation/runtime_error.h"
 #include "foundation_fixture.h"
+#include "platform/canvas_painter.h"
+#include "platform/events.h"
 #include "platform/system.h"
 
 using FatalError = FoundationFolders;
@@ -31,6 +33,26 @@ TEST_F(FatalError, SelfDrawnSettingAlsoWritesTheErrorLog) {
   // Fatal still never ends the process itself.
   EXPECT_THROW(FatalErrorReport("Fatal", 1), TRuntimeError);
   EXPECT_EQ(responder->Texts(), (std::vector<std::string>{"Not fatal", "Fatal"}));
+}
+
+TEST_F(FatalError, SelfDrawnBoxOnTheGraphicsWaitsForAKey) {
+  DrawnErrorBox = 1;
+  UserDataPath = root + "/";
+  TGraphicsRef screen = CreateOffscreenGraphics(640, 160);
+  SetGraphics(screen);
+  RestartEventLoop();
+  FlushEvents();
+  PostEvent(TEvent::Make(EVENT_KEY_DOWN, nullptr, 32));
+  EXPECT_EQ(FatalErrorReport("Disk full", 0), 0);
+  TPixmapRef shot = GrabGraphicsPixmap();
+  SetGraphics(nullptr);
+  EXPECT_EQ(QueuedEventCount(), 0);
+  EXPECT_TRUE(responder->records.empty());
+  // The 600 x 100 box sits at (20, 30): its outline, then its grey body.
+  EXPECT_EQ(shot->ReadPixel(20, 80) & 0xFFFFFFu, 0xC8DCDCu);
+  EXPECT_EQ(shot->ReadPixel(22, 35) & 0xFFFFFFu, 0x969696u);
+  const std::string log = ReadAll(root + "/ErrorLog.txt");
+  EXPECT_EQ(log.substr(log.size() - 11), "Disk full\r\n");
 }
 
 TEST_F(FatalError, UnwritableErrorLogIsSkipped) {
