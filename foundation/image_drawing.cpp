@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "foundation/image_helpers.h"
+#include "foundation/numbers.h"
 #include "foundation/runtime_error.h"
 #include "foundation/text_drawing.h"
 
 void DrawDoubleRectOutline(int32_t x, int32_t y, int32_t w, int32_t h) {
-  DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-           static_cast<float>(h), false);
-  DrawRect(static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(w - 2),
-           static_cast<float>(h - 2), false);
+  DrawRectOutline(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                  static_cast<float>(h));
+  DrawRectOutline(static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(w - 2),
+                  static_cast<float>(h - 2));
 }
 
 void DrawBoxWithCross(float x, float y, float size, int32_t mode) {
@@ -21,7 +22,7 @@ void DrawBoxWithCross(float x, float y, float size, int32_t mode) {
   } else if (mode != 1) {
     return;
   }
-  DrawRect(x, y, size, size, false);
+  DrawRectOutline(x, y, size, size);
   DrawLine(x, y, x + size, y + size);
   DrawLine(x + size, y, x, y + size);
 }

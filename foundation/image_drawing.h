@@ -8,7 +8,7 @@
 
 #include "platform/canvas_painter.h"
 
-// DrawRect's outline, then a second one from (x+1, y+1) to (x+w-1, y+h-1).
+// DrawRectOutline, then a second one from (x+1, y+1) to (x+w-1, y+h-1).
 void DrawDoubleRectOutline(int32_t x, int32_t y, int32_t w, int32_t h);
 // Mode 0: a size x size square centred on (x, y) with its diagonals; mode 1:
 // the same with its top-left at (x, y); other modes draw nothing.
