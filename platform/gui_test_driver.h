@@ -79,6 +79,9 @@ void SimulateSliderMove(TGadget* gadget, int32_t value);
 void SimulateTyping(TGadget* gadget, const std::string& text);
 void SimulateTablet(TGadget* gadget, int32_t kind, int32_t pointer, double pressure, int32_t x,
                     int32_t y, bool tipDown);
+// Whether the system pointer would be invisible over the gadget: its own
+// pointer is blank and no application-wide shape covers it.
+bool PointerInvisibleOver(TGadget* gadget);
 // Whether the last simulated event was accepted by its receiver.
 bool LastSimulatedEventAccepted();
 void SimulateWindowClose(TGadget* window);

@@ -227,6 +227,13 @@ void SimulateTablet(TGadget* gadget, int32_t kind, int32_t pointer, double press
   Deliver(widget, &event);
 }
 
+bool PointerInvisibleOver(TGadget* gadget) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  QWidget* w = t && t->impl ? t->impl->widget.data() : nullptr;
+  if (!w || QApplication::overrideCursor()) return false;
+  return w->cursor().shape() == Qt::BlankCursor;
+}
+
 bool LastSimulatedEventAccepted() {
   return LastAccepted;
 }

@@ -277,9 +277,18 @@ TEST_F(GuiGadgets, WindowCloseDropStatusAndEnabling) {
   dialog->SetShape(20, 30, 200, 120);
   EXPECT_EQ(dialog->ClientWidth(), 200);
   EXPECT_EQ(dialog->ClientHeight(), 120);
+  // The canvas hides the system pointer while the program draws its own,
+  // but the busy pointer shows over it.
+  auto canvas = CreateCanvas(0, 0, 50, 50, window.get());
+  canvas->SetPointerHidden(true);
+  EXPECT_TRUE(PointerInvisibleOver(canvas.get()));
   SetPointer(POINTER_WAIT);
   EXPECT_EQ(CurrentPointer(), POINTER_WAIT);
+  EXPECT_FALSE(PointerInvisibleOver(canvas.get()));
   SetPointer(POINTER_DEFAULT);
+  EXPECT_TRUE(PointerInvisibleOver(canvas.get()));
+  canvas->SetPointerHidden(false);
+  EXPECT_FALSE(PointerInvisibleOver(canvas.get()));
   EXPECT_GT(DesktopWidth(), 0);
   EXPECT_GT(DesktopHeight(), 0);
 }
