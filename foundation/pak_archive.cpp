@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "foundation/runtime_error.h"
+#include "foundation/text_format.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 
@@ -49,24 +50,6 @@ TBankRef Inflate(const std::vector<uint8_t>& packed, int32_t realSize) {
   return bank;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string TrimPakName(const std::string& raw) {
@@ -106,18 +89,11 @@ std::string TPakItem::GetText() const {
   std::string out;
   if (n >= 2 && ((p[0] == 0xFE && p[1] == 0xFF) || (p[0] == 0xFF && p[1] == 0xFE))) {
     const bool big = p[0] == 0xFE;
-    for (int64_t i = 2; i + 1 < n; i += 2) {
-      uint32_t u = big ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
-      if (u >= 0xD800 && u < 0xDC00 && i + 3 < n) {
-        const uint32_t lo = big ? (p[i + 2] << 8 | p[i + 3]) : (p[i + 3] << 8 | p[i + 2]);
-        if (lo >= 0xDC00 && lo < 0xE000) {
-          u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-          i += 2;
-        }
-      }
-      AppendUtf8(out, u);
-    }
-    return out;
+    std::vector<int32_t> units;
+    units.reserve(static_cast<size_t>(n / 2));
+    for (int64_t i = 2; i + 1 < n; i += 2)
+      units.push_back(big ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]));
+    return CodesToText(units);
   }
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
     return std::string(reinterpret_cast<const char*>(p + 3), static_cast<size_t>(n - 3));

@@ -14,6 +14,17 @@ std::string ToChars(double x, std::chars_format format, int precision) {
   return std::string(buf, r.ptr);
 }
 
+size_t SkipBlanks(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
+                             text[i] == '\n' || text[i] == '\v' || text[i] == '\f')) {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -31,17 +42,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-size_t SkipBlanks(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
-                             text[i] == '\n' || text[i] == '\v' || text[i] == '\f')) {
-    ++i;
-  }
-  return i;
-}
-
-}  // namespace
 
 std::string SignificantText(double x, int precision) {
   if (precision < 1) precision = 1;

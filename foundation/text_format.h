@@ -27,6 +27,9 @@ inline std::string DoubleString(double x) {
 }
 std::string IntText(int64_t x);
 
+// Appends one Unicode code point as UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp);
+
 // Reads an integer the way settings and ini values are read: leading blanks
 // skipped, an optional sign, "$" for base 16 or "%" for base 2, then digits up
 // to the first other character; nothing readable gives 0. "$" and "%" values
