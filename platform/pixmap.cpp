@@ -150,7 +150,7 @@ TPixmapRef TPixmap::Convert(int32_t toFormat) const {
     const uint8_t* src = PixelPtr(0, y);
     uint8_t* dst = out->PixelPtr(0, y);
     for (int32_t x = 0; x < width; ++x, src += inBytes, dst += outBytes) {
-      uint8_t rgba[4];
+      uint8_t rgba[4] = {0, 0, 0, 0};
       ReadRGBA(src, format, rgba);
       WriteRGBA(dst, toFormat, rgba);
     }

@@ -1,0 +1,201 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/embedded_registry.h"
+
+namespace {
+
+bool IsEmbeddedPath(const std::string& path) {
+  const std::string prefix = EmbeddedPathPrefix;
+  return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string EmbeddedName(const std::string& path) { return path.substr(std::string(EmbeddedPathPrefix).size()); }
+
+// A lexical parent: "a/b/" and "a/b" both give "a".
+std::string ParentFolder(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return ExtractFolder(path);
+}
+
+}  // namespace
+
+int32_t FileType(const std::string& path) {
+  if (IsEmbeddedPath(path)) return FindEmbeddedFile(EmbeddedName(path)) ? FILETYPE_FILE : FILETYPE_NONE;
+  if (path.empty()) return FILETYPE_NONE;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return FILETYPE_NONE;
+  if (S_ISDIR(info.st_mode)) return FILETYPE_FOLDER;
+  return FILETYPE_FILE;
+}
+
+int64_t FileSize(const std::string& path) {
+  if (IsEmbeddedPath(path)) return EmbeddedFileLength(EmbeddedName(path));
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+std::vector<std::string> ListFolder(const std::string& path, bool* ok) {
+  std::vector<std::string> names;
+  DIR* dir = path.empty() ? nullptr : opendir(path.c_str());
+  if (ok) *ok = dir != nullptr;
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool CreateFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  return FileType(path) == FILETYPE_FOLDER;
+}
+
+bool CreateFolderWithParents(const std::string& path) {
+  if (path.empty()) return false;
+  if (FileType(path) == FILETYPE_FOLDER) return true;
+  const std::string parent = ParentFolder(path);
+  if (!parent.empty() && parent != path && !CreateFolderWithParents(parent)) return false;
+  return CreateFolder(path);
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  TStreamRef in = OpenReadStream(from);
+  if (!in) return false;
+  return SaveFileAtomically(to, [&](TStream& out) {
+    uint8_t buffer[65536];
+    for (;;) {
+      const int64_t got = in->ReadRaw(buffer, sizeof buffer);
+      if (got <= 0) break;
+      if (!out.WriteBytes(buffer, got)) return false;
+    }
+    // A read error looks like an early end; compare with the source's size.
+    return in->Position() == in->Size();
+  });
+}
+
+bool CopyFolder(const std::string& from, const std::string& to) {
+  bool ok = false;
+  const std::vector<std::string> names = ListFolder(from, &ok);
+  if (!ok || !CreateFolder(to)) return false;
+  bool all = true;
+  for (const std::string& name : names) {
+    const std::string source = from + "/" + name, target = to + "/" + name;
+    switch (FileType(source)) {
+      case FILETYPE_FOLDER:
+        all = CopyFolder(source, target) && all;
+        break;
+      case FILETYPE_FILE:
+        all = CopyFile(source, target) && all;
+        break;
+      default:
+        all = false;  // a dangling link or an entry gone meanwhile
+    }
+  }
+  return all;
+}
+
+bool DeleteFile(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return true;
+  if (S_ISDIR(info.st_mode)) return false;
+  return unlink(path.c_str()) == 0;
+}
+
+bool DeleteFolder(const std::string& path, bool recursive) {
+  if (path.empty()) return false;
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return true;
+  if (!S_ISDIR(info.st_mode)) return false;  // a link to a folder is not emptied
+  if (recursive) {
+    for (const std::string& name : ListFolder(path)) {
+      const std::string entry = path + "/" + name;
+      struct stat child;
+      if (lstat(entry.c_str(), &child) != 0) continue;
+      if (S_ISDIR(child.st_mode))
+        DeleteFolder(entry, true);
+      else
+        unlink(entry.c_str());
+    }
+  }
+  return rmdir(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without no-replace renames: check first. Another program
+  // could slip a file in between; the program's own saves never race this.
+  struct stat info;
+  if (lstat(to.c_str(), &info) == 0) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string ExtractFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string StripFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StripExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
+std::string ExtractExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return path.substr(dot + 1);
+}
+
+bool SaveFileAtomically(const std::string& path, const std::function<bool(TStream&)>& writer) {
+  if (path.empty() || FileType(path) == FILETYPE_FOLDER) return false;
+  // Beside the target so the rename stays on one file system. The name ends
+  // in ".tmp" so no listing of the program's own extensions picks it up.
+  static std::atomic<unsigned> counter{0};
+  const std::string temporary =
+      path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  std::shared_ptr<TFileStream> stream = TFileStream::Open(temporary, TFileStream::CREATE_NEW);
+  if (!stream) return false;
+  bool ok = writer(*stream);
+  ok = ok && !stream->Failed() && stream->Sync();
+  ok = stream->Close() && ok;
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const std::string folder = ExtractFolder(path);
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}

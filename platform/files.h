@@ -1,0 +1,64 @@
+// Files and folders: type queries, listings, creating, copying, deleting and
+// renaming, path helpers, and SaveFileAtomically, through which every save of
+// user data goes so a failed write never replaces a good file.
+// Paths use "/" as the separator. Functions report failure by their result
+// and never throw.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+enum TFileType : int32_t { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_FOLDER = 2 };
+
+// 0 missing, 1 file, 2 folder. An "incbin::" path is a file when that
+// embedded file exists. Symbolic links are followed.
+int32_t FileType(const std::string& path);
+
+// Length in bytes, or -1 when the path is not a file (embedded files too).
+int64_t FileSize(const std::string& path);
+
+// The names in a folder (no "." or ".."), sorted by byte value. ok (when
+// given) is false when the folder cannot be read; the list is then empty.
+std::vector<std::string> ListFolder(const std::string& path, bool* ok = nullptr);
+
+// Creates one folder level; true when the folder exists afterwards.
+bool CreateFolder(const std::string& path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool CreateFolderWithParents(const std::string& path);
+
+// Copies a file (replacing the target, atomically). False on any failure.
+bool CopyFile(const std::string& from, const std::string& to);
+// Copies a folder with everything in it into to (created when missing);
+// existing files there are replaced. False when anything could not be copied.
+bool CopyFolder(const std::string& from, const std::string& to);
+
+// Deletes a file (or a symbolic link). False when it is still there.
+bool DeleteFile(const std::string& path);
+// Deletes a folder; with recursive, everything in it first. Symbolic links
+// inside are removed, never followed. False when it is still there.
+bool DeleteFolder(const std::string& path, bool recursive);
+
+// Renames a file or folder; never replaces an existing target (false then).
+bool RenameFile(const std::string& from, const std::string& to);
+
+// ---- path helpers (text only, nothing is looked at on disk) ----
+// "a/b/c.txt" -> "a/b"; "c.txt" -> ""; "/c" -> "/".
+std::string ExtractFolder(const std::string& path);
+// "a/b/c.txt" -> "c.txt".
+std::string StripFolder(const std::string& path);
+// "a/b/c.txt" -> "a/b/c"; only the last name's extension counts.
+std::string StripExtension(const std::string& path);
+// "a/b/c.txt" -> "txt" (no dot); "" when the name has none.
+std::string ExtractExtension(const std::string& path);
+
+// Saves a file so that either the complete new content or the old file is
+// there afterwards: the writer writes a temporary file beside the target,
+// which is flushed, synced to disk and renamed over the target. When the
+// writer returns false, or any write, flush or the rename fails, the
+// temporary file is removed, the old file stays as it was, and the result is
+// false.
+bool SaveFileAtomically(const std::string& path, const std::function<bool(TStream&)>& writer);

@@ -1,0 +1,96 @@
+// Synthetic toolkit input for the GUI tests: each call builds the toolkit's
+// own event and delivers it to the gadget's control, so it travels the same
+// road as real input (handlers, filters, the exception boundary). Lets tests
+// outside platform/qt drive real widgets without including Qt.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/gadgets.h"
+
+// Toolkit key numbers the tests use (checked against Qt's at compile time).
+enum : int32_t {
+  SIM_KEY_ESCAPE = 0x01000000,
+  SIM_KEY_TAB = 0x01000001,
+  SIM_KEY_BACKSPACE = 0x01000003,
+  SIM_KEY_RETURN = 0x01000004,
+  SIM_KEY_DELETE = 0x01000007,
+  SIM_KEY_HOME = 0x01000010,
+  SIM_KEY_LEFT = 0x01000012,
+  SIM_KEY_UP = 0x01000013,
+  SIM_KEY_RIGHT = 0x01000014,
+  SIM_KEY_DOWN = 0x01000015,
+  SIM_KEY_SHIFT = 0x01000020,
+  SIM_KEY_CONTROL = 0x01000021,
+  SIM_KEY_ALT = 0x01000023,
+  SIM_KEY_ALTGR = 0x01001103,
+  SIM_KEY_F1 = 0x01000030,
+  SIM_KEY_F12 = 0x0100003b,
+  SIM_KEY_PLUS = 0x2b,
+  SIM_KEY_MINUS = 0x2d,
+  SIM_KEY_BRACKETLEFT = 0x5b,
+  SIM_KEY_BRACKETRIGHT = 0x5d,
+  SIM_KEY_LESS = 0x3c,
+};
+
+struct TSimKey {
+  int32_t key = 0;   // a SIM_KEY_ value, or an upper-case letter or digit
+  std::string text;  // the characters the key types
+  int32_t mods = 0;  // MODIFIER_ bits held
+  bool keypad = false;
+  bool autoRepeat = false;
+  uint32_t nativeKeySym = 0;  // X11 key symbol (tells left from right)
+  uint32_t nativeScanCode = 0;
+};
+
+enum : int32_t {
+  SIM_TABLET_PRESS = 1,
+  SIM_TABLET_MOVE,
+  SIM_TABLET_RELEASE,
+  SIM_TABLET_ENTER,
+  SIM_TABLET_LEAVE,
+};
+enum : int32_t { SIM_POINTER_PEN = 1, SIM_POINTER_ERASER = 2, SIM_POINTER_CURSOR = 3 };
+
+// Mouse: button 1 left, 2 right, 3 middle; x, y in the gadget's pixels.
+void SimulateMousePress(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods = 0);
+void SimulateMouseRelease(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods = 0);
+void SimulateMouseMove(TGadget* gadget, int32_t x, int32_t y, int32_t mods = 0);
+void SimulateMouseEnter(TGadget* gadget, int32_t x, int32_t y);
+void SimulateMouseLeave(TGadget* gadget);
+// angleDelta in eighths of a degree (120 = one notch away from the user).
+void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta);
+// A press and release in the middle of a button, check box or similar.
+void SimulateClick(TGadget* gadget);
+void SimulateKeyPress(TGadget* gadget, const TSimKey& key);
+void SimulateKeyRelease(TGadget* gadget, const TSimKey& key);
+// Asks the gadget, as Qt does before it looks up hot keys, whether it wants
+// the key itself; true means no hot key fires.
+bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key);
+// Focus moves to / away from the gadget.
+void SimulateFocusIn(TGadget* gadget);
+void SimulateFocusOut(TGadget* gadget);
+// The user picks item `index` of a combo box, or moves a slider to `value`.
+void SimulateChooseItem(TGadget* gadget, int32_t index);
+void SimulateSliderMove(TGadget* gadget, int32_t value);
+// The user types `text` into a text field or area (key events per character).
+void SimulateTyping(TGadget* gadget, const std::string& text);
+void SimulateTablet(TGadget* gadget, int32_t kind, int32_t pointer, double pressure, int32_t x,
+                    int32_t y, bool tipDown);
+// Whether the last simulated event was accepted by its receiver.
+bool LastSimulatedEventAccepted();
+void SimulateWindowClose(TGadget* window);
+void SimulateFileDrop(TGadget* window, const std::string& path);
+void SimulateApplicationActive(bool active);
+// Triggers a menu item as the user would.
+void SimulateMenuChoice(TGadget* menu);
+// Runs `work` from inside the toolkit's event loop once the next pump starts
+// (for example while a modal box waits for its answer).
+void RunSoonInToolkit(std::function<void()> work, int32_t delayMs = 0);
+// Presses the button whose text is `text` in the open modal box; false when
+// none is open.
+bool AnswerModalBox(const std::string& text);
+// Lets the toolkit deliver what is pending (paints, deferred deletes).
+void ProcessToolkitEvents(int32_t milliseconds = 0);

@@ -1,0 +1,70 @@
+// Top-level windows (main window, tool windows, dialogs, splash), the desktop,
+// the status bar and the system pointer. Windows are gadgets (gadgets.h):
+// children go into their client area.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gadgets.h"
+
+enum : int32_t {
+  WINDOW_TITLEBAR = 1,
+  WINDOW_RESIZABLE = 2,
+  WINDOW_MENU = 4,
+  WINDOW_STATUS = 8,
+  WINDOW_TOOL = 16,          // small title bar, no task-bar entry
+  WINDOW_CLIENTCOORDS = 32,  // x, y, w, h give the client area, not the frame
+  WINDOW_HIDDEN = 64,
+  WINDOW_ACCEPTFILES = 128,  // dropped files come as EVENT_WINDOW_ACCEPT
+  WINDOW_CENTER = 512,       // centred on the desktop (x, y ignored)
+};
+
+// A window. Without WINDOW_TITLEBAR it is an undecorated pop-up (the splash).
+// The close box never closes it: it emits EVENT_WINDOW_CLOSE.
+TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t w, int32_t h,
+                        TGadget* parent, int32_t flags);
+
+void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
+void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
+void MaximizeWindow(TGadget* window);
+bool WindowMaximized(TGadget* window);
+// Raises the window and gives it the input focus.
+void ActivateWindow(TGadget* window);
+// Up to three tab-separated parts: left, centre, right.
+void SetStatusText(TGadget* window, const std::string& text);
+std::string StatusText(TGadget* window);
+
+// Disabling a window blocks input to its own controls and menu only; the tool
+// windows and dialogs it owns stay usable, so a modal state can leave exactly
+// one window enabled.
+// (TGadget::Disable/Enable on a window.)
+
+// The top-level windows made so far, in creation order.
+std::vector<TGadgetRef> AllWindows();
+
+int32_t DesktopWidth();
+int32_t DesktopHeight();
+
+// System pointer shapes.
+enum : int32_t {
+  POINTER_DEFAULT = 0,
+  POINTER_ARROW = 1,
+  POINTER_IBEAM = 2,
+  POINTER_WAIT = 3,
+  POINTER_CROSS = 4,
+  POINTER_UPARROW = 5,
+  POINTER_SIZENWSE = 6,
+  POINTER_SIZENESW = 7,
+  POINTER_SIZEWE = 8,
+  POINTER_SIZENS = 9,
+  POINTER_SIZEALL = 10,
+  POINTER_NO = 11,
+  POINTER_HAND = 12,
+  POINTER_APPSTARTING = 13,
+  POINTER_HELP = 14,
+};
+// Application-wide pointer shape; POINTER_DEFAULT gives each control its own.
+void SetPointer(int32_t shape);
+int32_t CurrentPointer();

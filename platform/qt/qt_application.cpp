@@ -1,0 +1,149 @@
+// The one QApplication of the process, the pump WaitEvent blocks in, and the
+// application-wide filter (tablet, text-field keys before shortcuts, focus).
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTabletEvent>
+#include <QTextEdit>
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/dialog_responder.h"
+#include "platform/gui_application.h"
+#include "platform/qt/qt_gadget_impl.h"
+#include "platform/qt/qt_tablet.h"
+
+namespace {
+
+bool IsTextEntry(QObject* object) {
+  if (qobject_cast<QLineEdit*>(object) || qobject_cast<QPlainTextEdit*>(object) ||
+      qobject_cast<QTextEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object))
+    return true;
+  auto* combo = qobject_cast<QComboBox*>(object);
+  return combo && combo->isEditable();
+}
+
+// Keys that edit text: characters and the editing and caret keys. Function
+// keys and Escape stay available as hot keys.
+bool IsTypingKey(const QKeyEvent* key) {
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (!key->text().isEmpty() && key->text().at(0).isPrint()) return true;
+  switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class QuApplicationFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+      case QEvent::TabletEnterProximity:
+      case QEvent::TabletLeaveProximity:
+        // Recorded, never accepted: Qt still makes the mouse events from it.
+        RecordTabletEvent(static_cast<QTabletEvent*>(event));
+        return false;
+      case QEvent::ShortcutOverride: {
+        // Typing in a text field is text, not a hot key.
+        if (IsTextEntry(object) && IsTypingKey(static_cast<QKeyEvent*>(event))) {
+          event->accept();
+          return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+void OnApplicationState(Qt::ApplicationState state) {
+  if (state == Qt::ApplicationActive) {
+    EmitFromToolkit(TEvent::Make(EVENT_APP_RESUME));
+  } else {
+    ReleaseKeysSeenDown();
+    EmitFromToolkit(TEvent::Make(EVENT_APP_SUSPEND));
+  }
+}
+
+}  // namespace
+
+void EnsureGuiApplication() {
+  static bool installed = false;
+  if (!qApp) {
+    // On a Linux desktop X11 lets windows be placed and their shapes restored,
+    // which Wayland does not.
+    if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY"))
+      setenv("QT_QPA_PLATFORM", "xcb", 0);
+    // The canvas and every event work in device pixels, as the program was
+    // written for; Qt's own scaling would blur the canvas and shift the
+    // pointer mapping.
+    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+    static int argc = 1;
+    static char name[] = "quillora";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: gadgets held by globals outlive main() and their
+    // widgets must not outlive the application.
+    new QApplication(argc, argv);
+    // Qt sets the locale from the environment; numbers in files are C.
+    std::setlocale(LC_NUMERIC, "C");
+  }
+  if (!installed) {
+    installed = true;
+    qApp->installEventFilter(new QuApplicationFilter(qApp));
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, &OnApplicationState);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndEventLoop(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                     [](QSessionManager&) { EmitFromToolkit(TEvent::Make(EVENT_APP_TERMINATE)); });
+  }
+}
+
+bool GuiApplicationExists() {
+  return qApp != nullptr;
+}
+
+std::string GuiPlatformName() {
+  return qApp ? QGuiApplication::platformName().toStdString() : std::string();
+}
+
+// One title for windows' boxes and the core's dialog calls alike.
+void SetApplicationTitle(const std::string& title) {
+  DialogTitle = title;
+}
+std::string ApplicationTitle() {
+  return DialogTitle;
+}
+
+bool PumpGuiEvents(bool block) {
+  if (!QCoreApplication::instance()) return false;
+  QCoreApplication::processEvents(block ? QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents
+                                        : QEventLoop::AllEvents);
+  // processEvents alone leaves deleteLater() objects waiting for an event
+  // loop we never run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return true;
+}

@@ -1,0 +1,392 @@
+// The control classes and the functions that create gadgets: panels,
+// canvases, labels, buttons, text fields and areas, combo and list boxes,
+// sliders and scroll panels.
+#include <QApplication>
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "platform/gui_requesters.h"
+#include "platform/qt/qt_canvas_access.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace {
+
+void EmitAction(TGadget* gadget, int32_t id, int32_t data) {
+  if (!gadget) return;
+  EmitFromToolkit(TEvent::Make(id, gadget->EventSource(), data));
+}
+
+}  // namespace
+
+// ---- panels ----
+
+void QuPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  TGadget* g = GadgetOfWidget(this);
+  if (!g) return;
+  QPainter painter(this);
+  if (g->impl->hasColor) painter.fillRect(contentsRect(), g->impl->color);
+  const QImage& image = g->impl->pixmap;
+  if (image.isNull()) return;
+  if (g->impl->pixmapFlags == PANELPIXMAP_TILE) {
+    painter.drawTiledPixmap(contentsRect(), QPixmap::fromImage(image));
+  } else {
+    painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+  }
+}
+
+void QuPanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  ApplyChildLayouts(this);
+}
+
+bool QuPanel::event(QEvent* event) {
+  if (active) {
+    if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
+  }
+  return QFrame::event(event);
+}
+
+QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {}
+
+void QuGroupPanel::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  inner->setGeometry(contentsRect());
+}
+
+TGadgetRef CreatePanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent, int32_t style,
+                       const std::string& title) {
+  QWidget* host = ClientWidgetOf(parent);
+  if ((style & 3) == PANEL_GROUP) {
+    auto* group = new QuGroupPanel(host);
+    group->setTitle(QString::fromStdString(title));
+    if (style & PANEL_ACTIVE) {
+      group->inner->active = true;
+      group->inner->setMouseTracking(true);
+      group->inner->setFocusPolicy(Qt::ClickFocus);
+    }
+    auto gadget = AttachGadget(GADGET_PANEL, style, parent, group, x, y, w, h, group->inner);
+    group->inner->setGeometry(group->contentsRect());
+    return gadget;
+  }
+  auto* panel = new QuPanel(host);
+  if ((style & 3) == PANEL_BORDER) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  if ((style & 3) == PANEL_RAISED) panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  if (style & PANEL_ACTIVE) {
+    panel->active = true;
+    panel->setMouseTracking(true);
+    panel->setFocusPolicy(Qt::ClickFocus);
+  }
+  return AttachGadget(GADGET_PANEL, style, parent, panel, x, y, w, h);
+}
+
+// ---- canvas ----
+
+QuCanvas::QuCanvas(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void QuCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  TGadget* g = GadgetOfWidget(this);
+  if (!g) return;
+  qreal ratio = devicePixelRatioF();
+  QSize size(std::max(1, int(std::lround(width() * ratio))),
+             std::max(1, int(std::lround(height() * ratio))));
+  if (g->impl->backBuffer.size() == size) return;
+  QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
+  buffer.fill(Qt::black);
+  if (!g->impl->backBuffer.isNull()) {
+    QPainter painter(&buffer);
+    painter.drawImage(0, 0, g->impl->backBuffer);
+  }
+  g->impl->backBuffer = buffer;
+}
+
+void QuCanvas::paintEvent(QPaintEvent*) {
+  TGadget* g = GadgetOfWidget(this);
+  if (!g) return;
+  // The paint hooks draw into the back buffer now; with a modal box open they
+  // are not run and the last frame is shown again.
+  if (ModalDepth == 0 && !g->impl->painting) {
+    g->impl->painting = true;
+    EmitFromToolkit(TEvent::Make(EVENT_GADGET_PAINT, g->EventSource()));
+    g->impl->painting = false;
+  }
+  QPainter painter(this);
+  QImage& buffer = g->impl->backBuffer;
+  if (buffer.isNull()) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  buffer.setDevicePixelRatio(devicePixelRatioF());
+  painter.drawImage(0, 0, buffer);
+}
+
+bool QuCanvas::event(QEvent* event) {
+  if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
+  return QWidget::event(event);
+}
+
+TGadgetRef CreateCanvas(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                        int32_t style) {
+  auto* canvas = new QuCanvas(ClientWidgetOf(parent));
+  auto gadget = AttachGadget(GADGET_CANVAS, style, parent, canvas, x, y, w, h);
+  QResizeEvent resize(canvas->size(), QSize());
+  QApplication::sendEvent(canvas, &resize);
+  return gadget;
+}
+
+QImage* CanvasBackBuffer(TGadget* canvas) {
+  TGadget* t = canvas ? canvas->Target() : nullptr;
+  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return nullptr;
+  return &t->impl->backBuffer;
+}
+
+void FlipCanvas(TGadget* canvas) {
+  TGadget* t = canvas ? canvas->Target() : nullptr;
+  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return;
+  if (!t->impl->painting) t->impl->widget->update();
+}
+
+bool CanvasPainting(TGadget* canvas) {
+  TGadget* t = canvas ? canvas->Target() : nullptr;
+  return t && t->impl->painting;
+}
+
+// ---- labels ----
+
+TGadgetRef CreateLabel(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
+                       TGadget* parent, int32_t style) {
+  QWidget* host = ClientWidgetOf(parent);
+  if ((style & 3) == LABEL_SEPARATOR) {
+    auto* line = new QFrame(host);
+    line->setFrameStyle((w >= h ? QFrame::HLine : QFrame::VLine) | QFrame::Sunken);
+    return AttachGadget(GADGET_LABEL, style, parent, line, x, y, w, h);
+  }
+  auto* label = new QLabel(QString::fromStdString(text), host);
+  Qt::Alignment align = Qt::AlignLeft;
+  if (style & LABEL_RIGHT) align = Qt::AlignRight;
+  if (style & LABEL_CENTER) align = Qt::AlignHCenter;
+  label->setAlignment(align | Qt::AlignVCenter);
+  if ((style & 3) == LABEL_FRAME) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return AttachGadget(GADGET_LABEL, style, parent, label, x, y, w, h);
+}
+
+TGadgetRef CreateHyperlink(const std::string& url, int32_t x, int32_t y, int32_t w, int32_t h,
+                           TGadget* parent, int32_t style, const std::string& text) {
+  auto* label = new QLabel(ClientWidgetOf(parent));
+  Qt::Alignment align = Qt::AlignLeft;
+  if (style & LABEL_RIGHT) align = Qt::AlignRight;
+  if (style & LABEL_CENTER) align = Qt::AlignHCenter;
+  label->setAlignment(align | Qt::AlignVCenter);
+  label->setTextFormat(Qt::RichText);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  label->setCursor(Qt::PointingHandCursor);
+  QString target = QString::fromStdString(url);
+  // The link text is shown escaped; the URL is opened as given, never
+  // interpreted as markup.
+  QObject::connect(label, &QLabel::linkActivated, label,
+                   [target](const QString&) { OpenDesktopUrl(target.toStdString()); });
+  auto gadget = AttachGadget(GADGET_HYPERLINK, style, parent, label, x, y, w, h);
+  gadget->SetText(text.empty() ? url : text);
+  return gadget;
+}
+
+// ---- buttons ----
+
+TGadgetRef CreateButton(const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
+                        TGadget* parent, int32_t style) {
+  QWidget* host = ClientWidgetOf(parent);
+  QString q = QString::fromStdString(text);
+  int32_t kind = style & 7;
+  bool pushLike = style & BUTTON_PUSHLIKE;
+  QAbstractButton* button;
+  if (kind == BUTTON_CHECKBOX && !pushLike) {
+    button = new QCheckBox(q, host);
+  } else if (kind == BUTTON_RADIO && !pushLike) {
+    button = new QRadioButton(q, host);
+    button->setAutoExclusive(false);
+  } else {
+    auto* push = new QPushButton(q, host);
+    if (kind == BUTTON_CHECKBOX || kind == BUTTON_RADIO) push->setCheckable(true);
+    if (kind == BUTTON_OK) push->setDefault(true);
+    button = push;
+  }
+  auto gadget = AttachGadget(GADGET_BUTTON, style, parent, button, x, y, w, h);
+  TGadget* g = gadget.get();
+  QObject::connect(button, &QAbstractButton::clicked, button, [g, button, kind](bool) {
+    if (kind == BUTTON_RADIO) {
+      // A click on a radio always leaves it checked and its siblings not.
+      const QSignalBlocker blocker(button);
+      g->SetState(1);
+    }
+    EmitAction(g, EVENT_GADGET_ACTION, button->isCheckable() ? (button->isChecked() ? 1 : 0) : 0);
+  });
+  return gadget;
+}
+
+// The default (BUTTON_OK) or cancel button of the window holding `widget`.
+// The default (BUTTON_OK) or cancel button for a text field: the nearest one,
+// looking among the field's siblings first and then outwards, so an own
+// widget's hidden OK button answers for its own field only.
+static QAbstractButton* NearestButtonOfStyle(QWidget* widget, int32_t kind) {
+  for (QWidget* level = widget->parentWidget(); level; level = level->parentWidget()) {
+    for (QAbstractButton* b :
+         level->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+      TGadget* g = GadgetOfWidget(b);
+      if (g && (g->style & 7) == kind && b->isEnabled()) return b;
+    }
+    if (level->isWindow()) break;
+  }
+  return nullptr;
+}
+
+// ---- text fields ----
+
+void QuTextField::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (TGadget* g = GadgetOfWidget(this)) EmitAction(g, EVENT_GADGET_LOST_FOCUS, 0);
+}
+
+void QuTextField::keyPressEvent(QKeyEvent* event) {
+  TGadget* g = GadgetOfWidget(this);
+  if (g && g->impl->filter) {
+    int32_t mods = ModifiersFromQt(event->modifiers());
+    bool pass = true;
+    GuardToolkitCallback([&] {
+      TGadgetRef source = g->EventSource();
+      int32_t vk = VirtualKeyFromQt(event);
+      if (vk &&
+          !g->impl->filter(TEvent::Make(EVENT_KEY_DOWN, source, vk, mods), g->impl->filterContext))
+        pass = false;
+      for (QChar c : event->text()) {
+        if (!pass) break;
+        if (c.unicode() < 32 || c.unicode() == 127) continue;
+        if (!g->impl->filter(TEvent::Make(EVENT_KEY_CHAR, source, c.unicode(), mods),
+                             g->impl->filterContext))
+          pass = false;
+      }
+    });
+    if (!pass) {
+      event->accept();
+      return;
+    }
+  }
+  int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (QAbstractButton* ok = NearestButtonOfStyle(this, BUTTON_OK)) {
+      // The button takes the focus first, so the field reports its focus loss
+      // (and its owner commits) before the press. A hidden button cannot
+      // hold the focus; the field gives it up all the same.
+      ok->setFocus(Qt::OtherFocusReason);
+      if (hasFocus()) clearFocus();
+      ok->click();
+      event->accept();
+      return;
+    }
+  }
+  if (key == Qt::Key_Escape) {
+    if (QAbstractButton* cancel = NearestButtonOfStyle(this, BUTTON_CANCEL)) {
+      cancel->click();
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+TGadgetRef CreateTextField(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                           int32_t style) {
+  auto* field = new QuTextField(ClientWidgetOf(parent));
+  if (style & TEXTFIELD_PASSWORD) field->setEchoMode(QLineEdit::Password);
+  auto gadget = AttachGadget(GADGET_TEXTFIELD, style, parent, field, x, y, w, h);
+  TGadget* g = gadget.get();
+  QObject::connect(field, &QLineEdit::textEdited, field,
+                   [g](const QString&) { EmitAction(g, EVENT_GADGET_ACTION, 0); });
+  return gadget;
+}
+
+TGadgetRef CreateTextArea(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                          int32_t style) {
+  auto* area = new QPlainTextEdit(ClientWidgetOf(parent));
+  area->setLineWrapMode(style & TEXTAREA_WORDWRAP ? QPlainTextEdit::WidgetWidth
+                                                  : QPlainTextEdit::NoWrap);
+  area->setReadOnly(style & TEXTAREA_READONLY);
+  auto gadget = AttachGadget(GADGET_TEXTAREA, style, parent, area, x, y, w, h);
+  TGadget* g = gadget.get();
+  // Code sets the text with signals blocked, so this is the user typing.
+  QObject::connect(area, &QPlainTextEdit::textChanged, area,
+                   [g] { EmitAction(g, EVENT_GADGET_ACTION, 0); });
+  return gadget;
+}
+
+// ---- combo and list boxes ----
+
+TGadgetRef CreateComboBox(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                          int32_t style) {
+  auto* combo = new QComboBox(ClientWidgetOf(parent));
+  combo->setEditable(style & COMBOBOX_EDITABLE);
+  auto gadget = AttachGadget(GADGET_COMBOBOX, style, parent, combo, x, y, w, h);
+  TGadget* g = gadget.get();
+  QObject::connect(combo, &QComboBox::activated, combo,
+                   [g](int index) { EmitAction(g, EVENT_GADGET_ACTION, index); });
+  return gadget;
+}
+
+TGadgetRef CreateListBox(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                         int32_t style) {
+  auto* list = new QListWidget(ClientWidgetOf(parent));
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto gadget = AttachGadget(GADGET_LISTBOX, style, parent, list, x, y, w, h);
+  TGadget* g = gadget.get();
+  QObject::connect(list, &QListWidget::currentRowChanged, list,
+                   [g](int row) { EmitAction(g, EVENT_GADGET_SELECT, row); });
+  QObject::connect(list, &QListWidget::itemActivated, list, [g, list](QListWidgetItem* item) {
+    EmitAction(g, EVENT_GADGET_ACTION, list->row(item));
+  });
+  return gadget;
+}
+
+// ---- sliders ----
+
+TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                        int32_t style) {
+  QWidget* host = ClientWidgetOf(parent);
+  Qt::Orientation orientation = style & SLIDER_VERTICAL ? Qt::Vertical : Qt::Horizontal;
+  QAbstractSlider* slider;
+  if (style & SLIDER_TRACKBAR) {
+    slider = new QSlider(orientation, host);
+  } else {
+    slider = new QScrollBar(orientation, host);
+    if (style & SLIDER_STEPPER) slider->setPageStep(1);
+  }
+  slider->setSingleStep(1);
+  auto gadget = AttachGadget(GADGET_SLIDER, style, parent, slider, x, y, w, h);
+  TGadget* g = gadget.get();
+  QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
+                   [g](int value) { EmitAction(g, EVENT_GADGET_ACTION, value); });
+  return gadget;
+}
+
+// ---- scroll panels ----
+
+TGadgetRef CreateScrollPanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
+                             int32_t style) {
+  auto* area = new QScrollArea(ClientWidgetOf(parent));
+  area->setWidgetResizable(false);
+  area->setFrameStyle(QFrame::NoFrame);
+  auto* client = new QuPanel(nullptr);
+  client->resize(std::max(1, w), std::max(1, h));
+  area->setWidget(client);
+  auto gadget = AttachGadget(GADGET_SCROLLPANEL, style, parent, area, x, y, w, h, client);
+  auto clientGadget = std::make_shared<TGadget>(GADGET_PANEL, PANEL_PLAIN);
+  BindWidget(clientGadget.get(), client);
+  clientGadget->parent = gadget.get();
+  gadget->kids.push_back(clientGadget);
+  gadget->impl->scrollClient = clientGadget;
+  return gadget;
+}

@@ -1,0 +1,100 @@
+// The Qt side of a gadget: the widget (or menu action) behind it, its layout
+// anchoring, and the per-kind state (canvas back buffer, panel pixmap, items,
+// key filter). Shared by the files of platform/qt/.
+#pragma once
+
+#include <QAction>
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
+#include <QWidget>
+#include <set>
+
+#include "platform/gadgets.h"
+
+class QEvent;
+class QKeyEvent;
+
+struct TGadgetImpl {
+  // The control the shape applies to.
+  QPointer<QWidget> widget;
+  // Where children go (a window's client panel, a group's inner panel, a
+  // scroll panel's client); the widget itself for most kinds.
+  QPointer<QWidget> client;
+  // Menus: the item's action, and its submenu once it has children.
+  QPointer<QAction> action;
+  QPointer<QMenu> menu;
+  int32_t tag = 0;
+  bool checked = false;
+
+  // Layout anchoring, with the distances recorded when it was set.
+  int32_t edges[4] = {EDGE_FREE, EDGE_FREE, EDGE_FREE, EDGE_FREE};
+  QRect anchorRect;
+  QSize anchorParentSize;
+  bool anchored = false;
+
+  // Windows.
+  int32_t windowFlags = 0;
+  QPointer<QLabel> statusParts[3];
+
+  // Panels.
+  QImage pixmap;
+  int32_t pixmapFlags = PANELPIXMAP_CENTER;
+  bool hasColor = false;
+  QColor color;
+
+  // Canvases.
+  QImage backBuffer;
+  bool painting = false;
+
+  // Combo and list boxes.
+  TIconStripRef iconStrip;
+  std::vector<TObjectRef> itemExtras;
+
+  // Text fields.
+  TKeyFilter filter = nullptr;
+  TObject* filterContext = nullptr;
+
+  // Scroll panels.
+  TGadgetRef scrollClient;
+
+  // Canvases and active panels: wheel turn short of a whole notch.
+  int32_t wheelRemainder = 0;
+};
+
+// ---- helpers shared by the Qt files ----
+
+// The live gadget whose control is `widget`, or nullptr.
+TGadget* GadgetOfWidget(QObject* widget);
+void BindWidget(TGadget* gadget, QWidget* widget, QWidget* client = nullptr);
+// The widget children of `parent` go into (the desktop when null).
+QWidget* ClientWidgetOf(TGadget* parent);
+// Builds a gadget of `kind`, places `widget` in the parent and registers it.
+TGadgetRef AttachGadget(int32_t kind, int32_t style, TGadget* parent, QWidget* widget, int32_t x,
+                        int32_t y, int32_t w, int32_t h, QWidget* client = nullptr);
+// Re-applies the anchoring of the children of `parentClient` after a resize.
+void ApplyChildLayouts(QWidget* parentClient);
+
+// Emits an event that comes from a Qt callback: nothing while a modal box is
+// open, and any exception thrown by the hooks goes to the guard.
+void EmitFromToolkit(const TEventRef& event);
+// Runs program code from a Qt callback behind the exception boundary.
+void GuardToolkitCallback(const std::function<void()>& work);
+
+// Mouse and key input of canvases and active panels.
+int32_t ModifiersFromQt(Qt::KeyboardModifiers modifiers);
+int32_t VirtualKeyFromQt(const QKeyEvent* event);
+// Qt key for a virtual-key code (menu hot keys); 0 when unknown.
+int QtKeyFromVirtualKey(int32_t vk);
+bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event);
+// Keys the platform saw down and not yet up, with the gadget that saw them.
+void ReleaseKeysSeenDown();
+
+QColor ColorFromRgb(int32_t r, int32_t g, int32_t b);
+QFont QtFontOf(const TGuiFont& font);
+QImage ImageFromPixmap(const TPixmapRef& pixmap);

@@ -1,0 +1,392 @@
+// Mouse and keyboard input of canvases and active panels, turned into the
+// program's events; Qt keys become Windows virtual-key codes.
+#include <QCursor>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cmath>
+#include <map>
+
+#include "platform/qt/qt_gadget_impl.h"
+
+namespace {
+
+// Keys seen down and not yet up, with the gadget that saw them, so losing the
+// application focus can release them.
+std::map<int32_t, std::weak_ptr<TGadget>> KeysSeenDown;
+
+// X11 key symbols that tell the two modifier keys of a kind apart.
+constexpr quint32 KeySymShiftR = 0xffe2;
+constexpr quint32 KeySymControlR = 0xffe4;
+constexpr quint32 KeySymAltR = 0xffea;
+constexpr quint32 KeySymMetaR = 0xffe8;
+constexpr quint32 KeySymSuperR = 0xffec;
+// X11 key code of the extra key between left Shift and Z on European
+// keyboards.
+constexpr quint32 ScanCodeLessGreater = 94;
+
+int32_t KeypadKey(int key) {
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+  switch (key) {
+    case Qt::Key_Asterisk:
+      return 106;
+    case Qt::Key_Plus:
+      return 107;
+    case Qt::Key_Minus:
+      return 109;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+      return 110;
+    case Qt::Key_Slash:
+      return 111;
+    default:
+      return 0;
+  }
+}
+
+int32_t PlainKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // 65..90
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;  // 48..57
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace:
+      return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 9;
+    case Qt::Key_Clear:
+      return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Pause:
+      return 19;
+    case Qt::Key_CapsLock:
+      return 20;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Print:
+      return 42;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    case Qt::Key_Super_L:
+      return 91;
+    case Qt::Key_Super_R:
+      return 92;
+    case Qt::Key_Menu:
+      return 93;
+    case Qt::Key_NumLock:
+      return 144;
+    case Qt::Key_ScrollLock:
+      return 145;
+    // Shifted symbols of the US layout come back to the key they sit on.
+    case Qt::Key_ParenRight:
+      return 48;
+    case Qt::Key_Exclam:
+      return 49;
+    case Qt::Key_At:
+      return 50;
+    case Qt::Key_NumberSign:
+      return 51;
+    case Qt::Key_Dollar:
+      return 52;
+    case Qt::Key_Percent:
+      return 53;
+    case Qt::Key_AsciiCircum:
+      return 54;
+    case Qt::Key_Ampersand:
+      return 55;
+    case Qt::Key_Asterisk:
+      return 56;
+    case Qt::Key_ParenLeft:
+      return 57;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+      return 186;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+      return 187;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+      return 188;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+      return 189;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+      return 190;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+      return 191;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+      return 192;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+      return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+      return 220;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+      return 221;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+      return 222;
+    default:
+      return 0;
+  }
+}
+
+int32_t MouseButtonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return 1;
+    case Qt::RightButton:
+      return 2;
+    case Qt::MiddleButton:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+// Event coordinates are the source gadget's device pixels.
+void DevicePosition(QWidget* widget, QPointF position, int32_t& x, int32_t& y) {
+  qreal ratio = widget->devicePixelRatioF();
+  x = static_cast<int32_t>(std::floor(position.x() * ratio));
+  y = static_cast<int32_t>(std::floor(position.y() * ratio));
+}
+
+void EmitInput(TGadget* gadget, int32_t id, int32_t data, int32_t mods, int32_t x, int32_t y) {
+  EmitFromToolkit(TEvent::Make(id, gadget->EventSource(), data, mods, x, y));
+}
+
+}  // namespace
+
+int32_t ModifiersFromQt(Qt::KeyboardModifiers modifiers) {
+  int32_t mods = 0;
+  if (modifiers & Qt::ShiftModifier) mods |= MODIFIER_SHIFT;
+  if (modifiers & Qt::ControlModifier) mods |= MODIFIER_CONTROL;
+  if (modifiers & Qt::AltModifier) mods |= MODIFIER_ALT;
+  if (modifiers & Qt::MetaModifier) mods |= MODIFIER_SYSTEM;
+  return mods;
+}
+
+int32_t VirtualKeyFromQt(const QKeyEvent* event) {
+  int key = event->key();
+  quint32 sym = event->nativeVirtualKey();
+  // A modifier is always reported by its side; without a native symbol to
+  // tell, it counts as the left one.
+  switch (key) {
+    case Qt::Key_Shift:
+      return sym == KeySymShiftR ? 161 : 160;
+    case Qt::Key_Control:
+      return sym == KeySymControlR ? 163 : 162;
+    case Qt::Key_Alt:
+      return sym == KeySymAltR ? 165 : 164;
+    case Qt::Key_AltGr:
+      return 165;
+    case Qt::Key_Meta:
+      return sym == KeySymMetaR || sym == KeySymSuperR ? 92 : 91;
+    default:
+      break;
+  }
+  if (event->nativeScanCode() == ScanCodeLessGreater &&
+      (key == Qt::Key_Less || key == Qt::Key_Greater || key == Qt::Key_Bar ||
+       key == Qt::Key_Backslash))
+    return 226;
+  if (event->modifiers() & Qt::KeypadModifier) {
+    if (int32_t vk = KeypadKey(key)) return vk;
+  }
+  return PlainKey(key);
+}
+
+int QtKeyFromVirtualKey(int32_t vk) {
+  if ((vk >= 65 && vk <= 90) || (vk >= 48 && vk <= 57)) return vk;
+  if (vk >= 112 && vk <= 135) return Qt::Key_F1 + (vk - 112);
+  switch (vk) {
+    case 8:
+      return Qt::Key_Backspace;
+    case 9:
+      return Qt::Key_Tab;
+    case 13:
+      return Qt::Key_Return;
+    case 19:
+      return Qt::Key_Pause;
+    case 27:
+      return Qt::Key_Escape;
+    case 32:
+      return Qt::Key_Space;
+    case 33:
+      return Qt::Key_PageUp;
+    case 34:
+      return Qt::Key_PageDown;
+    case 35:
+      return Qt::Key_End;
+    case 36:
+      return Qt::Key_Home;
+    case 37:
+      return Qt::Key_Left;
+    case 38:
+      return Qt::Key_Up;
+    case 39:
+      return Qt::Key_Right;
+    case 40:
+      return Qt::Key_Down;
+    case 45:
+      return Qt::Key_Insert;
+    case 46:
+      return Qt::Key_Delete;
+    case 107:
+      return Qt::Key_Plus;
+    case 109:
+      return Qt::Key_Minus;
+    case 186:
+      return Qt::Key_Semicolon;
+    case 187:
+      return Qt::Key_Equal;
+    case 188:
+      return Qt::Key_Comma;
+    case 189:
+      return Qt::Key_Minus;
+    case 190:
+      return Qt::Key_Period;
+    case 191:
+      return Qt::Key_Slash;
+    case 192:
+      return Qt::Key_QuoteLeft;
+    case 219:
+      return Qt::Key_BracketLeft;
+    case 220:
+      return Qt::Key_Backslash;
+    case 221:
+      return Qt::Key_BracketRight;
+    case 222:
+      return Qt::Key_Apostrophe;
+    default:
+      return 0;
+  }
+}
+
+bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
+  int32_t x = 0, y = 0;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      int32_t button = MouseButtonNumber(mouse->button());
+      if (!button) return false;
+      if (event->type() != QEvent::MouseButtonRelease && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocus(Qt::MouseFocusReason);
+      DevicePosition(widget, mouse->position(), x, y);
+      EmitInput(gadget,
+                event->type() == QEvent::MouseButtonRelease ? EVENT_MOUSE_UP : EVENT_MOUSE_DOWN,
+                button, ModifiersFromQt(mouse->modifiers()), x, y);
+      event->accept();
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      DevicePosition(widget, mouse->position(), x, y);
+      EmitInput(gadget, EVENT_MOUSE_MOVE, 0, ModifiersFromQt(mouse->modifiers()), x, y);
+      event->accept();
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      QPoint delta = wheel->angleDelta();
+      int32_t& remainder = gadget->impl->wheelRemainder;
+      // Only the vertical wheel, read as the hand turns it (natural scrolling
+      // reports it the other way round).
+      remainder += wheel->inverted() ? -delta.y() : delta.y();
+      DevicePosition(widget, wheel->position(), x, y);
+      int32_t mods = ModifiersFromQt(wheel->modifiers());
+      // One event per notch (120 units), so fine-grained wheels add up first.
+      while (remainder >= 120 || remainder <= -120) {
+        int32_t step = remainder > 0 ? 1 : -1;
+        remainder -= step * 120;
+        EmitInput(gadget, EVENT_MOUSE_WHEEL, step, mods, x, y);
+      }
+      event->accept();
+      return true;
+    }
+    case QEvent::Enter: {
+      auto* enter = static_cast<QEnterEvent*>(event);
+      DevicePosition(widget, enter->position(), x, y);
+      EmitInput(gadget, EVENT_MOUSE_ENTER, 0, 0, x, y);
+      return true;
+    }
+    case QEvent::Leave: {
+      DevicePosition(widget, QPointF(widget->mapFromGlobal(QCursor::pos())), x, y);
+      EmitInput(gadget, EVENT_MOUSE_LEAVE, 0, 0, x, y);
+      return true;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      int32_t mods = ModifiersFromQt(key->modifiers());
+      int32_t vk = VirtualKeyFromQt(key);
+      // Auto-repeat counts as further hits of the held key.
+      if (vk) {
+        KeysSeenDown[vk] = gadget->EventSource();
+        EmitInput(gadget, EVENT_KEY_DOWN, vk, mods, 0, 0);
+      }
+      for (QChar c : key->text()) {
+        if (c.unicode() == 127) continue;  // Delete is a key, not a character
+        EmitInput(gadget, EVENT_KEY_CHAR, c.unicode(), mods, 0, 0);
+      }
+      event->accept();
+      return true;
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      event->accept();
+      if (key->isAutoRepeat()) return true;
+      int32_t vk = VirtualKeyFromQt(key);
+      if (vk) {
+        KeysSeenDown.erase(vk);
+        EmitInput(gadget, EVENT_KEY_UP, vk, ModifiersFromQt(key->modifiers()), 0, 0);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ReleaseKeysSeenDown() {
+  std::map<int32_t, std::weak_ptr<TGadget>> keys;
+  keys.swap(KeysSeenDown);
+  for (const auto& [vk, source] : keys) PostEvent(TEvent::Make(EVENT_KEY_UP, source.lock(), vk));
+}
+
+void EmitFromToolkit(const TEventRef& event) {
+  if (ModalDepth > 0) return;
+  RunGuarded([&] { EmitEvent(event); });
+}
+
+void GuardToolkitCallback(const std::function<void()>& work) {
+  RunGuarded(work);
+}

@@ -1,0 +1,284 @@
+// Synthetic Qt input for the GUI tests (see platform/gui_test_driver.h).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "platform/gui_test_driver.h"
+#include "platform/qt/qt_widgets.h"
+
+static_assert(SIM_KEY_ESCAPE == int(Qt::Key_Escape) && SIM_KEY_TAB == int(Qt::Key_Tab) &&
+              SIM_KEY_BACKSPACE == int(Qt::Key_Backspace) &&
+              SIM_KEY_RETURN == int(Qt::Key_Return) && SIM_KEY_DELETE == int(Qt::Key_Delete) &&
+              SIM_KEY_HOME == int(Qt::Key_Home) && SIM_KEY_LEFT == int(Qt::Key_Left) &&
+              SIM_KEY_UP == int(Qt::Key_Up) && SIM_KEY_RIGHT == int(Qt::Key_Right) &&
+              SIM_KEY_DOWN == int(Qt::Key_Down) && SIM_KEY_SHIFT == int(Qt::Key_Shift) &&
+              SIM_KEY_CONTROL == int(Qt::Key_Control) && SIM_KEY_ALT == int(Qt::Key_Alt) &&
+              SIM_KEY_ALTGR == int(Qt::Key_AltGr) && SIM_KEY_F1 == int(Qt::Key_F1) &&
+              SIM_KEY_F12 == int(Qt::Key_F12) && SIM_KEY_PLUS == int(Qt::Key_Plus) &&
+              SIM_KEY_MINUS == int(Qt::Key_Minus) &&
+              SIM_KEY_BRACKETLEFT == int(Qt::Key_BracketLeft) &&
+              SIM_KEY_BRACKETRIGHT == int(Qt::Key_BracketRight) &&
+              SIM_KEY_LESS == int(Qt::Key_Less));
+
+namespace {
+
+bool LastAccepted = false;
+
+// The widget that receives input for a gadget: a group's inner panel, the
+// control itself otherwise.
+QWidget* InputWidget(TGadget* gadget) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  if (!t || !t->impl->widget) return nullptr;
+  if (t->kind == GADGET_PANEL && t->impl->client) return t->impl->client;
+  return t->impl->widget;
+}
+
+Qt::KeyboardModifiers QtModifiers(int32_t mods) {
+  Qt::KeyboardModifiers m;
+  if (mods & MODIFIER_SHIFT) m |= Qt::ShiftModifier;
+  if (mods & MODIFIER_CONTROL) m |= Qt::ControlModifier;
+  if (mods & MODIFIER_ALT) m |= Qt::AltModifier;
+  if (mods & MODIFIER_SYSTEM) m |= Qt::MetaModifier;
+  return m;
+}
+
+Qt::MouseButton QtButton(int32_t button) {
+  switch (button) {
+    case 1:
+      return Qt::LeftButton;
+    case 2:
+      return Qt::RightButton;
+    case 3:
+      return Qt::MiddleButton;
+    default:
+      return Qt::NoButton;
+  }
+}
+
+Qt::MouseButtons HeldButtons;
+
+void Deliver(QWidget* widget, QEvent* event) {
+  if (!widget) return;
+  QApplication::sendEvent(widget, event);
+  LastAccepted = event->isAccepted();
+}
+
+void SendMouse(TGadget* gadget, QEvent::Type type, int32_t button, int32_t x, int32_t y,
+               int32_t mods) {
+  QWidget* widget = InputWidget(gadget);
+  if (!widget) return;
+  Qt::MouseButton b = QtButton(button);
+  if (type == QEvent::MouseButtonPress) HeldButtons |= b;
+  if (type == QEvent::MouseButtonRelease) HeldButtons &= ~Qt::MouseButtons(b);
+  QPointF local(x, y);
+  QMouseEvent event(type, local, widget->mapToGlobal(local), b, HeldButtons, QtModifiers(mods));
+  Deliver(widget, &event);
+}
+
+QKeyEvent MakeKeyEvent(QEvent::Type type, const TSimKey& key) {
+  Qt::KeyboardModifiers mods = QtModifiers(key.mods);
+  if (key.keypad) mods |= Qt::KeypadModifier;
+  return QKeyEvent(type, key.key, mods, key.nativeScanCode, key.nativeKeySym, 0,
+                   QString::fromStdString(key.text), key.autoRepeat);
+}
+
+const QPointingDevice* TestTabletDevice(int32_t pointer) {
+  static QPointingDevice* devices[4] = {};
+  if (pointer < 1 || pointer > 3) pointer = 1;
+  if (!devices[pointer]) {
+    QPointingDevice::PointerType type =
+        pointer == SIM_POINTER_ERASER   ? QPointingDevice::PointerType::Eraser
+        : pointer == SIM_POINTER_CURSOR ? QPointingDevice::PointerType::Cursor
+                                        : QPointingDevice::PointerType::Pen;
+    devices[pointer] = new QPointingDevice(
+        QStringLiteral("test tablet"), 1000 + pointer, QInputDevice::DeviceType::Stylus, type,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3, QString(),
+        QPointingDeviceUniqueId(), qApp);
+  }
+  return devices[pointer];
+}
+
+}  // namespace
+
+void SimulateMousePress(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods) {
+  SendMouse(gadget, QEvent::MouseButtonPress, button, x, y, mods);
+}
+
+void SimulateMouseRelease(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods) {
+  SendMouse(gadget, QEvent::MouseButtonRelease, button, x, y, mods);
+}
+
+void SimulateMouseMove(TGadget* gadget, int32_t x, int32_t y, int32_t mods) {
+  SendMouse(gadget, QEvent::MouseMove, 0, x, y, mods);
+}
+
+void SimulateMouseEnter(TGadget* gadget, int32_t x, int32_t y) {
+  QWidget* widget = InputWidget(gadget);
+  if (!widget) return;
+  QPointF local(x, y);
+  QEnterEvent event(local, local, widget->mapToGlobal(local));
+  Deliver(widget, &event);
+}
+
+void SimulateMouseLeave(TGadget* gadget) {
+  QEvent event(QEvent::Leave);
+  Deliver(InputWidget(gadget), &event);
+}
+
+void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta) {
+  QWidget* widget = InputWidget(gadget);
+  if (!widget) return;
+  QPointF local(x, y);
+  QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDelta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  Deliver(widget, &event);
+}
+
+void SimulateClick(TGadget* gadget) {
+  QWidget* widget = InputWidget(gadget);
+  if (!widget) return;
+  QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  Deliver(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  Deliver(widget, &release);
+}
+
+void SimulateKeyPress(TGadget* gadget, const TSimKey& key) {
+  QKeyEvent event = MakeKeyEvent(QEvent::KeyPress, key);
+  Deliver(InputWidget(gadget), &event);
+}
+
+void SimulateKeyRelease(TGadget* gadget, const TSimKey& key) {
+  QKeyEvent event = MakeKeyEvent(QEvent::KeyRelease, key);
+  Deliver(InputWidget(gadget), &event);
+}
+
+bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key) {
+  QKeyEvent event = MakeKeyEvent(QEvent::ShortcutOverride, key);
+  event.ignore();
+  Deliver(InputWidget(gadget), &event);
+  return LastAccepted;
+}
+
+void SimulateFocusIn(TGadget* gadget) {
+  QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
+  Deliver(InputWidget(gadget), &event);
+}
+
+void SimulateFocusOut(TGadget* gadget) {
+  QFocusEvent event(QEvent::FocusOut, Qt::MouseFocusReason);
+  Deliver(InputWidget(gadget), &event);
+}
+
+void SimulateChooseItem(TGadget* gadget, int32_t index) {
+  auto* combo = qobject_cast<QComboBox*>(InputWidget(gadget));
+  if (!combo || index < 0 || index >= combo->count()) return;
+  // What the popup does when the user clicks an entry.
+  combo->setCurrentIndex(index);
+  Q_EMIT combo->activated(index);
+}
+
+void SimulateSliderMove(TGadget* gadget, int32_t value) {
+  // Dragging the handle moves the slider position, which (tracking on) sets
+  // the value.
+  if (auto* slider = qobject_cast<QAbstractSlider*>(InputWidget(gadget)))
+    slider->setSliderPosition(value);
+}
+
+void SimulateTyping(TGadget* gadget, const std::string& text) {
+  QWidget* widget = InputWidget(gadget);
+  for (QChar c : QString::fromStdString(text)) {
+    int key = c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    Deliver(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    Deliver(widget, &release);
+  }
+}
+
+void SimulateTablet(TGadget* gadget, int32_t kind, int32_t pointer, double pressure, int32_t x,
+                    int32_t y, bool tipDown) {
+  QWidget* widget = InputWidget(gadget);
+  if (!widget) return;
+  QEvent::Type type = kind == SIM_TABLET_PRESS     ? QEvent::TabletPress
+                      : kind == SIM_TABLET_RELEASE ? QEvent::TabletRelease
+                      : kind == SIM_TABLET_ENTER   ? QEvent::TabletEnterProximity
+                      : kind == SIM_TABLET_LEAVE   ? QEvent::TabletLeaveProximity
+                                                   : QEvent::TabletMove;
+  QPointF local(x, y);
+  Qt::MouseButton button =
+      kind == SIM_TABLET_PRESS || kind == SIM_TABLET_RELEASE ? Qt::LeftButton : Qt::NoButton;
+  QTabletEvent event(type, TestTabletDevice(pointer), local, widget->mapToGlobal(local), pressure,
+                     0, 0, 0, 0, 0, Qt::NoModifier, button,
+                     tipDown ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons());
+  Deliver(widget, &event);
+}
+
+bool LastSimulatedEventAccepted() {
+  return LastAccepted;
+}
+
+void SimulateWindowClose(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (t && t->impl->widget) t->impl->widget->close();
+}
+
+void SimulateFileDrop(TGadget* window, const std::string& path) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || !t->impl->widget) return;
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  // A real drop enters first; the window accepts or refuses there.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  Deliver(t->impl->widget, &enter);
+  if (!enter.isAccepted()) return;
+  QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  Deliver(t->impl->widget, &event);
+}
+
+void SimulateApplicationActive(bool active) {
+  Q_EMIT qApp->applicationStateChanged(active ? Qt::ApplicationActive : Qt::ApplicationInactive);
+}
+
+void SimulateMenuChoice(TGadget* menu) {
+  TGadget* t = menu ? menu->Target() : nullptr;
+  if (t && t->impl->action) t->impl->action->trigger();
+}
+
+void RunSoonInToolkit(std::function<void()> work, int32_t delayMs) {
+  QTimer::singleShot(delayMs, qApp, [work = std::move(work)] { work(); });
+}
+
+bool AnswerModalBox(const std::string& text) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return false;
+  for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+    if (button->text().remove(QLatin1Char('&')) == QString::fromStdString(text)) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+void ProcessToolkitEvents(int32_t milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  } while (clock.elapsed() < milliseconds);
+}

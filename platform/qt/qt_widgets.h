@@ -1,0 +1,79 @@
+// The Qt widget classes behind gadgets. Each forwards the toolkit's callbacks
+// into the event queue through the exception boundary.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+
+#include "platform/qt/qt_gadget_impl.h"
+
+// Plain, bordered and active panels; also the client area of windows, groups
+// and scroll panels, which is why it re-applies its children's anchoring.
+class QuPanel : public QFrame {
+ public:
+  explicit QuPanel(QWidget* parent) : QFrame(parent) {}
+  bool active = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+};
+
+// A framed group with a title; children go into its inner panel.
+class QuGroupPanel : public QGroupBox {
+ public:
+  explicit QuGroupPanel(QWidget* parent);
+  QuPanel* inner;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+class QuCanvas : public QWidget {
+ public:
+  explicit QuCanvas(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+};
+
+class QuTextField : public QLineEdit {
+ public:
+  explicit QuTextField(QWidget* parent) : QLineEdit(parent) {}
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class QuWindow : public QWidget {
+ public:
+  QuWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+  QuPanel* client = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QStatusBar* statusBar = nullptr;
+  int32_t flags = 0;
+  // Height taken by the menu bar and the status bar.
+  int BarsHeight() const;
+  void PlaceParts();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+};

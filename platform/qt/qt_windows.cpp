@@ -1,0 +1,231 @@
+// Top-level windows, the desktop, the status bar and the system pointer.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QStringList>
+
+#include "platform/gui_windows.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace {
+
+std::vector<std::weak_ptr<TGadget>> Windows;
+int32_t PointerShape = POINTER_DEFAULT;
+
+void EmitWindowEvent(QWidget* window, int32_t id, const std::string& text = {}) {
+  if (TGadget* g = GadgetOfWidget(window))
+    EmitFromToolkit(TEvent::Make(id, g->EventSource(), 0, 0, 0, 0, nullptr, text));
+}
+
+QuWindow* WindowWidget(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return nullptr;
+  return static_cast<QuWindow*>(t->impl->widget.data());
+}
+
+QRect DesktopRect() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+int QuWindow::BarsHeight() const {
+  int h = 0;
+  if (menuBar) h += menuBar->sizeHint().height();
+  if (statusBar) h += statusBar->sizeHint().height();
+  return h;
+}
+
+void QuWindow::PlaceParts() {
+  int top = 0;
+  int bottom = height();
+  if (menuBar) {
+    int mh = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), mh);
+    top = mh;
+  }
+  if (statusBar) {
+    int sh = statusBar->sizeHint().height();
+    statusBar->setGeometry(0, bottom - sh, width(), sh);
+    bottom -= sh;
+  }
+  client->setGeometry(0, top, width(), std::max(0, bottom - top));
+}
+
+void QuWindow::closeEvent(QCloseEvent* event) {
+  // The program decides what closing means (hide, cancel, exit).
+  event->ignore();
+  EmitWindowEvent(this, EVENT_WINDOW_CLOSE);
+}
+
+void QuWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceParts();
+}
+
+void QuWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    EmitWindowEvent(this, EVENT_WINDOW_ACTIVATE);
+}
+
+void QuWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if ((flags & WINDOW_ACCEPTFILES) && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void QuWindow::dropEvent(QDropEvent* event) {
+  if (!(flags & WINDOW_ACCEPTFILES)) return;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile())
+      EmitWindowEvent(this, EVENT_WINDOW_ACCEPT, url.toLocalFile().toStdString());
+  }
+  event->acceptProposedAction();
+}
+
+TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t w, int32_t h,
+                        TGadget* parent, int32_t flags) {
+  QuWindow* owner = WindowWidget(parent);
+  Qt::WindowFlags windowFlags = Qt::Window;
+  if (flags & WINDOW_TOOL) windowFlags = Qt::Tool;
+  if (!(flags & WINDOW_TITLEBAR)) windowFlags = Qt::Window | Qt::FramelessWindowHint;
+  if (flags & WINDOW_TITLEBAR) {
+    windowFlags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (!(flags & WINDOW_TOOL)) windowFlags |= Qt::WindowMinimizeButtonHint;
+    if ((flags & WINDOW_RESIZABLE) && !(flags & WINDOW_TOOL))
+      windowFlags |= Qt::WindowMaximizeButtonHint;
+  }
+  auto* window = new QuWindow(owner, windowFlags);
+  window->flags = flags;
+  window->setWindowTitle(QString::fromStdString(title));
+  window->client = new QuPanel(window);
+  if (flags & WINDOW_MENU) {
+    window->menuBar = new QMenuBar(window);
+    window->menuBar->setNativeMenuBar(false);
+  }
+  if (flags & WINDOW_STATUS) {
+    window->statusBar = new QStatusBar(window);
+    window->statusBar->setSizeGripEnabled(flags & WINDOW_RESIZABLE);
+  }
+  if (flags & WINDOW_ACCEPTFILES) window->setAcceptDrops(true);
+
+  auto gadget = std::make_shared<TGadget>(GADGET_WINDOW, flags);
+  BindWidget(gadget.get(), window, window->client);
+  gadget->impl->windowFlags = flags;
+  if (window->statusBar) {
+    for (int i = 0; i < 3; ++i) {
+      auto* part = new QLabel(window->statusBar);
+      part->setAlignment((i == 0   ? Qt::AlignLeft
+                          : i == 1 ? Qt::AlignHCenter
+                                   : Qt::AlignRight) |
+                         Qt::AlignVCenter);
+      gadget->impl->statusParts[i] = part;
+      if (i == 2)
+        window->statusBar->addPermanentWidget(part, 1);
+      else
+        window->statusBar->addWidget(part, 1);
+    }
+  }
+  if (parent) {
+    gadget->parent = parent->Target();
+    gadget->parent->kids.push_back(gadget);
+  }
+  if (flags & WINDOW_CENTER) {
+    QRect desk = DesktopRect();
+    x = desk.x() + (desk.width() - w) / 2;
+    y = desk.y() + (desk.height() - h) / 2;
+  }
+  gadget->SetShape(x, y, w, h);
+  window->PlaceParts();
+  if (!(flags & WINDOW_HIDDEN)) window->show();
+  Windows.push_back(gadget);
+  return gadget;
+}
+
+void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
+  if (QuWindow* q = WindowWidget(window)) {
+    int extra = (q->flags & WINDOW_CLIENTCOORDS) ? q->BarsHeight() : 0;
+    q->setMinimumSize(std::max(0, w), std::max(0, h + extra));
+  }
+}
+
+void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
+  if (QuWindow* q = WindowWidget(window)) {
+    int extra = (q->flags & WINDOW_CLIENTCOORDS) ? q->BarsHeight() : 0;
+    q->setMaximumSize(std::max(1, w), std::max(1, h + extra));
+  }
+}
+
+void MaximizeWindow(TGadget* window) {
+  if (QuWindow* q = WindowWidget(window)) {
+    if (q->isHidden())
+      q->setWindowState(q->windowState() | Qt::WindowMaximized);
+    else
+      q->showMaximized();
+  }
+}
+
+bool WindowMaximized(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  return q && q->isMaximized();
+}
+
+void ActivateWindow(TGadget* window) {
+  if (window) window->Activate();
+}
+
+void SetStatusText(TGadget* window, const std::string& text) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || !t->impl->statusParts[0]) return;
+  QStringList parts = QString::fromStdString(text).split(QLatin1Char('\t'));
+  for (int i = 0; i < 3; ++i) {
+    // Anything past a third tab stays in the right part.
+    QString part = i < parts.size() ? parts[i] : QString();
+    if (i == 2 && parts.size() > 3) part = parts.mid(2).join(QLatin1Char('\t'));
+    t->impl->statusParts[i]->setText(part);
+  }
+}
+
+std::string StatusText(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || !t->impl->statusParts[0]) return {};
+  QString text = t->impl->statusParts[0]->text() + QLatin1Char('\t') +
+                 t->impl->statusParts[1]->text() + QLatin1Char('\t') +
+                 t->impl->statusParts[2]->text();
+  return text.toStdString();
+}
+
+std::vector<TGadgetRef> AllWindows() {
+  std::vector<TGadgetRef> result;
+  for (const auto& weak : Windows) {
+    if (TGadgetRef window = weak.lock(); window && !window->freed) result.push_back(window);
+  }
+  return result;
+}
+
+int32_t DesktopWidth() {
+  return DesktopRect().width();
+}
+int32_t DesktopHeight() {
+  return DesktopRect().height();
+}
+
+void SetPointer(int32_t shape) {
+  static const Qt::CursorShape Shapes[] = {
+      Qt::ArrowCursor,        Qt::ArrowCursor,   Qt::IBeamCursor,     Qt::WaitCursor,
+      Qt::CrossCursor,        Qt::UpArrowCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+      Qt::SizeHorCursor,      Qt::SizeVerCursor, Qt::SizeAllCursor,   Qt::ForbiddenCursor,
+      Qt::PointingHandCursor, Qt::BusyCursor,    Qt::WhatsThisCursor};
+  if (shape < 0 || shape > POINTER_HELP) shape = POINTER_DEFAULT;
+  if (!qApp) return;
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  PointerShape = shape;
+  if (shape != POINTER_DEFAULT) QApplication::setOverrideCursor(QCursor(Shapes[shape]));
+}
+
+int32_t CurrentPointer() {
+  return PointerShape;
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <vector>
+
+#include "platform/files.h"
+#include "temp_folder.h"
+
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text) {
+  return SaveFileAtomically(path, [&](TStream& s) { return s.WriteChars(text); });
+}
+
+std::string ReadText(const std::string& path) {
+  auto s = OpenReadStream(path);
+  return s ? s->ReadChars(static_cast<int32_t>(s->Size())) : "<missing>";
+}
+
+}  // namespace
+
+TEST(Files, PathHelpers) {
+  struct Case { const char *path, *folder, *name, *stripped, *extension; };
+  for (const Case c : {
+           Case{"a/b/c.txt", "a/b", "c.txt", "a/b/c", "txt"},
+           Case{"c.tar.gz", "", "c.tar.gz", "c.tar", "gz"},
+           Case{"a.d/noext", "a.d", "noext", "a.d/noext", ""},
+           Case{"/top", "/", "top", "/top", ""},
+           Case{"dir/", "dir", "", "dir/", ""},
+       }) {
+    EXPECT_EQ(ExtractFolder(c.path), c.folder) << c.path;
+    EXPECT_EQ(StripFolder(c.path), c.name) << c.path;
+    EXPECT_EQ(StripExtension(c.path), c.stripped) << c.path;
+    EXPECT_EQ(ExtractExtension(c.path), c.extension) << c.path;
+  }
+}
+
+TEST(Files, TypesListingAndFolderCreation) {
+  TTempFolder dir;
+  ASSERT_FALSE(dir.path.empty());
+  EXPECT_EQ(FileType(dir.path), FILETYPE_FOLDER);
+  EXPECT_EQ(FileType(dir / "none"), FILETYPE_NONE);
+  EXPECT_EQ(FileType(""), FILETYPE_NONE);
+  ASSERT_TRUE(WriteText(dir / "b.txt", "bb"));
+  ASSERT_TRUE(WriteText(dir / "B.txt", "B"));
+  ASSERT_TRUE(WriteText(dir / "a.txt", "a"));
+  EXPECT_EQ(FileType(dir / "a.txt"), FILETYPE_FILE);
+  EXPECT_EQ(FileSize(dir / "b.txt"), 2);
+  EXPECT_EQ(FileSize(dir.path), -1);
+
+  EXPECT_FALSE(CreateFolder(dir / "x/y"));  // one level only
+  EXPECT_TRUE(CreateFolder(dir / "x"));
+  EXPECT_TRUE(CreateFolder(dir / "x"));  // already there
+  EXPECT_FALSE(CreateFolder(dir / "a.txt"));
+  EXPECT_TRUE(CreateFolderWithParents(dir / "p/q/r/"));
+  EXPECT_EQ(FileType(dir / "p/q/r"), FILETYPE_FOLDER);
+  EXPECT_FALSE(CreateFolderWithParents(dir / "a.txt/sub"));
+
+  bool ok = false;
+  EXPECT_EQ(ListFolder(dir.path, &ok), (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "p", "x"}));
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ListFolder(dir / "none", &ok).empty());
+  EXPECT_FALSE(ok);
+}
+
+TEST(Files, CopyRenameAndDelete) {
+  TTempFolder dir;
+  ASSERT_TRUE(CreateFolderWithParents(dir / "src/sub"));
+  ASSERT_TRUE(WriteText(dir / "src/one.txt", "1"));
+  ASSERT_TRUE(WriteText(dir / "src/sub/two.txt", "22"));
+  EXPECT_TRUE(CopyFolder(dir / "src", dir / "dst"));
+  EXPECT_EQ(ReadText(dir / "dst/sub/two.txt"), "22");
+  EXPECT_TRUE(CopyFile(dir / "src/one.txt", dir / "dst/sub/two.txt"));  // replaces
+  EXPECT_EQ(ReadText(dir / "dst/sub/two.txt"), "1");
+  EXPECT_FALSE(CopyFile(dir / "src/none", dir / "dst/x"));
+  EXPECT_FALSE(CopyFolder(dir / "none", dir / "dst2"));
+
+  EXPECT_FALSE(RenameFile(dir / "src/one.txt", dir / "dst/sub/two.txt"));  // never replaces
+  EXPECT_EQ(ReadText(dir / "src/one.txt"), "1");
+  EXPECT_TRUE(RenameFile(dir / "src/one.txt", dir / "src/uno.txt"));
+  EXPECT_EQ(FileType(dir / "src/one.txt"), FILETYPE_NONE);
+  EXPECT_FALSE(RenameFile(dir / "src/one.txt", dir / "src/again.txt"));
+
+  // A link inside a deleted folder goes, what it points at stays.
+  ASSERT_TRUE(CreateFolder(dir / "outside"));
+  ASSERT_TRUE(WriteText(dir / "outside/keep.txt", "k"));
+  ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "dst/link").c_str()), 0);
+  EXPECT_FALSE(DeleteFolder(dir / "dst", false));  // not empty
+  EXPECT_FALSE(DeleteFolder(dir / "src/uno.txt", true));  // not a folder
+  EXPECT_TRUE(DeleteFolder(dir / "dst", true));
+  EXPECT_EQ(FileType(dir / "dst"), FILETYPE_NONE);
+  EXPECT_EQ(ReadText(dir / "outside/keep.txt"), "k");
+  EXPECT_TRUE(DeleteFile(dir / "outside/keep.txt"));
+  EXPECT_EQ(FileType(dir / "outside/keep.txt"), FILETYPE_NONE);
+  EXPECT_FALSE(DeleteFile(dir / "outside"));  // folders are not files
+}
+
+TEST(Files, SaveFileAtomicallyKeepsTheOldFileWhenTheWriterFails) {
+  TTempFolder dir;
+  const std::string path = dir / "settings.txt";
+  ASSERT_TRUE(WriteText(path, "old"));
+  EXPECT_FALSE(SaveFileAtomically(path, [](TStream& s) {
+    s.WriteChars("half");
+    return false;
+  }));
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"settings.txt"}));  // no leftovers
+  EXPECT_TRUE(WriteText(path, "new"));
+  EXPECT_EQ(ReadText(path), "new");
+  EXPECT_FALSE(WriteText(dir / "no/such/folder.txt", "x"));
+  EXPECT_FALSE(WriteText(dir.path, "x"));  // a folder is never replaced
+}
+
+TEST(Files, SaveFileAtomicallyKeepsTheOldFileWhenTheDiskRefusesTheBytes) {
+  TTempFolder dir;
+  const std::string path = dir / "board.qlr";
+  ASSERT_TRUE(WriteText(path, "old"));
+  // A child whose file size limit makes every write past 1000 bytes fail,
+  // as a full disk would; the writer itself does not notice.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::vector<uint8_t> data(1 << 20, 7);
+    const bool saved = SaveFileAtomically(path, [&](TStream& s) {
+      s.WriteBytes(data.data(), static_cast<int64_t>(data.size()));
+      return true;
+    });
+    _exit(saved ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed write was reported as a success";
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"board.qlr"}));
+}
