@@ -150,9 +150,9 @@ void ClearGraphics();
 void MapDrawPoint(float x, float y, float& xScreen, float& yScreen);
 
 // Shapes in the drawing colour, alpha and blend.
-// One pixel: the one under the mapped point (rounded to the nearest pixel
-// corner, as pixel centres sit at +0.5). Origin and view apply; handle,
-// rotation and scale do not.
+// One pixel: the one nearest the mapped point, pixel (i, j) standing for the
+// point (i, j) as it does for lines and rectangles. Origin and view apply;
+// handle, rotation and scale do not.
 void DrawPlot(float x, float y);
 // A line of the current line width from (x1, y1) to (x2, y2); the pixel at the
 // end is drawn only when lastPixel is set.
