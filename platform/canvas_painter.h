@@ -35,6 +35,8 @@ using TImageFontRef = std::shared_ptr<TImageFont>;
 class TImage;
 using TImageRef = std::shared_ptr<TImage>;
 
+class TGadget;
+
 // Blend modes. Solid ignores the drawing alpha and the image alpha (the
 // picture replaces what is under it); alpha blends with straight alpha.
 enum TDrawBlend : int {
@@ -97,6 +99,14 @@ TGraphicsRef CreateOffscreenGraphics(int width, int height);
 // Makes the graphics current (null: none). Drawing calls without a current
 // graphics do nothing; the state calls then work on a detached state.
 void SetGraphics(const TGraphicsRef& graphics);
+
+// The graphics of a canvas gadget: drawing goes into its back buffer, in
+// device pixels, and FlipGraphics presents it. The same graphics (and so the
+// same drawing state) every time for the same canvas; null for a gadget that
+// is no live canvas.
+TGraphicsRef CanvasGraphics(TGadget* canvas);
+// Makes the canvas' graphics current; a null canvas makes none current.
+void SetGraphics(TGadget* canvas);
 TGraphicsRef CurrentGraphics();
 int GraphicsWidth();
 int GraphicsHeight();
@@ -140,9 +150,9 @@ void ClearGraphics();
 void MapDrawPoint(float x, float y, float& xScreen, float& yScreen);
 
 // Shapes in the drawing colour, alpha and blend.
-// One pixel: the one under the mapped point (rounded to the nearest pixel
-// corner, as pixel centres sit at +0.5). Origin and view apply; handle,
-// rotation and scale do not.
+// One pixel: the one nearest the mapped point, pixel (i, j) standing for the
+// point (i, j) as it does for lines and rectangles. Origin and view apply;
+// handle, rotation and scale do not.
 void DrawPlot(float x, float y);
 // A line of the current line width from (x1, y1) to (x2, y2); the pixel at the
 // end is drawn only when lastPixel is set.

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/embedded_files.h"
+#include "platform/embedded_registry.h"
 #include "platform/image_font.h"
 
 namespace {
@@ -100,12 +100,8 @@ TImageFontRef TImageFont::LoadFromMemory(const uint8_t* data, size_t size, int p
 TImageFontRef TImageFont::Load(const std::string& path, int pixelSize, int style) {
   const size_t prefix = sizeof(kEmbeddedPrefix) - 1;
   if (path.compare(0, prefix, kEmbeddedPrefix) == 0) {
-    const std::string name = path.substr(prefix);
-    for (size_t i = 0; i < EmbeddedFileCount && EmbeddedFileTable[i].name; ++i)
-      if (name == EmbeddedFileTable[i].name)
-        return LoadFromMemory(EmbeddedFileTable[i].data, EmbeddedFileTable[i].size, pixelSize,
-                              style);
-    return nullptr;
+    const TEmbeddedFileEntry* entry = FindEmbeddedFile(path.substr(prefix));
+    return entry ? LoadFromMemory(entry->data, entry->size, pixelSize, style) : nullptr;
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) return nullptr;

@@ -1,0 +1,91 @@
+// The canvas painter drawing into a real canvas gadget's back buffer, from
+// code and from the canvas' paint event.
+#include "gui_test_support.h"
+#include "platform/canvas_painter.h"
+
+namespace {
+
+class PainterCanvas : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    window = CreateWindow("Canvas", 0, 0, 300, 200, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+    canvas = CreateCanvas(10, 10, 120, 80, window.get());
+    ProcessToolkitEvents();
+    FlushEvents();
+  }
+  void TearDown() override {
+    SetGraphics(nullptr);
+    GuiTest::TearDown();
+  }
+
+  static uint32_t PixelAt(int x, int y) { return GrabGraphicsPixmap(x, y, 1, 1)->ReadPixel(0, 0); }
+
+  TGadgetRef window, canvas;
+};
+
+TEST_F(PainterCanvas, DrawsInDevicePixelsIntoTheBackBuffer) {
+  SetGraphics(canvas.get());
+  ASSERT_TRUE(CurrentGraphics());
+  EXPECT_EQ(GraphicsWidth(), 120);
+  EXPECT_EQ(GraphicsHeight(), 80);
+  SetClearColor(0, 0, 255);
+  ClearGraphics();
+  SetDrawColor(255, 0, 0);
+  DrawRect(119, 79, 1, 1);
+  EXPECT_EQ(PixelAt(119, 79), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(118, 79), 0xFFFF0000u);
+  FlipGraphics();
+  ProcessToolkitEvents();
+  // The same canvas gives the same graphics, so its state outlives frames.
+  SetDrawOrigin(-60, -40);
+  EXPECT_EQ(CanvasGraphics(canvas.get()), CurrentGraphics());
+  SetGraphics(nullptr);
+  SetGraphics(canvas.get());
+  float ox, oy;
+  GetDrawOrigin(ox, oy);
+  EXPECT_EQ(ox, -60);
+  EXPECT_EQ(oy, -40);
+  EXPECT_EQ(PixelAt(119, 79), 0xFF0000FFu);  // the buffer kept the frame
+}
+
+TEST_F(PainterCanvas, OnlyLiveCanvasesHaveGraphics) {
+  auto panel = CreatePanel(0, 100, 50, 50, window.get());
+  EXPECT_FALSE(CanvasGraphics(panel.get()));
+  EXPECT_FALSE(CanvasGraphics(nullptr));
+  TGraphicsRef graphics = CanvasGraphics(canvas.get());
+  ASSERT_TRUE(graphics);
+  SetGraphics(graphics);
+  canvas->Free();
+  canvas.reset();
+  ProcessToolkitEvents();
+  // Drawing into a freed canvas does nothing and does not crash.
+  DrawRect(0, 0, 10, 10);
+  FlipGraphics();
+  EXPECT_EQ(GraphicsWidth(), 0);
+}
+
+TEventRef PaintHook(const TEventRef& event, TObject* context) {
+  auto* canvas = static_cast<TGadget*>(context);
+  if (event->id == EVENT_GADGET_PAINT && event->source.get() == canvas) {
+    SetGraphics(canvas);
+    SetClearColor(0, 255, 0);
+    ClearGraphics();
+    FlipGraphics();
+  }
+  return event;
+}
+
+TEST_F(PainterCanvas, PaintEventDrawsThroughTheHook) {
+  window->Show();
+  AddEmitEventHook(PaintHook, canvas.get());
+  canvas->Redraw();
+  ProcessToolkitEvents(50);
+  RemoveEmitEventHook(PaintHook, canvas.get());
+  const auto paints = DrainIds({EVENT_GADGET_PAINT});
+  ASSERT_FALSE(paints.empty());
+  SetGraphics(canvas.get());
+  EXPECT_EQ(PixelAt(5, 5), 0xFF00FF00u);
+}
+
+}  // namespace
