@@ -15,17 +15,9 @@
 #include "foundation/text_drawing.h"
 #include "platform/events.h"
 #include "platform/gui_application.h"
+#include "support/rgb_pixel.h"
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
 
 class Drawing : public ::testing::Test {
  protected:

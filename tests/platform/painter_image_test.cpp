@@ -5,17 +5,9 @@
 
 #include "foundation/runtime_error.h"
 #include "platform/canvas_painter.h"
+#include "support/rgb_pixel.h"
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
 
 class PainterImage : public ::testing::Test {
  protected:

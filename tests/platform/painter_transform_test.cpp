@@ -6,17 +6,9 @@
 #include <cmath>
 
 #include "platform/canvas_painter.h"
+#include "support/rgb_pixel.h"
 
 namespace {
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) {
-  return os << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
 
 Rgb At(const TPixmapRef& p, int x, int y) {
   const uint8_t* px = p->PixelPtr(x, y);
