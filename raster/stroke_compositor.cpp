@@ -200,17 +200,29 @@ static void CheckDabPixmaps(const char* op, const TPixmapsWrite& w, const TPixma
                       "BottomPixmap");
 }
 
+// What every dab operation does first: nothing unless the overlap is ready;
+// an adding stroke with a zero cap ends at once (nothing can change); then the
+// buffers are checked. False when the operation has nothing to do.
+template <bool add>
+static bool BeginDab(TPixmapsWrite& w, const char* op, double opacity, double opacityMax,
+                     const TPixmapRef& stroke, const TPixmapRef& old, const TPixmapRef& mask,
+                     TDabCall& call) {
+  if (!w.ready) return false;
+  call = MakeDabCall(op, opacity, opacityMax);
+  if (add && call.cap == 0) {
+    w.ready = 0;
+    return false;
+  }
+  CheckDabPixmaps(op, w, stroke, old, mask);
+  return true;
+}
+
 template <bool add>
 static int32_t DrawStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
                           const TPixmapRef& old, double opacity, double opacityMax, int32_t color,
                           const TPixmapRef& mask, int32_t lockedTransparency) {
-  if (!w.ready) return 0;
-  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
-  if (add && call.cap == 0) {
-    w.ready = 0;
-    return 0;
-  }
-  CheckDabPixmaps(op, w, stroke, old, mask);
+  TDabCall call;
+  if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
   const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
                            (uint32_t(color) >> 16) & 255};
   if (lockedTransparency)
@@ -229,13 +241,8 @@ template <bool add>
 static int32_t DrawStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
                                    const TPixmapRef& old, double opacity, double opacityMax,
                                    const TPixmapRef& mask) {
-  if (!w.ready) return 0;
-  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
-  if (add && call.cap == 0) {
-    w.ready = 0;
-    return 0;
-  }
-  CheckDabPixmaps(op, w, stroke, old, mask);
+  TDabCall call;
+  if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
   WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
     *b = uint8_t(255 - Div255((255 - k) * (255 - *o)));
   });
@@ -247,13 +254,8 @@ template <bool add>
 static int32_t EraseStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
                            const TPixmapRef& old, double opacity, double opacityMax,
                            const TPixmapRef& mask, int32_t lockedTransparency) {
-  if (!w.ready) return 0;
-  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
-  if (add && call.cap == 0) {
-    w.ready = 0;
-    return 0;
-  }
-  CheckDabPixmaps(op, w, stroke, old, mask);
+  TDabCall call;
+  if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
   const bool lock = lockedTransparency != 0;
   WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
                   [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
@@ -270,13 +272,8 @@ template <bool add>
 static int32_t EraseStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPixmapRef& stroke,
                                     const TPixmapRef& old, double opacity, double opacityMax,
                                     const TPixmapRef& mask) {
-  if (!w.ready) return 0;
-  const TDabCall call = MakeDabCall(op, opacity, opacityMax);
-  if (add && call.cap == 0) {
-    w.ready = 0;
-    return 0;
-  }
-  CheckDabPixmaps(op, w, stroke, old, mask);
+  TDabCall call;
+  if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
   WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
     const uint32_t n = *o - Div255(k * *o);
     *b = uint8_t(std::min<uint32_t>(n, *b));
