@@ -67,14 +67,7 @@ static void DrawBlended(TPixmapsWrite& w, const char* op, const TPixmapRef& stro
     w.ready = 0;
     return;
   }
-  CheckPixmapCovers(op, "TopPixmap", w.TopPixmap, w.widthTopArea, w.heightTopArea, "TopArea");
-  CheckPixmapCovers(op, "StrokePixmap", stroke, w.widthBottomArea, w.heightBottomArea,
-                    "BottomPixmap");
-  CheckPixmapCovers(op, "OldBottomPixmap", old, w.widthBottomArea, w.heightBottomArea,
-                    "BottomPixmap");
-  if (mask)
-    CheckPixmapCovers(op, "SelectionMask", mask, w.widthBottomArea, w.heightBottomArea,
-                      "BottomPixmap");
+  CheckDabPixmaps(op, w, stroke, old, mask);
   const TStrokeMixArray* check[3] = {arrays[0], arrays[1], arrays[2]};
   CheckMixArrays(op, w, check);
   const int32_t* curve = StrokeAlphaCurve;

@@ -186,10 +186,8 @@ static TDabCall MakeDabCall(const char* op, double opacity, double opacityMax) {
   return TDabCall{StrokeAlphaCurve, uint32_t(OpacityByte(opacity)), OpacityByte(opacityMax)};
 }
 
-// The fault-proofing every dab operation shares: the buffers read at bottom
-// positions must span the bottom, the top must exist.
-static void CheckDabPixmaps(const char* op, const TPixmapsWrite& w, const TPixmapRef& stroke,
-                            const TPixmapRef& old, const TPixmapRef& mask) {
+void CheckDabPixmaps(const char* op, const TPixmapsWrite& w, const TPixmapRef& stroke,
+                     const TPixmapRef& old, const TPixmapRef& mask) {
   CheckPixmapCovers(op, "TopPixmap", w.TopPixmap, w.widthTopArea, w.heightTopArea, "TopArea");
   CheckPixmapCovers(op, "StrokePixmap", stroke, w.widthBottomArea, w.heightBottomArea,
                     "BottomPixmap");

@@ -179,3 +179,8 @@ inline uint8_t* PixelAt(const TPixmap& p, int32_t x, int32_t y, int bytes) {
 // exists and spans at least width x height.
 void CheckPixmapCovers(const char* op, const char* role, const TPixmapRef& pixmap, int32_t width,
                        int32_t height, const char* what);
+
+// The fault-proofing every dab operation shares: the buffers read at bottom
+// positions must span the bottom, the top must exist.
+void CheckDabPixmaps(const char* op, const TPixmapsWrite& w, const TPixmapRef& stroke,
+                     const TPixmapRef& old, const TPixmapRef& mask);
