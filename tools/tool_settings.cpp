@@ -49,21 +49,23 @@ std::string TSuperBrushTool::PresetPath() const {
   return ToolPresetsFolder() + EntryFileName(name) + PresetFileExtension;
 }
 
-TBrushTool* TBrushTool::Make(const std::string& presetName,
-                             const std::shared_ptr<TBrushData>& data) {
+void TSuperBrushTool::MakePreset(const std::string& presetName,
+                                 const std::shared_ptr<TBrushData>& data) {
   name = presetName;
   BrushData = data;
   if (data && data->TemplateDabs.size() == 1 && data->TemplateDabs[0])
     sizeDefault = static_cast<int32_t>(data->TemplateDabs[0]->size);
+}
+
+TBrushTool* TBrushTool::Make(const std::string& presetName,
+                             const std::shared_ptr<TBrushData>& data) {
+  MakePreset(presetName, data);
   return this;
 }
 
 TEraserTool* TEraserTool::Make(const std::string& presetName,
                                const std::shared_ptr<TBrushData>& data) {
-  name = presetName;
-  BrushData = data;
-  if (data && data->TemplateDabs.size() == 1 && data->TemplateDabs[0])
-    sizeDefault = static_cast<int32_t>(data->TemplateDabs[0]->size);
+  MakePreset(presetName, data);
   return this;
 }
 

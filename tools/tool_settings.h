@@ -69,6 +69,9 @@ class TSuperBrushTool : public TTool {
  protected:
   // Writes the preset lines; eraser files have no kind and lift lines.
   int32_t WritePreset(TStream* stream, bool eraser);
+  // What Make does for brushes and erasers alike: the preset's name, its
+  // brush shape, and the shape's own size as the default when it has one.
+  void MakePreset(const std::string& presetName, const std::shared_ptr<TBrushData>& data);
 };
 
 class TBrushTool : public TSuperBrushTool {
