@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/system.h"
+#include "support/read_file.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ class StartProgramRun : public ::testing::Test {
                                 "' '" + program + "' 2>'" + root + "/stderr.txt'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  static std::string ReadAll(const std::string& path) {
-    TStreamRef s = OpenReadStream(path);
-    if (!s) return "<missing>";
-    std::string text(static_cast<size_t>(s->Size()), '\0');
-    s->ReadBytes(text.data(), s->Size());
-    return text;
   }
 
   std::string root;

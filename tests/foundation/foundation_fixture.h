@@ -15,6 +15,7 @@
 #include "platform/dialog_responder.h"
 #include "platform/files.h"
 #include "platform/stream.h"
+#include "support/read_file.h"
 
 class FoundationFolders : public ::testing::Test {
  protected:
@@ -46,14 +47,6 @@ class FoundationFolders : public ::testing::Test {
 
   // The folder the program uses below the per-user data folder.
   std::string AppFolder() const { return root + "/data/Brantek/Quillora/"; }
-
-  static std::string ReadAll(const std::string& path) {
-    TStreamRef s = OpenReadStream(path);
-    if (!s) return "<missing>";
-    std::string text(static_cast<size_t>(s->Size()), '\0');
-    s->ReadBytes(text.data(), s->Size());
-    return text;
-  }
 
   std::string root;
   std::shared_ptr<TScriptedDialogResponder> responder;
