@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 TBrushPoint* TBrushPoint::Make(double px, double py) {
   x = px;

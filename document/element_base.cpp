@@ -4,7 +4,7 @@
 #include "document/panel_tile.h"
 #include "document/undo_state.h"
 #include "foundation/color.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
 #include "tools/brush_data.h"

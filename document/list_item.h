@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 class TStream;
 

@@ -5,7 +5,7 @@
 
 #include "app/application_buffers.h"
 #include "document/panel_tile.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 

@@ -9,7 +9,7 @@
 #include "document/element_base.h"
 #include "document/pixmap_tile.h"
 #include "document/undo_manager.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/flood_fill.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"

@@ -9,7 +9,7 @@
 #include "document/removed_element_record.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 std::shared_ptr<TUndoManager> UndoManager;
 int32_t NextUndoStateId = 0;

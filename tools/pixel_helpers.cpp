@@ -5,8 +5,8 @@
 #include <cstring>
 #include <numbers>
 
-#include "foundation/runtime_error.h"
 #include "platform/canvas_painter.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/halving.h"
 #include "raster/pixmap_transforms.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 TEST(BrushPoint, MakeRoundsByTruncatingPlusHalf) {
   TBrushPoint p;

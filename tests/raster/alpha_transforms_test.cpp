@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_transforms_init.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_transforms_init.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"

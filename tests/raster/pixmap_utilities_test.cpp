@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/byte_arrays.h"
 #include "raster/color_conversions.h"
 #include "raster/pixmap_pools.h"

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
 
