@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/start_up_defaults.h"
 #include "document/chunk_io.h"
-#include "document/preset_folders.h"
-#include "document/preset_text.h"
+#include "foundation/color_text.h"
+#include "foundation/preset_folders.h"
+#include "foundation/preset_text.h"
 #include "platform/files.h"
-#include "tools/color_text.h"
+#include "raster/start_up_limits.h"
 
 namespace {
 

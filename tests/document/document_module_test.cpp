@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/board_texture.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
 #include "document/saved_bitmap.h"
@@ -12,6 +13,7 @@ TEST(DocumentModule, MakesItsGlobalsOnceAndKeepsThemOnALaterCall) {
   ASSERT_TRUE(UndoManager);
   ASSERT_TRUE(TemplateLayer);
   ASSERT_TRUE(RowLengthBuffer && RowDataBuffer);
+  ASSERT_TRUE(BoardTexture);
   EXPECT_EQ(TemplateLayer->name, "Layer");
   auto history = UndoManager;
   auto layerTemplate = TemplateLayer;
