@@ -66,17 +66,16 @@ TBrushDabRef TBrushData::AddTemplateDab(const TPixmapRef& pixmap, int32_t index)
 }
 
 TBrushDataRef TBrushData::Copy(int32_t flag) const {
-  auto copy = std::make_shared<TBrushData>();
-  copy->name = name;
-  copy->TemplateDabs.resize(TemplateDabs.size());
-  for (size_t i = 0; i < TemplateDabs.size(); i++)
-    if (TemplateDabs[i]) copy->TemplateDabs[i] = TemplateDabs[i]->Copy(flag);
-  copy->templateDabsPaths = templateDabsPaths;
-  copy->SizeSelectorMaxPixmap = SizeSelectorMaxPixmap;
-  copy->SwatchPixmap = SwatchPixmap;
-  copy->SwatchPixmapSelected = SwatchPixmapSelected;
-  copy->continousSizes = continousSizes;
-  copy->gammaSharpen = gammaSharpen;
+  // Every value, so a field added later is copied too (pixmaps shared); the
+  // template dabs are copied one by one. The copy belongs to no set and
+  // starts with its own list order and opacity range.
+  auto copy = std::make_shared<TBrushData>(*this);
+  const TBrushData fresh;
+  copy->ParentSet = fresh.ParentSet;
+  copy->listOrder = fresh.listOrder;
+  copy->opacityRange = fresh.opacityRange;
+  for (auto& dab : copy->TemplateDabs)
+    if (dab) dab = dab->Copy(flag);
   return copy;
 }
 

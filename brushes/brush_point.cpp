@@ -35,13 +35,13 @@ TBrushPoint* TBrushPoint::MakeFromData(double px, double py, double s, double p)
 }
 
 TBrushPointRef TBrushPoint::Copy() const {
-  auto copy = std::make_shared<TBrushPoint>();
-  copy->x = x;
-  copy->y = y;
-  copy->xInt = xInt;
-  copy->yInt = yInt;
-  copy->speed = speed;
-  copy->pressure = pressure;
+  // Every value, so a field added later is copied too; then the dab values
+  // start over as in a new sample.
+  auto copy = std::make_shared<TBrushPoint>(*this);
+  const TBrushPoint fresh;
+  copy->size = fresh.size;
+  copy->opacity = fresh.opacity;
+  copy->interpolated = fresh.interpolated;
   return copy;
 }
 

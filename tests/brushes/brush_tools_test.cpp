@@ -265,6 +265,35 @@ TEST(PixelHelpers, PixelBrushAndRoundDabs) {
   EXPECT_EQ(*solid->PixelPtr(0, 0), 255);   // the original is untouched
 }
 
+TEST_F(BrushToolsTest, ShapeCopiesKeepTheShapeButNotItsPlace) {
+  LoadBrushDataSets();
+  auto multi = GetBrushDataFromSets("multi", 1);
+  multi->LoadDataDabs();
+  multi->opacityRange = 0.3;
+  multi->gammaSharpen = 1;
+  for (int32_t flag : {0, 1}) {
+    auto copy = multi->Copy(flag);
+    EXPECT_EQ(copy->name, "multi");
+    EXPECT_EQ(copy->templateDabsPaths, multi->templateDabsPaths);
+    EXPECT_EQ(copy->continousSizes, 1);
+    EXPECT_EQ(copy->gammaSharpen, 1);
+    EXPECT_EQ(copy->SwatchPixmap, multi->SwatchPixmap);
+    EXPECT_EQ(copy->ParentSet, nullptr);
+    EXPECT_EQ(copy->listOrder, 0);
+    EXPECT_EQ(copy->opacityRange, 0.0);
+    ASSERT_EQ(copy->TemplateDabs.size(), multi->TemplateDabs.size());
+    for (size_t i = 0; i < copy->TemplateDabs.size(); i++) {
+      ASSERT_EQ(copy->TemplateDabs[i] == nullptr, multi->TemplateDabs[i] == nullptr) << i;
+      if (!copy->TemplateDabs[i]) continue;
+      EXPECT_NE(copy->TemplateDabs[i], multi->TemplateDabs[i]);
+      EXPECT_EQ(copy->TemplateDabs[i]->size, multi->TemplateDabs[i]->size);
+      // Pixels only with flag 1, and then its own.
+      EXPECT_EQ(copy->TemplateDabs[i]->Pixmap != nullptr, flag == 1);
+      EXPECT_NE(copy->TemplateDabs[i]->Pixmap, multi->TemplateDabs[i]->Pixmap);
+    }
+  }
+}
+
 TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
   LoadBrushDataSets();
   auto basic = GetBrushDataSetForName("basic_QRK", 1);

@@ -126,3 +126,27 @@ TEST_F(BoardParametersTest, ChunkRoundTripKeepsNameAndValues) {
   EXPECT_EQ(q.ColorSafeArea.RGBA, p.ColorSafeArea.RGBA);
   EXPECT_EQ(q.nPanelsVertical, 2);
 }
+
+TEST_F(BoardParametersTest, CopyHasEveryValueButTheListOrder) {
+  TBoardParameters p;
+  p.MakeDefault();
+  p.name = "A5";
+  p.listOrder = 3;
+  p.unit = 1;
+  p.ColorPanelsGuides = TColor::Create(1, 2, 3, 0.5f);
+  p.panelsSpacingVertical = 17;
+  TBoardParametersRef copy = p.Copy();
+  EXPECT_EQ(copy->listOrder, 0);
+  EXPECT_EQ(copy->name, "A5");
+  EXPECT_EQ(copy->unit, 1);
+  EXPECT_EQ(copy->ColorPanelsGuides.alpha, 0.5f);
+  auto original = std::make_shared<TMemoryStream>();
+  auto copied = std::make_shared<TMemoryStream>();
+  ASSERT_EQ(p.Save(*original), 0);
+  ASSERT_EQ(copy->Save(*copied), 0);
+  auto bytes = [](const TMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.Bank()->Buf()),
+                       static_cast<size_t>(stream.Size()));
+  };
+  EXPECT_EQ(bytes(*original), bytes(*copied));
+}

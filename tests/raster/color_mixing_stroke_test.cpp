@@ -10,10 +10,6 @@
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
 
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
-
 static TStrokeMixArray Paint(int n, float v) {
   return TStrokeMixArray(n, std::vector<float>(n, v));
 }

@@ -7,10 +7,6 @@
 #include "raster/stroke_compositor.h"
 #include "raster_test_util.h"
 
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
-
 // Over(s, S) from the rules, on one RGBA pixel.
 static void TwinOver(uint8_t* p, int s, const int rgb[3], bool keepAlpha = false) {
   int b = p[3], a = 255 - Q((255 - s) * (255 - b));

@@ -1,15 +1,32 @@
 // Small helpers shared by the raster tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/pixmap.h"
+#include "platform/runtime_error.h"
+
+// x/255 the program's way, spelled out for non-negative x.
+inline int Q(int x) {
+  return (x + x / 256 + 1) / 256;
+}
 
 inline TPixmapRef MakeFilled(int w, int h, int format, uint32_t value) {
   auto p = TPixmap::Create(w, h, format);
   p->ClearPixels(value);
+  return p;
+}
+
+// Every byte (row padding too) from the generator seeded with seed.
+inline TPixmapRef RandomBytes(int w, int h, int format, uint32_t seed) {
+  auto p = TPixmap::Create(w, h, format);
+  std::mt19937 rng(seed);
+  for (int64_t i = 0; i < p->ByteSize(); ++i) p->pixels[i] = static_cast<uint8_t>(rng());
   return p;
 }
 
@@ -30,4 +47,26 @@ inline std::vector<uint8_t> PixelBytes(const TPixmapRef& p) {
   for (int y = 0; y < p->height; y++)
     out.insert(out.end(), p->PixelPtr(0, y), p->PixelPtr(0, y) + p->width * bpp);
   return out;
+}
+
+// The call raises a TRuntimeError with exactly this text.
+template <typename Call>
+void ExpectError(Call call, const char* text) {
+  try {
+    call();
+    ADD_FAILURE() << "no error: " << text;
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(e.what(), text);
+  }
+}
+
+// The call raises a TRuntimeError whose text holds this one.
+template <typename Call>
+void ExpectErrorContaining(Call call, const char* text) {
+  try {
+    call();
+    ADD_FAILURE() << "no error: " << text;
+  } catch (const TRuntimeError& e) {
+    EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+  }
 }

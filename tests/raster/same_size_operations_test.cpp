@@ -8,10 +8,6 @@
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
 
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
-
 class SameSizeOperations : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -21,11 +21,6 @@ class StrokeCompositor : public ::testing::Test {
   TPixmapsWrite* w = nullptr;
 };
 
-// x/255 the program's way, spelled out for non-negative x.
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
-
 TEST_F(StrokeCompositor, OverlapGeometry) {
   auto bottom = MakeFilled(64, 64, PF_A8, 0);
   auto top = MakeFilled(10, 8, PF_A8, 0);
