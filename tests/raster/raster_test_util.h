@@ -49,24 +49,26 @@ inline std::vector<uint8_t> PixelBytes(const TPixmapRef& p) {
   return out;
 }
 
+// The text of the TRuntimeError the call raises; "no error" when it raises none.
+template <typename Call>
+std::string RuntimeErrorText(Call call) {
+  try {
+    call();
+  } catch (const TRuntimeError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
 // The call raises a TRuntimeError with exactly this text.
 template <typename Call>
 void ExpectError(Call call, const char* text) {
-  try {
-    call();
-    ADD_FAILURE() << "no error: " << text;
-  } catch (const TRuntimeError& e) {
-    EXPECT_STREQ(e.what(), text);
-  }
+  EXPECT_EQ(RuntimeErrorText(call), text);
 }
 
 // The call raises a TRuntimeError whose text holds this one.
 template <typename Call>
 void ExpectErrorContaining(Call call, const char* text) {
-  try {
-    call();
-    ADD_FAILURE() << "no error: " << text;
-  } catch (const TRuntimeError& e) {
-    EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
-  }
+  const std::string got = RuntimeErrorText(call);
+  EXPECT_NE(got.find(text), std::string::npos) << got;
 }
