@@ -1,6 +1,6 @@
-// The hooks of the folders below the document: what model and brush code
-// announces to the interface. Both have harmless defaults, so code that runs
-// before the main window exists (start-up, tests) goes on without them.
+// The foundation's hooks, for every folder above it: what model and brush
+// code announces to the interface. Both have harmless defaults, so code that
+// runs before the main window exists (start-up, tests) goes on without them.
 #pragma once
 
 #include <cstdint>
