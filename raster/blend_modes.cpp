@@ -71,9 +71,26 @@ static void BlendOpaqueSeparable(const uint8_t* coverage, uint8_t* d, const uint
   }
 }
 
-template <class F, TOpaqueMix mix>
-static void BlendTransparentSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                                      int32_t count, double destinationOpacity) {
+// A destination that is not fully opaque: the alpha is composited, and the
+// blended colour B enters by the destination's alpha, the whole by the
+// coverage over the resulting alpha (a truncating division). One form for
+// every mode but normal, separable or not.
+static inline void MixTransparent(uint8_t* d, const uint8_t* s, const int32_t b[3], int32_t cov,
+                                  int32_t a) {
+  const int32_t ar = 255 - Mul(255 - cov, 255 - a);
+  for (int c = 0; c < 3; c++) {
+    const int32_t cd = d[c], cs = s[c];
+    d[c] = uint8_t(cd + ((cs - Mul(cs, a) + Mul(b[c], a) - cd) * cov) / ar);
+  }
+  d[3] = uint8_t(ar);
+}
+
+// The transparent-destination loop of every mode but normal. Mode supplies
+// Blend(d, s, b), and a separable one also the opaque-destination shortcut,
+// which for it gives the same bytes as the general form at a = 255.
+template <class Mode>
+static void BlendTransparentRun(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                int32_t count, double destinationOpacity) {
   const int32_t od = OpacityByte(destinationOpacity);
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
     const int32_t cov = coverage[i];
@@ -82,18 +99,28 @@ static void BlendTransparentSeparable(const uint8_t* coverage, uint8_t* d, const
       d[3] = uint8_t(a);
       continue;
     }
-    if (a == 255) {
-      for (int c = 0; c < 3; c++) d[c] = uint8_t(OpaqueChannel<F, mix>(d[c], s[c], cov));
-      continue;
+    if constexpr (Mode::kOpaqueShortcut) {
+      if (a == 255) {
+        Mode::Opaque(d, s, cov);
+        continue;
+      }
     }
-    const int32_t ar = 255 - Mul(255 - cov, 255 - a);
-    for (int c = 0; c < 3; c++) {
-      const int32_t cd = d[c], cs = s[c];
-      d[c] = uint8_t(cd + ((cs - Mul(cs, a) + Mul(F::B(cd, cs), a) - cd) * cov) / ar);
-    }
-    d[3] = uint8_t(ar);
+    int32_t b[3];
+    Mode::Blend(d, s, b);
+    MixTransparent(d, s, b, cov, a);
   }
 }
+
+template <class F, TOpaqueMix mix>
+struct TSeparable {
+  static constexpr bool kOpaqueShortcut = true;
+  static void Opaque(uint8_t* d, const uint8_t* s, int32_t cov) {
+    for (int c = 0; c < 3; c++) d[c] = uint8_t(OpaqueChannel<F, mix>(d[c], s[c], cov));
+  }
+  static void Blend(const uint8_t* d, const uint8_t* s, int32_t b[3]) {
+    for (int c = 0; c < 3; c++) b[c] = F::B(d[c], s[c]);
+  }
+};
 
 // ---- normal: its own rules and a vector form for the opaque case ----
 
@@ -225,27 +252,15 @@ static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const u
 }
 
 template <int32_t mode>
-static void BlendTransparentNonSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                                         int32_t count, double destinationOpacity) {
-  const int32_t od = OpacityByte(destinationOpacity);
-  for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
-    const int32_t cov = coverage[i];
-    const int32_t a = Mul(od, d[3]);
-    if (cov == 0) {
-      d[3] = uint8_t(a);
-      continue;
-    }
+struct TNonSeparable {
+  static constexpr bool kOpaqueShortcut = false;
+  static void Blend(const uint8_t* d, const uint8_t* s, int32_t b[3]) {
     const int32_t dc[3] = {d[0], d[1], d[2]}, sc[3] = {s[0], s[1], s[2]};
-    int32_t b[3];
     BlendColorOrHue(mode, dc, sc, b);
-    const int32_t ar = 255 - Mul(255 - cov, 255 - a);
-    for (int c = 0; c < 3; c++)
-      d[c] = uint8_t(dc[c] + ((sc[c] - Mul(sc[c], a) + Mul(b[c], a) - dc[c]) * cov) / ar);
-    d[3] = uint8_t(ar);
   }
-}
+};
 
-#define SEPARABLE(F, mix) BlendOpaqueSeparable<F, mix>, BlendTransparentSeparable<F, mix>
+#define SEPARABLE(F, mix) BlendOpaqueSeparable<F, mix>, BlendTransparentRun<TSeparable<F, mix>>
 
 const TBlendMode BlendModeTable[BlendModeCount] = {
     {BLEND_NORMAL, "normal", "norm", BlendOpaqueNormal, BlendTransparentNormal},
@@ -255,9 +270,9 @@ const TBlendMode BlendModeTable[BlendModeCount] = {
     {BLEND_LINEAR_DODGE, "linear dodge", "lddg", SEPARABLE(TLinearDodgeB, MIX_DIFFERENCE)},
     {BLEND_OVERLAY, "overlay", "over", SEPARABLE(TOverlayB, MIX_DIFFERENCE)},
     {BLEND_COLOR, "color", "colr", BlendOpaqueNonSeparable<BLEND_COLOR>,
-     BlendTransparentNonSeparable<BLEND_COLOR>},
+     BlendTransparentRun<TNonSeparable<BLEND_COLOR>>},
     {BLEND_HUE, "hue", "hue ", BlendOpaqueNonSeparable<BLEND_HUE>,
-     BlendTransparentNonSeparable<BLEND_HUE>},
+     BlendTransparentRun<TNonSeparable<BLEND_HUE>>},
     {BLEND_DARKEN, "darken", "dark", SEPARABLE(TDarkenB, MIX_DIFFERENCE)},
     {BLEND_LIGHTEN, "lighten", "lite", SEPARABLE(TLightenB, MIX_DIFFERENCE)},
 };
