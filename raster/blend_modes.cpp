@@ -5,8 +5,13 @@
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The vector forms: SSE2 is part of x86-64; AVX2 is compiled per function
+// and chosen at run time.
+#if defined(__SSE2__) && defined(__GNUC__)
+#define BLEND_X86 1
+#include <immintrin.h>
+#else
+#define BLEND_X86 0
 #endif
 
 static inline int32_t Rnd(int32_t t) {
@@ -14,6 +19,22 @@ static inline int32_t Rnd(int32_t t) {
 }
 static inline int32_t Mul(int32_t x, int32_t y) {
   return Div255Signed(x * y);
+}
+
+int32_t BlendKernelLevel = BLEND_KERNELS_AVX2;
+
+int32_t BlendKernelLevelAvailable() {
+#if BLEND_X86
+  static const int32_t level =
+      __builtin_cpu_supports("avx2") ? BLEND_KERNELS_AVX2 : BLEND_KERNELS_SSE2;
+  return level;
+#else
+  return BLEND_KERNELS_PORTABLE;
+#endif
+}
+
+static int32_t KernelLevel() {
+  return std::min(BlendKernelLevel, BlendKernelLevelAvailable());
 }
 
 // ---- blend functions B(Cd, Cs) of the separable modes ----
@@ -122,54 +143,115 @@ struct TSeparable {
   }
 };
 
-// ---- normal: its own rules and a vector form for the opaque case ----
+// ---- normal: its own rules and vector forms for the opaque case ----
 
-static void BlendOpaqueNormalScalar(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                                    int32_t count) {
+static void BlendOpaqueNormalPortable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                      int32_t count) {
   BlendOpaqueSeparable<TNormalB, MIX_NORMAL>(coverage, d, s, count);
 }
 
-#if defined(__SSE2__)
-// Four pixels at a time in 16-bit lanes. The alpha lanes get coverage 0, and
-// rnd(Cd x 255) = Cd, so the destination alpha comes back unchanged; cov = 0
-// and cov = 255 need no branch since the formula gives Cd and Cs exactly.
-static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                              int32_t count) {
+#if BLEND_X86
+// The vector forms work in 16-bit lanes, where t = Cs cov + Cd (255 - cov) is
+// formed modulo 2^16 as (Cd 256 + 1) - Cd + (Cs - Cd) cov: the true value
+// fits, so the wrap-around of the partial sums cancels. rnd(t) is then
+// ((t + 1) 257) >> 16, equal to it for every t up to 65280. The alpha lanes
+// get coverage 0, and rnd(Cd 255) = Cd, so the destination alpha comes back
+// unchanged. A group of pixels that is all cov 0 is left alone; one that is
+// all cov 255 takes the source colour, as the formula would.
+static inline __m128i MixNormal(__m128i dByte, __m128i sByte, __m128i cov, bool high) {
+  const __m128i zero = _mm_setzero_si128(), oneByte = _mm_set1_epi8(1);
+  const __m128i dd = high ? _mm_unpackhi_epi8(dByte, zero) : _mm_unpacklo_epi8(dByte, zero);
+  const __m128i ss = high ? _mm_unpackhi_epi8(sByte, zero) : _mm_unpacklo_epi8(sByte, zero);
+  const __m128i d256 = high ? _mm_unpackhi_epi8(oneByte, dByte) : _mm_unpacklo_epi8(oneByte, dByte);
+  const __m128i t1 =
+      _mm_add_epi16(_mm_sub_epi16(d256, dd), _mm_mullo_epi16(_mm_sub_epi16(ss, dd), cov));
+  return _mm_mulhi_epu16(t1, _mm_set1_epi16(257));
+}
+
+static void BlendOpaqueNormalSse2(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                  int32_t count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i colourLanes = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i c255 = _mm_set1_epi16(255);
-  const __m128i one = _mm_set1_epi16(1);
   int32_t i = 0;
   for (; i + 4 <= count; i += 4) {
     uint32_t cov4;
     __builtin_memcpy(&cov4, coverage + i, 4);
     if (cov4 == 0) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
+    const __m128i dv = _mm_loadu_si128(out);
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+    if (cov4 == 0xFFFFFFFFu) {
+      _mm_storeu_si128(
+          out, _mm_or_si128(_mm_and_si128(sv, colourLanes), _mm_andnot_si128(colourLanes, dv)));
+      continue;
+    }
     __m128i cov = _mm_cvtsi32_si128(int(cov4));
     cov = _mm_unpacklo_epi8(cov, cov);
-    cov = _mm_unpacklo_epi16(cov, cov);
-    cov = _mm_and_si128(cov, colourLanes);
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    __m128i half[2];
-    for (int h = 0; h < 2; h++) {
-      const __m128i c = h ? _mm_unpackhi_epi8(cov, zero) : _mm_unpacklo_epi8(cov, zero);
-      const __m128i dd = h ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
-      const __m128i ss = h ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
-      __m128i t =
-          _mm_add_epi16(_mm_mullo_epi16(ss, c), _mm_mullo_epi16(dd, _mm_sub_epi16(c255, c)));
-      t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one);
-      half[h] = _mm_srli_epi16(t, 8);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(half[0], half[1]));
+    cov = _mm_and_si128(_mm_unpacklo_epi16(cov, cov), colourLanes);
+    const __m128i lo = MixNormal(dv, sv, _mm_unpacklo_epi8(cov, zero), false);
+    const __m128i hi = MixNormal(dv, sv, _mm_unpackhi_epi8(cov, zero), true);
+    _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
   }
-  BlendOpaqueNormalScalar(coverage + i, d + 4 * i, s + 4 * i, count - i);
+  BlendOpaqueNormalPortable(coverage + i, d + 4 * i, s + 4 * i, count - i);
 }
-#else
-static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                              int32_t count) {
-  BlendOpaqueNormalScalar(coverage, d, s, count);
+
+// Eight pixels a step. A byte shuffle spreads the coverage bytes straight
+// into the 16-bit lanes of the colour channels, in the order the in-lane
+// unpacking of the pixels puts them (pixels 0, 1 | 4, 5 low; 2, 3 | 6, 7 high).
+__attribute__((target("avx2"))) static void BlendOpaqueNormalAvx2(const uint8_t* coverage,
+                                                                  uint8_t* d, const uint8_t* s,
+                                                                  int32_t count) {
+  const __m256i zero = _mm256_setzero_si256(), oneByte = _mm256_set1_epi8(1);
+  const __m256i m257 = _mm256_set1_epi16(257);
+  const __m256i colourLanes = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i spreadLow =
+      _mm256_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 1, -1, 1, -1, 1, -1, -1, -1, 4, -1, 4, -1, 4,
+                       -1, -1, -1, 5, -1, 5, -1, 5, -1, -1, -1);
+  const __m256i spreadHigh =
+      _mm256_setr_epi8(2, -1, 2, -1, 2, -1, -1, -1, 3, -1, 3, -1, 3, -1, -1, -1, 6, -1, 6, -1, 6,
+                       -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t cov8;
+    __builtin_memcpy(&cov8, coverage + i, 8);
+    if (cov8 == 0) continue;
+    __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
+    const __m256i dv = _mm256_loadu_si256(out);
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+    if (cov8 == ~uint64_t(0)) {
+      _mm256_storeu_si256(out, _mm256_blendv_epi8(dv, sv, colourLanes));
+      continue;
+    }
+    const __m256i cov = _mm256_set1_epi64x(int64_t(cov8));
+    __m256i half[2];
+    for (int h = 0; h < 2; h++) {
+      const __m256i c = _mm256_shuffle_epi8(cov, h ? spreadHigh : spreadLow);
+      const __m256i dd = h ? _mm256_unpackhi_epi8(dv, zero) : _mm256_unpacklo_epi8(dv, zero);
+      const __m256i ss = h ? _mm256_unpackhi_epi8(sv, zero) : _mm256_unpacklo_epi8(sv, zero);
+      const __m256i d256 =
+          h ? _mm256_unpackhi_epi8(oneByte, dv) : _mm256_unpacklo_epi8(oneByte, dv);
+      const __m256i t1 = _mm256_add_epi16(_mm256_sub_epi16(d256, dd),
+                                          _mm256_mullo_epi16(_mm256_sub_epi16(ss, dd), c));
+      half[h] = _mm256_mulhi_epu16(t1, m257);
+    }
+    _mm256_storeu_si256(out, _mm256_packus_epi16(half[0], half[1]));
+  }
+  // GCC leaves this out before a tail call, and the SSE code that runs next
+  // (here and in the coverage step) would crawl on dirty upper halves.
+  _mm256_zeroupper();
+  BlendOpaqueNormalSse2(coverage + i, d + 4 * i, s + 4 * i, count - i);
 }
 #endif
+
+static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                              int32_t count) {
+#if BLEND_X86
+  const int32_t level = KernelLevel();
+  if (level >= BLEND_KERNELS_AVX2) return BlendOpaqueNormalAvx2(coverage, d, s, count);
+  if (level >= BLEND_KERNELS_SSE2) return BlendOpaqueNormalSse2(coverage, d, s, count);
+#endif
+  BlendOpaqueNormalPortable(coverage, d, s, count);
+}
 
 static void BlendTransparentNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                    int32_t count, double destinationOpacity) {
