@@ -321,8 +321,8 @@ void BlendColorOrHue(int32_t mode, const int32_t destination[3], const int32_t s
 }
 
 template <int32_t mode>
-static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                                    int32_t count) {
+static void BlendOpaqueNonSeparablePortable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                            int32_t count) {
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
     const int32_t cov = coverage[i];
     if (cov == 0) continue;
@@ -331,6 +331,125 @@ static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const u
     BlendColorOrHue(mode, dc, sc, b);
     for (int c = 0; c < 3; c++) d[c] = uint8_t(dc[c] + Mul(cov, b[c]) - Mul(dc[c], cov));
   }
+}
+
+#if BLEND_X86
+// Color and hue four pixels at a time, one channel of four pixels to a
+// register of 32-bit lanes, without a branch: the scalar form's branches on
+// random colours cost more than its arithmetic.
+//  - Every value stays within -32768..32767, so pmaddwd against a factor in
+//    0..32767 (high half 0) is a full signed product, and the 16-bit
+//    min/max instructions order the sign-extended lanes correctly.
+//  - The truncating divisions go through float: |numerator| < 2^23, so the
+//    quotient, rounded in any mode, cannot reach an integer it did not
+//    equal, and cvttps truncates toward zero like C++.
+struct TChannels4 {
+  __m128i c[3];
+};
+
+static inline TChannels4 SplitChannels(__m128i pixels) {
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  return {{_mm_and_si128(pixels, byte), _mm_and_si128(_mm_srli_epi32(pixels, 8), byte),
+           _mm_and_si128(_mm_srli_epi32(pixels, 16), byte)}};
+}
+static inline __m128i Product4(__m128i value, __m128i factor) {
+  return _mm_madd_epi16(value, factor);
+}
+static inline __m128i Rnd4(__m128i t) {
+  return _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(t, _mm_srai_epi32(t, 8)), _mm_set1_epi32(1)),
+                        8);
+}
+static inline __m128i TruncDiv4(__m128i numerator, __m128i divisor) {
+  return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(numerator), _mm_cvtepi32_ps(divisor)));
+}
+static inline __m128i Select4(__m128i mask, __m128i ifSet, __m128i ifClear) {
+  return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, ifClear));
+}
+static inline __m128i Min4(const TChannels4& v) {
+  return _mm_min_epi16(_mm_min_epi16(v.c[0], v.c[1]), v.c[2]);
+}
+static inline __m128i Max4(const TChannels4& v) {
+  return _mm_max_epi16(_mm_max_epi16(v.c[0], v.c[1]), v.c[2]);
+}
+static inline __m128i Lum4(const TChannels4& v) {
+  const __m128i sum = _mm_add_epi32(
+      _mm_add_epi32(Product4(v.c[0], _mm_set1_epi32(77)), Product4(v.c[1], _mm_set1_epi32(151))),
+      Product4(v.c[2], _mm_set1_epi32(28)));
+  return _mm_srai_epi32(sum, 8);
+}
+
+// BlendColorOrHue for four pixels, in the same steps with two shortcuts that
+// give the same numbers:
+//  - SetSat as one formula per channel, (S - min) sat / (max - min): it gives
+//    sat on the maximum and 0 on the minimum whichever of two tied channels
+//    the scalar form picks, and 0 everywhere for a grey.
+//  - Lum(C + k) = Lum(C) + k since the weights sum to 256, so ClipColor's
+//    luminosity is the destination's. Its two steps never both apply: C spans
+//    at most 255 (the source's span, or the destination's saturation), so a
+//    channel below 0 leaves every channel below 255; one division serves.
+template <int32_t mode>
+static inline TChannels4 ColorOrHue4(const TChannels4& d, const TChannels4& s) {
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1);
+  TChannels4 c = s;
+  if (mode == BLEND_HUE) {
+    const __m128i sat = _mm_sub_epi32(Max4(d), Min4(d));
+    const __m128i low = Min4(s);
+    const __m128i span = _mm_max_epi16(_mm_sub_epi32(Max4(s), low), one);
+    for (__m128i& v : c.c) v = TruncDiv4(Product4(_mm_sub_epi32(v, low), sat), span);
+  }
+  const __m128i l = Lum4(d);
+  const __m128i k = _mm_sub_epi32(l, Lum4(c));
+  for (__m128i& v : c.c) v = _mm_add_epi32(v, k);
+  const __m128i n = Min4(c), x = Max4(c);
+  const __m128i below = _mm_cmplt_epi32(n, zero);
+  const __m128i above = _mm_cmpgt_epi32(x, _mm_set1_epi32(255));
+  const __m128i factor = Select4(below, l, _mm_sub_epi32(_mm_set1_epi32(255), l));
+  const __m128i divisor =
+      Select4(below, _mm_sub_epi32(l, n), Select4(above, _mm_sub_epi32(x, l), one));
+  const __m128i clip = _mm_or_si128(below, above);
+  for (__m128i& v : c.c) {
+    const __m128i q = TruncDiv4(Product4(_mm_sub_epi32(v, l), factor), divisor);
+    v = Select4(clip, _mm_add_epi32(l, q), v);
+  }
+  return c;
+}
+
+template <int32_t mode>
+static void BlendOpaqueNonSeparableSse2(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                        int32_t count) {
+  const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t cov4;
+    __builtin_memcpy(&cov4, coverage + i, 4);
+    if (cov4 == 0) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
+    const __m128i dv = _mm_loadu_si128(out);
+    const TChannels4 dc = SplitChannels(dv);
+    const TChannels4 b = ColorOrHue4<mode>(
+        dc, SplitChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i))));
+    const __m128i cov =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cov4)), zero), zero);
+    __m128i result = _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), dv);
+    for (int c = 0; c < 3; c++) {
+      const __m128i v = _mm_sub_epi32(_mm_add_epi32(dc.c[c], Rnd4(Product4(b.c[c], cov))),
+                                      Rnd4(Product4(dc.c[c], cov)));
+      result = _mm_or_si128(result, _mm_slli_epi32(_mm_and_si128(v, byte), 8 * c));
+    }
+    _mm_storeu_si128(out, result);
+  }
+  BlendOpaqueNonSeparablePortable<mode>(coverage + i, d + 4 * i, s + 4 * i, count - i);
+}
+#endif
+
+template <int32_t mode>
+static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                    int32_t count) {
+#if BLEND_X86
+  if (KernelLevel() >= BLEND_KERNELS_SSE2)
+    return BlendOpaqueNonSeparableSse2<mode>(coverage, d, s, count);
+#endif
+  BlendOpaqueNonSeparablePortable<mode>(coverage, d, s, count);
 }
 
 template <int32_t mode>

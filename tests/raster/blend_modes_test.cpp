@@ -207,16 +207,21 @@ TEST(BlendModes, OpaqueKernelsMatchTwinExhaustively) {
 
 // Runs of coverage 0 and 255 of every length and start, between partial
 // ones: the vector forms skip or copy whole groups, and the run's tail falls
-// to the narrower forms.
+// to the narrower forms. Channels are often 0, 128 or 255, so color and hue
+// meet greys, tied channels and both clipping steps.
 TEST(BlendModes, OpaqueKernelsMatchTwinOnCoverageRuns) {
   std::mt19937 rng(8151);
+  auto channel = [&] {
+    const int r = int(rng() % 6);
+    return r == 0 ? 0 : r == 1 ? 255 : r == 2 ? 128 : int(rng() & 255);
+  };
   std::vector<Px> d, s;
   std::vector<uint8_t> c;
-  while (c.size() < 6000) {
+  while (c.size() < 40000) {
     const int length = 1 + int(rng() % 19), kind = int(rng() % 3);
     for (int k = 0; k < length; k++) {
-      d.push_back(Px{{int(rng() & 255), int(rng() & 255), int(rng() & 255), int(rng() & 255)}});
-      s.push_back(Px{{int(rng() & 255), int(rng() & 255), int(rng() & 255), int(rng() & 255)}});
+      d.push_back(Px{{channel(), channel(), channel(), int(rng() & 255)}});
+      s.push_back(Px{{channel(), channel(), channel(), int(rng() & 255)}});
       c.push_back(uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : rng() & 255));
     }
   }
