@@ -346,7 +346,8 @@ TEST(BlendModes, DestinationOpacityOutsideZeroToOneIsHeldAtItsEnds) {
 }
 
 // The x/255 step every kernel uses, including the flooring of negative values
-// that blends rely on (darken 200 over 100 at cov 128 gives 200 - 51).
+// that blends rely on (darken 200 over 100 at cov 128 gives 200 - 51), and the
+// form the vector kernels compute it in.
 TEST(BlendModes, RoundingStep) {
   EXPECT_EQ(Div255(255), 1u);
   EXPECT_EQ(Div255(32640), 128u);
@@ -356,4 +357,6 @@ TEST(BlendModes, RoundingStep) {
   EXPECT_EQ(Div255Signed(-300), -2);
   EXPECT_EQ(Div255Signed(300), 1);
   for (int t = -65025; t <= 65025; t++) ASSERT_EQ(Div255Signed(t), Rnd(t)) << t;
+  // The vector forms' 16-bit step, ((t + 1) 257) >> 16, agrees up to 65280.
+  for (uint32_t t = 0; t <= 65280; t++) ASSERT_EQ(((t + 1) * 257) >> 16, Div255(t)) << t;
 }
