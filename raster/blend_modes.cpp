@@ -143,6 +143,36 @@ struct TSeparable {
   }
 };
 
+// ---- the walk of the vector forms over an opaque destination ----
+
+// The coverage of eight pixels from i: 0 or 255 when all eight have it, else
+// -1 (also for a last group shorter than eight).
+static inline int32_t GroupCoverage(const uint8_t* coverage, int32_t i, int32_t count) {
+  if (count - i < 8) return -1;
+  uint64_t bits;
+  __builtin_memcpy(&bits, coverage + i, 8);
+  return bits == 0 ? 0 : bits == ~uint64_t(0) ? 255 : -1;
+}
+
+// Walks a run in groups of eight pixels: a stretch of groups all at coverage
+// 0 is left alone, one all at 255 goes to `full` when there is one, and every
+// other stretch goes whole to `mix`, which then needs no test per group.
+static void WalkCoverage(const uint8_t* coverage, uint8_t* d, const uint8_t* s, int32_t count,
+                         TBlendOpaqueKernel mix, TBlendOpaqueKernel full) {
+  int32_t i = 0;
+  while (i < count) {
+    const int32_t kind = GroupCoverage(coverage, i, count);
+    int32_t end = i + 8;
+    while (end < count && GroupCoverage(coverage, end, count) == kind) end += 8;
+    end = std::min(end, count);
+    if (kind == 255 && full)
+      full(coverage + i, d + 4 * i, s + 4 * i, end - i);
+    else if (kind != 0)
+      mix(coverage + i, d + 4 * i, s + 4 * i, end - i);
+    i = end;
+  }
+}
+
 // ---- normal: its own rules and vector forms for the opaque case ----
 
 static void BlendOpaqueNormalPortable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
@@ -156,8 +186,7 @@ static void BlendOpaqueNormalPortable(const uint8_t* coverage, uint8_t* d, const
 // fits, so the wrap-around of the partial sums cancels. rnd(t) is then
 // ((t + 1) 257) >> 16, equal to it for every t up to 65280. The alpha lanes
 // get coverage 0, and rnd(Cd 255) = Cd, so the destination alpha comes back
-// unchanged. A group of pixels that is all cov 0 is left alone; one that is
-// all cov 255 takes the source colour, as the formula would.
+// unchanged.
 static inline __m128i MixNormal(__m128i dByte, __m128i sByte, __m128i cov, bool high) {
   const __m128i zero = _mm_setzero_si128(), oneByte = _mm_set1_epi8(1);
   const __m128i dd = high ? _mm_unpackhi_epi8(dByte, zero) : _mm_unpacklo_epi8(dByte, zero);
@@ -176,15 +205,9 @@ static void BlendOpaqueNormalSse2(const uint8_t* coverage, uint8_t* d, const uin
   for (; i + 4 <= count; i += 4) {
     uint32_t cov4;
     __builtin_memcpy(&cov4, coverage + i, 4);
-    if (cov4 == 0) continue;
     __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
     const __m128i dv = _mm_loadu_si128(out);
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    if (cov4 == 0xFFFFFFFFu) {
-      _mm_storeu_si128(
-          out, _mm_or_si128(_mm_and_si128(sv, colourLanes), _mm_andnot_si128(colourLanes, dv)));
-      continue;
-    }
     __m128i cov = _mm_cvtsi32_si128(int(cov4));
     cov = _mm_unpacklo_epi8(cov, cov);
     cov = _mm_and_si128(_mm_unpacklo_epi16(cov, cov), colourLanes);
@@ -203,7 +226,6 @@ __attribute__((target("avx2"))) static void BlendOpaqueNormalAvx2(const uint8_t*
                                                                   int32_t count) {
   const __m256i zero = _mm256_setzero_si256(), oneByte = _mm256_set1_epi8(1);
   const __m256i m257 = _mm256_set1_epi16(257);
-  const __m256i colourLanes = _mm256_set1_epi32(0x00FFFFFF);
   const __m256i spreadLow =
       _mm256_setr_epi8(0, -1, 0, -1, 0, -1, -1, -1, 1, -1, 1, -1, 1, -1, -1, -1, 4, -1, 4, -1, 4,
                        -1, -1, -1, 5, -1, 5, -1, 5, -1, -1, -1);
@@ -214,14 +236,9 @@ __attribute__((target("avx2"))) static void BlendOpaqueNormalAvx2(const uint8_t*
   for (; i + 8 <= count; i += 8) {
     uint64_t cov8;
     __builtin_memcpy(&cov8, coverage + i, 8);
-    if (cov8 == 0) continue;
     __m256i* out = reinterpret_cast<__m256i*>(d + 4 * i);
     const __m256i dv = _mm256_loadu_si256(out);
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
-    if (cov8 == ~uint64_t(0)) {
-      _mm256_storeu_si256(out, _mm256_blendv_epi8(dv, sv, colourLanes));
-      continue;
-    }
     const __m256i cov = _mm256_set1_epi64x(int64_t(cov8));
     __m256i half[2];
     for (int h = 0; h < 2; h++) {
@@ -243,14 +260,22 @@ __attribute__((target("avx2"))) static void BlendOpaqueNormalAvx2(const uint8_t*
 }
 #endif
 
+// Coverage 255 everywhere: the source colour, the destination alpha.
+static void CopySourceColour(const uint8_t*, uint8_t* d, const uint8_t* s, int32_t count) {
+  for (int32_t i = 0; i < count; i++, d += 4, s += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2];
+}
+
 static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                               int32_t count) {
+  TBlendOpaqueKernel mix = BlendOpaqueNormalPortable;
 #if BLEND_X86
   const int32_t level = KernelLevel();
-  if (level >= BLEND_KERNELS_AVX2) return BlendOpaqueNormalAvx2(coverage, d, s, count);
-  if (level >= BLEND_KERNELS_SSE2) return BlendOpaqueNormalSse2(coverage, d, s, count);
+  if (level >= BLEND_KERNELS_AVX2)
+    mix = BlendOpaqueNormalAvx2;
+  else if (level >= BLEND_KERNELS_SSE2)
+    mix = BlendOpaqueNormalSse2;
 #endif
-  BlendOpaqueNormalPortable(coverage, d, s, count);
+  WalkCoverage(coverage, d, s, count, mix, CopySourceColour);
 }
 
 static void BlendTransparentNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
@@ -422,7 +447,6 @@ static void BlendOpaqueNonSeparableSse2(const uint8_t* coverage, uint8_t* d, con
   for (; i + 4 <= count; i += 4) {
     uint32_t cov4;
     __builtin_memcpy(&cov4, coverage + i, 4);
-    if (cov4 == 0) continue;
     __m128i* out = reinterpret_cast<__m128i*>(d + 4 * i);
     const __m128i dv = _mm_loadu_si128(out);
     const TChannels4 dc = SplitChannels(dv);
@@ -447,7 +471,7 @@ static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const u
                                     int32_t count) {
 #if BLEND_X86
   if (KernelLevel() >= BLEND_KERNELS_SSE2)
-    return BlendOpaqueNonSeparableSse2<mode>(coverage, d, s, count);
+    return WalkCoverage(coverage, d, s, count, BlendOpaqueNonSeparableSse2<mode>, nullptr);
 #endif
   BlendOpaqueNonSeparablePortable<mode>(coverage, d, s, count);
 }
