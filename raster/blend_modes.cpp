@@ -362,9 +362,10 @@ static void BlendOpaqueNonSeparablePortable(const uint8_t* coverage, uint8_t* d,
 // Color and hue four pixels at a time, one channel of four pixels to a
 // register of 32-bit lanes, without a branch: the scalar form's branches on
 // random colours cost more than its arithmetic.
-//  - Every value stays within -32768..32767, so pmaddwd against a factor in
-//    0..32767 (high half 0) is a full signed product, and the 16-bit
-//    min/max instructions order the sign-extended lanes correctly.
+//  - Every value multiplied or ordered stays within -32768..32767, so
+//    pmaddwd against a factor in 0..32767 (high half 0) is a full signed
+//    product, and the 16-bit min/max instructions order the sign-extended
+//    lanes correctly.
 //  - The truncating divisions go through float: |numerator| < 2^23, so the
 //    quotient, rounded in any mode, cannot reach an integer it did not
 //    equal, and cvttps truncates toward zero like C++.
