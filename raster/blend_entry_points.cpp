@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/blend_modes.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
