@@ -42,7 +42,9 @@ void QuPanel::resizeEvent(QResizeEvent* event) {
 }
 
 bool QuPanel::event(QEvent* event) {
-  if (active) {
+  // A disabled panel (itself or through a parent) reports nothing: the base
+  // class then refuses the input, and the mouse goes on to the parent.
+  if (active && isEnabled()) {
     if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
   }
   return QFrame::event(event);
@@ -127,6 +129,7 @@ void QuCanvas::paintEvent(QPaintEvent*) {
 }
 
 bool QuCanvas::event(QEvent* event) {
+  if (!isEnabled()) return QWidget::event(event);
   if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
   return QWidget::event(event);
 }

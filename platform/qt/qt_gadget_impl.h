@@ -42,8 +42,9 @@ struct TGadgetImpl {
   int32_t windowFlags = 0;
   QPointer<QLabel> statusParts[3];
 
-  // Panels.
+  // Panels: the copy shown and the pixmap it was taken from.
   QImage pixmap;
+  TPixmapRef pixmapSource;
   int32_t pixmapFlags = PANELPIXMAP_CENTER;
   bool hasColor = false;
   QColor color;

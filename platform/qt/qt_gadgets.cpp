@@ -406,11 +406,15 @@ void TGadget::Free() {
   }
   ReleaseToolkitObjects(*impl);
   impl->scrollClient.reset();
+  impl->pixmapSource.reset();
   if (parent) {
     auto& siblings = parent->kids;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     parent = nullptr;
   }
+  // Last, while `keep` holds this gadget: the extra may be the group that
+  // owns it.
+  TObjectRef dropped = std::move(extra);
 }
 
 void TGadget::Redraw() {
@@ -569,8 +573,14 @@ void TGadget::SetPixmap(const TPixmapRef& pixmap, int32_t flags) {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return;
   t->impl->pixmap = ImageFromPixmap(pixmap);
+  t->impl->pixmapSource = pixmap;
   t->impl->pixmapFlags = flags;
   t->impl->widget->update();
+}
+
+TPixmapRef TGadget::Pixmap() {
+  TGadget* t = Target();
+  return t ? t->impl->pixmapSource : nullptr;
 }
 
 void TGadget::SetRange(int32_t low, int32_t high) {
