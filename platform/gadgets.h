@@ -169,7 +169,8 @@ class TGadget : public TObject, public std::enable_shared_from_this<TGadget> {
   bool Disabled(bool recursive = false);
   // Releases the toolkit control and its children, detaches from the parent
   // and drops the extra (which ends a group <-> control reference cycle); the
-  // object stays valid but inert.
+  // object stays valid but inert. Freeing a proxy's inner gadget (or one of
+  // its parents) frees the proxy too.
   void Free();
   // Asks for a repaint; several requests before the next paint make one.
   void Redraw();

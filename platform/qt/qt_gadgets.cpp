@@ -412,6 +412,8 @@ void TGadget::Free() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     parent = nullptr;
   }
+  // The proxy standing for this gadget goes with it.
+  if (TGadgetRef proxy = proxyOwner.lock()) proxy->Free();
   // Last, while `keep` holds this gadget: the extra may be the group that
   // owns it.
   TObjectRef dropped = std::move(extra);

@@ -120,6 +120,20 @@ TEST_F(GuiWidgetSupport, FreedGadgetDropsItsExtra) {
   panel.reset();
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(button->extra, nullptr);
+
+  // An own widget: its owner holds it, it holds the owner in its extra, and
+  // only its inner panel sits in the window. Freeing the window frees it.
+  auto widgetOwner = std::make_shared<TOwner>();
+  std::weak_ptr<TOwner> watchWidgetOwner = widgetOwner;
+  auto proxy = std::make_shared<TProxyGadget>();
+  proxy->SetProxy(CreatePanel(0, 0, 20, 20, window.get()));
+  proxy->extra = widgetOwner;
+  widgetOwner->Group = proxy;  // owner -> widget -> owner
+  widgetOwner.reset();
+  proxy.reset();
+  ASSERT_FALSE(watchWidgetOwner.expired());
+  window->Free();
+  EXPECT_TRUE(watchWidgetOwner.expired());
 }
 
 TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
