@@ -1,6 +1,7 @@
 # Thin wrapper over scripts/: `make run` builds and starts the program,
-# `make test` builds and runs every test.
-.PHONY: run test build bench deps clean
+# `make test` builds and runs every test, `make gallery` writes the widget
+# screenshots to build/gallery/.
+.PHONY: run test build bench gallery deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,6 +17,9 @@ test: deps
 
 bench: deps
 	@scripts/bench.sh
+
+gallery: deps
+	@scripts/gallery.sh
 
 clean:
 	rm -rf build

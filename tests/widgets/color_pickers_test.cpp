@@ -101,7 +101,8 @@ TEST_F(ColorPickers, SquaresPutFullBrightnessAtTheTop) {
   Pump();
   EXPECT_EQ(sb->valueX, 0);
   EXPECT_EQ(sb->valueY, 100);
-  EXPECT_EQ(sb->MarkerButton->X(), -5);  // centred on the box's corner
+  EXPECT_EQ(sb->MarkerButton->X(), 0);  // centred on the box's corner (at 5, 5)
+  EXPECT_EQ(sb->MarkerButton->Y(), 0);
   SimulateMouseMove(area, 150, 150);
   Pump();
   EXPECT_EQ(sb->valueX, 100);
@@ -113,8 +114,8 @@ TEST_F(ColorPickers, SquaresPutFullBrightnessAtTheTop) {
   EXPECT_EQ(sb->valueY, 75);
   EXPECT_EQ(OwnerReports().size(), 3u);
   sb->SetComponentsValues(25, 50);
-  EXPECT_EQ(sb->MarkerButton->X(), 35 - 5);
-  EXPECT_EQ(sb->MarkerButton->Y(), 70 - 5);
+  EXPECT_EQ(sb->MarkerButton->X(), 5 + 35 - 5);
+  EXPECT_EQ(sb->MarkerButton->Y(), 5 + 70 - 5);
 
   auto hs = CreateTwoColorComponentsPicker(
       0, 0, 150, 150, window.get(), TTwoColorComponentsPicker::HUE_SATURATION, owner, markerB);

@@ -28,8 +28,12 @@ std::shared_ptr<TTwoColorComponentsPicker> TTwoColorComponentsPicker::Make(
   p->ColorBoxFrame->Disable();
   p->ColorBox = CreatePanel(2, 2, p->ColorBoxFrame->Width() - 4, p->ColorBoxFrame->Height() - 4,
                             p->ColorBoxFrame.get());
-  p->MarkerButton = CreatePanel(0, 0, mw, mh, p->ColorBox.get());
+  // Over the frame in the active area rather than inside the colour box:
+  // there a marker on an edge or a corner (the pure colours) would be cut
+  // to a half or a quarter. Disabled, so the area still gets the mouse.
+  p->MarkerButton = CreatePanel(0, 0, mw, mh, p->ActiveArea.get());
   p->MarkerButton->SetPixmap(markerPixmap);
+  p->MarkerButton->Disable();
   p->Pixmap = TPixmap::Create(std::max(p->ColorBox->Width(), 1), std::max(p->ColorBox->Height(), 1),
                               PF_RGBA8888);
   if (kind == SATURATION_BRIGHTNESS)
@@ -61,8 +65,9 @@ void TTwoColorComponentsPicker::SetMarkerPosition() {
   if (reverseY) b = 1 - b;
   const int32_t cx = static_cast<int32_t>(std::clamp(a * bw, 0.0f, bw));
   const int32_t cy = static_cast<int32_t>(std::clamp(b * bh, 0.0f, bh));
-  MarkerButton->SetShape(cx - MarkerButton->Width() / 2, cy - MarkerButton->Height() / 2,
-                         MarkerButton->Width(), MarkerButton->Height());
+  MarkerButton->SetShape(xActiveStart + cx - MarkerButton->Width() / 2,
+                         yActiveStart + cy - MarkerButton->Height() / 2, MarkerButton->Width(),
+                         MarkerButton->Height());
 }
 
 void TTwoColorComponentsPicker::UpdateColorBox() {

@@ -19,7 +19,7 @@ class TTwoColorComponentsPicker : public TOwnWidget {
   TGadgetRef ColorBoxFrame;
   int32_t xActiveStart = 0, xActiveEnd = 0;
   int32_t yActiveStart = 0, yActiveEnd = 0;
-  TGadgetRef MarkerButton;
+  TGadgetRef MarkerButton;  // over the frame, centred on the values' point
   int32_t mousePressed = 0;
   TPixmapRef Pixmap;
   int32_t valueX = 0, valueY = 0;
