@@ -44,6 +44,7 @@ struct TGadgetImpl {
 
   // Panels: the copy shown and the pixmap it was taken from.
   QImage pixmap;
+  bool pixmapOpaque = false;  // every pixel of `pixmap` fully opaque
   TPixmapRef pixmapSource;
   int32_t pixmapFlags = PANELPIXMAP_CENTER;
   bool hasColor = false;

@@ -99,7 +99,10 @@ void TSpinner::SetRange_(double min, double max, int32_t accuracyDecimals) {
 
 void TSpinner::SetValue_(double v) {
   const int32_t stored = RoundInto(v * floatitemmultiplier, range[0], range[0] + range[1]);
-  textfield->SetText(FloatToString(stored / floatitemmultiplier, accuracy));
+  // Unchanged text is not set again: the field would repaint for nothing
+  // (the picker sets six spinners on every drag step).
+  const std::string text = FloatToString(stored / floatitemmultiplier, accuracy);
+  if (textfield->Text() != text) textfield->SetText(text);
   slider->SetValue(range[1] - (stored - range[0]));
   if (trackbar) trackbar->SetValue(stored - range[0] + 1);
   value = stored;
