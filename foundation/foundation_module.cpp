@@ -1,9 +1,12 @@
 #include "foundation/foundation_module.h"
 
+#include "foundation/frame_timing.h"
 #include "foundation/function_trace.h"
+#include "foundation/game_common.h"
 #include "foundation/input_state.h"
 #include "foundation/resources.h"
 #include "foundation/run_log.h"
+#include "foundation/screen_matrix.h"
 #include "foundation/tick_timer.h"
 
 void InitFoundationModule() {
@@ -18,4 +21,7 @@ void InitFoundationModule() {
   if (!RunDebugLog) RunDebugLog = std::make_shared<TBasicDebug>();
   InitResourceLoaders();
   InitFrameworkHelpers();
+  InitFrameTiming();
+  InitScreenMatrix();
+  InitGameFramework();
 }

@@ -1,5 +1,8 @@
 #include "foundation/text_format.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -89,6 +92,52 @@ std::string FloatToText(float x, int32_t decimals, int32_t width, int32_t trim) 
     s.insert(0, static_cast<size_t>(width) - s.size(), '0');
   }
   return s;
+}
+
+std::string UpperCaseText(std::string_view text) {
+  // The C.UTF-8 character table: Unicode's simple case mapping, with no
+  // language's exceptions.
+  static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const uint8_t b0 = static_cast<uint8_t>(text[i]);
+    if (b0 < 0x80) {
+      out += b0 >= 'a' && b0 <= 'z' ? static_cast<char>(b0 - 32) : static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    size_t len = 0;
+    uint32_t cp = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      len = 2, cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      len = 3, cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      len = 4, cp = b0 & 0x07;
+    }
+    bool valid = len > 0 && i + len <= text.size();
+    for (size_t k = 1; valid && k < len; ++k) {
+      const uint8_t b = static_cast<uint8_t>(text[i + k]);
+      valid = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                  (cp >= 0xD800 && cp <= 0xDFFF))) {
+      valid = false;
+    }
+    if (!valid) {
+      out += static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    const uint32_t upper =
+        table ? static_cast<uint32_t>(towupper_l(static_cast<wint_t>(cp), table)) : cp;
+    AppendUtf8(out, upper);
+    i += len;
+  }
+  return out;
 }
 
 int32_t TextToInt(std::string_view text) {

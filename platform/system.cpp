@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -26,10 +30,34 @@ std::string PerUserDataFolder() {
   std::string home;
   if (const char* env = std::getenv("HOME"); env && env[0]) home = env;
   if (home.empty())
-    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir) home = account->pw_dir;
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
+      home = account->pw_dir;
   if (home.empty()) home = "/tmp";
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   return home + "/.local/share";
+}
+
+std::string SharedDataFolder() {
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs ? dirs : "";
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find(':', start), list.size());
+    std::string folder = list.substr(start, end - start);
+    // The XDG rules ignore relative entries.
+    if (!folder.empty() && folder[0] == '/') {
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      return folder;
+    }
+    start = end + 1;
+  }
+  return "/usr/local/share";
+}
+
+std::string ExecutablePath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
 std::string ExecutableFolder() {
@@ -42,7 +70,9 @@ std::string ExecutableFolder() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool EnterExecutableFolder() { return chdir(ExecutableFolder().c_str()) == 0; }
+bool EnterExecutableFolder() {
+  return chdir(ExecutableFolder().c_str()) == 0;
+}
 
 // --------------------------------------------------------- single instance
 
@@ -90,7 +120,9 @@ int64_t Millisecs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SetMillisecondClock(std::function<int64_t()> clock) { ClockOverride() = std::move(clock); }
+void SetMillisecondClock(std::function<int64_t()> clock) {
+  ClockOverride() = std::move(clock);
+}
 
 // ----------------------------------------------------------------- random
 
@@ -111,19 +143,29 @@ std::shared_ptr<TRandomEngine>& SharedEngine() {
 
 }  // namespace
 
-TRandomEngine& RandomEngine() { return *SharedEngine(); }
+TRandomEngine& RandomEngine() {
+  return *SharedEngine();
+}
 
 void SetRandomEngine(std::shared_ptr<TRandomEngine> engine) {
   SharedEngine() = engine ? std::move(engine) : std::make_shared<TWeylRandom>();
 }
 
-int32_t RndSeed() { return RandomEngine().Seed(); }
+int32_t RndSeed() {
+  return RandomEngine().Seed();
+}
 
-void SeedRnd(int32_t seed) { RandomEngine().SetSeed(seed); }
+void SeedRnd(int32_t seed) {
+  RandomEngine().SetSeed(seed);
+}
 
-double Rnd() { return RandomEngine().Next32() * (1.0 / 4294967296.0); }
+double Rnd() {
+  return RandomEngine().Next32() * (1.0 / 4294967296.0);
+}
 
-double Rnd(double lo, double hi) { return lo + (hi - lo) * Rnd(); }
+double Rnd(double lo, double hi) {
+  return lo + (hi - lo) * Rnd();
+}
 
 int32_t Rand(int32_t lo, int32_t hi) {
   if (lo > hi) std::swap(lo, hi);
@@ -156,7 +198,8 @@ std::string DateText(std::time_t when) {
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::tm parts = LocalTime(when);
   const int month = parts.tm_mon >= 0 && parts.tm_mon < 12 ? parts.tm_mon : 0;
-  return TwoDigits(parts.tm_mday) + " " + months[month] + " " + std::to_string(parts.tm_year + 1900);
+  return TwoDigits(parts.tm_mday) + " " + months[month] + " " +
+         std::to_string(parts.tm_year + 1900);
 }
 
 std::string TimeText(std::time_t when) {
@@ -164,9 +207,57 @@ std::string TimeText(std::time_t when) {
   return TwoDigits(parts.tm_hour) + ":" + TwoDigits(parts.tm_min) + ":" + TwoDigits(parts.tm_sec);
 }
 
-std::string CurrentDateText() { return DateText(std::time(nullptr)); }
+std::string CurrentDateText() {
+  return DateText(std::time(nullptr));
+}
 
-std::string CurrentTimeText() { return TimeText(std::time(nullptr)); }
+std::string CurrentTimeText() {
+  return TimeText(std::time(nullptr));
+}
+
+// ----------------------------------------------------------------- system
+
+std::string SystemName() {
+  utsname names;
+  if (uname(&names) != 0) return "Linux";
+  return names.sysname;
+}
+
+bool QuerySystemMemory(TSystemMemory& memory) {
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) return false;
+  const int64_t unit = info.mem_unit ? info.mem_unit : 1;
+  memory.totalPhysical = static_cast<int64_t>(info.totalram) * unit;
+  memory.availablePhysical = static_cast<int64_t>(info.freeram + info.bufferram) * unit;
+  memory.totalSwap = static_cast<int64_t>(info.totalswap) * unit;
+  memory.availableSwap = static_cast<int64_t>(info.freeswap) * unit;
+  memory.load =
+      memory.totalPhysical > 0
+          ? static_cast<int32_t>(100 - memory.availablePhysical * 100 / memory.totalPhysical)
+          : 0;
+  // The user half of the 48-bit address space, less what the process maps.
+  memory.totalAddressSpace = int64_t{1} << 47;
+  int64_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    long long size = 0;
+    if (std::fscanf(statm, "%lld", &size) == 1) pages = size;
+    std::fclose(statm);
+  }
+  memory.availableAddressSpace = memory.totalAddressSpace - pages * sysconf(_SC_PAGESIZE);
+  return true;
+}
+
+bool SetProcessPriorityRaise(int32_t raise) {
+  static const int startNice = [] {
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    return errno == 0 ? nice : 0;
+  }();
+  const int wanted = std::clamp(startNice - raise, -20, 19);
+  if (setpriority(PRIO_PROCESS, 0, wanted) != 0) return false;
+  errno = 0;
+  return getpriority(PRIO_PROCESS, 0) == wanted && errno == 0;
+}
 
 // ----------------------------------------------------------------- ending
 
