@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/tick_timer.h"
+#include "foundation/runtime_error.h"
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
