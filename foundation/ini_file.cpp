@@ -29,17 +29,21 @@ void TIniFile::Save() {
   FileAccessHook(path);
 }
 
+void TIniFile::Merge(TStream& file) {
+  while (!file.Eof() && !file.Failed()) {
+    const std::string text = file.ReadLine();
+    const std::string key = UpperCaseText(LeftOf(text, "="));
+    const std::string value = RightOf(text, "=");
+    for (const auto& line : Lines) {
+      if (line->Name == key) line->Value = value;
+    }
+  }
+}
+
 void TIniFile::Load() {
   if (IsEmpty()) return;
   if (TStreamRef file = OpenReadStream(Path())) {
-    while (!file->Eof() && !file->Failed()) {
-      const std::string text = file->ReadLine();
-      const std::string key = UpperCaseText(LeftOf(text, "="));
-      const std::string value = RightOf(text, "=");
-      for (const auto& line : Lines) {
-        if (line->Name == key) line->Value = value;
-      }
-    }
+    Merge(*file);
     file->Close();
   }
   Save();

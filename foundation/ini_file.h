@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stream.h"
+
 class TIniLine {
  public:
   std::string Name;  // the key, upper-cased; for a comment the whole text
@@ -39,6 +41,9 @@ class TIniFile {
   // holding exactly the list's lines. A missing file is no error. Nothing at
   // all for an empty list.
   virtual void Load();
+  // The merge step of Load: every line of the stream sets the values of the
+  // list's lines its key names.
+  void Merge(TStream& file);
 
   // The value of the first value line of that (upper-cased) name.
   std::optional<std::string> Get(const std::string& name) const;
