@@ -9,8 +9,8 @@
 #include "foundation/runtime_error.h"
 #include "foundation/sprite_sheet.h"
 #include "foundation/value_data.h"
+#include "foundation_fixture.h"
 #include "platform/files.h"
-#include "platform/temp_folder.h"
 #include "support/read_file.h"
 
 namespace {
@@ -232,12 +232,13 @@ TEST(SpriteSheets, ParametersNeedAChosenSprite) {
                TRuntimeError);
 }
 
-TEST(ObjectData, DebugDumps) {
-  TTempFolder folder;
+using ObjectDataDump = FoundationFolders;
+
+TEST_F(ObjectDataDump, KeywordAndBracketFormats) {
   const int32_t savedFlag = DataFileDebugDump;
   const std::string savedFolder = DebugFilesFolder;
   DataFileDebugDump = 1;
-  DebugFilesFolder = folder.path + "/";
+  DebugFilesFolder = root + "/";
   TTextStream keyword(
       "OBJECT\nBASE_PARAMETERS\nname:tree\nframesize_X:8\nEND_BASE_PARAMETERS\n"
       "ANIMATIONS\n0-sway:1,2(4);\nEND_ANIMATIONS\nSPRITE_SHEET\n01,01B\nEND_SPRITE_SHEET\n"
@@ -253,7 +254,7 @@ TEST(ObjectData, DebugDumps) {
   DebugFilesFolder = savedFolder;
 
   const std::string dash(58, '-');
-  std::string dump = ReadAll(folder.path + "/debug_trees.txt");
+  std::string dump = ReadAll(root + "/debug_trees.txt");
   ASSERT_EQ(dump.rfind("Debug file  - created in: ", 0), 0u);
   dump.erase(0, dump.find("\r\n") + 2);
   EXPECT_EQ(dump,
@@ -271,7 +272,7 @@ TEST(ObjectData, DebugDumps) {
                 "\r\nSTATIC GAME PARAMETERS\r\nhp:1\r\n" +
                 dash + "\r\n" + dash + "\r\n\r\nBASE PARAMETERS\r\nid:4\r\ncompID:1\r\n" + dash +
                 "\r\n" + dash + "\r\n");
-  dump = ReadAll(folder.path + "/debug_blocks.txt");
+  dump = ReadAll(root + "/debug_blocks.txt");
   dump.erase(0, dump.find("\r\n") + 2);
   EXPECT_EQ(dump, dash + "\r\nObjects read from: blocks.txt\r\n" + dash +
                       "\r\n\r\nBASE PARAMETERS\r\nid:3\r\n" + dash +
