@@ -40,7 +40,9 @@ void AddComment(TIniFile& ini, const std::string& text) {
   ini.Add(text, "", 1);
 }
 
-void AddGraphicsDriverBlock(TIniFile& ini, const char* dx9Line) {
+// The forced graphics driver with its explanation, and the two blank lines
+// after it.
+void AddForcedGraphicsDriver(TIniFile& ini, const char* dx9Line, int32_t forceDriver) {
   AddComment(ini,
              "* FORCE GRAPHIC DRIVER - use only if you encounter problems with auto selected "
              "driver! ");
@@ -48,6 +50,16 @@ void AddGraphicsDriverBlock(TIniFile& ini, const char* dx9Line) {
   AddComment(ini, "*    0 - DX7 ");
   AddComment(ini, dx9Line);
   AddComment(ini, "*    2 - OpenGl ");
+  AddComment(ini, "");
+  ini.Add("Force Graphic Driver", Number(forceDriver), 0);
+  AddComment(ini, "");
+  AddComment(ini, "");
+}
+
+void AddSelectedGraphicsDriver(TIniFile& ini, int32_t driver, int32_t frameRate) {
+  AddComment(ini, "*SELECTED GRAPHIC DRIVER. DO NOT CHANGE THE FOLLOWING LINES!");
+  ini.Add("Graphic Driver", Number(driver), 0);
+  ini.Add("FR", Number(frameRate), 0);
 }
 
 }  // namespace
@@ -192,11 +204,7 @@ void TGameCommon::IniFill() {
   Ini->Add("Music Volume", Number(musicVolume), 0);
   TIniFile& drivers = *IniDrivers;
   drivers.Clear();
-  AddGraphicsDriverBlock(drivers, "*    1 - DX9 (not available)");
-  AddComment(drivers, "");
-  drivers.Add("Force Graphic Driver", Number(forceDriver), 0);
-  AddComment(drivers, "");
-  AddComment(drivers, "");
+  AddForcedGraphicsDriver(drivers, "*    1 - DX9 (not available)", forceDriver);
   AddComment(drivers,
              "* FORCE SOUND DRIVER - use only if you encounter problems with auto selected "
              "driver! ");
@@ -207,9 +215,7 @@ void TGameCommon::IniFill() {
   AddComment(drivers, "");
   drivers.Add("Force Sound Driver", Number(forceSoundDriver), 0);
   AddComment(drivers, "");
-  AddComment(drivers, "*SELECTED GRAPHIC DRIVER. DO NOT CHANGE THE FOLLOWING LINES!");
-  drivers.Add("Graphic Driver", Number(graphicDriver), 0);
-  drivers.Add("FR", Number(frameRate), 0);
+  AddSelectedGraphicsDriver(drivers, graphicDriver, frameRate);
 }
 
 void TGameCommon::IniExtract() {
@@ -247,14 +253,8 @@ void TGameCustom::IniFill() {
   Ini->Add("FIRST START", Number(firstStart), 0);
   TIniFile& drivers = *IniDrivers;
   drivers.Clear();
-  AddGraphicsDriverBlock(drivers, "*    1 - DX9 (not fully supported)");
-  AddComment(drivers, "");
-  drivers.Add("Force Graphic Driver", Number(forceDriver), 0);
-  AddComment(drivers, "");
-  AddComment(drivers, "");
-  AddComment(drivers, "*SELECTED GRAPHIC DRIVER. DO NOT CHANGE THE FOLLOWING LINES!");
-  drivers.Add("Graphic Driver", Number(graphicDriver), 0);
-  drivers.Add("FR", Number(frameRate), 0);
+  AddForcedGraphicsDriver(drivers, "*    1 - DX9 (not fully supported)", forceDriver);
+  AddSelectedGraphicsDriver(drivers, graphicDriver, frameRate);
 }
 
 void TGameCustom::IniExtract() {

@@ -26,6 +26,32 @@ size_t SkipBlanks(std::string_view text) {
   return i;
 }
 
+// The multi-byte UTF-8 sequence at text[i]: its length, with its code point
+// in cp; 0 for a single byte and for bytes that are not valid UTF-8
+// (overlong forms, surrogates and values past U+10FFFF are not).
+size_t DecodeUtf8Sequence(std::string_view text, size_t i, uint32_t& cp) {
+  const uint8_t b0 = static_cast<uint8_t>(text[i]);
+  size_t len = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2, cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3, cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4, cp = b0 & 0x07;
+  }
+  if (len == 0 || i + len > text.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const uint8_t b = static_cast<uint8_t>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return 0;
+  }
+  return len;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, uint32_t cp) {
@@ -102,39 +128,15 @@ std::string UpperCaseText(std::string_view text) {
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    const uint8_t b0 = static_cast<uint8_t>(text[i]);
-    if (b0 < 0x80) {
-      out += b0 >= 'a' && b0 <= 'z' ? static_cast<char>(b0 - 32) : static_cast<char>(b0);
-      ++i;
-      continue;
-    }
-    size_t len = 0;
+    const char c = text[i];
     uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2, cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3, cp = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4, cp = b0 & 0x07;
-    }
-    bool valid = len > 0 && i + len <= text.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const uint8_t b = static_cast<uint8_t>(text[i + k]);
-      valid = (b & 0xC0) == 0x80;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
-      out += static_cast<char>(b0);
+    const size_t len = DecodeUtf8Sequence(text, i, cp);
+    if (len == 0) {
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
       ++i;
       continue;
     }
-    const uint32_t upper =
-        table ? static_cast<uint32_t>(towupper_l(static_cast<wint_t>(cp), table)) : cp;
-    AppendUtf8(out, upper);
+    AppendUtf8(out, table ? static_cast<uint32_t>(towupper_l(static_cast<wint_t>(cp), table)) : cp);
     i += len;
   }
   return out;
@@ -229,29 +231,10 @@ std::vector<int32_t> TextToCodes(std::string_view text) {
   codes.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    const uint8_t b0 = static_cast<uint8_t>(text[i]);
-    uint32_t cp = b0;
-    size_t len = 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2, cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3, cp = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4, cp = b0 & 0x07;
-    }
-    bool valid = len > 1 && i + len <= text.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const uint8_t b = static_cast<uint8_t>(text[i + k]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid.
-    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
-      codes.push_back(b0);
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8Sequence(text, i, cp);
+    if (len == 0) {
+      codes.push_back(static_cast<uint8_t>(text[i]));
       ++i;
       continue;
     }
