@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/collision_shapes.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

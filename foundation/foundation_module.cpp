@@ -1,5 +1,6 @@
 #include "foundation/foundation_module.h"
 
+#include "foundation/foundation_hooks.h"
 #include "foundation/frame_timing.h"
 #include "foundation/function_trace.h"
 #include "foundation/game_common.h"
@@ -24,4 +25,5 @@ void InitFoundationModule() {
   InitFrameTiming();
   InitScreenMatrix();
   InitGameFramework();
+  RegisterHookTable(&FoundationHooks);
 }

@@ -7,11 +7,11 @@
 #include "foundation/game_common.h"
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/screen_matrix.h"
 #include "foundation/system_queries.h"
 #include "platform/gui_application.h"
 #include "platform/gui_windows.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 
 namespace {

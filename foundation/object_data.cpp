@@ -4,10 +4,10 @@
 
 #include "foundation/object_data_dump.h"
 #include "foundation/resources.h"
-#include "foundation/runtime_error.h"
 #include "foundation/sprite_sheet.h"
 #include "foundation/text_format.h"
 #include "foundation/text_lines.h"
+#include "platform/runtime_error.h"
 
 int32_t DataFileDebugDump = 0;
 std::string DebugFilesFolder = "debug/";

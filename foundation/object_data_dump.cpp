@@ -1,9 +1,9 @@
 #include "foundation/object_data_dump.h"
 
-#include "foundation/runtime_error.h"
 #include "foundation/sprite_sheet.h"
 #include "foundation/text_format.h"
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/system_queries.h"
 #include "platform/canvas_painter.h"
+#include "platform/runtime_error.h"
 
 TScreenGraphicRef ScreenGraphic;
 TProjectionMatrixRef ProjectionMatrix;

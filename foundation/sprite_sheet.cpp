@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/text_format.h"
 #include "foundation/text_lines.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 std::vector<TColidedTiles> ColidedTilesList;
 

@@ -1,8 +1,8 @@
 #include "foundation/value_data.h"
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/text_lines.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

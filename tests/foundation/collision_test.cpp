@@ -4,7 +4,7 @@
 
 #include "foundation/collision_shapes.h"
 #include "foundation/polygon_routines.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "foundation/game_common.h"
 #include "foundation/input_state.h"
-#include "foundation/runtime_error.h"
 #include "foundation/screen_matrix.h"
 #include "foundation_fixture.h"
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 
 namespace {

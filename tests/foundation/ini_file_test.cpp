@@ -5,9 +5,9 @@
 
 #include <clocale>
 
-#include "foundation/runtime_error.h"
 #include "foundation/text_format.h"
 #include "foundation_fixture.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "foundation/foundation_module.h"
-#include "foundation/runtime_error.h"
 #include "foundation/sprite_sheet.h"
 #include "foundation/value_data.h"
 #include "foundation_fixture.h"
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "support/read_file.h"
 
 namespace {

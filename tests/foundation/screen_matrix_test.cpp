@@ -4,11 +4,11 @@
 
 #include "foundation/foundation_module.h"
 #include "foundation/frame_timing.h"
-#include "foundation/runtime_error.h"
 #include "foundation/screens.h"
 #include "foundation/system_queries.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

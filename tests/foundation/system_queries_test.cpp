@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "foundation/game_common.h"
-#include "foundation/runtime_error.h"
 #include "foundation_fixture.h"
 #include "platform/folder_access.h"
+#include "platform/runtime_error.h"
 
 TEST(SystemQueries, WindowsVersionNames) {
   const struct {

@@ -5,7 +5,7 @@
 
 #include "foundation/object_data.h"
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/sprite_sheet.h"
+#include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "foundation/value_data.h"
+#include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DebugLinesOff = 1;
