@@ -1,6 +1,7 @@
 #include "foundation/object_data.h"
 
 #include <algorithm>
+#include <map>
 
 #include "foundation/object_data_dump.h"
 #include "foundation/resources.h"
@@ -295,14 +296,16 @@ TDataListRef ReadObjectData(TStream& stream, const std::string& path, TDataListR
       composites.push_back(ReadComposedBlock(stream));
     }
   }
+  // Each id names the first component that has it; a component may serve
+  // several composites.
+  std::map<int32_t, TObjectDataRef> componentOfId;
+  for (const TObjectDataRef& component : components) {
+    componentOfId.try_emplace(TextToInt(component->GetParameter("id", 0)), component);
+  }
   for (const TComposedDataRef& composed : composites) {
     for (size_t i = 0; i < composed->readOD.size(); ++i) {
-      for (const TObjectDataRef& component : components) {
-        if (TextToInt(component->GetParameter("id", 0)) == composed->readOD[i]) {
-          composed->od[i] = component;
-          break;
-        }
-      }
+      const auto it = componentOfId.find(composed->readOD[i]);
+      if (it != componentOfId.end()) composed->od[i] = it->second;
     }
     list->push_back(composed);
   }
