@@ -1,5 +1,6 @@
 #include "brushes/brushes_module.h"
 
+#include "brushes/painting_colors.h"
 #include "brushes/tablet_calls.h"
 #include "brushes/tool_settings.h"
 #include "raster/raster_module.h"
@@ -11,4 +12,5 @@ void InitBrushesModule() {
   InitRasterModule();
   InitTabletModule();
   InitToolsAndPresets();
+  InitPaintingColors();
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/color.h"
 #include "foundation/list_item.h"
 
 class TUndoState;
@@ -38,7 +39,6 @@ using TElementList = std::list<TLayerElementRef>;
 using TElementListRef = std::shared_ptr<TElementList>;
 using TTileList = std::list<std::shared_ptr<TPixmapTile>>;
 using TPanelTileGrid = std::vector<std::vector<std::shared_ptr<TPanelTile>>>;
-using TColorRef = std::shared_ptr<TColor>;
 
 // What the element tree keeps for one element (its row, defined with the
 // tree). The model only holds it and lets it go.
