@@ -14,6 +14,7 @@ std::string GetSpecialFolder(int32_t csidl) {
   if (csidl == CSIDL_APPDATA || csidl == CSIDL_LOCAL_APPDATA) {
     return EnsureTrailingSlash(PerUserDataFolder());
   }
+  if (csidl == CSIDL_COMMON_APPDATA) return EnsureTrailingSlash(SharedDataFolder());
   return std::string();
 }
 
