@@ -354,7 +354,8 @@ bool DecodeRLEPixmapFromMemory(const uint8_t* block, int64_t blockSize, const TP
     int64_t length = block[tableAt + 2 * y] | (block[tableAt + 2 * y + 1] << 8);
     if (length > int64_t{pixmap->width} * 2 || dataAt + length * 4 > blockSize) return false;
     std::vector<int32_t> units(static_cast<size_t>(length));
-    std::memcpy(units.data(), block + dataAt, units.size() * 4);
+    // An empty row has no buffer to copy into (data() may be null).
+    if (length > 0) std::memcpy(units.data(), block + dataAt, units.size() * 4);
     std::fill(pixels.begin(), pixels.end(), 0u);
     PackIntsDecode(units.data(), static_cast<int32_t>(length), pixels.data(), pixmap->width);
     std::memcpy(pixmap->PixelPtr(0, y), pixels.data(), pixels.size() * 4);

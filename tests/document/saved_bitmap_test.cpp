@@ -250,8 +250,8 @@ TEST_F(SavedBitmapTest, BadRecordFilesLoadSafelyOrFailWithTheirMessage) {
   };
   for (const TCase& c : cases) {
     LoadErrorMessage.clear();
-    const std::string bytes =
-        ReadAll(std::string(QUILLORA_FIXTURES_DIR) + "/document/bad/" + c.file);
+    std::string path = QUILLORA_FIXTURES_DIR "/document/bad/";
+    const std::string bytes = ReadAll(path += c.file);
     TMemoryStream stream(reinterpret_cast<const uint8_t*>(bytes.data()),
                          static_cast<int64_t>(bytes.size()));
     TChunkReader reader(stream, "Load layer");
@@ -306,6 +306,10 @@ TEST_F(SavedBitmapTest, RecordFromMemory) {
   ASSERT_TRUE(DecodeRLEPixmapFromMemory(stream->Bank()->Buf(), stream->Size(), target));
   EXPECT_TRUE(SamePixels(*source, *target));
   EXPECT_FALSE(DecodeRLEPixmapFromMemory(stream->Bank()->Buf(), 40, target));
+  // Rows of length zero decode to cleared rows (nothing is copied for them).
+  std::vector<uint8_t> empty(19 + 2 * 5, 0);
+  ASSERT_TRUE(DecodeRLEPixmapFromMemory(empty.data(), static_cast<int64_t>(empty.size()), target));
+  EXPECT_EQ(target->ReadPixel(8, 4), 0u);
 }
 
 TEST_F(SavedBitmapTest, ByteMaskRoundTripMakesSegments255) {
