@@ -26,7 +26,7 @@ fi
 cmake --build "$build" --target fuzz_all
 
 work="$build/fuzz"
-rm -rf "$work/seeds" "$work/logs"
+rm -rf "$work/seeds"
 mkdir -p "$work/seeds" "$work/logs"
 "$build/tests/fuzz/fuzz_seeds" "$work/seeds"
 
