@@ -222,7 +222,7 @@ TPixmapRef TSDbitmap::LoadRLE(TChunkReader& reader, const TBitmapTarget& target)
     if (rgba) {
       PackIntsDecode(reinterpret_cast<const int32_t*>(RowDataBuffer->Buf()), length,
                      reinterpret_cast<uint32_t*>(p->PixelPtr(0, y)), width);
-    } else {
+    } else if (width > 0) {  // a zero-width record has rows but nothing to place
       std::fill(row.begin(), row.end(), 0);
       PackBitsDecode(RowDataBuffer->Buf(), length, row.data(), pitch);
       std::memcpy(p->PixelPtr(0, y), row.data(), static_cast<size_t>(width));
@@ -267,7 +267,8 @@ TPixmapRef TSDbitmap::LoadZLIB(TChunkReader& reader, const TBitmapTarget& target
       reader.Fail(reader.prefix + " error! ZLIB data error in bitmap row " + std::to_string(y));
       return nullptr;
     }
-    std::memcpy(p->PixelPtr(0, y), row.data(), static_cast<size_t>(width) * Bpp(format));
+    if (width > 0)
+      std::memcpy(p->PixelPtr(0, y), row.data(), static_cast<size_t>(width) * Bpp(format));
   }
   return p;
 }

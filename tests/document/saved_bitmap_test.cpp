@@ -247,6 +247,8 @@ TEST_F(SavedBitmapTest, BadRecordFilesLoadSafelyOrFailWithTheirMessage) {
   } cases[] = {
       {"run_count_overflow.pixm", "", {0x11, 0, 0, 0}},
       {"copy_count_overflow.pixm", "", {0x11, 0, 0, 0}},
+      // Found by fuzzing: rows of width 0 copied from a null row buffer.
+      {"zero_width_rle.pixm", "", {}},
   };
   for (const TCase& c : cases) {
     LoadErrorMessage.clear();
