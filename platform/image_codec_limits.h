@@ -30,9 +30,11 @@ inline TPixmapRef NewImagePixmap(int32_t width, int32_t height, int32_t format) 
   return pixmap;
 }
 
-// Header-only size readers of the codecs that need their library for it.
+// Header-only size readers of the codecs that need more than a few bytes.
 bool ReadJpegSize(TStream& stream, int32_t& width, int32_t& height);
 bool ReadStbSize(TStream& stream, int32_t& width, int32_t& height);
+// The BMP header's size, the height positive for top-down files too.
+bool ReadBmpSize(TStream& stream, int32_t& width, int32_t& height);
 // True when stb_image takes the data at the stream's position for a TGA
 // (TGA has no signature). The position is left where it was.
 bool LooksLikeTGA(TStream& stream);

@@ -47,6 +47,8 @@ TPixmapRef Decode(const std::vector<uint8_t>& bytes) {
 TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
   const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
+  const std::vector<uint8_t> escapes = {255, 0, 0, 255, 0,   0, 0, 255, 0,   0,  255, 0,
+                                        255, 0, 0, 0,   255, 0, 0, 0,   255, 10, 20,  30};
   struct Case {
     const char* file;
     int32_t width, height, format;
@@ -61,6 +63,20 @@ TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
       {"palette_trns.png", 2, 2, PF_RGBA8888, rgba},
       {"grey16.png", 2, 1, PF_RGB888, {0, 0, 0, 128, 128, 128}},
       {"grey_alpha.png", 2, 1, PF_RGBA8888, {50, 50, 50, 255, 200, 200, 200, 10}},
+      // BMP variants image editors write: top-down rows (negative height), a
+      // palette before true-colour pixels, 8- and 4-bit run-length data with
+      // literal runs and moves (skipped pixels take palette entry 0), and
+      // 4-bit channels scaled to the full range.
+      {"rgb24_top_down.bmp", 2, 2, PF_RGB888, rgb},
+      {"rgb24_with_palette.bmp", 2, 2, PF_RGB888, rgb},
+      {"pal8_rle.bmp", 2, 2, PF_RGB888, rgb},
+      {"pal4_rle.bmp", 2, 2, PF_RGB888, rgb},
+      {"pal8_rle_escapes.bmp", 4, 2, PF_RGB888, escapes},
+      {"pal4_rle_escapes.bmp", 4, 2, PF_RGB888, escapes},
+      {"argb4444.bmp", 2, 1, PF_RGBA8888, {255, 0, 136, 255, 0, 255, 0, 136}},
+      // An index past the palette is black, the same on every run.
+      {"bad/index_past_palette.bmp", 2, 1, PF_RGB888, {0, 255, 0, 0, 0, 0}},
+      {"rgb24_right_to_left.tga", 2, 2, PF_RGB888, rgb},
   };
   for (const Case& c : cases) {
     TPixmapRef p = LoadPixmap(kFixtures + c.file);
@@ -132,12 +148,30 @@ TEST(ImageCodecs, TruncatedAndHostileImagesAreRefused) {
       EXPECT_FALSE(LastImageError.empty());
     }
   }
+  // BMP and TGA cut short fail like PNG and JPEG instead of loading padded.
+  for (const char* file : {"rgb24.bmp", "pal8_rle.bmp", "pal4_rle_escapes.bmp",
+                           "rgb24_bottom_up.tga", "rgba32_rle_top_down.tga", "grey8.tga"}) {
+    auto s = OpenReadStream(kFixtures + file);
+    ASSERT_NE(s, nullptr) << file;
+    std::vector<uint8_t> bytes(static_cast<size_t>(s->Size()));
+    ASSERT_TRUE(s->ReadBytes(bytes.data(), static_cast<int64_t>(bytes.size())));
+    // Cuts into the pixels (an end marker alone may go missing: nothing is lost).
+    for (size_t keep : {size_t(17), bytes.size() / 2, bytes.size() - 3}) {
+      std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(keep));
+      LastImageError.clear();
+      EXPECT_EQ(Decode(cut), nullptr) << file << " cut to " << keep;
+      EXPECT_FALSE(LastImageError.empty()) << file;
+    }
+  }
   // Sizes promised by a tiny file: refused before anything is allocated.
   struct Bad {
     const char *file, *message;
   };
-  for (const Bad b : {Bad{"bad/huge_header.png", "too short"}, Bad{"bad/too_wide.png", "IHDR"},
-                      Bad{"bad/huge_header.tga", "too short"}}) {
+  for (const Bad b :
+       {Bad{"bad/huge_header.png", "too short"}, Bad{"bad/too_wide.png", "IHDR"},
+        Bad{"bad/huge_header.tga", "too short"}, Bad{"bad/truncated.bmp", "too short"},
+        Bad{"bad/truncated.tga", "data ends early"},
+        Bad{"bad/truncated_rle.tga", "data ends early"}}) {
     EXPECT_EQ(LoadPixmap(kFixtures + b.file), nullptr) << b.file;
     EXPECT_NE(LastImageError.find(b.message), std::string::npos)
         << b.file << ": " << LastImageError;
