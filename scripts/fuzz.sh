@@ -60,6 +60,7 @@ run_target() {
   fi
   local runs
   runs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')"
+  rmdir "$crashes" 2>/dev/null || true
   echo "$name: ${runs:-?} executions in ${seconds} s, corpus $(ls "$corpus" | wc -l) inputs, no crash"
 }
 export -f run_target
