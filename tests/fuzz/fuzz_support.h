@@ -5,27 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/application_buffers.h"
-#include "document/document_module.h"
+#include "document/document_test_setup.h"
 #include "document/saved_bitmap.h"
-#include "foundation/run_log.h"
+#include "platform/image_codecs.h"
 #include "platform/pixmap.h"
-#include "raster/alpha_curves.h"
-#include "raster/flood_fill.h"
-#include "raster/raster_compositing.h"
-#include "raster/raster_transforms_init.h"
 
+// The document tests' modules and the codec row buffers, made once.
 inline void InitFuzzModules() {
   static bool done = false;
   if (done) return;
   done = true;
-  DebugLinesOff = 1;
-  InitRasterTransforms();
-  InitRasterCompositing();
-  InitPixmapOperations();
-  InitStrokeAlphaCurves();
-  MakeApplicationBuffers();
-  InitDocumentModule();
+  InitDocumentTestModules();
   InitBitmapCodecGlobals();
 }
 
@@ -49,4 +39,14 @@ inline size_t SplitAt(const uint8_t* data, size_t size, const char* marker, size
         data[i + 2] == uint8_t(marker[2]) && data[i + 3] == uint8_t(marker[3]))
       return i;
   return size;
+}
+
+// An image target: the size query that reads only the header, then the
+// decoder, over the same bytes.
+inline int FuzzImage(const uint8_t* data, size_t size, TPixmapRef (*load)(TStream&)) {
+  TMemoryStream stream(data, static_cast<int64_t>(size));
+  int32_t width = 0, height = 0;
+  ReadImageSize(stream, width, height);
+  if (TPixmapRef pixmap = load(stream)) TouchPixels(*pixmap);
+  return 0;
 }
