@@ -4,6 +4,8 @@
 // picks the reader; the rest is the file.
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
 #include "foundation/user_folders.h"
@@ -15,11 +17,20 @@
 
 namespace {
 
+// Removes the data folder when the fuzzer exits.
+struct TFolderCleanup {
+  std::string path;
+  ~TFolderCleanup() {
+    if (!path.empty()) std::filesystem::remove_all(path);
+  }
+};
+
 // A data folder of our own: one brush set with one shape, one texture.
 std::string MakeFolders() {
   char base[] = "/tmp/quillora-fuzz-XXXXXX";
   if (!mkdtemp(base)) __builtin_trap();
   const std::string root = std::string(base) + "/";
+  static TFolderCleanup cleanup{base};
   GameCustom = std::make_shared<TGameCustom>();
   GameCustom->pathBrushImages = root + "brushes/";
   GameCustom->pathBoardTextures = root + "textures/";
