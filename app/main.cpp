@@ -1,6 +1,6 @@
 // Quillora: start-up.
 #include "app/start_program.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 int main() {
   try {

@@ -1,5 +1,6 @@
 #include "app/start_program.h"
 
+#include "brushes/brushes_module.h"
 #include "document/document_module.h"
 #include "foundation/fatal_error.h"
 #include "foundation/foundation_module.h"
@@ -8,12 +9,18 @@
 #include "platform/dialog_responder.h"
 #include "platform/system.h"
 #include "raster/raster_module.h"
-#include "tools/tools_module.h"
 
 std::string ApplicationName;
 std::string ApplicationVersion;
 std::string VersionSuffix;
 std::string ApplicationTitle;
+
+void InitProgramModules() {
+  InitFoundationModule();
+  InitRasterModule();
+  InitBrushesModule();
+  InitDocumentModule();
+}
 
 void StartProgram() {
   static bool started = false;
@@ -23,10 +30,7 @@ void StartProgram() {
   // Embedded files are registered by the build; nothing to do for them here.
   // Files beside the program ("data/...", "stored/...") are found from its folder.
   EnterExecutableFolder();
-  InitFoundationModule();
-  InitRasterModule();
-  InitDocumentModule();
-  InitToolsModule();
+  InitProgramModules();
   // Taken before the user folder exists: a second start must not touch it.
   EnsureSingleInstance("PVRTemplate");
   // Fatal reports become message boxes and errors; debug lines go quiet.

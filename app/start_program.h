@@ -11,6 +11,9 @@ extern std::string ApplicationVersion;
 extern std::string VersionSuffix;
 extern std::string ApplicationTitle;
 
+// Every folder's initialiser, bottom-up (each is run-once).
+void InitProgramModules();
+
 // Runs once. Ends the process (code 0) when another instance runs; a fatal
 // report on the way throws TRuntimeError, which main turns into exit code 1.
 void StartProgram();

@@ -2,7 +2,8 @@
 // flood fill. Every benchmark checks a checksum of what it drew against the
 // value the exact kernels give, so a fast wrong kernel fails the run.
 // Run: build/raster_bench (Release build); compare with
-// ../shared/bench-peers/run-peers.sh on the same machine.
+// ../shared/bench-peers/run-peers.sh on the same machine, or run
+// scripts/bench_blend_vs_pixman.sh for every blend mode against pixman's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "document/added_element_record.h"
 
 #include "document/chunk_io.h"
-#include "document/preset_folders.h"
+#include "document/document_hooks.h"
+#include "foundation/preset_folders.h"
 #include "foundation/run_log.h"
 #include "platform/files.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/start_up_defaults.h"
 #include "document/chunk_io.h"
-#include "document/preset_folders.h"
-#include "document/preset_text.h"
+#include "foundation/color_text.h"
+#include "foundation/preset_folders.h"
+#include "foundation/preset_text.h"
 #include "platform/files.h"
-#include "tools/color_text.h"
+#include "raster/start_up_limits.h"
 
 namespace {
 
@@ -31,30 +31,10 @@ std::string TBoardParameters::PresetPath() const {
 }
 
 TBoardParametersRef TBoardParameters::Copy() const {
-  auto copy = std::make_shared<TBoardParameters>();
-  copy->name = name;
-  copy->width = width;
-  copy->height = height;
-  copy->dpi = dpi;
-  copy->unit = unit;
-  copy->ColorPaper = ColorPaper.Copy();
-  copy->xTrimArea = xTrimArea;
-  copy->yTrimArea = yTrimArea;
-  copy->wTrimArea = wTrimArea;
-  copy->hTrimArea = hTrimArea;
-  copy->trimAreaCenter = trimAreaCenter;
-  copy->ColorTrimArea = ColorTrimArea.Copy();
-  copy->xSafeArea = xSafeArea;
-  copy->ySafeArea = ySafeArea;
-  copy->wSafeArea = wSafeArea;
-  copy->hSafeArea = hSafeArea;
-  copy->safeAreaCenter = safeAreaCenter;
-  copy->ColorSafeArea = ColorSafeArea.Copy();
-  copy->nPanelsHorizontal = nPanelsHorizontal;
-  copy->nPanelsVertical = nPanelsVertical;
-  copy->panelsSpacingHorizontal = panelsSpacingHorizontal;
-  copy->panelsSpacingVertical = panelsSpacingVertical;
-  copy->ColorPanelsGuides = ColorPanelsGuides.Copy();
+  // Every value, so a field added later is copied too; the copy is no entry
+  // of the presets' list.
+  auto copy = std::make_shared<TBoardParameters>(*this);
+  copy->listOrder = TListItem().listOrder;
   return copy;
 }
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "document/list_item.h"
 #include "foundation/color.h"
+#include "foundation/list_item.h"
 #include "platform/stream.h"
 
 class TBoardParameters;

@@ -3,17 +3,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "brushes/pixel_helpers.h"
 #include "document/chunk_io.h"
-#include "document/preset_folders.h"
-#include "document/preset_text.h"
+#include "foundation/foundation_hooks.h"
+#include "foundation/preset_folders.h"
+#include "foundation/preset_text.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 #include "raster/alpha_transforms.h"
 #include "raster/blend_entry_points.h"
 #include "raster/pixmap_pools.h"
 #include "raster/stroke_compositor.h"
-#include "tools/pixel_helpers.h"
-#include "widgets/status_text.h"
 
 std::shared_ptr<TBoardTexture> BoardTexture;
 

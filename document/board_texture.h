@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "document/list_item.h"
+#include "foundation/list_item.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 

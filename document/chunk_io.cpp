@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/foundation_hooks.h"
 #include "foundation/run_log.h"
-#include "widgets/status_text.h"
 
 std::string LoadErrorMessage;
 

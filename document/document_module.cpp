@@ -1,5 +1,8 @@
 #include "document/document_module.h"
 
+#include "brushes/brushes_module.h"
+#include "document/board_texture.h"
+#include "document/document_hooks.h"
 #include "document/element_base.h"
 #include "document/saved_bitmap.h"
 #include "document/undo_manager.h"
@@ -8,7 +11,12 @@ void InitDocumentModule() {
   static bool done = false;
   if (done) return;
   done = true;
+  InitBrushesModule();
   InitBitmapCodecGlobals();
+  ResetDocumentHooks();
+  RegisterHookTable(&DocumentHooks);
   InitElementTemplates();
   InitUndoGlobals();
+  // The board reads the paper-texture setting; the brushes never see the board.
+  BoardTexture = std::make_shared<TBoardTexture>();
 }

@@ -1,17 +1,17 @@
 #include "document/element_base.h"
 
+#include "brushes/brush_data.h"
+#include "brushes/digitizer.h"
+#include "brushes/spline_brush_tool.h"
+#include "brushes/stroke_random_seed.h"
+#include "brushes/tool_settings.h"
 #include "document/board_parameters.h"
 #include "document/panel_tile.h"
 #include "document/undo_state.h"
 #include "foundation/color.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
-#include "tools/brush_data.h"
-#include "tools/digitizer.h"
-#include "tools/stroke_random_seed.h"
-#include "tools/tool_settings.h"
-#include "vector/spline_brush_tool.h"
 
 int32_t StrokeDabCounter = 0;
 
@@ -24,15 +24,6 @@ std::shared_ptr<std::list<std::shared_ptr<TBoardParameters>>> BoardTemplates;
 std::shared_ptr<TBoardParameters> CurrentBoardTemplate;
 TLayerElementRef SelectedElement;
 TLayerElementRef CPelement;
-
-std::function<void(TLayerElement*)> ChangeSelectedElementHook;
-std::function<void(TLayerElement*, int32_t)> UpdateGUIHook;
-std::function<void(TSuperLayersGroup*)> UpdateLayersClippingHook;
-std::function<TElementListRef(TLayerElement*)> GetElementStorageHook;
-std::function<int32_t(const TLayerElementRef&, TLayerElement*, int32_t)> SetElementListPositionHook;
-std::function<int32_t(const TLayerElementRef&, const TLayerElementRef&, const std::string&)>
-    InsertElementHook;
-std::function<int32_t(const TLayerElementRef&, const std::string&)> DeleteElementHook;
 
 // ---- TLayerElement ----
 
@@ -87,10 +78,6 @@ int32_t TSuperPanel::DeleteData() {
   Board.reset();
   SelectionSourceLayer.reset();
   DeleteGrids();
-  return 0;
-}
-
-int32_t TSuperPanel::UpdateCompositeTiles(TTileList*, int32_t) {
   return 0;
 }
 
@@ -167,14 +154,6 @@ int32_t TSuperBitmapLayer::InitStroke(const std::shared_ptr<TSuperBrushTool>& br
   return 0;
 }
 
-int32_t TSuperBitmapLayer::StrokeBrushPoint(TBrushPoint*) {
-  RuntimeError("TSuperBitmapLayer/StrokeBrushPoint abstract!");
-}
-
-int32_t TSuperBitmapLayer::FinishStroke(int32_t) {
-  RuntimeError("TSuperBitmapLayer/FinishStroke abstract!");
-}
-
 int32_t TSuperBitmapLayer::InitFillArea(int32_t fillOperation, const TColorRef& color) {
   operation = fillOperation;
   OperationColor = color;
@@ -183,34 +162,7 @@ int32_t TSuperBitmapLayer::InitFillArea(int32_t fillOperation, const TColorRef& 
   return 0;
 }
 
-int32_t TSuperBitmapLayer::Draw(int32_t*, int32_t) {
-  return 0;
-}
-
-// ---- hooks and templates ----
-
-void ResetElementHooks() {
-  ChangeSelectedElementHook = [](TLayerElement*) {
-    RuntimeError("ChangeSelectedElementHook not installed!");
-  };
-  UpdateGUIHook = [](TLayerElement*, int32_t) { RuntimeError("UpdateGUIHook not installed!"); };
-  UpdateLayersClippingHook = [](TSuperLayersGroup*) {
-    RuntimeError("UpdateLayersClippingHook not installed!");
-  };
-  GetElementStorageHook = [](TLayerElement*) -> TElementListRef {
-    RuntimeError("GetElementStorageHook not installed!");
-  };
-  SetElementListPositionHook = [](const TLayerElementRef&, TLayerElement*, int32_t) -> int32_t {
-    RuntimeError("SetElementListPositionHook not installed!");
-  };
-  InsertElementHook = [](const TLayerElementRef&, const TLayerElementRef&,
-                         const std::string&) -> int32_t {
-    RuntimeError("InsertElementHook not installed!");
-  };
-  DeleteElementHook = [](const TLayerElementRef&, const std::string&) -> int32_t {
-    RuntimeError("DeleteElementHook not installed!");
-  };
-}
+// ---- templates ----
 
 static TLayerElementRef MakeTemplateElement(const char* name, int32_t icon) {
   auto element = std::make_shared<TLayerElement>();
@@ -222,8 +174,6 @@ void InitElementTemplates() {
   static bool done = false;
   if (done) return;
   done = true;
-  InitToolsAndPresets();
-  ResetElementHooks();
   TemplatePanel = MakeTemplateElement("Panel", 0);
   TemplateBorder = MakeTemplateElement("Border", 0);
   TemplateLayersGroup = MakeTemplateElement("Layers Group", 1);

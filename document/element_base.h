@@ -1,8 +1,8 @@
 // The document element bases: TLayerElement (every element of the tree) and
 // the four abstract bases the concrete board, panel, layers group and raster
-// layer build on. Also the element templates (default names and tree icons),
-// the hooks through which the model reaches the application, and the module's
-// shared globals.
+// layer build on. Also the element templates (default names and tree icons)
+// and the module's shared globals. The hooks through which the model reaches
+// the application are in document_hooks.h.
 //
 // Ownership: parents own their children through the shared lists below;
 // children point back through weak references, so an element kept alive by an
@@ -11,15 +11,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "document/list_item.h"
+#include "foundation/color.h"
+#include "foundation/list_item.h"
 
-class TgtNode;
 class TUndoState;
 class TColor;
 class TBoardParameters;
@@ -40,14 +39,20 @@ using TElementList = std::list<TLayerElementRef>;
 using TElementListRef = std::shared_ptr<TElementList>;
 using TTileList = std::list<std::shared_ptr<TPixmapTile>>;
 using TPanelTileGrid = std::vector<std::vector<std::shared_ptr<TPanelTile>>>;
-using TColorRef = std::shared_ptr<TColor>;
+
+// What the element tree keeps for one element (its row, defined with the
+// tree). The model only holds it and lets it go.
+class TElementNode {
+ public:
+  virtual ~TElementNode() = default;
+};
 
 class TLayerElement : public TListItem, public std::enable_shared_from_this<TLayerElement> {
  public:
   int32_t hidden = 0;
   int32_t locked = 0;
   int32_t iconID = 0;
-  std::shared_ptr<TgtNode> Node;
+  std::shared_ptr<TElementNode> Node;
   int32_t nodeExpanded = 0;
   // The removal record that keeps this element alive while it is out of the
   // tree; empty while it is in the tree.
@@ -109,7 +114,7 @@ class TSuperPanel : public TLayerElement {
 
   int32_t DeleteNodes() override;
   int32_t DeleteData() override;
-  virtual int32_t UpdateCompositeTiles(TTileList* tiles, int32_t flags);
+  virtual int32_t UpdateCompositeTiles(TTileList* tiles, int32_t flags) = 0;
   virtual int32_t DeleteGrids();
 };
 
@@ -152,10 +157,10 @@ class TSuperBitmapLayer : public TLayerElement {
   virtual int32_t Reset();
   virtual int32_t InitStroke(const std::shared_ptr<TSuperBrushTool>& brushTool,
                              const TColorRef& color, int32_t blocking);
-  virtual int32_t StrokeBrushPoint(TBrushPoint* sample);
-  virtual int32_t FinishStroke(int32_t flag);
+  virtual int32_t StrokeBrushPoint(TBrushPoint* sample) = 0;
+  virtual int32_t FinishStroke(int32_t flag) = 0;
   virtual int32_t InitFillArea(int32_t operation, const TColorRef& color);
-  virtual int32_t Draw(int32_t* target, int32_t flags);
+  virtual int32_t Draw(int32_t* target, int32_t flags) = 0;
 };
 
 // The dab counter StrokeBrushPoint counts up; reset at each stroke start.
@@ -172,21 +177,5 @@ extern std::shared_ptr<TBoardParameters> CurrentBoardTemplate;
 extern TLayerElementRef SelectedElement;
 extern TLayerElementRef CPelement;
 
-// ---- hooks installed by the application object ----
-extern std::function<void(TLayerElement* element)> ChangeSelectedElementHook;
-extern std::function<void(TLayerElement* element, int32_t flags)> UpdateGUIHook;
-extern std::function<void(TSuperLayersGroup* group)> UpdateLayersClippingHook;
-extern std::function<TElementListRef(TLayerElement* element)> GetElementStorageHook;
-extern std::function<int32_t(const TLayerElementRef& element, TLayerElement* parent, int32_t index)>
-    SetElementListPositionHook;
-extern std::function<int32_t(const TLayerElementRef& element, const TLayerElementRef& elementBelow,
-                             const std::string& saveName)>
-    InsertElementHook;
-extern std::function<int32_t(const TLayerElementRef& element, const std::string& saveName)>
-    DeleteElementHook;
-
-// Puts back the stubs that raise when a hook is called before it is installed.
-void ResetElementHooks();
-
-// Run-once module initialiser: tool module first, then templates and lists.
+// Run-once, by InitDocumentModule: the templates and the board presets' list.
 void InitElementTemplates();

@@ -1,5 +1,6 @@
 #include "document/element_list_position_record.h"
 
+#include "document/document_hooks.h"
 #include "foundation/run_log.h"
 
 std::shared_ptr<TSelementListPosition> TSelementListPosition::Make(int32_t kind,

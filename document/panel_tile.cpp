@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/application_buffers.h"
+#include "raster/application_buffers.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 
@@ -32,8 +32,8 @@ void PasteQuadrant(const TPixmapRef& half, const TPixmapRef& target, int32_t x0,
 // Rebuilds one pixmap of a tile from the four sub-tiles. clearMissing: a
 // changed sub-tile without a pixmap clears its quadrant (border lines).
 void UpdateFromSubTiles(TPanelTile& tile, TPanelTile* subs[4], TPixmapRef TPanelTile::*pixmap,
-                        int32_t TPanelTile::*changed,
-                        std::shared_ptr<TDrawableImage> TPanelTile::*image, bool clearMissing) {
+                        int32_t TPanelTile::*changed, TImageRef TPanelTile::*image,
+                        bool clearMissing) {
   bool anyChanged = false, anyPixmap = false;
   for (int i = 0; i < 4; i++) {
     if (!subs[i]) continue;

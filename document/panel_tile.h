@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/canvas_painter.h"
 #include "platform/pixmap.h"
-
-class TDrawableImage;
 
 class TPanelTile;
 using TPanelTileRef = std::shared_ptr<TPanelTile>;
@@ -18,9 +17,9 @@ class TPanelTile {
  public:
   int32_t format = PF_BGRA8888;
   TPixmapRef Pixmap;
-  std::shared_ptr<TDrawableImage> Image;
+  TImageRef Image;
   TPixmapRef PixmapBorderLine;
-  std::shared_ptr<TDrawableImage> ImageBorderLine;
+  TImageRef ImageBorderLine;
   int32_t changedPixmap = 0;
   int32_t changedPixmapBorderLine = 0;
   // The finer tiles; the grids own every tile, these only point.

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/application_buffers.h"
 #include "document/panel_tile.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
+#include "raster/application_buffers.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 

@@ -1,6 +1,7 @@
 #include "document/removed_element_record.h"
 
 #include "document/added_element_record.h"
+#include "document/document_hooks.h"
 #include "foundation/run_log.h"
 
 std::shared_ptr<TSRemovedElement> TSRemovedElement::Make(int32_t kind,

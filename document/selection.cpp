@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/application_buffers.h"
 #include "document/change_selection_record.h"
 #include "document/element_base.h"
 #include "document/pixmap_tile.h"
 #include "document/undo_manager.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
+#include "raster/application_buffers.h"
 #include "raster/flood_fill.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"

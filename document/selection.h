@@ -9,16 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/canvas_painter.h"
 #include "platform/pixmap.h"
 
 class TSuperPanel;
 class TSuperBitmapLayer;
-class TDrawableImage;
 
 class TSelectionTile {
  public:
   TPixmapRef Pixmap100percent, Pixmap50percent, Pixmap25percent, Pixmap12percent;
-  std::shared_ptr<TDrawableImage> Image;
+  TImageRef Image;
   TPixmapRef Mask;
   TPixmapRef MaskHires;
   int32_t allPixelsFull = 0;

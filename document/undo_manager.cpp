@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/pointer_shape_callback.h"
 #include "document/added_element_record.h"
 #include "document/element_base.h"
 #include "document/removed_element_record.h"
+#include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 std::shared_ptr<TUndoManager> UndoManager;
 int32_t NextUndoStateId = 0;
@@ -136,10 +136,10 @@ int32_t TUndoManager::Undo() {
   if (UndoBlocked == 1) return 0;
   TAFdebugScope af("TUndoManager/Undo");
   if (SpecialOneStateUndo) {
-    SetPointerShape(3);
+    PointerShapeCallback(3);
     SpecialOneStateUndo->Action(0);
     Reset();
-    SetPointerShape(0);
+    PointerShapeCallback(0);
     return 0;
   }
   auto link = std::find(StoredStates.begin(), StoredStates.end(), LastState);

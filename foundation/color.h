@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class TColor {
  public:
@@ -41,6 +42,10 @@ class TColor {
   // Back to drawing in white at alpha 1; this colour plays no part.
   void Restore() const;
 };
+
+// Colours held by reference: painting colours and element colours that
+// several owners see change together.
+using TColorRef = std::shared_ptr<TColor>;
 
 class TColorHSV;
 

@@ -1,11 +1,11 @@
 #include "foundation/fatal_error.h"
 
-#include "foundation/runtime_error.h"
 #include "foundation/text_drawing.h"
 #include "foundation/text_format.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/dialog_responder.h"
+#include "platform/runtime_error.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/foundation_module.h"
 
+#include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
 #include "foundation/resources.h"
@@ -18,4 +19,5 @@ void InitFoundationModule() {
   if (!RunDebugLog) RunDebugLog = std::make_shared<TBasicDebug>();
   InitResourceLoaders();
   InitFrameworkHelpers();
+  RegisterHookTable(&FoundationHooks);
 }

@@ -2,7 +2,7 @@
 // state. The program uses only its construction and the user-folder set-up
 // of its one subclass, TGameCustom (user_folders.h). The framework's objects
 // it also holds (ini files, screens, the fade, timing variables) and its
-// operations come with the framework's own Parts.
+// operations come with the rest of the framework.
 #pragma once
 
 #include <cstdint>

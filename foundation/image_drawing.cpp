@@ -5,8 +5,8 @@
 
 #include "foundation/image_helpers.h"
 #include "foundation/numbers.h"
-#include "foundation/runtime_error.h"
 #include "foundation/text_drawing.h"
+#include "platform/runtime_error.h"
 
 void DrawDoubleRectOutline(int32_t x, int32_t y, int32_t w, int32_t h) {
   DrawRectOutline(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/color.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 uint32_t ReadPixelARGB(const TPixmap& pixmap, int32_t x, int32_t y) {
   const uint8_t* p = pixmap.PixelPtr(x, y);

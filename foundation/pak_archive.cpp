@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/runtime_error.h"
 #include "foundation/text_format.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

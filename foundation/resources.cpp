@@ -4,10 +4,10 @@
 
 #include "foundation/run_log.h"
 #include "foundation/tick_timer.h"
-#include "foundation/runtime_error.h"
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "platform/runtime_error.h"
 
 std::map<std::string, TMyPackRef> PackRegistry;
 int32_t PacksEnabled = 1;

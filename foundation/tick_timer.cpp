@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 float LogicTickMS = 1000.0f / 60.0f;
 std::vector<TColidedTiles> ColidedTilesList;

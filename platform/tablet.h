@@ -1,7 +1,7 @@
 // Pen tablet state, fed by the toolkit's tablet events (an application-wide
 // filter that records the last one without accepting it, so the toolkit still
-// makes the mouse events that drive position and buttons). The tablet driver
-// of the tools module reads it through these calls.
+// makes the mouse events that drive position and buttons). The pen state of
+// the brushes (brushes/tablet_calls.h) reads it through these calls.
 #pragma once
 
 #include <cstdint>

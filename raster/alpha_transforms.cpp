@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 std::shared_ptr<TPixmapTransform_Alpha> AlphaTransform;
 

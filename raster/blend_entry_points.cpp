@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/blend_modes.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
@@ -37,16 +37,20 @@ void CoverageFromAlphaScaled(uint8_t* coverage, const uint8_t* source, int32_t o
                              int32_t count) {
   int32_t i = 0;
 #if defined(__SSE2__)
-  // Eight alphas in 16-bit lanes: the product of two bytes and its q() fit.
-  const __m128i ob = _mm_set1_epi16(int16_t(opacityByte)), one = _mm_set1_epi16(1);
-  for (; i + 8 <= count; i += 8) {
-    const __m128i a =
-        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i)), 24);
-    const __m128i b =
-        _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i + 16)), 24);
-    __m128i x = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
-    x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(x, x));
+  // Alphas in 16-bit lanes, sixteen a step: the product of two bytes fits,
+  // and q(t) = ((t + 1) 257) >> 16 for every such product.
+  const __m128i ob = _mm_set1_epi16(int16_t(opacityByte)), one = _mm_set1_epi16(1),
+                m257 = _mm_set1_epi16(257);
+  for (; i + 16 <= count; i += 16) {
+    __m128i q[2];
+    for (int h = 0; h < 2; h++) {
+      const __m128i* p = reinterpret_cast<const __m128i*>(source + 4 * i) + 2 * h;
+      const __m128i a = _mm_srli_epi32(_mm_loadu_si128(p), 24);
+      const __m128i b = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
+      const __m128i t = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
+      q[h] = _mm_mulhi_epu16(_mm_add_epi16(t, one), m257);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(q[0], q[1]));
   }
 #endif
   for (; i < count; i++) coverage[i] = uint8_t(Mul(opacityByte, source[4 * i + 3]));

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_services.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/function_trace.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/color_conversions.h"
 #include "raster/pixmap_utilities.h"

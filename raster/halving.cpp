@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/pixel_math.h"
 #include "raster/raster_services.h"
 
@@ -74,6 +74,15 @@ inline uint32_t Average2x2(const TPixmap& p, int32_t x, int32_t y) {
   return (s0[0] + s0[1] + s1[0] + s1[1]) >> 2;
 }
 
+// Both A8 halvings: the same kernel under the name each reports.
+TPixmapRef HalveA8Pixmap(const char* function, const TPixmapRef& src, TPixmapRef dst) {
+  CheckSource(function, src, 1);
+  const int32_t w = src->width / 2, h = src->height / 2;
+  dst = Output(function, std::move(dst), w, h, PF_A8, 1);
+  if (dst->pixels) BoxHalveA8(src->pixels, src->pitch, dst->pixels, dst->pitch, w, h);
+  return dst;
+}
+
 }  // namespace
 
 THalvePixmapFunc HalveRGBAPixmapFunc = &UninstalledHalve;
@@ -88,19 +97,11 @@ TPixmapRef HalveRGBAPixmapFast(const TPixmapRef& src, TPixmapRef dst) {
 }
 
 TPixmapRef HalveApixmapFast(const TPixmapRef& src, TPixmapRef dst) {
-  CheckSource("F:HalveApixmapFast", src, 1);
-  const int32_t w = src->width / 2, h = src->height / 2;
-  dst = Output("F:HalveApixmapFast", std::move(dst), w, h, PF_A8, 1);
-  if (dst->pixels) BoxHalveA8(src->pixels, src->pitch, dst->pixels, dst->pitch, w, h);
-  return dst;
+  return HalveA8Pixmap("F:HalveApixmapFast", src, std::move(dst));
 }
 
 TPixmapRef HalveApixmap(const TPixmapRef& src, TPixmapRef dst) {
-  CheckSource("F:HalveApixmap", src, 1);
-  const int32_t w = src->width / 2, h = src->height / 2;
-  dst = Output("F:HalveApixmap", std::move(dst), w, h, PF_A8, 1);
-  if (dst->pixels) BoxHalveA8(src->pixels, src->pitch, dst->pixels, dst->pitch, w, h);
-  return dst;
+  return HalveA8Pixmap("F:HalveApixmap", src, std::move(dst));
 }
 
 TPixmapRef HalveApixmapToRGBA(const TPixmapRef& src, uint32_t color, TPixmapRef dst) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_services.h"
 
 std::shared_ptr<TTilePixmapBuffer> TileBuffer;

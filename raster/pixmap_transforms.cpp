@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/raster_services.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/pixel_math.h"
 #include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"

@@ -3,8 +3,8 @@
 #include <malloc.h>
 
 #include "foundation/run_log.h"
-#include "foundation/runtime_error.h"
 #include "platform/dialog_responder.h"
+#include "platform/runtime_error.h"
 
 TRasterMessageBoxHook RasterMessageBoxHook = nullptr;
 TRasterDebugLineHook RasterDebugLineHook = nullptr;

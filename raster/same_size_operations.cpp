@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/compositor_pastes.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/runtime_error.h"
 #include "platform/canvas_painter.h"
 #include "platform/image_font.h"
 #include "platform/qt/qt_painter_internal.h"
+#include "platform/runtime_error.h"
 
 int TQtGraphics::Width() const {
   const QImage* image = Target();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
@@ -72,4 +73,19 @@ TEST_F(StartProgramRun, FolderThatCannotBeMadeEndsWithCodeOneAndTheMessage) {
                 .find("Quillora 1.081 : Cannot create shared data folder " + root +
                       "/data/Brantek/Quillora/"),
             std::string::npos);
+}
+
+TEST(FilesBesideTheProgram, AreTheSourceFilesAsTheyAreNow) {
+  const std::filesystem::path source = QUILLORA_SOURCE_DIR;
+  const std::filesystem::path beside = ExecutableFolder();
+  int compared = 0;
+  for (const char* folder : {"data", "stored"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
+      if (!entry.is_regular_file()) continue;
+      const auto name = std::filesystem::relative(entry.path(), source);
+      EXPECT_TRUE(ReadAll(entry.path().string()) == ReadAll((beside / name).string())) << name;
+      compared++;
+    }
+  }
+  EXPECT_GT(compared, 0);
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "document/chunk_io.h"
-#include "document/preset_text.h"
+#include "foundation/color_text.h"
+#include "foundation/preset_text.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
 #include "platform/temp_folder.h"
-#include "tools/color_text.h"
 
 namespace {
 
@@ -22,43 +22,6 @@ class BoardParametersTest : public ::testing::Test {
 };
 
 }  // namespace
-
-TEST(PresetText, LenientIntegers) {
-  struct TCase {
-    const char* text;
-    int32_t value;
-  } cases[] = {{"12abc", 12},
-               {"", 0},
-               {"-3", -3},
-               {"  +7", 7},
-               {"$ff", 255},
-               {"%101", 5},
-               {"$FF0080FF", -16744193},
-               {"abc", 0},
-               {"99999999999", INT32_MAX},
-               {"-99999999999", INT32_MIN},
-               {"$1FFFFFFFF", -1},
-               {"-$10", -16}};
-  for (const auto& c : cases) EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
-}
-
-TEST(PresetText, SafeFileNames) {
-  EXPECT_EQ(SafeFileName("../../etc/passwd"), "etcpasswd");
-  EXPECT_EQ(SafeFileName("a/b\\c"), "abc");
-  EXPECT_EQ(SafeFileName(".."), "noName");
-  EXPECT_EQ(SafeFileName("size 1000x1500"), "size 1000x1500");
-}
-
-TEST(ColorText, HexRoundTrip) {
-  TColor c = TColor::Create(0x99, 0x66, 0x33, 0.0f);
-  EXPECT_EQ(ColorToHexRGB(c.RGBA), "996633");
-  EXPECT_EQ(HexRGBToColor("996633"), static_cast<int32_t>(0xFF336699u));
-  EXPECT_EQ(HexRGBToColor("ff8000"), HexRGBToColor("FF8000"));
-  EXPECT_EQ(HexRGBToColor("FF800"), 0);
-  EXPECT_EQ(HexRGBToColor("FF80000"), 0);
-  // A pair that is not hexadecimal ends the number: "$FF" + "zz..." = 255.
-  EXPECT_EQ(HexRGBToColor("0000zz"), 255);
-}
 
 TEST_F(BoardParametersTest, DefaultsAndSizes) {
   TBoardParameters p;
@@ -203,4 +166,28 @@ TEST_F(BoardParametersTest, ChunkRoundTripKeepsNameAndValues) {
   EXPECT_EQ(q.unit, 0);
   EXPECT_EQ(q.ColorSafeArea.RGBA, p.ColorSafeArea.RGBA);
   EXPECT_EQ(q.nPanelsVertical, 2);
+}
+
+TEST_F(BoardParametersTest, CopyHasEveryValueButTheListOrder) {
+  TBoardParameters p;
+  p.MakeDefault();
+  p.name = "A5";
+  p.listOrder = 3;
+  p.unit = 1;
+  p.ColorPanelsGuides = TColor::Create(1, 2, 3, 0.5f);
+  p.panelsSpacingVertical = 17;
+  TBoardParametersRef copy = p.Copy();
+  EXPECT_EQ(copy->listOrder, 0);
+  EXPECT_EQ(copy->name, "A5");
+  EXPECT_EQ(copy->unit, 1);
+  EXPECT_EQ(copy->ColorPanelsGuides.alpha, 0.5f);
+  auto original = std::make_shared<TMemoryStream>();
+  auto copied = std::make_shared<TMemoryStream>();
+  ASSERT_EQ(p.Save(*original), 0);
+  ASSERT_EQ(copy->Save(*copied), 0);
+  auto bytes = [](const TMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.Bank()->Buf()),
+                       static_cast<size_t>(stream.Size()));
+  };
+  EXPECT_EQ(bytes(*original), bytes(*copied));
 }

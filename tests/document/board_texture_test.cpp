@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "brushes/pixel_helpers.h"
 #include "document/chunk_io.h"
 #include "document/document_test_setup.h"
+#include "foundation/foundation_hooks.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 #include "platform/temp_folder.h"
 #include "raster/alpha_transforms.h"
-#include "tools/pixel_helpers.h"
-#include "widgets/status_text.h"
 
 namespace {
 

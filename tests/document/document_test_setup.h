@@ -1,23 +1,13 @@
-// The modules the document tests need, made once: raster kernels, pools and
-// arenas, codec buffers, the undo history and the element templates.
+// The modules the document tests need, made once: the document and every
+// folder below it, with the pools and arenas the shell would make.
 #pragma once
 
-#include "app/application_buffers.h"
 #include "document/document_module.h"
-#include "document/saved_bitmap.h"
-#include "document/undo_manager.h"
 #include "foundation/run_log.h"
-#include "raster/alpha_curves.h"
-#include "raster/flood_fill.h"
-#include "raster/raster_compositing.h"
-#include "raster/raster_transforms_init.h"
+#include "raster/application_buffers.h"
 
 inline void InitDocumentTestModules() {
   DebugLinesOff = 1;
-  InitRasterTransforms();
-  InitRasterCompositing();
-  InitPixmapOperations();
-  InitStrokeAlphaCurves();
-  MakeApplicationBuffers();
   InitDocumentModule();
+  MakeApplicationBuffers();
 }

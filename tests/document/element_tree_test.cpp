@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "document/added_element_record.h"
+#include "document/document_hooks.h"
 #include "document/element_list_position_record.h"
 #include "document/removed_element_record.h"
+#include "document/test_elements.h"
 #include "document/undo_manager.h"
 #include "foundation/run_log.h"
 
@@ -14,15 +16,8 @@ namespace {
 
 int DataDeleted = 0;
 
-struct TTestPanel : TSuperPanel {
-  TLayerElement* GetParent() override { return Board.lock().get(); }
-};
-struct TTestGroup : TSuperLayersGroup {
-  TLayerElement* GetParent() override { return Panel.lock().get(); }
-};
-struct TTestLayer : TSuperBitmapLayer {
+struct TTestLayer : TTestBitmapLayer {
   bool dataGone = false;
-  TLayerElement* GetParent() override { return LayersGroup.lock().get(); }
   int32_t DeleteData() override {
     dataGone = true;
     DataDeleted++;
@@ -117,7 +112,7 @@ class ElementTreeTest : public ::testing::Test {
   }
   void TearDown() override {
     UndoManager->Reset();
-    ResetElementHooks();
+    ResetDocumentHooks();
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
+#include "document/test_elements.h"
 #include "raster/pixmap_pools.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST(PanelTile, BorderLineClearsTheQuadrantOfALostPixmap) {
 
 TEST(PanelTile, DeleteGridsLeavesFourEmptyArrays) {
   InitDocumentTestModules();
-  TSuperPanel panel;
+  TTestPanel panel;
   panel.DeleteGrids();
   EXPECT_TRUE(panel.CompositeTiles100percent.empty());
   panel.CompositeTiles50percent.assign(2, std::vector<std::shared_ptr<TPanelTile>>(2));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/document_test_setup.h"
+#include "platform/runtime_error.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 

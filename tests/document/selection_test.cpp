@@ -7,6 +7,8 @@
 #include "document/change_selection_record.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
+#include "document/test_elements.h"
+#include "document/undo_manager.h"
 #include "raster/pixmap_pools.h"
 
 namespace {
@@ -37,8 +39,8 @@ class SelectionTest : public ::testing::Test {
     if (!m || u < 0 || v < 0 || u >= m->width || v >= m->height) return 0;
     return *m->PixelPtr(u, v);
   }
-  std::shared_ptr<TSuperPanel> panel = std::make_shared<TSuperPanel>();
-  std::shared_ptr<TSuperPanel> other = std::make_shared<TSuperPanel>();
+  std::shared_ptr<TSuperPanel> panel = std::make_shared<TTestPanel>();
+  std::shared_ptr<TSuperPanel> other = std::make_shared<TTestPanel>();
 };
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "foundation/runtime_error.h"
 #include "foundation_fixture.h"
 #include "platform/canvas_painter.h"
 #include "platform/events.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 
 using FatalError = FoundationFolders;

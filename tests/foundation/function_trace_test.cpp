@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "foundation/image_helpers.h"
 #include "foundation/input_state.h"
 #include "foundation/load_or_end.h"
-#include "foundation/runtime_error.h"
 #include "foundation/text_drawing.h"
 #include "platform/events.h"
 #include "platform/gui_application.h"
+#include "platform/runtime_error.h"
 #include "support/rgb_pixel.h"
 
 namespace {

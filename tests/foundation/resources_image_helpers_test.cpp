@@ -7,7 +7,7 @@
 
 #include "foundation/color.h"
 #include "foundation/image_helpers.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

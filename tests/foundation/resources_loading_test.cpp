@@ -11,11 +11,11 @@
 #include <string>
 
 #include "foundation/resources.h"
-#include "foundation/runtime_error.h"
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
 #include "platform/gui_application.h"
 #include "platform/image_codecs.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "foundation/pak_archive.h"
 #include "foundation/pak_file_manager.h"
-#include "foundation/runtime_error.h"
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "platform/stream.h"
 
 namespace {

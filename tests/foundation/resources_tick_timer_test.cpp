@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/key_names.h"
-#include "foundation/runtime_error.h"
 #include "foundation/tick_timer.h"
+#include "platform/runtime_error.h"
 
 TEST(TickTimer, PassedAtSixtyTicksNeedsSixtyOneCalls) {
   // 1000 / (1000 / 60) in 32-bit floats is 60.0000038, so the 60th call is short.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/runtime_error.h"
 #include "foundation_fixture.h"
+#include "platform/runtime_error.h"
 
 namespace {
 

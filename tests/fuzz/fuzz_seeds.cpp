@@ -17,7 +17,7 @@
 #include "foundation/pak_archive.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
-#include "tools/tool_settings.h"
+#include "brushes/tool_settings.h"
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;

@@ -1,6 +1,6 @@
 // Pak archives of both layouts, and the text of every item read back.
 #include "foundation/pak_archive.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,8 +12,8 @@
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
-#include "tools/brush_data.h"
-#include "tools/tool_settings.h"
+#include "brushes/brush_data.h"
+#include "brushes/tool_settings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // their pixmaps.
 #include <gtest/gtest.h>
 
-#include "foundation/runtime_error.h"
 #include "platform/canvas_painter.h"
+#include "platform/runtime_error.h"
 #include "support/rgb_pixel.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_transforms_init.h"
+#include "raster_test_util.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ TPixmapRef RandomA8(int32_t w, int32_t h, uint32_t seed) {
   std::mt19937 rng(seed);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) *p->PixelPtr(x, y) = static_cast<uint8_t>(rng());
-  return p;
-}
-
-TPixmapRef Filled(int32_t w, int32_t h, uint8_t v) {
-  auto p = TPixmap::Create(w, h, PF_A8);
-  p->ClearPixels(v);
   return p;
 }
 
@@ -99,7 +94,7 @@ TEST_F(AlphaTransforms, RotateKernelsMatchTheTwin) {
 }
 
 TEST_F(AlphaTransforms, UnitScaleCoversTheWholePixmap) {
-  auto full = Filled(6, 5, 255);
+  auto full = MakeFilled(6, 5, PF_A8, 255);
   auto smooth = AlphaTransform->BilinearScale(full, 1, 1, nullptr);
   for (int32_t y = 0; y < 5; ++y)
     for (int32_t x = 0; x < 6; ++x)
@@ -108,7 +103,7 @@ TEST_F(AlphaTransforms, UnitScaleCoversTheWholePixmap) {
   auto copy = AlphaTransform->FastScale(src, 1, 1, nullptr);
   for (int32_t y = 0; y < 5; ++y)
     for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(At(copy, x, y), At(src, x, y));
-  auto twoByTwo = Filled(2, 2, 200);
+  auto twoByTwo = MakeFilled(2, 2, PF_A8, 200);
   auto doubled = AlphaTransform->BilinearScale(twoByTwo, 2, 2, nullptr);
   EXPECT_GT(At(doubled, 3, 3), 0);  // the last source row and column reach the result
 }
@@ -126,14 +121,15 @@ TEST_F(AlphaTransforms, BrushScaleSizes) {
     EXPECT_EQ(t.widthOut, c.widthOut) << c.w << "x" << c.h << " @" << c.scale;
     EXPECT_EQ(t.heightOut, c.heightOut) << c.w << "x" << c.h << " @" << c.scale;
   }
-  auto dab = Filled(12, 12, 255);
+  auto dab = MakeFilled(12, 12, PF_A8, 255);
   auto scaled = t.ScaleBrushPixmap(dab, 0.5, nullptr);
   EXPECT_EQ(scaled->width, 7);
   EXPECT_EQ(At(scaled, 0, 0), 254);
   for (const auto& degenerate :
-       {t.ScaleBrushPixmap(Filled(2, 2, 255), 1, nullptr), t.ScaleBrushPixmap(dab, 0.009, nullptr),
-        t.FastScale(dab, 0.009, 1, nullptr), t.FastShear(Filled(1, 1, 9), 0, 0, nullptr),
-        t.BilinearShear(Filled(1, 1, 9), 0, 0, nullptr)}) {
+       {t.ScaleBrushPixmap(MakeFilled(2, 2, PF_A8, 255), 1, nullptr),
+        t.ScaleBrushPixmap(dab, 0.009, nullptr), t.FastScale(dab, 0.009, 1, nullptr),
+        t.FastShear(MakeFilled(1, 1, PF_A8, 9), 0, 0, nullptr),
+        t.BilinearShear(MakeFilled(1, 1, PF_A8, 9), 0, 0, nullptr)}) {
     ASSERT_EQ(degenerate->width, 2);
     EXPECT_EQ(degenerate->height, 2);
     EXPECT_EQ(degenerate->ReadPixel(0, 0) | degenerate->ReadPixel(1, 1), 0u);

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/blend_modes.h"
 #include "raster/raster_compositing.h"
 #include "raster/same_size_operations.h"

@@ -148,6 +148,18 @@ static std::vector<uint8_t> Bytes(const std::vector<Px>& px) {
   return out;
 }
 
+// Runs `check` under every form of the kernels this processor runs, so the
+// vector forms and the portable loops are held to the same twin.
+template <class Check>
+static void ForEachKernelLevel(Check check) {
+  const int32_t saved = BlendKernelLevel;
+  for (int32_t level = BLEND_KERNELS_PORTABLE; level <= BlendKernelLevelAvailable(); level++) {
+    BlendKernelLevel = level;
+    check(level);
+  }
+  BlendKernelLevel = saved;
+}
+
 TEST(BlendModes, TableListsTheTenModesInMenuOrder) {
   std::vector<std::string> names;
   std::set<int> ids;
@@ -183,10 +195,48 @@ TEST(BlendModes, OpaqueKernelsMatchTwinExhaustively) {
         }
       std::vector<Px> want;
       for (size_t i = 0; i < d.size(); i++) want.push_back(TwinOpaque(m.id, d[i], s[i], c[i]));
-      auto got = Bytes(d);
-      auto src = Bytes(s);
-      m.opaque(c.data(), got.data(), src.data(), int32_t(d.size()));
-      ASSERT_EQ(got, Bytes(want)) << m.name << " cov " << cov;
+      ForEachKernelLevel([&](int32_t level) {
+        auto got = Bytes(d);
+        auto src = Bytes(s);
+        m.opaque(c.data(), got.data(), src.data(), int32_t(d.size()));
+        ASSERT_EQ(got, Bytes(want)) << m.name << " cov " << cov << " level " << level;
+      });
+    }
+  }
+}
+
+// Runs of coverage 0 and 255 of every length and start, between partial
+// ones: the vector forms skip or copy whole groups, and the run's tail falls
+// to the narrower forms. Channels are often 0, 128 or 255, so color and hue
+// meet greys, tied channels and both clipping steps.
+TEST(BlendModes, OpaqueKernelsMatchTwinOnCoverageRuns) {
+  std::mt19937 rng(8151);
+  auto channel = [&] {
+    const int r = int(rng() % 6);
+    return r == 0 ? 0 : r == 1 ? 255 : r == 2 ? 128 : int(rng() & 255);
+  };
+  std::vector<Px> d, s;
+  std::vector<uint8_t> c;
+  while (c.size() < 40000) {
+    const int length = 1 + int(rng() % 19), kind = int(rng() % 3);
+    for (int k = 0; k < length; k++) {
+      d.push_back(Px{{channel(), channel(), channel(), int(rng() & 255)}});
+      s.push_back(Px{{channel(), channel(), channel(), int(rng() & 255)}});
+      c.push_back(uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : rng() & 255));
+    }
+  }
+  for (const TBlendMode& m : BlendModeTable) {
+    std::vector<Px> want;
+    for (size_t i = 0; i < d.size(); i++) want.push_back(TwinOpaque(m.id, d[i], s[i], c[i]));
+    for (int32_t count : {int32_t(d.size()), 1, 7, 13}) {
+      ForEachKernelLevel([&](int32_t level) {
+        auto got = Bytes(d);
+        auto src = Bytes(s);
+        m.opaque(c.data(), got.data(), src.data(), count);
+        auto expected = Bytes(want);
+        std::copy(got.begin() + 4 * count, got.end(), expected.begin() + 4 * count);
+        ASSERT_EQ(got, expected) << m.name << " count " << count << " level " << level;
+      });
     }
   }
 }
@@ -209,10 +259,12 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
       std::vector<Px> want;
       for (size_t i = 0; i < d.size(); i++)
         want.push_back(TwinTransparent(m.id, d[i], s[i], c[i], o));
-      auto got = Bytes(d);
-      auto src = Bytes(s);
-      m.transparent(c.data(), got.data(), src.data(), int32_t(d.size()), o);
-      ASSERT_EQ(got, Bytes(want)) << m.name << " opacity " << o;
+      ForEachKernelLevel([&](int32_t level) {
+        auto got = Bytes(d);
+        auto src = Bytes(s);
+        m.transparent(c.data(), got.data(), src.data(), int32_t(d.size()), o);
+        ASSERT_EQ(got, Bytes(want)) << m.name << " opacity " << o << " level " << level;
+      });
     }
   }
 }
@@ -294,7 +346,8 @@ TEST(BlendModes, DestinationOpacityOutsideZeroToOneIsHeldAtItsEnds) {
 }
 
 // The x/255 step every kernel uses, including the flooring of negative values
-// that blends rely on (darken 200 over 100 at cov 128 gives 200 - 51).
+// that blends rely on (darken 200 over 100 at cov 128 gives 200 - 51), and the
+// form the vector kernels compute it in.
 TEST(BlendModes, RoundingStep) {
   EXPECT_EQ(Div255(255), 1u);
   EXPECT_EQ(Div255(32640), 128u);
@@ -304,4 +357,6 @@ TEST(BlendModes, RoundingStep) {
   EXPECT_EQ(Div255Signed(-300), -2);
   EXPECT_EQ(Div255Signed(300), 1);
   for (int t = -65025; t <= 65025; t++) ASSERT_EQ(Div255Signed(t), Rnd(t)) << t;
+  // The vector forms' 16-bit step, ((t + 1) 257) >> 16, agrees up to 65280.
+  for (uint32_t t = 0; t <= 65280; t++) ASSERT_EQ(((t + 1) * 257) >> 16, Div255(t)) << t;
 }

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_transforms_init.h"
+#include "raster_test_util.h"
 
 namespace {
 
@@ -74,13 +75,6 @@ void TwinHSL(const uint8_t in[4], int hueShift, int saturation, int lightness, i
   out[3] = in[3];
 }
 
-TPixmapRef RandomRGBA(int32_t w, int32_t h, uint32_t seed) {
-  auto p = TPixmap::Create(w, h, PF_RGBA8888);
-  std::mt19937 rng(seed);
-  for (int64_t i = 0; i < p->ByteSize(); ++i) p->pixels[i] = static_cast<uint8_t>(rng());
-  return p;
-}
-
 }  // namespace
 
 TEST(ColorAdjustments, HueSaturationLightnessCases) {
@@ -103,7 +97,7 @@ TEST(ColorAdjustments, HueSaturationLightnessCases) {
 }
 
 TEST(ColorAdjustments, HueSaturationLightnessMatchesTheTwin) {
-  auto src = RandomRGBA(64, 64, 21), dst = TPixmap::Create(64, 64, PF_RGBA8888);
+  auto src = RandomBytes(64, 64, PF_RGBA8888, 21), dst = TPixmap::Create(64, 64, PF_RGBA8888);
   auto mask = TPixmap::Create(64, 64, PF_A8);
   std::mt19937 rng(3);
   for (int64_t i = 0; i < mask->ByteSize(); ++i) mask->pixels[i] = static_cast<uint8_t>(rng());
@@ -149,7 +143,7 @@ TEST(ColorAdjustments, BrightnessContrastOverEveryByte) {
 }
 
 TEST(ColorAdjustments, PreviewsFillBlocksFromTheirTopLeftPixel) {
-  auto src = RandomRGBA(8, 8, 5), full = TPixmap::Create(8, 8, PF_RGBA8888),
+  auto src = RandomBytes(8, 8, PF_RGBA8888, 5), full = TPixmap::Create(8, 8, PF_RGBA8888),
        preview = TPixmap::Create(8, 8, PF_RGBA8888);
   auto mask = Mask(8, 8, 200);
   for (const int n : {2, 4}) {
@@ -168,15 +162,16 @@ TEST(ColorAdjustments, PreviewsFillBlocksFromTheirTopLeftPixel) {
 
 TEST(ColorAdjustments, MismatchedSizesAreRefusedAndGlobalsInstalled) {
   try {
-    AdjustPixmapHSL(RandomRGBA(8, 8, 1), TPixmap::Create(8, 7, PF_RGBA8888), 0, 0, 0,
+    AdjustPixmapHSL(RandomBytes(8, 8, PF_RGBA8888, 1), TPixmap::Create(8, 7, PF_RGBA8888), 0, 0, 0,
                     Mask(8, 8, 255));
     FAIL();
   } catch (const TRuntimeError& e) {
     EXPECT_STREQ(e.what(), "F:AdjustPixmapHSL Pixmaps not of the same size!");
   }
-  EXPECT_THROW(AdjustPixmapBrightnessContrast(
-                   RandomRGBA(8, 8, 1), TPixmap::Create(8, 8, PF_RGBA8888), 0, 1, Mask(4, 8, 0)),
-               TRuntimeError);
+  EXPECT_THROW(
+      AdjustPixmapBrightnessContrast(RandomBytes(8, 8, PF_RGBA8888, 1),
+                                     TPixmap::Create(8, 8, PF_RGBA8888), 0, 1, Mask(4, 8, 0)),
+      TRuntimeError);
   InitRasterTransforms();
   EXPECT_EQ(AdjustHSLFunc, &AdjustPixmapHSL);
   EXPECT_EQ(AdjustBrightnessContrastFunc, &AdjustPixmapBrightnessContrast);

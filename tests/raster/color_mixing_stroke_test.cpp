@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
-
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
 
 static TStrokeMixArray Paint(int n, float v) {
   return TStrokeMixArray(n, std::vector<float>(n, v));

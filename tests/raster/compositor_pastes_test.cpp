@@ -2,14 +2,10 @@
 
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_compositing.h"
 #include "raster/stroke_compositor.h"
 #include "raster_test_util.h"
-
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
 
 // Over(s, S) from the rules, on one RGBA pixel.
 static void TwinOver(uint8_t* p, int s, const int rgb[3], bool keepAlpha = false) {

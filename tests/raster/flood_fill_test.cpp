@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/function_trace.h"
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"
 #include "raster_test_util.h"

@@ -4,30 +4,14 @@
 
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_transforms_init.h"
+#include "raster_test_util.h"
 
 namespace {
 
-TPixmapRef Random(int32_t w, int32_t h, int32_t format, uint32_t seed) {
-  auto p = TPixmap::Create(w, h, format);
-  std::mt19937 rng(seed);
-  for (int64_t i = 0; i < p->ByteSize(); ++i) p->pixels[i] = static_cast<uint8_t>(rng());
-  return p;
-}
-
 uint8_t Byte(const TPixmapRef& p, int32_t x, int32_t y, int c = 0) {
   return p->PixelPtr(x, y)[c];
-}
-
-template <typename Call>
-void ExpectError(Call call, const char* text) {
-  try {
-    call();
-    ADD_FAILURE() << "no error: " << text;
-  } catch (const TRuntimeError& e) {
-    EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
-  }
 }
 
 }  // namespace
@@ -36,7 +20,7 @@ TEST(Halving, BoxAveragesMatchTheTwin) {
   for (const int32_t format : {PF_RGBA8888, PF_A8}) {
     for (const auto size :
          {std::pair{64, 64}, std::pair{128, 128}, std::pair{5, 3}, std::pair{37, 22}}) {
-      auto src = Random(size.first, size.second, format, 31);
+      auto src = RandomBytes(size.first, size.second, format, 31);
       auto out =
           format == PF_A8 ? HalveApixmapFast(src, nullptr) : HalveRGBAPixmapFast(src, nullptr);
       ASSERT_EQ(out->width, size.first / 2);
@@ -53,7 +37,7 @@ TEST(Halving, BoxAveragesMatchTheTwin) {
       EXPECT_EQ(bad, 0) << format << " " << size.first << "x" << size.second;
     }
   }
-  auto a8 = Random(37, 22, PF_A8, 5);
+  auto a8 = RandomBytes(37, 22, PF_A8, 5);
   auto fast = HalveApixmapFast(a8, nullptr), plain = HalveApixmap(a8, nullptr);
   for (int32_t y = 0; y < fast->height; ++y)
     for (int32_t x = 0; x < fast->width; ++x) EXPECT_EQ(Byte(fast, x, y), Byte(plain, x, y));
@@ -100,7 +84,7 @@ TEST(Halving, DoublingReplicates) {
   auto two = DoubleApixmap(one, nullptr);
   ASSERT_EQ(two->width, 2);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Byte(two, i % 2, i / 2), 77);
-  auto src = Random(3, 2, PF_BGRA8888, 4);
+  auto src = RandomBytes(3, 2, PF_BGRA8888, 4);
   auto big = DoublePixmap(src, nullptr);
   EXPECT_EQ(big->format, PF_BGRA8888);
   for (int32_t y = 0; y < 4; ++y)
@@ -108,7 +92,7 @@ TEST(Halving, DoublingReplicates) {
 }
 
 TEST(Halving, ThumbnailSamplesAndHidesMaskedPixels) {
-  auto tile = Random(64, 64, PF_RGBA8888, 8);
+  auto tile = RandomBytes(64, 64, PF_RGBA8888, 8);
   auto mask = TPixmap::Create(64, 64, PF_A8);
   mask->ClearPixels(0);
   *mask->PixelPtr(2, 2) = 255;
@@ -124,12 +108,13 @@ TEST(Halving, ThumbnailSamplesAndHidesMaskedPixels) {
       ASSERT_EQ(d[3], std::min<int>(t[3], limit)) << x << "," << y;
     }
   EXPECT_EQ(Byte(dst, 1, 1, 3), 0);
-  ExpectError([&] { MakeThumbnailTilePixmap(tile, mask, TPixmap::Create(20, 20, PF_RGBA8888)); },
-              "F:MakeThumbnailTilePixmap wrong pixmap widths!");
+  ExpectErrorContaining(
+      [&] { MakeThumbnailTilePixmap(tile, mask, TPixmap::Create(20, 20, PF_RGBA8888)); },
+      "F:MakeThumbnailTilePixmap wrong pixmap widths!");
 }
 
 TEST(Halving, WeightedFilterShiftsBySubPixelWeights) {
-  auto src = Random(9, 7, PF_A8, 12);
+  auto src = RandomBytes(9, 7, PF_A8, 12);
   const double weights[][4] = {
       {1, 0, 0, 0}, {0.5, 0.5, 0.5, 0.5}, {0.3, 0.2, 0.4, 0.1}, {0.0625, 0.1875, 0.1875, 0.5625}};
   for (const auto& w : weights) {
@@ -158,12 +143,14 @@ TEST(Halving, WeightedFilterShiftsBySubPixelWeights) {
 }
 
 TEST(Halving, GivenDestinationsAreChecked) {
-  auto src = Random(8, 8, PF_RGBA8888, 1);
-  ExpectError([&] { HalveRGBAPixmapFast(src, TPixmap::Create(3, 4, PF_RGBA8888)); },
-              "F:HalveRGBAPixmapFast");
-  ExpectError([&] { HalveApixmapFast(Random(8, 8, PF_A8, 1), TPixmap::Create(4, 4, PF_RGBA8888)); },
-              "F:HalveApixmapFast");
-  ExpectError([&] { DoublePixmap(src, TPixmap::Create(16, 15, PF_RGBA8888)); }, "F:DoublePixmap");
+  auto src = RandomBytes(8, 8, PF_RGBA8888, 1);
+  ExpectErrorContaining([&] { HalveRGBAPixmapFast(src, TPixmap::Create(3, 4, PF_RGBA8888)); },
+                        "F:HalveRGBAPixmapFast");
+  ExpectErrorContaining(
+      [&] { HalveApixmapFast(RandomBytes(8, 8, PF_A8, 1), TPixmap::Create(4, 4, PF_RGBA8888)); },
+      "F:HalveApixmapFast");
+  ExpectErrorContaining([&] { DoublePixmap(src, TPixmap::Create(16, 15, PF_RGBA8888)); },
+                        "F:DoublePixmap");
   auto window = TPixmap::Create(10, 10, PF_RGBA8888)->Window(2, 2, 4, 4);
   EXPECT_EQ(HalveRGBAPixmapFast(src, window), window);  // a window into a larger pixmap is fine
 }
@@ -172,6 +159,6 @@ TEST(Halving, FunctionGlobalsAreInstalledAtStartUp) {
   InitRasterTransforms();
   EXPECT_EQ(HalveRGBAPixmapFunc, &HalveRGBAPixmapFast);
   EXPECT_EQ(HalveApixmapFunc, &HalveApixmapFast);
-  auto out = HalveRGBAPixmapFunc(Random(64, 64, PF_RGBA8888, 2), nullptr);
+  auto out = HalveRGBAPixmapFunc(RandomBytes(64, 64, PF_RGBA8888, 2), nullptr);
   EXPECT_EQ(out->width, 32);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/runtime_error.h"
 #include "platform/dialog_responder.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_services.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/raster_transforms_init.h"
 

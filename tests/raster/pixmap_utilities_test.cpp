@@ -6,34 +6,17 @@
 #include <random>
 #include <vector>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/byte_arrays.h"
 #include "raster/color_conversions.h"
 #include "raster/pixmap_pools.h"
 #include "raster/raster_services.h"
+#include "raster_test_util.h"
 
-namespace {
-
-TPixmapRef Make(int32_t w, int32_t h, int32_t format, uint32_t fill) {
-  auto p = TPixmap::Create(w, h, format);
-  p->ClearPixels(fill);
-  return p;
-}
-
-template <typename Call>
-void ExpectError(Call call, const char* text) {
-  try {
-    call();
-    ADD_FAILURE() << "no error: " << text;
-  } catch (const TRuntimeError& e) {
-    EXPECT_STREQ(e.what(), text);
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(PixmapUtilities, CropToContentMovesTheBoxToTheStart) {
-  auto a8 = Make(12, 9, PF_A8, 0);
+  auto a8 = MakeFilled(12, 9, PF_A8, 0);
   *a8->PixelPtr(3, 2) = 10;
   *a8->PixelPtr(7, 5) = 20;
   int32_t x = -1, y = -1;
@@ -50,13 +33,13 @@ TEST(PixmapUtilities, CropToContentMovesTheBoxToTheStart) {
   a8.reset();
   EXPECT_EQ(*crop->PixelPtr(4, 3), 20);  // the view keeps the memory alive
 
-  auto empty = Make(4, 4, PF_RGBA8888, 0x00FFFFFFu);
+  auto empty = MakeFilled(4, 4, PF_RGBA8888, 0x00FFFFFFu);
   x = y = 77;
   EXPECT_EQ(CropPixmapToContent(empty, x, y), nullptr);
   EXPECT_EQ(x, 77);
-  EXPECT_EQ(CropPixmapToContent(Make(4, 4, PF_BGRA8888, 0xFFFFFFFFu), x, y), nullptr);
+  EXPECT_EQ(CropPixmapToContent(MakeFilled(4, 4, PF_BGRA8888, 0xFFFFFFFFu), x, y), nullptr);
 
-  auto rgba = Make(6, 5, PF_RGBA8888, 0);
+  auto rgba = MakeFilled(6, 5, PF_RGBA8888, 0);
   rgba->WritePixel(4, 3, 0x01020304u);
   auto copy = CropPixmapToContentCopy(rgba, x, y);
   EXPECT_EQ(x, 4);
@@ -85,7 +68,7 @@ TEST(PixmapUtilities, CropStaysInsideTightlyPackedRows) {
 }
 
 TEST(PixmapUtilities, CropToRectClampsTheBox) {
-  auto p = Make(5, 4, PF_RGBA8888, 0);
+  auto p = MakeFilled(5, 4, PF_RGBA8888, 0);
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 5; ++x) p->WritePixel(x, y, 0xFF000000u | (y * 16 + x));
   auto crop = CropPixmapToRect(p, -3, 5 + 10, 1, 2);
@@ -98,13 +81,13 @@ TEST(PixmapUtilities, CropToRectClampsTheBox) {
 }
 
 TEST(PixmapUtilities, ClearsByFormat) {
-  auto rgba = Make(3, 2, PF_RGBA8888, 0);
+  auto rgba = MakeFilled(3, 2, PF_RGBA8888, 0);
   ClearPixmap(rgba, 0x44332211u);
   EXPECT_EQ(rgba->ReadPixel(2, 1), 0x44332211u);
-  auto bgra = Make(3, 2, PF_BGRA8888, 0);
+  auto bgra = MakeFilled(3, 2, PF_BGRA8888, 0);
   ClearPixmap(bgra, 0x44332211u);
   EXPECT_EQ(bgra->ReadPixel(2, 1), 0x44112233u);
-  auto a8 = Make(5, 2, PF_A8, 9);
+  auto a8 = MakeFilled(5, 2, PF_A8, 9);
   ClearPixmap(a8, 256);
   EXPECT_EQ(*a8->PixelPtr(4, 1), 0);
   ClearApixmap(a8, 0x1FF);
@@ -128,22 +111,22 @@ TEST(PixmapUtilities, ColourSwatchesAndChessPattern) {
 }
 
 TEST(PixmapUtilities, FramesRings) {
-  auto p = Make(4, 4, PF_RGBA8888, 0x12345678u);
+  auto p = MakeFilled(4, 4, PF_RGBA8888, 0x12345678u);
   DrawPixmapFrame(p, 3);
   for (int32_t y = 0; y < 4; ++y)
     for (int32_t x = 0; x < 4; ++x) {
       const bool border = x == 0 || y == 0 || x == 3 || y == 3;
       EXPECT_EQ(p->ReadPixel(x, y), border ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
     }
-  auto one = Make(6, 6, PF_RGBA8888, 0);
+  auto one = MakeFilled(6, 6, PF_RGBA8888, 0);
   DrawPixmapFrame(one, 1);
   EXPECT_EQ(one->ReadPixel(5, 2), 0xFF000000u);
   EXPECT_EQ(one->ReadPixel(1, 1), 0u);
-  DrawPixmapFrame(Make(1, 1, PF_RGBA8888, 0), 3);  // rings outside a tiny pixmap are skipped
+  DrawPixmapFrame(MakeFilled(1, 1, PF_RGBA8888, 0), 3);  // rings outside a tiny pixmap are skipped
 }
 
 TEST(PixmapUtilities, ConversionsBetweenFormats) {
-  auto a8 = Make(5, 3, PF_A8, 0);
+  auto a8 = MakeFilled(5, 3, PF_A8, 0);
   for (int32_t x = 0; x < 5; ++x) *a8->PixelPtr(x, 1) = static_cast<uint8_t>(60 * x);
   auto rgba = ConvertPixmapAlphaToRGBA(a8, 0x99332211u, nullptr);
   EXPECT_EQ(rgba->ReadPixel(2, 1), 0x78332211u);
@@ -162,26 +145,26 @@ TEST(PixmapUtilities, ConversionsBetweenFormats) {
   auto tone = PixmapAlphaToOneTone(a8, nullptr);
   EXPECT_EQ(*tone->PixelPtr(2, 1), 0);    // 120
   EXPECT_EQ(*tone->PixelPtr(3, 1), 255);  // 180
-  auto rgb = Make(2, 1, PF_RGB888, 0x030201);
-  auto opaque = Make(2, 1, PF_RGBA8888, 0);
+  auto rgb = MakeFilled(2, 1, PF_RGB888, 0x030201);
+  auto opaque = MakeFilled(2, 1, PF_RGBA8888, 0);
   ConvertRGBtoRGBApixmap(rgb, opaque);
   EXPECT_EQ(opaque->ReadPixel(1, 0), 0xFF030201u);
-  ExpectError([&] { ConvertRGBtoRGBApixmap(rgb, Make(3, 1, PF_RGBA8888, 0)); },
+  ExpectError([&] { ConvertRGBtoRGBApixmap(rgb, MakeFilled(3, 1, PF_RGBA8888, 0)); },
               "F:ConvertRGBtoRGBApixmap Pixmaps not of the same size!");
   ExpectError([&] { PixmapAlphaToOneTone(opaque, nullptr); },
               "F:PixmapAlphaToOneTone  AlphaPixmap.format<>PF_A8 !");
   ExpectError([&] { ConvertPixmapRGBAtoA(a8, nullptr); },
               "F:ConvertPixmapRGBAtoA RGBAPixmap.format<>PF_RGBA8888 ");
-  EXPECT_THROW(ConvertPixmapAlphaToRGBA(a8, 0, Make(4, 3, PF_RGBA8888, 0)), TRuntimeError);
+  EXPECT_THROW(ConvertPixmapAlphaToRGBA(a8, 0, MakeFilled(4, 3, PF_RGBA8888, 0)), TRuntimeError);
   auto colourised = RGBAPixmapColorize(opaque, 0x00ABCDEFu);
   EXPECT_EQ(colourised->ReadPixel(0, 0), 0xFFABCDEFu);
 }
 
 TEST(PixmapUtilities, OpacityAndInversion) {
-  auto rgba = Make(2, 2, PF_RGBA8888, 0xFF102030u);
+  auto rgba = MakeFilled(2, 2, PF_RGBA8888, 0xFF102030u);
   PixmapApplyOpacity(rgba, 0.5);
   EXPECT_EQ(rgba->ReadPixel(1, 1), 0x7F102030u);  // mul(127, 255) = 127
-  auto a8 = Make(5, 2, PF_A8, 200);
+  auto a8 = MakeFilled(5, 2, PF_A8, 200);
   PixmapApplyOpacity(a8, 0.5);
   EXPECT_EQ(*a8->PixelPtr(4, 1), (127 * 200 + ((127 * 200) >> 8) + 1) >> 8);
   InvertApixmap(a8);
@@ -192,7 +175,7 @@ TEST(PixmapUtilities, OpacityAndInversion) {
 
 TEST(PixmapUtilities, PadsToPowerOfTwoCentred) {
   auto arena = TPixmapBuffer::Make("TEST", 128, 64, PF_BGRA8888);
-  auto src = Make(100, 60, PF_RGBA8888, 0xFF030201u);
+  auto src = MakeFilled(100, 60, PF_RGBA8888, 0xFF030201u);
   auto padded = PadPixmapToPowerOfTwo(src, *arena);
   EXPECT_EQ(padded->width, 128);
   EXPECT_EQ(padded->height, 64);
@@ -202,16 +185,16 @@ TEST(PixmapUtilities, PadsToPowerOfTwoCentred) {
   EXPECT_EQ(padded->ReadPixel(113, 61), 0xFF010203u);
   EXPECT_EQ(padded->ReadPixel(114, 61), 0u);
   arena->ResetPosition();
-  auto mask = Make(3, 3, PF_A8, 0x80);
+  auto mask = MakeFilled(3, 3, PF_A8, 0x80);
   EXPECT_EQ(PadPixmapToPowerOfTwo(mask, *arena)->ReadPixel(1, 1), 0x80000000u);
 }
 
 TEST(PixmapUtilities, CopiesCheckTheirDestination) {
-  auto src = Make(4, 4, PF_RGBA8888, 0x01020304u);
-  auto dst = Make(4, 4, PF_RGBA8888, 0);
+  auto src = MakeFilled(4, 4, PF_RGBA8888, 0x01020304u);
+  auto dst = MakeFilled(4, 4, PF_RGBA8888, 0);
   CopyPixmapPixels(src, dst);
   EXPECT_EQ(dst->ReadPixel(3, 3), 0x01020304u);
-  ExpectError([&] { CopyPixmapPixels(src, Make(4, 3, PF_RGBA8888, 0)); },
+  ExpectError([&] { CopyPixmapPixels(src, MakeFilled(4, 3, PF_RGBA8888, 0)); },
               "F:CopyPixmapPixels Destination smaller than Source!");
   // Windows in the lower right corner: the copy ends at their last pixel and
   // touches nothing past it.
@@ -239,12 +222,12 @@ TEST(ByteArrays, ConvertAndTestTransparency) {
   EXPECT_THROW(ByteArrayToAlphaPixmap({}), TRuntimeError);
   EXPECT_THROW(ByteArrayToAlphaPixmap({{1, 2}, {3}}), TRuntimeError);
 
-  auto opaque = Make(3, 3, PF_RGBA8888, 0xFF000000u);
+  auto opaque = MakeFilled(3, 3, PF_RGBA8888, 0xFF000000u);
   EXPECT_EQ(PixmapHasTransparency(opaque), 0);
   opaque->WritePixel(2, 2, 0xFE000000u);
   EXPECT_EQ(PixmapHasTransparency(opaque), 1);
-  EXPECT_EQ(PixmapHasTransparency(Make(3, 3, PF_BGRA8888, 0)), 0);
-  EXPECT_EQ(PixmapHasTransparency(Make(5, 2, PF_A8, 255)), 0);
+  EXPECT_EQ(PixmapHasTransparency(MakeFilled(3, 3, PF_BGRA8888, 0)), 0);
+  EXPECT_EQ(PixmapHasTransparency(MakeFilled(5, 2, PF_A8, 255)), 0);
   EXPECT_EQ(PixmapHasTransparency(a8), 1);
   EXPECT_EQ(MakeByteArrays(3, 2, 7), (TByteArray2D{{7, 7, 7}, {7, 7, 7}}));
   EXPECT_EQ(MakeByteArrays(2, 1, -4), (TByteArray2D{{0, 0}}));

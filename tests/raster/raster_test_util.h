@@ -1,15 +1,32 @@
 // Small helpers shared by the raster tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/pixmap.h"
+#include "platform/runtime_error.h"
+
+// x/255 the program's way, spelled out for non-negative x.
+inline int Q(int x) {
+  return (x + x / 256 + 1) / 256;
+}
 
 inline TPixmapRef MakeFilled(int w, int h, int format, uint32_t value) {
   auto p = TPixmap::Create(w, h, format);
   p->ClearPixels(value);
+  return p;
+}
+
+// Every byte (row padding too) from the generator seeded with seed.
+inline TPixmapRef RandomBytes(int w, int h, int format, uint32_t seed) {
+  auto p = TPixmap::Create(w, h, format);
+  std::mt19937 rng(seed);
+  for (int64_t i = 0; i < p->ByteSize(); ++i) p->pixels[i] = static_cast<uint8_t>(rng());
   return p;
 }
 
@@ -30,4 +47,28 @@ inline std::vector<uint8_t> PixelBytes(const TPixmapRef& p) {
   for (int y = 0; y < p->height; y++)
     out.insert(out.end(), p->PixelPtr(0, y), p->PixelPtr(0, y) + p->width * bpp);
   return out;
+}
+
+// The text of the TRuntimeError the call raises; "no error" when it raises none.
+template <typename Call>
+std::string RuntimeErrorText(Call call) {
+  try {
+    call();
+  } catch (const TRuntimeError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// The call raises a TRuntimeError with exactly this text.
+template <typename Call>
+void ExpectError(Call call, const char* text) {
+  EXPECT_EQ(RuntimeErrorText(call), text);
+}
+
+// The call raises a TRuntimeError whose text holds this one.
+template <typename Call>
+void ExpectErrorContaining(Call call, const char* text) {
+  const std::string got = RuntimeErrorText(call);
+  EXPECT_NE(got.find(text), std::string::npos) << got;
 }

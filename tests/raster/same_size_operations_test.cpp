@@ -4,13 +4,9 @@
 
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
-
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
 
 class SameSizeOperations : public ::testing::Test {
  protected:

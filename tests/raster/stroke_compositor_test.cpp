@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "foundation/runtime_error.h"
+#include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
@@ -20,11 +20,6 @@ class StrokeCompositor : public ::testing::Test {
   }
   TPixmapsWrite* w = nullptr;
 };
-
-// x/255 the program's way, spelled out for non-negative x.
-static int Q(int x) {
-  return (x + x / 256 + 1) / 256;
-}
 
 TEST_F(StrokeCompositor, OverlapGeometry) {
   auto bottom = MakeFilled(64, 64, PF_A8, 0);

@@ -1,0 +1,12 @@
+// The painting colours the tools paint with and the colour widgets edit.
+// Each is a shared colour object: the colour marker's swap exchanges the
+// references, and holders of a reference see later edits.
+#pragma once
+
+#include "foundation/color.h"
+
+extern TColorRef PrimaryColor;    // black, opaque
+extern TColorRef SecondaryColor;  // white, opaque
+
+// Makes the painting colours once; later calls keep them.
+void InitPaintingColors();

@@ -1,0 +1,3 @@
+#include "brushes/spline_brush_tool.h"
+
+std::shared_ptr<TSuperBrushTool> SplineBrushTool;

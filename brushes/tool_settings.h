@@ -1,0 +1,106 @@
+// Tool settings: TTool is the base of every tool's settings (a preset). The
+// brush settings TSuperBrushTool, with its two preset kinds TBrushTool and
+// TEraserTool, turn one stroke sample into one dab (size and opacity from
+// pressure, jitter, angle, mirroring, spacing, the dab's pixmap). Also their
+// global preset lists and the initialiser that makes the settings.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "brushes/brush_dab.h"
+#include "foundation/list_item.h"
+#include "platform/pixmap.h"
+
+class TBrushData;
+class TBrushPoint;
+class TPixmapBuffer;
+using TPixmapBufferRef = std::shared_ptr<TPixmapBuffer>;
+
+class TTool : public TListItem {
+ public:
+  int32_t operation = 0;  // 1 paint, 2 erase
+
+  int32_t SaveParameters(TStream* stream) override;
+  virtual int32_t Init();
+  virtual int32_t LoadParameters(TStream* stream);
+};
+
+class TSuperBrushTool : public TTool {
+ public:
+  std::shared_ptr<TBrushData> BrushData;
+  int32_t kind = 0;  // 0 cover, 1 blend
+  int32_t transparencyAdd = 0;
+  int32_t oneTone = 0;
+  int32_t sizeDefault = 10;
+  double opacityDefault = 1.0;
+  double minSizeScale = 0.0;
+  int32_t sizeFromPressure = 0;
+  int32_t opacityFromPressure = 0;
+  int32_t spacing = 1;
+  int32_t antialiasing = 1;
+  double liftBackgroundColor = 0.0;
+  double angle = 0.0;
+  int32_t mirrorX = 0, mirrorY = 0;
+  double sizeJitter = 0.0;
+  double angleJitter = 0.0;
+  double positionJitter = 0.0;
+  int32_t mirrorXjitter = 0, mirrorYjitter = 0;
+  TPixmapRef FixedSizeDabPixmap;
+  double distToNextDab = 0.0;
+  int32_t noSplinesBrush = 0;
+
+  int32_t Rename(const std::string& newName) override;
+  int32_t LoadParameters(TStream* stream) override;
+  virtual void SetBrushData(const std::shared_ptr<TBrushData>& data);
+  // A new dab for the sample; scale is the layer's tileSizeFactor.
+  virtual TBrushDabRef GetBrushDab(const TBrushPoint& point, double scale);
+  virtual TBrushDabRef GetTemplateDabForSize(double size);
+  virtual void SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point);
+  virtual TPixmapRef MakePixmap(const TBrushDab& dab, const TBrushDab& templateDab);
+  virtual void LoadBrushDataDabs();
+  virtual void DeleteBrushDataDabs();
+
+  // The preset file in the tool presets folder.
+  std::string PresetPath() const;
+
+ protected:
+  // Writes the preset lines; eraser files have no kind and lift lines.
+  int32_t WritePreset(TStream* stream, bool eraser);
+  // What Make does for brushes and erasers alike: the preset's name, its
+  // brush shape, and the shape's own size as the default when it has one.
+  void MakePreset(const std::string& presetName, const std::shared_ptr<TBrushData>& data);
+};
+
+class TBrushTool : public TSuperBrushTool {
+ public:
+  TBrushTool() { operation = 1; }
+  int32_t SaveParameters(TStream* stream) override { return WritePreset(stream, false); }
+  TBrushTool* Make(const std::string& presetName, const std::shared_ptr<TBrushData>& data);
+};
+
+class TEraserTool : public TSuperBrushTool {
+ public:
+  TEraserTool() { operation = 2; }
+  int32_t SaveParameters(TStream* stream) override { return WritePreset(stream, true); }
+  TEraserTool* Make(const std::string& presetName, const std::shared_ptr<TBrushData>& data);
+};
+
+using TSuperBrushToolRef = std::shared_ptr<TSuperBrushTool>;
+
+extern std::list<TSuperBrushToolRef> BrushPresets;
+extern std::list<TSuperBrushToolRef> EraserPresets;
+extern TSuperBrushToolRef CurrentBrushTool;
+extern TSuperBrushToolRef CurrentEraserTool;
+
+// Brush previews and the canvas pointer outline (in the alpha arenas).
+TPixmapRef MakeBrushPreviewPixmap(TSuperBrushTool& tool, int32_t size,
+                                  const TPixmapBufferRef& buffer);
+TPixmapRef MakeBrushPointerPixmap(TSuperBrushTool& tool, double zoom);
+TPixmapBufferRef NextBrushAlphaBuffer();
+
+// Run-once, by InitBrushesModule: the preset lists, the settings of the other
+// tools and the dynamic swatches.
+void InitToolsAndPresets();

@@ -1,0 +1,57 @@
+#include "raster/application_buffers.h"
+
+#include <cstring>
+
+#include "raster/pixmap_pools.h"
+#include "raster/start_up_limits.h"
+
+TPixmapRef EmptyDabPixmap;
+TPixmapRef PanelHalfTilePixmap;
+TPixmapRef EmptyAlphaTile;
+TPixmapRef FullAlphaTile;
+TPixmapRef EmptyAlphaTileHires;
+TPixmapRef FullAlphaTileHires;
+TPixmapRef HalfTileScratchRGBA, QuarterTileScratchRGBA, HalfTileScratchA8, QuarterTileScratchA8;
+
+namespace {
+TPixmapRef Filled(int32_t w, int32_t h, int32_t format, uint32_t value) {
+  TPixmapRef p = TPixmap::Create(w, h, format);
+  if (p->pixels) p->ClearPixels(value);
+  return p;
+}
+}  // namespace
+
+void MakeApplicationBuffers() {
+  if (!TileBuffer)
+    TileBuffer = TTilePixmapBuffer::Make(1, 4, 64, pixmapTileSize * pixmapTileSize * 4);
+  // The panel arenas hold the largest panel with a margin of hi-res tiles.
+  int32_t panelSide =
+      (PanelMaxSize + 6 * pixmapTileSizeHires) / pixmapTileSizeHires * pixmapTileSizeHires;
+  int32_t brushSide = static_cast<int32_t>(BrushMaxSize * 1.5);
+  if (!PanelBuffer)
+    PanelBuffer = TPixmapBuffer::Make("PANEL BUFFER", panelSide, panelSide, PF_RGBA8888);
+  if (!TransformBuffer)
+    TransformBuffer = TPixmapBuffer::Make("TRANSFORM BUFFER", panelSide, panelSide, PF_RGBA8888);
+  if (!BrushAlphaBufferA)
+    BrushAlphaBufferA = TPixmapBuffer::Make("BRUSH ALPHA BUFFER-A", brushSide, brushSide, PF_A8);
+  if (!BrushAlphaBufferB)
+    BrushAlphaBufferB = TPixmapBuffer::Make("BRUSH ALPHA BUFFER-B", brushSide, brushSide, PF_A8);
+  if (!CurrentBrushAlphaBuffer) CurrentBrushAlphaBuffer = BrushAlphaBufferB;
+  if (!EmptyDabPixmap) EmptyDabPixmap = Filled(2, 2, PF_A8, 0);
+  if (!PanelHalfTilePixmap)
+    PanelHalfTilePixmap = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_BGRA8888, 0);
+  if (!EmptyAlphaTile) EmptyAlphaTile = Filled(pixmapTileSize, pixmapTileSize, PF_A8, 0);
+  if (!FullAlphaTile) FullAlphaTile = Filled(pixmapTileSize, pixmapTileSize, PF_A8, 255);
+  if (!EmptyAlphaTileHires)
+    EmptyAlphaTileHires = Filled(pixmapTileSizeHires, pixmapTileSizeHires, PF_A8, 0);
+  if (!FullAlphaTileHires)
+    FullAlphaTileHires = Filled(pixmapTileSizeHires, pixmapTileSizeHires, PF_A8, 255);
+  if (!HalfTileScratchRGBA)
+    HalfTileScratchRGBA = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_RGBA8888, 0);
+  if (!QuarterTileScratchRGBA)
+    QuarterTileScratchRGBA = Filled(pixmapTileSize / 4, pixmapTileSize / 4, PF_RGBA8888, 0);
+  if (!HalfTileScratchA8)
+    HalfTileScratchA8 = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_A8, 0);
+  if (!QuarterTileScratchA8)
+    QuarterTileScratchA8 = Filled(pixmapTileSize / 4, pixmapTileSize / 4, PF_A8, 0);
+}

@@ -1,0 +1,12 @@
+// Limits fixed at start-up ("settings.txt" may change some of them later).
+// The shell sets them before it makes the arenas; the raster arenas, the
+// brushes and the board read them, so they live below all three.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t PanelMaxSize;              // largest panel side in pixels
+extern int32_t BrushMaxSize;              // largest brush size in board pixels
+extern int32_t BrushSpacingMinFactor;     // minimum spacing: size x factor / BrushMaxSize
+extern int32_t UseBrushSpacingMinFactor;  // "use brush spacing min factor"
+extern int32_t DabSizeThreshold;          // largest dab placed with sub-pixel accuracy

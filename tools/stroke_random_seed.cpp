@@ -1,3 +1,0 @@
-#include "tools/stroke_random_seed.h"
-
-int32_t StrokeRandomSeed = 0;

@@ -1,3 +1,0 @@
-#include "vector/spline_brush_tool.h"
-
-std::shared_ptr<TSuperBrushTool> SplineBrushTool;
