@@ -14,28 +14,12 @@
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
+#include "platform_pixel_checksum.h"
 #include "widgets/base/event_routing.h"
 #include "widgets/base/gui_base_module.h"
 #include "widgets/base/interface_images.h"
 #include "widgets/color/color_gradients.h"
 #include "widgets/color/main_color_picker.h"
-
-static uint64_t Fnv(const TPixmap& p, uint64_t h = 1469598103934665603ull) {
-  for (int32_t y = 0; y < p.height; y++) {
-    const uint8_t* row = p.PixelPtr(0, y);
-    for (int32_t i = 0; i < p.width * 4; i++) h = (h ^ row[i]) * 1099511628211ull;
-  }
-  return h;
-}
-
-static void CheckChecksum(benchmark::State& state, uint64_t sum, uint64_t expected) {
-  if (sum != expected) {
-    char text[80];
-    std::snprintf(text, sizeof text, "checksum %016llx, expected %016llx",
-                  static_cast<unsigned long long>(sum), static_cast<unsigned long long>(expected));
-    state.SkipWithError(text);
-  }
-}
 
 // One fill of the colour box per iteration: saturation x brightness, hue x
 // saturation, hue x brightness in turn, the fixed component stepping.
@@ -58,15 +42,13 @@ static void BM_SquareGradient(benchmark::State& state) {
     benchmark::DoNotOptimize(box->pixels);
     step++;
   }
-  state.counters["Mpix/s"] =
-      benchmark::Counter(double(state.iterations()) * 146 * 146 / 1e6, benchmark::Counter::kIsRate);
-  uint64_t sum = 1469598103934665603ull;
+  SetRate(state, 146 * 146);
   UpdateSBpixmap(box, 200.0f);
-  sum = Fnv(*box, sum);
+  uint64_t sum = PixmapChecksum(*box);
   UpdateHSpixmap(box, 0.6f);
-  sum = Fnv(*box, sum);
+  sum = PixmapChecksum(*box, sum);
   UpdateHBpixmap(box, 0.4f);
-  sum = Fnv(*box, sum);
+  sum = PixmapChecksum(*box, sum);
   CheckChecksum(state, sum, 0x25ead3e0b7ec0ca7ull);
 }
 BENCHMARK(BM_SquareGradient);
