@@ -29,38 +29,8 @@ void HSBtoRGB(float hue, float saturation, float brightness, int32_t& r, int32_t
   }
   const float h = hue / 60;
   const float i = std::floor(h);
-  const float f = h - i;
-  const float p = brightness * (1 - saturation);
-  const float q = brightness * (1 - saturation * f);
-  const float t = brightness * (1 - saturation * (1 - f));
   if (!(i >= 0 && i <= 6)) return;  // also keeps the cast below defined for NaN
-  float R, G, B;
-  switch (static_cast<int32_t>(i)) {
-    case 0:
-    case 6:
-      R = brightness, G = t, B = p;
-      break;
-    case 1:
-      R = q, G = brightness, B = p;
-      break;
-    case 2:
-      R = p, G = brightness, B = t;
-      break;
-    case 3:
-      R = p, G = q, B = brightness;
-      break;
-    case 4:
-      R = t, G = p, B = brightness;
-      break;
-    case 5:
-      R = brightness, G = p, B = q;
-      break;
-    default:
-      return;
-  }
-  r = static_cast<int32_t>(R * 255);
-  g = static_cast<int32_t>(G * 255);
-  b = static_cast<int32_t>(B * 255);
+  HSBSectorToRGB(static_cast<int32_t>(i), h - i, saturation, brightness, r, g, b);
 }
 
 void RGBtoHSL(int32_t r, int32_t g, int32_t b, int32_t& hue, int32_t& saturation,

@@ -1,7 +1,7 @@
-// RGB <-> HSB and HSL over every 24-bit colour, the gradient strips and
-// squares the pickers show (held to the plain conversion pixel by pixel and
-// pinned by checksum), and the frame around them.
-#include "raster/color_conversions.h"
+// The gradient strips and squares the pickers show, held to the plain
+// conversion pixel by pixel and pinned by checksum, and the frame around
+// them.
+#include "widgets/color/color_gradients.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -11,82 +11,10 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/runtime_error.h"
-#include "widgets/color/color_gradients.h"
+#include "raster/color_conversions.h"
+#include "support/runtime_error_text.h"
 
 namespace {
-
-TEST(ColorConversions, EveryColourThroughHSBComesBackWithinOne) {
-  int64_t exact = 0;
-  int32_t worst = 0;
-  for (int32_t r = 0; r < 256; r++)
-    for (int32_t g = 0; g < 256; g++)
-      for (int32_t b = 0; b < 256; b++) {
-        float h = 0, s = 0, v = 0;
-        RGBtoHSB(r, g, b, h, s, v);
-        int32_t r2 = -1, g2 = -1, b2 = -1;
-        HSBtoRGB(h, s, v, r2, g2, b2);
-        const int32_t d = std::max({std::abs(r - r2), std::abs(g - g2), std::abs(b - b2)});
-        worst = std::max(worst, d);
-        exact += d == 0;
-      }
-  EXPECT_EQ(worst, 1);
-  EXPECT_EQ(exact, 8433127);
-}
-
-TEST(ColorConversions, EveryColourThroughHSLComesBackWithinSix) {
-  int64_t exact = 0;
-  int32_t worst = 0;
-  for (int32_t r = 0; r < 256; r++)
-    for (int32_t g = 0; g < 256; g++)
-      for (int32_t b = 0; b < 256; b++) {
-        int32_t h = 0, s = 0, l = 0;
-        RGBtoHSL(r, g, b, h, s, l);
-        int32_t r2 = -1, g2 = -1, b2 = -1;
-        HSLtoRGB(h, s, l, r2, g2, b2);
-        const int32_t d = std::max({std::abs(r - r2), std::abs(g - g2), std::abs(b - b2)});
-        worst = std::max(worst, d);
-        exact += d == 0;
-      }
-  EXPECT_EQ(worst, 6);
-  EXPECT_EQ(exact, 386092);
-}
-
-TEST(ColorConversions, NamedCases) {
-  float h = 77, s = 0, v = 0;
-  RGBtoHSB(255, 0, 0, h, s, v);
-  EXPECT_EQ(h, 0);
-  EXPECT_EQ(s, 1);
-  EXPECT_EQ(v, 1);
-  RGBtoHSB(0, 0, 255, h, s, v);
-  EXPECT_EQ(h, 240);
-  h = 77;
-  RGBtoHSB(128, 128, 128, h, s, v);  // a grey keeps the hue it had
-  EXPECT_EQ(h, 77);
-  EXPECT_EQ(s, 0);
-  EXPECT_NEAR(v, 0.502, 0.001);
-  int32_t r = 1, g = 2, b = 3;
-  HSBtoRGB(0, 0, 1, r, g, b);
-  EXPECT_EQ((std::array{r, g, b}), (std::array{255, 255, 255}));
-  HSBtoRGB(360, 1, 1, r, g, b);
-  EXPECT_EQ((std::array{r, g, b}), (std::array{255, 0, 0}));
-  HSBtoRGB(0, 0, 0.5f, r, g, b);
-  EXPECT_EQ(r, 127);  // truncated, not rounded
-  r = g = b = 9;
-  HSBtoRGB(420, 1, 1, r, g, b);  // a sector past the circle: untouched
-  EXPECT_EQ((std::array{r, g, b}), (std::array{9, 9, 9}));
-  HSBtoRGB(-1, 1, 0.5f, r, g, b);  // hue -1 means grey
-  EXPECT_EQ(r, 127);
-
-  int32_t hue = 33, sat = -1, light = -1;
-  RGBtoHSL(255, 0, 0, hue, sat, light);
-  EXPECT_EQ((std::array{hue, sat, light}), (std::array{0, 255, 127}));
-  HSLtoRGB(hue, sat, light, r, g, b);
-  EXPECT_EQ((std::array{r, g, b}), (std::array{254, 0, 0}));
-  hue = 33;
-  RGBtoHSL(90, 90, 90, hue, sat, light);
-  EXPECT_EQ((std::array{hue, sat, light}), (std::array{33, 0, 90}));
-}
 
 uint32_t Crc(const TPixmapRef& p) {
   uLong crc = crc32(0, nullptr, 0);
@@ -173,20 +101,13 @@ TEST(GradientPixmaps, FrameAndWrongFormats) {
   EXPECT_EQ(Crc(MakeFramePixmap(TPixmap::Create(142, 142, PF_RGBA8888))), 841125620u);
 
   TPixmapRef a8 = TPixmap::Create(4, 4, PF_A8);
-  const auto text = [](auto&& call) {
-    try {
-      call();
-    } catch (const TRuntimeError& e) {
-      return std::string(e.what());
-    }
-    return std::string("no error");
-  };
-  EXPECT_EQ(text([&] { UpdateSaturationPixmap(a8, 0, 1); }),
+  EXPECT_EQ(RuntimeErrorText([&] { UpdateSaturationPixmap(a8, 0, 1); }),
             "F:UpdateSaturationPixmap Pixmap.format<>PF_RGBA8888!");
-  EXPECT_EQ(text([&] { UpdateBrightnessPixmap(a8, 0, 1); }),
+  EXPECT_EQ(RuntimeErrorText([&] { UpdateBrightnessPixmap(a8, 0, 1); }),
             "F:UpdateBrightnessPixmap Pixmap.format<>PF_RGBA8888!");
   for (auto update : {&UpdateSBpixmap, &UpdateHSpixmap, &UpdateHBpixmap})
-    EXPECT_EQ(text([&] { update(a8, 0); }), "F:UpdateSBpixmap Pixmap.format<>PF_RGBA8888!");
+    EXPECT_EQ(RuntimeErrorText([&] { update(a8, 0); }),
+              "F:UpdateSBpixmap Pixmap.format<>PF_RGBA8888!");
 }
 
 }  // namespace

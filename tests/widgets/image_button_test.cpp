@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/runtime_error.h"
+#include "support/runtime_error_text.h"
 #include "widgets/base/interface_images.h"
 #include "widgets_test_setup.h"
 
@@ -143,19 +143,12 @@ TEST(IconPixmaps, PasteAndFadeFollowTheirRules) {
 
 TEST(IconPixmaps, WrongFormatsRaiseTheirTexts) {
   TPixmapRef rgba = Solid(2, 2, 0), a8 = TPixmap::Create(2, 2, PF_A8);
-  const auto text = [](auto&& call) {
-    try {
-      call();
-    } catch (const TRuntimeError& e) {
-      return std::string(e.what());
-    }
-    return std::string("no error");
-  };
-  EXPECT_EQ(text([&] { PasteIconPixmap(a8, rgba); }),
+  EXPECT_EQ(RuntimeErrorText([&] { PasteIconPixmap(a8, rgba); }),
             "PasteIconPixmap BottomPixmap.format<>PF_RGBA8888!");
-  EXPECT_EQ(text([&] { PasteIconPixmap(rgba, a8); }),
+  EXPECT_EQ(RuntimeErrorText([&] { PasteIconPixmap(rgba, a8); }),
             "PasteIconPixmap TopPixmap.format<>PF_RGBA8888!");
-  EXPECT_EQ(text([&] { MakeDisabledIcon(a8); }), "MakeDisabledIcon Pixmap.format<>PF_RGBA8888!");
+  EXPECT_EQ(RuntimeErrorText([&] { MakeDisabledIcon(a8); }),
+            "MakeDisabledIcon Pixmap.format<>PF_RGBA8888!");
 }
 
 TEST(IconPixmaps, SetsCutTheirCellsAndCopiesKeepTheirSharing) {

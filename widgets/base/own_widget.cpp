@@ -38,6 +38,22 @@ bool TOwnWidget::From(const TEventRef& event, const TGadgetRef& control) {
   return control && event->source == control;
 }
 
+bool TOwnWidget::DragSetsValue(const TEventRef& event, int32_t& mousePressed) {
+  switch (event->id) {
+    case EVENT_MOUSE_DOWN:
+      mousePressed = 1;
+      return true;
+    case EVENT_MOUSE_UP:
+      mousePressed = 0;
+      return false;
+    case EVENT_MOUSE_MOVE:
+      if (event->data == 0) mousePressed = 0;
+      return mousePressed == 1;
+    default:
+      return false;
+  }
+}
+
 TEventRef TOwnWidget::EventHook(const TEventRef& event, TObject* context) {
   auto* widget = dynamic_cast<TOwnWidget*>(context);
   if (!widget || !event) return event;

@@ -31,6 +31,10 @@ class TOwnWidget : public TProxyGadget {
   // Whether the event comes from this widget (its inner panel) or `control`.
   bool FromSelf(const TEventRef& event) const;
   static bool From(const TEventRef& event, const TGadgetRef& control);
+  // A drag over an area, from the area's mouse events: a press starts it, a
+  // release or a move with no button held (the release went elsewhere) ends
+  // it. True for the press and the moves while it lasts: those set a value.
+  static bool DragSetsValue(const TEventRef& event, int32_t& mousePressed);
 
  private:
   static TEventRef EventHook(const TEventRef& event, TObject* context);

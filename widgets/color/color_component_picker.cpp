@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/color/color_gradients.h"
+#include "widgets/color/framed_color_box.h"
 
 namespace {
 
@@ -37,17 +38,13 @@ std::shared_ptr<TColorComponentPicker> TColorComponentPicker::Make(
   p->MarkerButton->Disable();
   p->xActiveStart = mw / 2;
   p->xActiveEnd = areaWidth - mw / 2;
-  p->ColorBoxFrame = CreatePanel(p->xActiveStart - 2, 0, p->xActiveEnd - p->xActiveStart + 4,
-                                 h - mh, p->ActiveArea.get());
-  p->ColorBoxFrame->Disable();
-  p->ColorBox = CreatePanel(2, 2, p->ColorBoxFrame->Width() - 4, p->ColorBoxFrame->Height() - 4,
-                            p->ColorBoxFrame.get());
+  MakeFramedColorBox(p->ActiveArea.get(), p->xActiveStart - 2, 0,
+                     p->xActiveEnd - p->xActiveStart + 4, h - mh, p->ColorBoxFrame, p->ColorBox);
   const int32_t bw = p->ColorBox->Width(), bh = p->ColorBox->Height();
   p->Pixmap = kind == HUE          ? MakeHuePixmap(bw, bh)
               : kind == SATURATION ? MakeSaturationPixmap(bw, bh)
                                    : MakeBrightnessPixmap(bw, bh);
-  p->ColorBoxFrame->SetPixmap(MakeFramePixmap(p->Pixmap));
-  p->ColorBox->SetPixmap(p->Pixmap);
+  ShowFramedGradient(p->ColorBoxFrame, p->ColorBox, p->Pixmap);
   p->extra = owner;
   p->RegisterHook();
   p->SetMarkerPosition();
@@ -90,22 +87,7 @@ void TColorComponentPicker::PickAt(int32_t x) {
 
 TEventRef TColorComponentPicker::OnEvent(const TEventRef& event) {
   if (From(event, ActiveArea)) {
-    switch (event->id) {
-      case EVENT_MOUSE_DOWN:
-        mousePressed = 1;
-        PickAt(event->x);
-        break;
-      case EVENT_MOUSE_UP:
-        mousePressed = 0;
-        break;
-      case EVENT_MOUSE_MOVE:
-        // A drag ends when no button is held any more (a release elsewhere).
-        if (mousePressed && event->data == 0) mousePressed = 0;
-        if (mousePressed) PickAt(event->x);
-        break;
-      default:
-        break;
-    }
+    if (DragSetsValue(event, mousePressed)) PickAt(event->x);
     return event;
   }
   if (Spinner && From(event, Spinner) && event->id == EVENT_GADGET_ACTION) {

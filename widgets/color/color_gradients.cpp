@@ -11,58 +11,32 @@
 namespace {
 
 // A hue cut as HSBtoRGB cuts it: the sector and the fraction within it, so a
-// gradient computes the split once per column (or once) instead of per pixel.
+// gradient cuts it once per column (or once) instead of per pixel.
 struct THueSplit {
-  float i = 0, f = 0;
+  int32_t sector = 0;
+  float fraction = 0;
   bool inRange = true;
 };
 
 THueSplit SplitHue(float hue) {
   THueSplit s;
   const float h = hue / 60;
-  s.i = std::floor(h);
-  s.f = h - s.i;
-  s.inRange = s.i >= 0 && s.i <= 6;
+  const float i = std::floor(h);
+  s.inRange = i >= 0 && i <= 6;
+  s.sector = s.inRange ? static_cast<int32_t>(i) : 0;
+  s.fraction = h - i;
   return s;
 }
 
-// HSBtoRGB with the hue already split: the same operations in the same
-// order, so the bytes equal HSBtoRGB's. Channels a hue outside 0..360
-// leaves untouched stay 0.
+// HSBtoRGB with the hue already split, so the bytes equal HSBtoRGB's. The
+// channels of a hue outside 0..360, which HSBtoRGB leaves untouched, stay 0.
 inline void WritePixel(uint8_t* out, float hue, const THueSplit& split, float saturation,
                        float brightness) {
   int32_t r = 0, g = 0, b = 0;
-  if (saturation == 0 || hue == -1) {
+  if (saturation == 0 || hue == -1)
     r = g = b = static_cast<int32_t>(brightness * 255);
-  } else if (split.inRange) {
-    const float p = brightness * (1 - saturation);
-    const float q = brightness * (1 - saturation * split.f);
-    const float t = brightness * (1 - saturation * (1 - split.f));
-    float R, G, B;
-    switch (static_cast<int32_t>(split.i)) {
-      case 1:
-        R = q, G = brightness, B = p;
-        break;
-      case 2:
-        R = p, G = brightness, B = t;
-        break;
-      case 3:
-        R = p, G = q, B = brightness;
-        break;
-      case 4:
-        R = t, G = p, B = brightness;
-        break;
-      case 5:
-        R = brightness, G = p, B = q;
-        break;
-      default:  // 0 and 6
-        R = brightness, G = t, B = p;
-        break;
-    }
-    r = static_cast<int32_t>(R * 255);
-    g = static_cast<int32_t>(G * 255);
-    b = static_cast<int32_t>(B * 255);
-  }
+  else if (split.inRange)
+    HSBSectorToRGB(split.sector, split.fraction, saturation, brightness, r, g, b);
   out[0] = static_cast<uint8_t>(r);
   out[1] = static_cast<uint8_t>(g);
   out[2] = static_cast<uint8_t>(b);

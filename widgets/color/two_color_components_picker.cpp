@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/color/color_gradients.h"
+#include "widgets/color/framed_color_box.h"
 
 std::shared_ptr<TTwoColorComponentsPicker> TTwoColorComponentsPicker::Make(
     int32_t x, int32_t y, int32_t w, int32_t h, TGadget* group, int32_t kind,
@@ -22,12 +23,9 @@ std::shared_ptr<TTwoColorComponentsPicker> TTwoColorComponentsPicker::Make(
   p->yActiveStart = mh / 2;
   p->xActiveEnd = w - mw / 2;
   p->yActiveEnd = h - mh / 2;
-  p->ColorBoxFrame =
-      CreatePanel(p->xActiveStart - 2, p->yActiveStart - 2, p->xActiveEnd - p->xActiveStart + 4,
-                  p->yActiveEnd - p->yActiveStart + 4, p->ActiveArea.get());
-  p->ColorBoxFrame->Disable();
-  p->ColorBox = CreatePanel(2, 2, p->ColorBoxFrame->Width() - 4, p->ColorBoxFrame->Height() - 4,
-                            p->ColorBoxFrame.get());
+  MakeFramedColorBox(p->ActiveArea.get(), p->xActiveStart - 2, p->yActiveStart - 2,
+                     p->xActiveEnd - p->xActiveStart + 4, p->yActiveEnd - p->yActiveStart + 4,
+                     p->ColorBoxFrame, p->ColorBox);
   // Over the frame in the active area rather than inside the colour box:
   // there a marker on an edge or a corner (the pure colours) would be cut
   // to a half or a quarter. Disabled, so the area still gets the mouse.
@@ -42,8 +40,7 @@ std::shared_ptr<TTwoColorComponentsPicker> TTwoColorComponentsPicker::Make(
     UpdateHSpixmap(p->Pixmap, 1);
   else
     UpdateHBpixmap(p->Pixmap, 1);
-  p->ColorBoxFrame->SetPixmap(MakeFramePixmap(p->Pixmap));
-  p->ColorBox->SetPixmap(p->Pixmap);
+  ShowFramedGradient(p->ColorBoxFrame, p->ColorBox, p->Pixmap);
   p->extra = owner;
   p->RegisterHook();
   p->SetMarkerPosition();
@@ -91,22 +88,7 @@ void TTwoColorComponentsPicker::PickAt(int32_t x, int32_t y) {
 }
 
 TEventRef TTwoColorComponentsPicker::OnEvent(const TEventRef& event) {
-  if (!From(event, ActiveArea)) return event;
-  switch (event->id) {
-    case EVENT_MOUSE_DOWN:
-      mousePressed = 1;
-      PickAt(event->x, event->y);
-      break;
-    case EVENT_MOUSE_UP:
-      mousePressed = 0;
-      break;
-    case EVENT_MOUSE_MOVE:
-      if (mousePressed && event->data == 0) mousePressed = 0;
-      if (mousePressed) PickAt(event->x, event->y);
-      break;
-    default:
-      break;
-  }
+  if (From(event, ActiveArea) && DragSetsValue(event, mousePressed)) PickAt(event->x, event->y);
   return event;
 }
 
