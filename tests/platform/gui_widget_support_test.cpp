@@ -55,6 +55,9 @@ TEST_F(GuiWidgetSupport, PanelGivesBackItsPixmapAndGrabShowsIt) {
 
 TEST_F(GuiWidgetSupport, MovesCarryTheButtonsHeld) {
   auto active = CreatePanel(0, 0, 100, 100, window.get(), PANEL_ACTIVE);
+  // The simulated mouse keeps what earlier tests left held: let all go.
+  for (int32_t button : {1, 2, 3}) SimulateMouseRelease(active.get(), button, 0, 0);
+  FlushEvents();
   SimulateMouseMove(active.get(), 1, 1);
   SimulateMousePress(active.get(), 1, 2, 2);
   SimulateMouseMove(active.get(), 3, 3);

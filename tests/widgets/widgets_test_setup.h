@@ -50,6 +50,12 @@ class WidgetTest : public GuiTest {
     FlushEvents();
   }
 
+  void TearDown() override {
+    // The recorded reports carry the owner as their extra.
+    owner->events.clear();
+    GuiTest::TearDown();
+  }
+
   // Delivers what the toolkit holds, then routes every queued event.
   void Pump() {
     ProcessToolkitEvents();
