@@ -12,7 +12,7 @@ constexpr int32_t ShapeLimit = 32767;
 }  // namespace
 
 std::string WindowShapesPath() {
-  return (GameCustom ? GameCustom->subPath : std::string()) + "windows_shapes.txt";
+  return GameCustom ? GameCustom->subPath + "windows_shapes.txt" : std::string();
 }
 
 std::shared_ptr<TWindowShape> TWindowShape::Make(const std::string& nameID, int32_t x, int32_t y,
@@ -35,6 +35,7 @@ bool TWindowShape::Save(TStream& stream) const {
 }
 
 void TWindowShape::Load() {
+  if (!GameCustom) return;  // no user folder yet: the defaults
   TStreamRef stream = OpenReadStream(WindowShapesPath());
   if (!stream) return;
   Load(*stream);

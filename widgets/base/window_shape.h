@@ -28,5 +28,5 @@ class TWindowShape {
   void Load(TStream& stream);
 };
 
-// "windows_shapes.txt" in the user data folder.
+// "windows_shapes.txt" in the user data folder; "" before there is one.
 std::string WindowShapesPath();
