@@ -1,7 +1,8 @@
 # Thin wrapper over scripts/: `make run` builds and starts the program,
 # `make test` builds and runs every test, `make fuzz` runs every fuzz target
-# for FUZZ_SECONDS each (default 60).
-.PHONY: run test build bench fuzz deps clean
+# for FUZZ_SECONDS each (default 60), `make gallery` writes the widget
+# screenshots to build/gallery/.
+.PHONY: run test build bench fuzz gallery deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +22,9 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+gallery: deps
+	@scripts/gallery.sh
 
 clean:
 	rm -rf build build-fuzz

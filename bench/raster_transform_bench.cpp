@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform_pixel_checksum.h"
 #include "raster/alpha_transforms.h"
 #include "raster/halving.h"
 #include "raster/pixmap_transforms.h"
@@ -28,30 +29,8 @@ TPixmapRef RandomPixmap(int32_t w, int32_t h, int32_t format, uint32_t seed) {
   return p;
 }
 
-uint64_t Checksum(const TPixmap& p) {
-  uint64_t h = 1469598103934665603ull;
-  const int64_t rowBytes = int64_t(p.width) * BytesPerPixel(p.format);
-  for (int32_t y = 0; y < p.height; ++y) {
-    const uint8_t* row = p.PixelPtr(0, y);
-    for (int64_t i = 0; i < rowBytes; ++i) h = (h ^ row[i]) * 1099511628211ull;
-  }
-  return h;
-}
-
 void Verify(benchmark::State& state, const TPixmap& drawn, uint64_t expected) {
-  const uint64_t sum = Checksum(drawn);
-  if (sum != expected) {
-    char text[96];
-    std::snprintf(text, sizeof text, "checksum %016llx, expected %016llx",
-                  static_cast<unsigned long long>(sum), static_cast<unsigned long long>(expected));
-    state.SkipWithError(text);
-  }
-}
-
-void SetRate(benchmark::State& state, int64_t pixelsPerIteration) {
-  state.counters["Mpix/s"] =
-      benchmark::Counter(static_cast<double>(pixelsPerIteration) * state.iterations() / 1e6,
-                         benchmark::Counter::kIsRate);
+  CheckChecksum(state, PixmapChecksum(drawn), expected);
 }
 
 void BM_BilinearScale(benchmark::State& state) {
@@ -95,15 +74,12 @@ void BM_HalveTile(benchmark::State& state) {
       benchmark::DoNotOptimize((alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
   }
   for (auto& t : tiles)
-    combined = combined * 31 + Checksum(*(alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
+    combined =
+        combined * 31 + PixmapChecksum(*(alpha ? HalveApixmapFunc : HalveRGBAPixmapFunc)(t, dst));
   SetRate(state, int64_t(kTiles) * 64 * 64);
   state.SetLabel(alpha ? "A8" : "RGBA");
   const uint64_t expected = alpha ? 0xb25b45f5bd5600f8ull : 0x5afdb922ac149788ull;
-  if (combined != expected) {
-    char text[64];
-    std::snprintf(text, sizeof text, "checksum %016llx", static_cast<unsigned long long>(combined));
-    state.SkipWithError(text);
-  }
+  CheckChecksum(state, combined, expected);
 }
 BENCHMARK(BM_HalveTile)->Arg(0)->Arg(1);
 

@@ -5,8 +5,10 @@
 
 #include "foundation/color.h"
 
-extern TColorRef PrimaryColor;    // black, opaque
-extern TColorRef SecondaryColor;  // white, opaque
+extern TColorRef PrimaryColor;      // black, opaque
+extern TColorRef SecondaryColor;    // white, opaque
+extern TColorRef SplinesFillColor;  // 255, 255, 200, opaque: fill of new splines
+extern TColorRef TextColor;         // black, opaque: newly typed text
 
 // Makes the painting colours once; later calls keep them.
 void InitPaintingColors();

@@ -1,6 +1,9 @@
 #include "foundation/gui_font.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "foundation/text_format.h"
 
 TImageFontRef GuiFont;
 int32_t GuiFontHeight = 11;
@@ -39,4 +42,33 @@ TPixmapRef RenderTextToPixmap(int32_t width, int32_t height, const std::string& 
 
 int32_t ImageFontTextWidth(const std::string& text, const TImageFontRef& font) {
   return font ? font->TextWidth(text) : 0;
+}
+
+int32_t ImageFontHeight(const TImageFontRef& font) {
+  if (!font) return 0;
+  int32_t height = 0;
+  for (int32_t i = 0; i < font->CountGlyphs(); i++) {
+    const TImageGlyph* glyph = font->Glyph(i);
+    if (glyph && glyph->Pixmap) height = std::max(height, glyph->y + glyph->height);
+  }
+  return height;
+}
+
+std::string FitTextToWidth(const std::string& text, int32_t width, const TImageFontRef& font) {
+  if (!font) return text;
+  const std::vector<uint32_t> characters = Utf8ToCodePoints(text);
+  int32_t sum = 0;
+  for (size_t i = 0; i < characters.size(); i++) {
+    int index = font->CharToGlyph(characters[i]);
+    const TImageGlyph* glyph = index < 0 ? nullptr : font->Glyph(index);
+    if (!glyph) continue;
+    sum = static_cast<int32_t>(sum + glyph->advance);
+    if (sum > width) {
+      // Room for the ".." the caller appends: the character before goes too.
+      std::string cut;
+      for (size_t j = 0; j + 1 < i; j++) AppendUtf8(cut, characters[j]);
+      return cut;
+    }
+  }
+  return text;
 }

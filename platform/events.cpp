@@ -5,13 +5,7 @@
 #include <map>
 #include <vector>
 
-TEventRef CurrentEvent;
-int ModalDepth = 0;
-
 namespace {
-
-std::deque<TEventRef> EventQueue;
-bool LoopEnded = false;
 
 struct THookEntry {
   TEmitEventHook hook;
@@ -19,9 +13,17 @@ struct THookEntry {
   int priority;
   bool removed;
 };
+using THookList = std::vector<std::shared_ptr<THookEntry>>;
 // Shared entries so a hook removed while the chain runs is skipped, not read
-// after it went away.
-std::vector<std::shared_ptr<THookEntry>> Hooks;
+// after it went away. Never destroyed: at exit a queued event or a global may
+// hold the last reference to a widget whose destructor removes its hook.
+THookList& Hooks() {
+  static THookList* hooks = new THookList;
+  return *hooks;
+}
+
+std::deque<TEventRef> EventQueue;
+bool LoopEnded = false;
 
 std::map<int32_t, std::string> UserEventDescriptions;
 int32_t NextUserEventId = EVENT_USER_FIRST;
@@ -49,6 +51,9 @@ TEventRef TakeQueued() {
 }
 
 }  // namespace
+
+TEventRef CurrentEvent;
+int ModalDepth = 0;
 
 TEventRef TEvent::Make(int32_t id, TObjectRef source, int32_t data, int32_t mods, int32_t x,
                        int32_t y, TObjectRef extra, std::string text) {
@@ -93,7 +98,7 @@ void PostEvent(const TEventRef& event) {
 
 void EmitEvent(const TEventRef& event) {
   if (!event) return;
-  std::vector<std::shared_ptr<THookEntry>> chain = Hooks;
+  THookList chain = Hooks();
   TEventRef current = event;
   for (const auto& entry : chain) {
     if (entry->removed) continue;
@@ -128,16 +133,18 @@ void RestartEventLoop() {
 
 void AddEmitEventHook(TEmitEventHook hook, TObject* context, int priority) {
   auto entry = std::make_shared<THookEntry>(THookEntry{hook, context, priority, false});
-  auto at = std::find_if(Hooks.begin(), Hooks.end(),
+  THookList& hooks = Hooks();
+  auto at = std::find_if(hooks.begin(), hooks.end(),
                          [&](const auto& e) { return e->priority < priority; });
-  Hooks.insert(at, entry);
+  hooks.insert(at, entry);
 }
 
 void RemoveEmitEventHook(TEmitEventHook hook, TObject* context) {
-  for (auto it = Hooks.begin(); it != Hooks.end();) {
+  THookList& hooks = Hooks();
+  for (auto it = hooks.begin(); it != hooks.end();) {
     if ((*it)->hook == hook && (*it)->context == context) {
       (*it)->removed = true;
-      it = Hooks.erase(it);
+      it = hooks.erase(it);
     } else {
       ++it;
     }

@@ -28,7 +28,7 @@ enum : int32_t {
   EVENT_KEY_CHAR = 0x203,    // data = UTF-16 code unit
   EVENT_MOUSE_DOWN = 0x401,  // data = 1 left, 2 right, 3 middle
   EVENT_MOUSE_UP = 0x402,
-  EVENT_MOUSE_MOVE = 0x403,
+  EVENT_MOUSE_MOVE = 0x403,   // data = buttons held: 1 left, 2 right, 4 middle
   EVENT_MOUSE_WHEEL = 0x404,  // data +1 away from the user, -1 towards
   EVENT_MOUSE_ENTER = 0x405,
   EVENT_MOUSE_LEAVE = 0x406,

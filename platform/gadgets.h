@@ -140,7 +140,7 @@ class TGadget : public TObject, public std::enable_shared_from_this<TGadget> {
   TGadget* parent = nullptr;
   std::vector<TGadgetRef> kids;
   // The program's own object for this gadget (a widget group, a tree node);
-  // kept apart from any event's extra.
+  // kept apart from any event's extra. Dropped by Free().
   TObjectRef extra;
   // Set on the inner gadget of a proxy: its events are reported with the proxy
   // as source.
@@ -167,8 +167,10 @@ class TGadget : public TObject, public std::enable_shared_from_this<TGadget> {
   void Enable();
   void Disable();
   bool Disabled(bool recursive = false);
-  // Releases the toolkit control and its children and detaches from the
-  // parent; the object stays valid but inert.
+  // Releases the toolkit control and its children, detaches from the parent
+  // and drops the extra (which ends a group <-> control reference cycle); the
+  // object stays valid but inert. Freeing a proxy's inner gadget (or one of
+  // its parents) frees the proxy too.
   void Free();
   // Asks for a repaint; several requests before the next paint make one.
   void Redraw();
@@ -190,7 +192,11 @@ class TGadget : public TObject, public std::enable_shared_from_this<TGadget> {
   int32_t State();
 
   // Panels: a pixmap (RGBA straight alpha) centred or tiled over the colour.
+  // The panel shows a copy taken now; Pixmap() gives back the pixmap last
+  // given (null before the first), so owners and tests can tell which look
+  // is shown.
   void SetPixmap(const TPixmapRef& pixmap, int32_t flags = PANELPIXMAP_CENTER);
+  TPixmapRef Pixmap();
 
   // Sliders: an inclusive range and a value inside it.
   void SetRange(int32_t low, int32_t high);

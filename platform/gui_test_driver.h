@@ -97,3 +97,7 @@ void RunSoonInToolkit(std::function<void()> work, int32_t delayMs = 0);
 bool AnswerModalBox(const std::string& text);
 // Lets the toolkit deliver what is pending (paints, deferred deletes).
 void ProcessToolkitEvents(int32_t milliseconds = 0);
+// What the gadget and its children show now, painted by the toolkit: a new
+// RGBA 8888 pixmap of the gadget's size (a window: its client area); null for
+// a gadget without a live control.
+TPixmapRef GrabGadgetPixmap(TGadget* gadget);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "raster/color_conversions.h"
 #include "raster/pixel_math.h"
 
 namespace {
@@ -42,30 +43,9 @@ struct THSLSettings {
   int32_t hueShift, saturation, lightness;
 };
 
-inline int32_t HueChannel(int32_t h, int32_t q1, int32_t q2) {
-  if (h < 60) return q1 + (q2 - q1) * h / 60;
-  if (h < 180) return q2;
-  if (h < 240) return q1 + (q2 - q1) * (240 - h) / 60;
-  return q1;
-}
-
 void AdjustHSLColor(const THSLSettings& s, const uint8_t* in, int32_t out[3]) {
-  const int32_t R = in[0], G = in[1], B = in[2];
-  const int32_t mx = std::max({R, G, B}), mn = std::min({R, G, B});
-  const int32_t L = (mx + mn) >> 1;
-  int32_t S = 0, H = 0;
-  if (mx != mn) {
-    const int32_t d = mx - mn;
-    S = L < 128 ? d * 255 / (mx + mn) : d * 255 / (512 - mx - mn);
-    if (R == mx) {
-      H = (G - B) * 60 / d;
-    } else if (G == mx) {
-      H = (B - R) * 60 / d + 120;
-    } else {
-      H = (R - G) * 60 / d + 240;
-    }
-    if (H < 0) H += 360;
-  }
+  int32_t H = 0, S = 0, L = 0;
+  RGBtoHSL(in[0], in[1], in[2], H, S, L);
   H += s.hueShift;
   if (H < 0) {
     H += 360;
@@ -74,18 +54,7 @@ void AdjustHSLColor(const THSLSettings& s, const uint8_t* in, int32_t out[3]) {
   }
   const int32_t u = Mul(std::abs(s.saturation), S);
   S = s.saturation < 0 ? S - u : std::min(S + 2 * u, 255);
-  if (S == 0) {
-    out[0] = out[1] = out[2] = L;
-  } else {
-    const int32_t q2 = L < 128 ? L * (S + 255) / 255 : L + S - L * S / 255;
-    const int32_t q1 = 2 * L - q2;
-    int32_t hR = H + 120, hB = H + 240;
-    if (hR > 360) hR -= 360;
-    if (hB > 360) hB -= 360;
-    out[0] = HueChannel(hR, q1, q2);
-    out[1] = HueChannel(H, q1, q2);
-    out[2] = HueChannel(hB, q1, q2);
-  }
+  HSLtoRGB(H, S, L, out[0], out[1], out[2]);
   for (int c = 0; c < 3; ++c) {
     out[c] = s.lightness < 0 ? out[c] - Mul(-s.lightness, out[c])
                              : out[c] + Rnd(s.lightness * (255 - out[c]));

@@ -10,3 +10,6 @@ extern int32_t BrushMaxSize;              // largest brush size in board pixels
 extern int32_t BrushSpacingMinFactor;     // minimum spacing: size x factor / BrushMaxSize
 extern int32_t UseBrushSpacingMinFactor;  // "use brush spacing min factor"
 extern int32_t DabSizeThreshold;          // largest dab placed with sub-pixel accuracy
+// Largest pen width of splines; the spline option panels' size selectors stop
+// there.
+inline constexpr int32_t MaxSplineBrushSize = 20;

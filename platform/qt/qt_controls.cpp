@@ -22,9 +22,11 @@ void EmitAction(TGadget* gadget, int32_t id, int32_t data) {
 // ---- panels ----
 
 void QuPanel::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
+  // Most panels only hold others: no frame, colour or picture, nothing to
+  // paint, so no painter is made (a window repaints many of them at once).
+  if (frameShape() != QFrame::NoFrame) QFrame::paintEvent(event);
   TGadget* g = GadgetOfWidget(this);
-  if (!g) return;
+  if (!g || (!g->impl->hasColor && g->impl->pixmap.isNull())) return;
   QPainter painter(this);
   if (g->impl->hasColor) painter.fillRect(contentsRect(), g->impl->color);
   const QImage& image = g->impl->pixmap;
@@ -39,10 +41,25 @@ void QuPanel::paintEvent(QPaintEvent* event) {
 void QuPanel::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   ApplyChildLayouts(this);
+  UpdateOpaqueness();
+}
+
+void QuPanel::UpdateOpaqueness() {
+  TGadget* g = GadgetOfWidget(this);
+  bool opaque = false;
+  if (g && frameShape() == QFrame::NoFrame) {
+    const QImage& image = g->impl->pixmap;
+    opaque = g->impl->hasColor ||
+             (g->impl->pixmapOpaque && (g->impl->pixmapFlags == PANELPIXMAP_TILE ||
+                                        (image.width() >= width() && image.height() >= height())));
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 bool QuPanel::event(QEvent* event) {
-  if (active) {
+  // A disabled panel (itself or through a parent) reports nothing: the base
+  // class then refuses the input, and the mouse goes on to the parent.
+  if (active && isEnabled()) {
     if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
   }
   return QFrame::event(event);
@@ -127,6 +144,7 @@ void QuCanvas::paintEvent(QPaintEvent*) {
 }
 
 bool QuCanvas::event(QEvent* event) {
+  if (!isEnabled()) return QWidget::event(event);
   if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
   return QWidget::event(event);
 }
@@ -353,6 +371,16 @@ TGadgetRef CreateListBox(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* pa
 
 // ---- sliders ----
 
+void QuStepper::sliderChange(SliderChange change) {
+  if (change == SliderValueChange) {
+    const bool end = value() == minimum() || value() == maximum();
+    const bool wasEnd = atEnd;
+    atEnd = end;
+    if (!end && !wasEnd) return;
+  }
+  QScrollBar::sliderChange(change);
+}
+
 TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
                         int32_t style) {
   QWidget* host = ClientWidgetOf(parent);
@@ -360,9 +388,11 @@ TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* par
   QAbstractSlider* slider;
   if (style & SLIDER_TRACKBAR) {
     slider = new QSlider(orientation, host);
+  } else if (style & SLIDER_STEPPER) {
+    slider = new QuStepper(orientation, host);
+    slider->setPageStep(1);
   } else {
     slider = new QScrollBar(orientation, host);
-    if (style & SLIDER_STEPPER) slider->setPageStep(1);
   }
   slider->setSingleStep(1);
   auto gadget = AttachGadget(GADGET_SLIDER, style, parent, slider, x, y, w, h);

@@ -42,8 +42,10 @@ struct TGadgetImpl {
   int32_t windowFlags = 0;
   QPointer<QLabel> statusParts[3];
 
-  // Panels.
+  // Panels: the copy shown and the pixmap it was taken from.
   QImage pixmap;
+  bool pixmapOpaque = false;  // every pixel of `pixmap` fully opaque
+  TPixmapRef pixmapSource;
   int32_t pixmapFlags = PANELPIXMAP_CENTER;
   bool hasColor = false;
   QColor color;

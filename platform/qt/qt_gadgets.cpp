@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gui_application.h"
 #include "platform/gui_requesters.h"
@@ -117,6 +118,48 @@ QImage ImageFromPixmap(const TPixmapRef& pixmap) {
   }
   // A deep copy: the pixmap may change or go away while the gadget shows it.
   return QImage(pixmap->pixels, pixmap->width, pixmap->height, pixmap->pitch, format).copy();
+}
+
+// A panel's picture, made ready to paint: premultiplied ARGB, the form the
+// window's back buffer blends without converting. Converted here, once per
+// SetPixmap, by a plain loop: Qt converts an RGBA image at every paint, and
+// for pictures of a few thousand pixels hands that to its thread pool, whose
+// wake-ups cost more than the work (the colour picker repaints several per
+// drag step).
+QImage PanelImageFromPixmap(const TPixmapRef& pixmap, bool& opaque) {
+  opaque = false;
+  if (!pixmap || !pixmap->pixels || pixmap->width <= 0 || pixmap->height <= 0) return QImage();
+  const int32_t f = pixmap->format;
+  if (f == PF_RGB888 || f == PF_BGR888) opaque = true;
+  if (f != PF_RGBA8888 && f != PF_BGRA8888 && f != PF_A8) return ImageFromPixmap(pixmap);
+  const int32_t w = pixmap->width;
+  QImage image(w, pixmap->height, QImage::Format_ARGB32_Premultiplied);
+  uint32_t alphas = 0xFF000000u;
+  for (int32_t y = 0; y < pixmap->height; ++y) {
+    const uint8_t* in = pixmap->PixelPtr(0, y);
+    auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    // First the words as they are for opaque pixels (bytes B, G, R, A in
+    // memory), in a loop the compiler vectorises...
+    if (f == PF_A8) {
+      for (int32_t x = 0; x < w; ++x) out[x] = uint32_t(in[x]) << 24;
+    } else {
+      for (int32_t x = 0; x < w; ++x) {
+        uint32_t p;
+        std::memcpy(&p, in + 4 * x, 4);
+        if (f == PF_RGBA8888) p = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | ((p >> 16) & 0xFFu);
+        out[x] = p;
+      }
+    }
+    uint32_t rowAlphas = 0xFF000000u;
+    for (int32_t x = 0; x < w; ++x) rowAlphas &= out[x];
+    alphas &= rowAlphas;
+    // ...then premultiplied where a pixel is not opaque.
+    if ((rowAlphas & 0xFF000000u) != 0xFF000000u)
+      for (int32_t x = 0; x < w; ++x)
+        if (qAlpha(out[x]) != 255) out[x] = qPremultiply(out[x]);
+  }
+  opaque = (alphas & 0xFF000000u) == 0xFF000000u;
+  return image;
 }
 
 TGuiFontRef LookupGuiFont(int32_t kind, double size, int32_t style) {
@@ -406,11 +449,17 @@ void TGadget::Free() {
   }
   ReleaseToolkitObjects(*impl);
   impl->scrollClient.reset();
+  impl->pixmapSource.reset();
   if (parent) {
     auto& siblings = parent->kids;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     parent = nullptr;
   }
+  // The proxy standing for this gadget goes with it.
+  if (TGadgetRef proxy = proxyOwner.lock()) proxy->Free();
+  // Last, while `keep` holds this gadget: the extra may be the group that
+  // owns it.
+  TObjectRef dropped = std::move(extra);
 }
 
 void TGadget::Redraw() {
@@ -463,6 +512,7 @@ void TGadget::SetColor(int32_t r, int32_t g, int32_t b) {
   w->setPalette(palette);
   // Panels paint their colour themselves (under their pixmap).
   w->setAutoFillBackground(t->kind != GADGET_PANEL);
+  if (auto* panel = dynamic_cast<QuPanel*>(w)) panel->UpdateOpaqueness();
   w->update();
 }
 
@@ -473,6 +523,7 @@ void TGadget::RemoveColor() {
   QWidget* w = t->kind == GADGET_WINDOW ? t->impl->client.data() : t->impl->widget.data();
   w->setPalette(QPalette());
   w->setAutoFillBackground(false);
+  if (auto* panel = dynamic_cast<QuPanel*>(w)) panel->UpdateOpaqueness();
   w->update();
 }
 
@@ -568,9 +619,16 @@ int32_t TGadget::State() {
 void TGadget::SetPixmap(const TPixmapRef& pixmap, int32_t flags) {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return;
-  t->impl->pixmap = ImageFromPixmap(pixmap);
+  t->impl->pixmap = PanelImageFromPixmap(pixmap, t->impl->pixmapOpaque);
+  t->impl->pixmapSource = pixmap;
   t->impl->pixmapFlags = flags;
+  if (auto* panel = dynamic_cast<QuPanel*>(t->impl->widget.data())) panel->UpdateOpaqueness();
   t->impl->widget->update();
+}
+
+TPixmapRef TGadget::Pixmap() {
+  TGadget* t = Target();
+  return t ? t->impl->pixmapSource : nullptr;
 }
 
 void TGadget::SetRange(int32_t low, int32_t high) {

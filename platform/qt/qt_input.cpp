@@ -311,7 +311,11 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       DevicePosition(widget, mouse->position(), x, y);
-      EmitInput(gadget, EVENT_MOUSE_MOVE, 0, ModifiersFromQt(mouse->modifiers()), x, y);
+      // The buttons held, so a widget can end a drag whose release it missed.
+      Qt::MouseButtons held = mouse->buttons();
+      int32_t buttons = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) |
+                        (held & Qt::MiddleButton ? 4 : 0);
+      EmitInput(gadget, EVENT_MOUSE_MOVE, buttons, ModifiersFromQt(mouse->modifiers()), x, y);
       event->accept();
       return true;
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <cstring>
 
 #include "platform/gui_test_driver.h"
 #include "platform/qt/qt_widgets.h"
@@ -279,6 +280,20 @@ bool AnswerModalBox(const std::string& text) {
     }
   }
   return false;
+}
+
+TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  if (!t || !t->impl->widget) return nullptr;
+  QWidget* widget =
+      t->kind == GADGET_WINDOW && t->impl->client ? t->impl->client.data() : t->impl->widget.data();
+  QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+  if (image.isNull()) return nullptr;
+  TPixmapRef pixmap = TPixmap::Create(image.width(), image.height(), PF_RGBA8888);
+  if (!pixmap->pixels) return nullptr;
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(pixmap->PixelPtr(0, y), image.constScanLine(y), size_t(image.width()) * 4);
+  return pixmap;
 }
 
 void ProcessToolkitEvents(int32_t milliseconds) {

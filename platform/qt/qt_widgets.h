@@ -23,6 +23,10 @@ class QuPanel : public QFrame {
  public:
   explicit QuPanel(QWidget* parent) : QFrame(parent) {}
   bool active = false;
+  // Whether the panel's own painting covers all of it (its colour, or an
+  // opaque picture at least its size), so what lies under it need not be
+  // painted first.
+  void UpdateOpaqueness();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +52,20 @@ class QuCanvas : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+};
+
+// A stepper: a scroll bar shown as its two arrows only. A new value changes
+// nothing on screen but at the ends (where a style may grey an arrow), so it
+// repaints only there; spinners set theirs on every change of their value.
+class QuStepper : public QScrollBar {
+ public:
+  QuStepper(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override;
+
+ private:
+  bool atEnd = true;
 };
 
 class QuTextField : public QLineEdit {

@@ -179,6 +179,11 @@ void ActivateWindow(TGadget* window) {
   if (window) window->Activate();
 }
 
+void RaiseWindow(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (t && t->kind == GADGET_WINDOW && t->impl->widget) t->impl->widget->raise();
+}
+
 void SetStatusText(TGadget* window, const std::string& text) {
   TGadget* t = window ? window->Target() : nullptr;
   if (!t || !t->impl->statusParts[0]) return;

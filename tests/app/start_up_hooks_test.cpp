@@ -7,16 +7,19 @@
 
 #include "app/start_program.h"
 #include "foundation/hook.h"
+#include "widgets/base/gui_base_module.h"
 
 TEST(StartUpHooks, LeaveNoHookAtItsDefault) {
   InitProgramModules();
+  // The shell runs the GUI base module once the GUI application exists.
+  InitGuiBaseModule();
   // Installed by the main window and the application object, which are not
   // built yet: each name goes from this list when its installer is built.
   const std::vector<std::string> notBuiltYet = {
-      "StatusTextLeftHook",         "PointerShapeCallback",
-      "ChangeSelectedElementHook",  "UpdateGUIHook",
-      "UpdateLayersClippingHook",   "GetElementStorageHook",
-      "SetElementListPositionHook", "InsertElementHook",
-      "DeleteElementHook"};
+      "PointerShapeCallback",       "ChangeSelectedElementHook",
+      "UpdateGUIHook",              "UpdateLayersClippingHook",
+      "GetElementStorageHook",      "SetElementListPositionHook",
+      "InsertElementHook",          "DeleteElementHook",
+      "FilterGuiEvent",             "AutomaticSetStateHook"};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }

@@ -18,6 +18,7 @@
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
 #include "brushes/tool_settings.h"
+#include "widgets/base/window_shape.h"
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
@@ -265,6 +266,20 @@ void PresetSeeds() {
   CopyFixtures("preset_files", "document", {".txt"}, {0});
 }
 
+void WindowShapeSeeds() {
+  Write("window_shapes", "writer",
+        Written([](TStream& s) {
+          s.WriteLine("windows shapes");
+          TWindowShape shape;
+          for (const char* name : {"ColorsWindow", "PresetsWindow", "TreeViewWindow", "ToolsWindow"}) {
+            shape.nameID = name;
+            shape.Set(-20, 60, 130, 600);
+            shape.Save(s);
+          }
+        }));
+  CopyFixtures("window_shapes", "widgets/window_shapes", {".txt"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,5 +295,6 @@ int main(int argc, char** argv) {
   ChunkTreeSeeds();
   PakSeeds();
   PresetSeeds();
+  WindowShapeSeeds();
   return 0;
 }

@@ -51,7 +51,7 @@ TEST_F(GuiInput, CanvasMouseButtonsMovesAndWheel) {
   ExpectEvent(events[0], EVENT_MOUSE_ENTER, c, 0, 3, 4);
   ExpectEvent(events[1], EVENT_MOUSE_DOWN, c, 1, 10, 20);
   EXPECT_EQ(events[1]->mods, MODIFIER_CONTROL);
-  ExpectEvent(events[2], EVENT_MOUSE_MOVE, c, 0, 15, 25);
+  ExpectEvent(events[2], EVENT_MOUSE_MOVE, c, 1, 15, 25);  // left button held
   ExpectEvent(events[3], EVENT_MOUSE_UP, c, 1, 16, 26);
   ExpectEvent(events[4], EVENT_MOUSE_DOWN, c, 2, 1, 2);
   ExpectEvent(events[5], EVENT_MOUSE_UP, c, 2, 1, 2);
@@ -186,7 +186,7 @@ TEST_F(GuiInput, OnlyActivePanelsReportMouseAndKeys) {
   auto events = DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_UP, EVENT_MOUSE_MOVE, EVENT_KEY_DOWN});
   ASSERT_EQ(events.size(), 5u);
   ExpectEvent(events[0], EVENT_MOUSE_DOWN, active.get(), 1, 5, 6);
-  ExpectEvent(events[1], EVENT_MOUSE_MOVE, active.get(), 0, 70, 80);
+  ExpectEvent(events[1], EVENT_MOUSE_MOVE, active.get(), 1, 70, 80);
   ExpectEvent(events[2], EVENT_MOUSE_UP, active.get(), 1, 70, 80);
   ExpectEvent(events[3], EVENT_KEY_DOWN, active.get(), 65, 0, 0);
   ExpectEvent(events[4], EVENT_MOUSE_DOWN, group.get(), 2, 4, 4);

@@ -10,6 +10,7 @@
 
 #include "platform/pixmap.h"
 #include "platform/runtime_error.h"
+#include "support/runtime_error_text.h"
 
 // x/255 the program's way, spelled out for non-negative x.
 inline int Q(int x) {
@@ -47,17 +48,6 @@ inline std::vector<uint8_t> PixelBytes(const TPixmapRef& p) {
   for (int y = 0; y < p->height; y++)
     out.insert(out.end(), p->PixelPtr(0, y), p->PixelPtr(0, y) + p->width * bpp);
   return out;
-}
-
-// The text of the TRuntimeError the call raises; "no error" when it raises none.
-template <typename Call>
-std::string RuntimeErrorText(Call call) {
-  try {
-    call();
-  } catch (const TRuntimeError& e) {
-    return e.what();
-  }
-  return "no error";
 }
 
 // The call raises a TRuntimeError with exactly this text.

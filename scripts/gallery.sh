@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds, then runs the widget gallery: every own widget in an offscreen
+# window, checked against its pixmaps and written as a PNG to build/gallery/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QUILLORA_BUILD_DIR:-$root/build}"
+"$root/scripts/build.sh"
+mkdir -p "$build/gallery"
+QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
+  "$build/widgets_tests" --gtest_filter='Gallery.*'
+echo "Gallery written to $build/gallery/"

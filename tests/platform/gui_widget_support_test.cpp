@@ -1,0 +1,157 @@
+// What the program's own widgets need of the platform: the shown pixmap read
+// back, grabs of what a gadget shows, held buttons on moves, raising a window
+// without taking the focus, disabled panels passing the mouse to their parent
+// and freed gadgets letting go of their extra.
+#include "gui_test_support.h"
+
+namespace {
+
+class GuiWidgetSupport : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    window =
+        CreateWindow("Support", 0, 0, 200, 150, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+    ProcessToolkitEvents();
+    FlushEvents();
+  }
+  TGadgetRef window;
+};
+
+TPixmapRef SolidPixmap(int32_t w, int32_t h, uint32_t rgba) {
+  TPixmapRef p = TPixmap::Create(w, h, PF_RGBA8888);
+  p->ClearPixels(rgba);
+  return p;
+}
+
+TEST_F(GuiWidgetSupport, PanelGivesBackItsPixmapAndGrabShowsIt) {
+  auto panel = CreatePanel(10, 10, 20, 10, window.get());
+  EXPECT_EQ(panel->Pixmap(), nullptr);
+  TPixmapRef red = SolidPixmap(6, 4, 0xFF0000FFu);
+  panel->SetPixmap(red);
+  EXPECT_EQ(panel->Pixmap(), red);
+  // A proxy answers with its inner panel's pixmap.
+  auto proxy = std::make_shared<TProxyGadget>();
+  proxy->SetProxy(panel);
+  EXPECT_EQ(proxy->Pixmap(), red);
+
+  ProcessToolkitEvents();
+  TPixmapRef grab = GrabGadgetPixmap(panel.get());
+  ASSERT_TRUE(grab);
+  EXPECT_EQ(grab->width, 20);
+  EXPECT_EQ(grab->height, 10);
+  // Centred: (20 - 6) / 2 = 7, (10 - 4) / 2 = 3.
+  EXPECT_EQ(grab->ReadPixel(7, 3), 0xFF0000FFu);
+  EXPECT_EQ(grab->ReadPixel(12, 6), 0xFF0000FFu);
+  EXPECT_NE(grab->ReadPixel(6, 3), 0xFF0000FFu);
+  // The window's grab holds its children at their places.
+  TPixmapRef whole = GrabGadgetPixmap(window.get());
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->width, 200);
+  EXPECT_EQ(whole->ReadPixel(17, 13), 0xFF0000FFu);
+  panel->Free();
+  EXPECT_EQ(GrabGadgetPixmap(panel.get()), nullptr);
+}
+
+TEST_F(GuiWidgetSupport, MovesCarryTheButtonsHeld) {
+  auto active = CreatePanel(0, 0, 100, 100, window.get(), PANEL_ACTIVE);
+  // The simulated mouse keeps what earlier tests left held: let all go.
+  for (int32_t button : {1, 2, 3}) SimulateMouseRelease(active.get(), button, 0, 0);
+  FlushEvents();
+  SimulateMouseMove(active.get(), 1, 1);
+  SimulateMousePress(active.get(), 1, 2, 2);
+  SimulateMouseMove(active.get(), 3, 3);
+  SimulateMousePress(active.get(), 3, 3, 3);
+  SimulateMouseMove(active.get(), 4, 4);
+  SimulateMouseRelease(active.get(), 1, 4, 4);
+  SimulateMousePress(active.get(), 2, 4, 4);
+  SimulateMouseMove(active.get(), 5, 5);
+  SimulateMouseRelease(active.get(), 2, 5, 5);
+  SimulateMouseRelease(active.get(), 3, 5, 5);
+  SimulateMouseMove(active.get(), 6, 6);
+  std::vector<int32_t> held;
+  for (const TEventRef& e : DrainIds({EVENT_MOUSE_MOVE})) held.push_back(e->data);
+  EXPECT_EQ(held, (std::vector<int32_t>{0, 1, 1 | 4, 2 | 4, 0}));
+}
+
+TEST_F(GuiWidgetSupport, DisabledPanelReportsNothingAndPassesTheMouseToItsParent) {
+  auto parent = CreatePanel(0, 0, 150, 100, window.get(), PANEL_ACTIVE);
+  auto child = CreatePanel(20, 30, 50, 40, parent.get(), PANEL_ACTIVE);
+  auto canvas = CreateCanvas(80, 30, 40, 40, parent.get());
+  child->Disable();
+  canvas->Disable();
+  SimulateMousePress(child.get(), 1, 5, 6);
+  SimulateMouseMove(child.get(), 7, 8);
+  SimulateMouseRelease(child.get(), 1, 7, 8);
+  SimulateMousePress(canvas.get(), 1, 1, 2);
+  auto events = DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_UP, EVENT_MOUSE_MOVE});
+  ASSERT_EQ(events.size(), 4u);
+  for (const TEventRef& e : events) EXPECT_EQ(e->source, parent);
+  // In the parent's coordinates.
+  EXPECT_EQ(events[0]->x, 25);
+  EXPECT_EQ(events[0]->y, 36);
+  EXPECT_EQ(events[1]->x, 27);
+  EXPECT_EQ(events[3]->x, 81);
+
+  // Disabled through the window: nothing at all.
+  child->Enable();
+  window->Disable();
+  SimulateMousePress(child.get(), 1, 5, 6);
+  SimulateMouseRelease(child.get(), 1, 5, 6);
+  EXPECT_TRUE(DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_UP}).empty());
+  window->Enable();
+  SimulateMousePress(child.get(), 1, 5, 6);
+  SimulateMouseRelease(child.get(), 1, 5, 6);
+  auto again = DrainIds({EVENT_MOUSE_DOWN});
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0]->source, child);
+}
+
+TEST_F(GuiWidgetSupport, FreedGadgetDropsItsExtra) {
+  struct TOwner : TObject {
+    TGadgetRef Group;
+  };
+  auto owner = std::make_shared<TOwner>();
+  std::weak_ptr<TOwner> watch = owner;
+  owner->Group = CreatePanel(0, 0, 50, 50, window.get());
+  auto button = CreateButton("B", 0, 0, 40, 20, owner->Group.get());
+  button->extra = owner;  // owner -> panel -> button -> owner
+  owner.reset();
+  ASSERT_FALSE(watch.expired());
+  auto panel = watch.lock()->Group;
+  panel->Free();
+  panel.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(button->extra, nullptr);
+
+  // An own widget: its owner holds it, it holds the owner in its extra, and
+  // only its inner panel sits in the window. Freeing the window frees it.
+  auto widgetOwner = std::make_shared<TOwner>();
+  std::weak_ptr<TOwner> watchWidgetOwner = widgetOwner;
+  auto proxy = std::make_shared<TProxyGadget>();
+  proxy->SetProxy(CreatePanel(0, 0, 20, 20, window.get()));
+  proxy->extra = widgetOwner;
+  widgetOwner->Group = proxy;  // owner -> widget -> owner
+  widgetOwner.reset();
+  proxy.reset();
+  ASSERT_FALSE(watchWidgetOwner.expired());
+  window->Free();
+  EXPECT_TRUE(watchWidgetOwner.expired());
+}
+
+TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
+  auto tool = CreateWindow("Tool", 20, 20, 80, 60, window.get(), WINDOW_TITLEBAR | WINDOW_TOOL);
+  auto field = CreateTextField(0, 0, 80, 20, window.get());
+  window->Activate();
+  field->Activate();
+  ProcessToolkitEvents();
+  bool focused = field->HasFocus();
+  RaiseWindow(tool.get());
+  RaiseWindow(nullptr);
+  RaiseWindow(field.get());  // no window: nothing
+  ProcessToolkitEvents();
+  EXPECT_EQ(field->HasFocus(), focused);
+  EXPECT_FALSE(tool->Hidden());
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "tools/tool_engine.h"
+
+std::shared_ptr<TToolEngine> ActiveToolEngine;

@@ -1,0 +1,13 @@
+#include "widgets/base/interface_globals.h"
+
+int32_t EventRunLogic = 0;
+int32_t EventColorChanged = 0;
+TGuiFontRef SmallGuiFont;
+std::vector<std::shared_ptr<TBlendModeHelper>> BlendModes;
+
+std::shared_ptr<TBlendModeHelper> TBlendModeHelper::Make(const std::string& nameID, int32_t value) {
+  auto helper = std::make_shared<TBlendModeHelper>();
+  helper->nameID = nameID;
+  helper->value = value;
+  return helper;
+}

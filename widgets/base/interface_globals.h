@@ -1,0 +1,28 @@
+// Singletons of the GUI base module that every panel reads: the user event
+// ids, the small interface font and the blend-mode list of the layer panels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gadgets.h"
+
+// Allocated from the toolkit's user event range in this order.
+extern int32_t EventRunLogic;      // "event run logic": skipped by the main loop
+extern int32_t EventColorChanged;  // "event color changed": the eye dropper picked a colour
+
+// The system font at 8 points (the presets and shortcuts lists).
+extern TGuiFontRef SmallGuiFont;
+
+// One entry of the layer panels' blend-mode combos: its text and the raster
+// engine's mode number.
+class TBlendModeHelper {
+ public:
+  std::string nameID;
+  int32_t value = 0;
+  static std::shared_ptr<TBlendModeHelper> Make(const std::string& nameID, int32_t value);
+};
+// Empty here; the application object fills it in menu order.
+extern std::vector<std::shared_ptr<TBlendModeHelper>> BlendModes;

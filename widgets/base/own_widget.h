@@ -1,0 +1,42 @@
+// The common part of the program's own widgets (image buttons, spinners, text
+// fields, pickers, swatch grids, ...): a proxy gadget over an inner panel that
+// behaves as one control towards its owner. The owner group sits in the
+// widget's extra, so routing reaches the owner's ManageEvent with the widget
+// as the event's source. The widget watches raw toolkit events through one
+// emit-event hook with itself as context and reports with a gadget action
+// that goes through every hook and then the queue; it is never handed to
+// the owner directly.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/events.h"
+#include "platform/gadgets.h"
+
+class TOwnWidget : public TProxyGadget {
+ public:
+  ~TOwnWidget() override;
+  // Removes the hook, then frees the toolkit controls.
+  virtual void Cleanup();
+
+ protected:
+  // Makes the inner panel the widget's control and stores the owner.
+  void SetInner(const TGadgetRef& innerPanel, const TObjectRef& owner);
+  void RegisterHook();
+  void RemoveHook();
+  // Sees every emitted event: returns it to pass it on, or null to swallow it.
+  virtual TEventRef OnEvent(const TEventRef& event) = 0;
+  // A gadget action with this widget as source, emitted now.
+  void Report(int32_t data, const TObjectRef& reportExtra);
+  // Whether the event comes from this widget (its inner panel) or `control`.
+  bool FromSelf(const TEventRef& event) const;
+  static bool From(const TEventRef& event, const TGadgetRef& control);
+  // A drag over an area, from the area's mouse events: a press starts it, a
+  // release or a move with no button held (the release went elsewhere) ends
+  // it. True for the press and the moves while it lasts: those set a value.
+  static bool DragSetsValue(const TEventRef& event, int32_t& mousePressed);
+
+ private:
+  static TEventRef EventHook(const TEventRef& event, TObject* context);
+  bool hooked = false;
+};

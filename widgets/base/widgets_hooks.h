@@ -1,0 +1,22 @@
+// The widgets folder's hooks: what the routing of GUI events must ask of the
+// shell above it. The shell installs them at start-up; both defaults are
+// harmless, so widgets work on their own in tests.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "foundation/hook.h"
+#include "platform/events.h"
+
+// Runs before a gadget event reaches its group (the shell completes a pending
+// bitmap transform there). Default: nothing, the event goes on.
+extern std::function<void(const TEventRef& event)> FilterGuiEvent;
+// The window-state manager's return to the state of whichever dialog is still
+// shown (NORMAL when none is). Default: nothing.
+extern std::function<void()> AutomaticSetStateHook;
+
+// This folder's hook table (registered by InitGuiBaseModule).
+std::vector<THookState> WidgetsHooks();
+// Every hook back to its default.
+void ResetWidgetsHooks();

@@ -1,0 +1,32 @@
+// The saved place and size of a tool window, file "windows_shapes.txt" in the
+// user data folder: the line "windows shapes", then per window five lines:
+// its name, x, y, w and h in decimal. The shell writes the file at shut-down
+// and makes one shape per tool window at start-up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/stream.h"
+
+class TWindowShape {
+ public:
+  std::string nameID;
+  int32_t x = 0, y = 0, w = 0, h = 0;
+
+  // The defaults, then the saved record when the file has a usable one.
+  static std::shared_ptr<TWindowShape> Make(const std::string& nameID, int32_t x, int32_t y,
+                                            int32_t w, int32_t h);
+  void Set(int32_t newX, int32_t newY, int32_t newW, int32_t newH);
+  // Writes the five lines of the record.
+  bool Save(TStream& stream) const;
+  // Reads the shapes file; a missing or foreign file, or no usable record,
+  // leaves the shape as it is.
+  void Load();
+  // The same from a stream positioned at the file's start.
+  void Load(TStream& stream);
+};
+
+// "windows_shapes.txt" in the user data folder; "" before there is one.
+std::string WindowShapesPath();
