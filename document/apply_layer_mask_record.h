@@ -1,0 +1,26 @@
+// TUApplyLayerMask: the redo half of applying a layer mask ("alma": the
+// layer's chunk after the mask went into its pixels, without the mask). It
+// keeps the applied mask alive and releases it when it leaves the history.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/undo_state.h"
+
+class TBitmapLayer;
+class TMask;
+
+class TUApplyLayerMask : public TUndoState {
+ public:
+  std::weak_ptr<TBitmapLayer> Layer;
+  std::shared_ptr<TMask> Mask;
+  std::string saveName;
+  std::string saveSignature = "alma";
+
+  static std::shared_ptr<TUApplyLayerMask> Make(int32_t kind, TBitmapLayer* layer,
+                                                const std::shared_ptr<TMask>& mask);
+  int32_t Action(int32_t kind) override;
+  int32_t Different(const TUndoState* other) override;
+  int32_t DeleteData() override;
+};

@@ -1,0 +1,26 @@
+// TURestoreLayerMask: the undo half of applying a layer mask ("rlma": the
+// layer's chunk with its mask, before the mask was applied). Undo gives the
+// layer its pixels and its mask back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/undo_state.h"
+
+class TBitmapLayer;
+class TMask;
+
+class TURestoreLayerMask : public TUndoState {
+ public:
+  std::weak_ptr<TBitmapLayer> Layer;
+  std::shared_ptr<TMask> Mask;
+  std::string saveName;
+  std::string saveSignature = "rlma";
+
+  static std::shared_ptr<TURestoreLayerMask> Make(int32_t kind, TBitmapLayer* layer,
+                                                  const std::shared_ptr<TMask>& mask);
+  int32_t Action(int32_t kind) override;
+  int32_t Different(const TUndoState* other) override;
+  int32_t DeleteData() override;
+};
