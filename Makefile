@@ -1,6 +1,7 @@
 # Thin wrapper over scripts/: `make run` builds and starts the program,
-# `make test` builds and runs every test.
-.PHONY: run test build bench deps clean
+# `make test` builds and runs every test, `make fuzz` runs every fuzz target
+# for FUZZ_SECONDS each (default 60).
+.PHONY: run test build bench fuzz deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -17,5 +18,9 @@ test: deps
 bench: deps
 	@scripts/bench.sh
 
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build
+	rm -rf build build-fuzz

@@ -1,5 +1,7 @@
 #include "document/board_parameters.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -148,34 +150,41 @@ int32_t TBoardParameters::Load(TChunkReader& reader) {
   // Refuse only what could crash or over-allocate later; anything the program
   // itself writes (zero areas, boards above today's panel limit) passes.
   auto side = [](int32_t s) { return s >= 0 && s <= BoardSideHardCap; };
+  auto position = [](int32_t p) { return p >= -BoardSideHardCap && p <= BoardSideHardCap; };
   auto flag = [](int32_t f) { return f == 0 || f == 1; };
   if (!side(width) || !side(height) || !side(wTrimArea) || !side(hTrimArea) || !side(wSafeArea) ||
       !side(hSafeArea) || !side(nPanelsHorizontal) || !side(nPanelsVertical) ||
-      !flag(trimAreaCenter) || !flag(safeAreaCenter)) {
+      !position(xTrimArea) || !position(yTrimArea) || !position(xSafeArea) ||
+      !position(ySafeArea) || !flag(trimAreaCenter) || !flag(safeAreaCenter)) {
     return reader.Fail("Load board error! Wrong board parameters");
   }
   return 1;
 }
 
 void TBoardParameters::Update_() {
+  // Preset text may hold any int32: sums and differences are taken in 64 bits
+  // and brought back into the int32 range.
+  auto fit = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
   wTrimArea = std::min(wTrimArea, width);
   hTrimArea = std::min(hTrimArea, height);
   xTrimArea = std::max(xTrimArea, 0);
   yTrimArea = std::max(yTrimArea, 0);
   if (trimAreaCenter == 1) {
-    xTrimArea = (width - wTrimArea) / 2;
-    yTrimArea = (height - hTrimArea) / 2;
+    xTrimArea = fit((int64_t{width} - wTrimArea) / 2);
+    yTrimArea = fit((int64_t{height} - hTrimArea) / 2);
   }
   wSafeArea = std::min(wSafeArea, wTrimArea);
   hSafeArea = std::min(hSafeArea, hTrimArea);
   if (safeAreaCenter == 1) {
-    xSafeArea = (wTrimArea - wSafeArea) / 2;
-    ySafeArea = (hTrimArea - hSafeArea) / 2;
+    xSafeArea = fit((int64_t{wTrimArea} - wSafeArea) / 2);
+    ySafeArea = fit((int64_t{hTrimArea} - hSafeArea) / 2);
   }
   xSafeArea = std::max(xSafeArea, 0);
   ySafeArea = std::max(ySafeArea, 0);
-  if (wTrimArea < xSafeArea + wSafeArea) wSafeArea = wTrimArea - xSafeArea;
-  if (hTrimArea < ySafeArea + hSafeArea) hSafeArea = hTrimArea - ySafeArea;
+  if (wTrimArea < int64_t{xSafeArea} + wSafeArea) wSafeArea = fit(int64_t{wTrimArea} - xSafeArea);
+  if (hTrimArea < int64_t{ySafeArea} + hSafeArea) hSafeArea = fit(int64_t{hTrimArea} - ySafeArea);
   if (nPanelsHorizontal <= 0) nPanelsHorizontal = 1;
   if (nPanelsVertical <= 0) nPanelsVertical = 1;
 }

@@ -44,13 +44,15 @@ void Decode(const Unit* source, int32_t sourceLength, Unit* destination, int32_t
     if (kind == 0) continue;
     if (kind == 1) {
       Unit value = source[in++];
-      if (out + n <= rowLength) {
+      // Counts are compared with the room left, never added to the position:
+      // a 32-bit count near 2^31 would wrap the sum and pass the test.
+      if (n <= rowLength - out) {
         for (int32_t i = 0; i < n; i++) destination[out++] = value;
       } else {
         DebugLine("unpacked RLE data would overflow row (run)");
       }
     } else {
-      if (out + n <= rowLength) {
+      if (n <= rowLength - out) {
         if (sourceLength - in < n) break;
         std::memcpy(destination + out, source + in, sizeof(Unit) * static_cast<size_t>(n));
         in += n;

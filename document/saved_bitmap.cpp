@@ -222,7 +222,7 @@ TPixmapRef TSDbitmap::LoadRLE(TChunkReader& reader, const TBitmapTarget& target)
     if (rgba) {
       PackIntsDecode(reinterpret_cast<const int32_t*>(RowDataBuffer->Buf()), length,
                      reinterpret_cast<uint32_t*>(p->PixelPtr(0, y)), width);
-    } else {
+    } else if (width > 0) {  // a zero-width record has rows but nothing to place
       std::fill(row.begin(), row.end(), 0);
       PackBitsDecode(RowDataBuffer->Buf(), length, row.data(), pitch);
       std::memcpy(p->PixelPtr(0, y), row.data(), static_cast<size_t>(width));
@@ -267,7 +267,8 @@ TPixmapRef TSDbitmap::LoadZLIB(TChunkReader& reader, const TBitmapTarget& target
       reader.Fail(reader.prefix + " error! ZLIB data error in bitmap row " + std::to_string(y));
       return nullptr;
     }
-    std::memcpy(p->PixelPtr(0, y), row.data(), static_cast<size_t>(width) * Bpp(format));
+    if (width > 0)
+      std::memcpy(p->PixelPtr(0, y), row.data(), static_cast<size_t>(width) * Bpp(format));
   }
   return p;
 }
@@ -358,7 +359,8 @@ bool DecodeRLEPixmapFromMemory(const uint8_t* block, int64_t blockSize, const TP
     int64_t length = block[tableAt + 2 * y] | (block[tableAt + 2 * y + 1] << 8);
     if (length > int64_t{pixmap->width} * 2 || dataAt + length * 4 > blockSize) return false;
     std::vector<int32_t> units(static_cast<size_t>(length));
-    std::memcpy(units.data(), block + dataAt, units.size() * 4);
+    // An empty row has no buffer to copy into (data() may be null).
+    if (length > 0) std::memcpy(units.data(), block + dataAt, units.size() * 4);
     std::fill(pixels.begin(), pixels.end(), 0u);
     PackIntsDecode(units.data(), static_cast<int32_t>(length), pixels.data(), pixmap->width);
     std::memcpy(pixmap->PixelPtr(0, y), pixels.data(), pixels.size() * 4);

@@ -1,10 +1,13 @@
 #include "foundation/foundation_module.h"
 
 #include "foundation/foundation_hooks.h"
+#include "foundation/frame_timing.h"
 #include "foundation/function_trace.h"
+#include "foundation/game_common.h"
 #include "foundation/input_state.h"
 #include "foundation/resources.h"
 #include "foundation/run_log.h"
+#include "foundation/screen_matrix.h"
 #include "foundation/tick_timer.h"
 
 void InitFoundationModule() {
@@ -19,5 +22,8 @@ void InitFoundationModule() {
   if (!RunDebugLog) RunDebugLog = std::make_shared<TBasicDebug>();
   InitResourceLoaders();
   InitFrameworkHelpers();
+  InitFrameTiming();
+  InitScreenMatrix();
+  InitGameFramework();
   RegisterHookTable(&FoundationHooks);
 }

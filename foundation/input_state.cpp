@@ -1,6 +1,8 @@
 #include "foundation/input_state.h"
 
 #include "foundation/run_log.h"
+#include "foundation/screen_matrix.h"
+#include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/gui_windows.h"
 
@@ -31,33 +33,62 @@ bool ClientAreaOrigin(int32_t& x, int32_t& y) {
   return area && GetClientOrigin(area.get(), x, y);
 }
 
+// The projection's size over the current graphics' size, when a projection
+// applies.
+bool ProjectionScale(float& width, float& height, float& graphicsWidth, float& graphicsHeight) {
+  if (!ProjectionMatrix || GraphicsWidth() <= 0 || GraphicsHeight() <= 0) return false;
+  width = ProjectionMatrix->width, height = ProjectionMatrix->height;
+  graphicsWidth = static_cast<float>(GraphicsWidth());
+  graphicsHeight = static_cast<float>(GraphicsHeight());
+  return true;
+}
+
+int32_t ClientPixel(float v) {
+  if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
+  return static_cast<int32_t>(v);
+}
+
 }  // namespace
 
 int32_t TMousePointer::Manage() {
   if (Active == 0) return 0;
-  xP = static_cast<float>(x);
-  yP = static_cast<float>(y);
+  float pw = 0, ph = 0, gw = 0, gh = 0;
+  if (ProjectionScale(pw, ph, gw, gh)) {
+    xP = static_cast<float>(x) * pw / gw;
+    yP = static_cast<float>(y) * ph / gh;
+  } else {
+    xP = static_cast<float>(x);
+    yP = static_cast<float>(y);
+  }
   return 1;
 }
 
 void TMousePointer::SetPosition(int32_t px, int32_t py) {
   xP = static_cast<float>(px);
   yP = static_cast<float>(py);
-  x = px;
-  y = py;
+  float pw = 0, ph = 0, gw = 0, gh = 0;
+  if (ProjectionScale(pw, ph, gw, gh) && pw > 0 && ph > 0) {
+    x = ClientPixel(static_cast<float>(px) * gw / pw);
+    y = ClientPixel(static_cast<float>(py) * gh / ph);
+  } else {
+    x = px;
+    y = py;
+  }
   int32_t ox = 0, oy = 0;
-  if (ClientAreaOrigin(ox, oy)) MovePointer(ox + px, oy + py);
+  if (ClientAreaOrigin(ox, oy)) MovePointer(ox + x, oy + y);
 }
 
 void TMousePointer::UpdateCoords() {
   int32_t sx = 0, sy = 0, ox = 0, oy = 0;
-  if (!GetPointerPosition(sx, sy) || !ClientAreaOrigin(ox, oy)) return;
+  if (!GetPointerPosition(sx, sy)) return;
+  if (GameCustom && GameCustom->WindowHandle) GameCustom->SetClientCoords();
+  if (!ClientAreaOrigin(ox, oy)) return;
   x = sx - ox;
   y = sy - oy;
 }
 
 void TMousePointer::Draw() {
-  UpdateCoords();
+  if (!GameCustom || GameCustom->fullScreen != 1) UpdateCoords();
   if (Active != 0 && ReleaseMode == 0) DrawPlot(static_cast<float>(x), static_cast<float>(y));
 }
 

@@ -25,17 +25,17 @@ class TMousePointer {
 
   void On() { Active = 1; }
   void Off() { Active = 0; }
-  // The framework's game loop: xP, yP follow x, y. There is no screen
-  // projection, so drawing space is the client area pixel for pixel.
-  // 0 while tracking is off.
+  // The framework's game loop: xP, yP = x, y in drawing space - through the
+  // screen projection when one is set over a current graphics, else the
+  // client area pixel for pixel. 0 while tracking is off.
   int32_t Manage();
-  // Puts the pointer at (x, y) of the client area: xP, yP, x, y and the
-  // system pointer.
+  // Puts the pointer at (x, y) of drawing space: xP, yP, then x, y in the
+  // client area (the inverse projection, truncated) and the system pointer.
   void SetPosition(int32_t x, int32_t y);
   // x, y from the system pointer, relative to the client area of
   // PointerClientArea; unchanged when the pointer cannot be read.
   void UpdateCoords();
-  // UpdateCoords (the program never runs full screen), then one point in the
+  // UpdateCoords unless the game runs full screen, then one point in the
   // current colour at x, y when tracking is on and this is no release build.
   void Draw();
   void ClearButtons();

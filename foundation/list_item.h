@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -31,7 +32,8 @@ class TListItem {
   virtual int32_t Rename(const std::string& newName);
 };
 
-// Sort callback: a.listOrder - b.listOrder, 1 when either is not a list item.
+// Sort callback: a.listOrder - b.listOrder (clamped to the int32 range), 1 when
+// either is not a list item.
 int32_t CompareListOrder(const TListItem* a, const TListItem* b);
 
 // Sorts ascending by list order; equal orders keep their relative order.
@@ -61,7 +63,9 @@ void MakeListOrderConsecutive(List& list) {
   TListItem* previous = nullptr;
   for (auto& entry : list) {
     auto* item = dynamic_cast<TListItem*>(entry.get());
-    if (previous && item && item->listOrder != previous->listOrder + 1) {
+    // An order at the top of the int32 range has no successor: it stays.
+    if (previous && item && previous->listOrder < INT32_MAX &&
+        item->listOrder != previous->listOrder + 1) {
       item->listOrder = previous->listOrder + 1;
       item->SaveParameters(nullptr);
     }
@@ -69,7 +73,8 @@ void MakeListOrderConsecutive(List& list) {
   }
 }
 
-// 1 + the largest list order, the largest starting at 0.
+// 1 + the largest list order, the largest starting at 0 (the largest int32
+// has no successor and is returned as it is).
 template <class List>
 int32_t NextListOrder(const List& list) {
   int32_t largest = 0;
@@ -77,7 +82,7 @@ int32_t NextListOrder(const List& list) {
     const auto* item = dynamic_cast<const TListItem*>(entry.get());
     if (item) largest = std::max(largest, item->listOrder);
   }
-  return largest + 1;
+  return largest < INT32_MAX ? largest + 1 : largest;
 }
 
 // ---- helpers of the element tree's lists ----

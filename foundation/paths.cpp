@@ -8,12 +8,13 @@ std::string EnsureTrailingSlash(const std::string& path) {
   return path + "/";
 }
 
-constinit std::string GraphicsPath = "data/graphics/";
+std::string GraphicsPath = "data/graphics/";
 
 std::string GetSpecialFolder(int32_t csidl) {
   if (csidl == CSIDL_APPDATA || csidl == CSIDL_LOCAL_APPDATA) {
     return EnsureTrailingSlash(PerUserDataFolder());
   }
+  if (csidl == CSIDL_COMMON_APPDATA) return EnsureTrailingSlash(SharedDataFolder());
   return std::string();
 }
 

@@ -18,8 +18,9 @@ inline constexpr int32_t CSIDL_LOCAL_APPDATA = 28;
 inline constexpr int32_t CSIDL_COMMON_APPDATA = 35;
 
 // The system folder of that shell folder number with "/" appended: the
-// per-user data folder for the (roaming or local) application data; "" for
-// numbers this system has no folder for.
+// per-user data folder for the (roaming or local) application data, the
+// data folder shared by all accounts for the common application data; ""
+// for numbers this system has no folder for.
 std::string GetSpecialFolder(int32_t csidl);
 
 // 1 when a file or folder of that path exists.

@@ -1,5 +1,8 @@
 #include "foundation/text_format.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,6 +24,32 @@ size_t SkipBlanks(std::string_view text) {
     ++i;
   }
   return i;
+}
+
+// The multi-byte UTF-8 sequence at text[i]: its length, with its code point
+// in cp; 0 for a single byte and for bytes that are not valid UTF-8
+// (overlong forms, surrogates and values past U+10FFFF are not).
+size_t DecodeUtf8Sequence(std::string_view text, size_t i, uint32_t& cp) {
+  const uint8_t b0 = static_cast<uint8_t>(text[i]);
+  size_t len = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2, cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3, cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4, cp = b0 & 0x07;
+  }
+  if (len == 0 || i + len > text.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const uint8_t b = static_cast<uint8_t>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return 0;
+  }
+  return len;
 }
 
 }  // namespace
@@ -89,6 +118,28 @@ std::string FloatToText(float x, int32_t decimals, int32_t width, int32_t trim) 
     s.insert(0, static_cast<size_t>(width) - s.size(), '0');
   }
   return s;
+}
+
+std::string UpperCaseText(std::string_view text) {
+  // The C.UTF-8 character table: Unicode's simple case mapping, with no
+  // language's exceptions.
+  static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8Sequence(text, i, cp);
+    if (len == 0) {
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      ++i;
+      continue;
+    }
+    AppendUtf8(out, table ? static_cast<uint32_t>(towupper_l(static_cast<wint_t>(cp), table)) : cp);
+    i += len;
+  }
+  return out;
 }
 
 int32_t TextToInt(std::string_view text) {
@@ -180,29 +231,10 @@ std::vector<int32_t> TextToCodes(std::string_view text) {
   codes.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    const uint8_t b0 = static_cast<uint8_t>(text[i]);
-    uint32_t cp = b0;
-    size_t len = 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2, cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3, cp = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4, cp = b0 & 0x07;
-    }
-    bool valid = len > 1 && i + len <= text.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const uint8_t b = static_cast<uint8_t>(text[i + k]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid.
-    if (valid && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
-      codes.push_back(b0);
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8Sequence(text, i, cp);
+    if (len == 0) {
+      codes.push_back(static_cast<uint8_t>(text[i]));
       ++i;
       continue;
     }

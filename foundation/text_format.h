@@ -30,6 +30,11 @@ std::string IntText(int64_t x);
 // Appends one Unicode code point as UTF-8.
 void AppendUtf8(std::string& out, uint32_t cp);
 
+// Upper case by the simple per-character Unicode mapping, the same whatever
+// the locale: "é" -> "É", "ß" stays, "i" -> "I" also under a Turkish locale.
+// Bytes that are not UTF-8 are kept as they are.
+std::string UpperCaseText(std::string_view text);
+
 // Reads an integer the way settings and ini values are read: leading blanks
 // skipped, an optional sign, "$" for base 16 or "%" for base 2, then digits up
 // to the first other character; nothing readable gives 0. "$" and "%" values

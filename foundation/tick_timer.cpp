@@ -4,12 +4,7 @@
 
 #include "platform/runtime_error.h"
 
-float LogicTickMS = 1000.0f / 60.0f;
 std::vector<TColidedTiles> ColidedTilesList;
-
-float MsToTicks(int32_t ms) {
-  return static_cast<float>(ms) / LogicTickMS;
-}
 
 void InitFrameworkHelpers() {
   ColidedTilesList.clear();

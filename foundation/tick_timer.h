@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-// Milliseconds per logic tick, kept as a 32-bit float like the clock keeps
-// it (1000 / 60 at the nominal rate).
-extern float LogicTickMS;
-float MsToTicks(int32_t ms);
+#include "foundation/frame_timing.h"
 
 class TColidedTiles {
  public:

@@ -28,7 +28,13 @@ class TGameCustom : public TGameCommon {
   // creates what is missing: the base folder with its parents, then each
   // sub-folder one level at a time, "presets/" before its children. A folder
   // that cannot be made is fatal (FatalErrorReport). Returns 0.
-  virtual int32_t SetPaths(const std::string& appFolder);
+  int32_t SetPaths(const std::string& appFolder) override;
+
+  // The framework's start without its sound step, and ini files holding only
+  // "FIRST START" and the graphics drivers (game_common.cpp).
+  void Init() override;
+  void IniFill() override;
+  void IniExtract() override;
 };
 
 extern std::shared_ptr<TGameCustom> GameCustom;

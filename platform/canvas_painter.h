@@ -15,6 +15,12 @@
 // (cx, cy) + R(-theta)(p - (cx, cy)): exactly the inverse of the pointer
 // mapping, so a positive view rotation turns the picture counter-clockwise.
 //
+// A projection (none by default) maps a virtual canvas of w x h onto the
+// whole target after all of the above: screen x is scaled by width / w and
+// screen y by height / h. Shapes, images and text scale with it; plots and
+// lines stay one device pixel wide; the viewport, clearing and grabbing stay
+// in device pixels.
+//
 // Pixels: device pixels, no high-DPI scaling. Shapes are not antialiased; an
 // integer rectangle (x, y, w, h) covers pixels x..x+w-1, a line between
 // integer points covers the pixels it passes, its last one only when asked.
@@ -72,6 +78,8 @@ struct TDrawState {
   int xViewport = 0, yViewport = 0, wViewport = 0, hViewport = 0;
   int clearRed = 0, clearGreen = 0, clearBlue = 0;
   TImageFontRef Font;  // null: the default interface font
+  bool projectionSet = false;
+  float projectionWidth = 0, projectionHeight = 0;
 };
 
 // A drawing target. Made by CreateOffscreenGraphics or bound to a canvas by
@@ -139,6 +147,12 @@ void GetViewFocus(float& x, float& y);
 // until set.
 void SetDrawViewport(int x, int y, int width, int height);
 void GetDrawViewport(int& x, int& y, int& width, int& height);
+// The projection of the current graphics: a virtual canvas of width x
+// height stretched over the whole target. Sizes of 0 or less set none.
+void SetDrawProjection(float width, float height);
+void ClearDrawProjection();
+// False when no projection is set.
+bool GetDrawProjection(float& width, float& height);
 void SetClearColor(int red, int green, int blue);
 void GetClearColor(int& red, int& green, int& blue);
 

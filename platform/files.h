@@ -18,6 +18,11 @@ enum TFileType : int32_t { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_FOLDER
 // embedded file exists. Symbolic links are followed.
 int32_t FileType(const std::string& path);
 
+// True for an existing file that must not be replaced: the user may not
+// write it, or it carries no write permission at all (a file the user marked
+// read-only stays so even for an account that could override it).
+bool FileIsReadOnly(const std::string& path);
+
 // Length in bytes, or -1 when the path is not a file (embedded files too).
 int64_t FileSize(const std::string& path);
 

@@ -46,6 +46,18 @@ std::vector<TGadgetRef> AllWindows();
 
 int32_t DesktopWidth();
 int32_t DesktopHeight();
+// Whether there is a screen to open windows and draw on.
+bool ScreenAvailable();
+
+// Shows the window over the whole screen; false when the window system
+// refused.
+bool ShowWindowFullScreen(TGadget* window);
+void MinimizeWindow(TGadget* window);
+// Adds title-bar buttons to a window.
+enum : int32_t { WINDOW_BUTTON_MINIMIZE = 1, WINDOW_BUTTON_MAXIMIZE = 2 };
+void AddWindowButtons(TGadget* window, int32_t buttons);
+// Whether the window is the one the user works in now.
+bool WindowIsActive(TGadget* window);
 
 // System pointer shapes.
 enum : int32_t {

@@ -49,7 +49,8 @@ namespace {
 // Width and height stand in the IHDR chunk that must follow the signature.
 bool ReadPngSize(TStream& stream, int32_t& width, int32_t& height) {
   uint8_t head[24];
-  if (stream.ReadRaw(head, sizeof head) != sizeof head || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  if (stream.ReadRaw(head, sizeof head) != sizeof head || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
   auto be32 = [](const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
   };
@@ -73,6 +74,8 @@ bool ReadImageSize(TStream& stream, int32_t& width, int32_t& height) {
       ok = ReadJpegSize(stream, width, height);
       break;
     case IMAGE_BMP:
+      ok = ReadBmpSize(stream, width, height);
+      break;
     case IMAGE_TGA:
       ok = ReadStbSize(stream, width, height);
       break;

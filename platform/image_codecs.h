@@ -1,5 +1,6 @@
-// Image codecs: PNG and JPEG load and save (libpng, libjpeg), TGA and BMP load
-// (stb_image). Loaded images come back as PF_RGB888 when they have no alpha
+// Image codecs: PNG and JPEG load and save (libpng, libjpeg), TGA load
+// (stb_image) and BMP load (our own decoder, for the run-length and bit-field
+// variants stb does not read). Loaded images come back as PF_RGB888 when they have no alpha
 // and PF_RGBA8888 (straight alpha) when they have any (an alpha channel or a
 // transparency chunk); palette, grey and 16-bit images are expanded to 8 bits
 // per channel. Loaders read from a stream's current position and never past

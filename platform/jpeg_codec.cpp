@@ -4,6 +4,7 @@
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+// jerror.h after it: its messages use jpeglib.h's error codes.
 #include <jerror.h>
 
 #include <algorithm>
@@ -94,7 +95,8 @@ void DestinationInit(j_compress_ptr info) {
 
 boolean DestinationEmpty(j_compress_ptr info) {
   auto* destination = reinterpret_cast<TJpegDestination*>(info->dest);
-  if (!destination->stream->WriteBytes(destination->buffer, kBufferSize)) ERREXIT(info, JERR_FILE_WRITE);
+  if (!destination->stream->WriteBytes(destination->buffer, kBufferSize))
+    ERREXIT(info, JERR_FILE_WRITE);
   destination->manager.next_output_byte = destination->buffer;
   destination->manager.free_in_buffer = kBufferSize;
   return TRUE;
@@ -103,7 +105,8 @@ boolean DestinationEmpty(j_compress_ptr info) {
 void DestinationTerm(j_compress_ptr info) {
   auto* destination = reinterpret_cast<TJpegDestination*>(info->dest);
   const int64_t pending = static_cast<int64_t>(kBufferSize - destination->manager.free_in_buffer);
-  if (!destination->stream->WriteBytes(destination->buffer, pending)) ERREXIT(info, JERR_FILE_WRITE);
+  if (!destination->stream->WriteBytes(destination->buffer, pending))
+    ERREXIT(info, JERR_FILE_WRITE);
 }
 
 // ---- decoding ----
@@ -115,7 +118,8 @@ struct TJpegLoad {
 
 bool AllocateJpeg(TJpegLoad* load, JDIMENSION width, JDIMENSION height) {
   if (!ImageSizeAllowed(width, height, 3)) return false;
-  TPixmapRef pixmap = NewImagePixmap(static_cast<int32_t>(width), static_cast<int32_t>(height), PF_RGB888);
+  TPixmapRef pixmap =
+      NewImagePixmap(static_cast<int32_t>(width), static_cast<int32_t>(height), PF_RGB888);
   if (!pixmap) return false;
   *load->result = pixmap;
   return true;
@@ -163,7 +167,8 @@ int DecodeJpeg(jpeg_decompress_struct* info, TJpegError* error, TJpegLoad* load,
   return 1;
 }
 
-int RunJpegDecoder(TStream& stream, TPixmapRef* result, bool headerOnly, JDIMENSION* width, JDIMENSION* height) {
+int RunJpegDecoder(TStream& stream, TPixmapRef* result, bool headerOnly, JDIMENSION* width,
+                   JDIMENSION* height) {
   jpeg_decompress_struct info;
   TJpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -172,7 +177,8 @@ int RunJpegDecoder(TStream& stream, TPixmapRef* result, bool headerOnly, JDIMENS
   TJpegLoad load{result, {}};
   const int ok = DecodeJpeg(&info, &error, &load, &stream, headerOnly, width, height);
   jpeg_destroy_decompress(&info);
-  if (!ok && LastImageError.empty()) LastImageError = std::string("JPEG not loaded: ") + error.message;
+  if (!ok && LastImageError.empty())
+    LastImageError = std::string("JPEG not loaded: ") + error.message;
   return ok;
 }
 
@@ -255,12 +261,14 @@ bool SavePixmapJPEG(const TPixmap& pixmap, TStream& stream, int32_t quality) {
   const int ok = EncodeJpeg(&info, &error, &destination, &pixmap, std::clamp(quality, 1, 100));
   jpeg_destroy_compress(&info);
   if (!ok || stream.Failed()) {
-    LastImageError = std::string("JPEG not saved: ") + (error.message[0] ? error.message : "write failed");
+    LastImageError =
+        std::string("JPEG not saved: ") + (error.message[0] ? error.message : "write failed");
     return false;
   }
   return true;
 }
 
 bool SavePixmapJPEG(const TPixmap& pixmap, const std::string& path, int32_t quality) {
-  return SaveFileAtomically(path, [&](TStream& s) { return SavePixmapJPEG(pixmap, s, quality); });
+  return SaveImageAtomically(path, "JPEG",
+                             [&](TStream& s) { return SavePixmapJPEG(pixmap, s, quality); });
 }

@@ -39,14 +39,16 @@ void PngReadData(png_structp png, png_bytep data, size_t length) {
 
 void PngWriteData(png_structp png, png_bytep data, size_t length) {
   auto* io = static_cast<TPngIo*>(png_get_io_ptr(png));
-  if (!io->stream->WriteBytes(data, static_cast<int64_t>(length))) png_error(png, "PNG write failed");
+  if (!io->stream->WriteBytes(data, static_cast<int64_t>(length)))
+    png_error(png, "PNG write failed");
 }
 
 void PngFlush(png_structp) {}
 
 // Makes the target pixmap; false (with the reason in io->error) when the size
 // is refused. Called from DecodePng with no longjmp pending.
-bool AllocatePng(TPngRead* io, png_uint_32 width, png_uint_32 height, int channels, size_t fileRowBytes) {
+bool AllocatePng(TPngRead* io, png_uint_32 width, png_uint_32 height, int channels,
+                 size_t fileRowBytes) {
   if (!ImageSizeAllowed(width, height, channels)) return false;
   // Deflate expands at most about 1032:1; a header promising far more rows
   // (as stored in the file, before expansion) than the remaining bytes could
@@ -77,13 +79,15 @@ int DecodePng(png_structp png, png_infop info, TPngRead* io) {
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+  const png_uint_32 width = png_get_image_width(png, info),
+                    height = png_get_image_height(png, info);
   const int channels = png_get_channels(png, info);
   if (channels != 3 && channels != 4) png_error(png, "unexpected PNG layout");
   if (!AllocatePng(io, width, height, channels, fileRowBytes)) return 0;
   TPixmap* pixmap = io->result->get();
   for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixmap->PixelPtr(0, static_cast<int32_t>(y)), nullptr);
+    for (png_uint_32 y = 0; y < height; ++y)
+      png_read_row(png, pixmap->PixelPtr(0, static_cast<int32_t>(y)), nullptr);
   return 1;
 }
 
@@ -92,8 +96,9 @@ int EncodePng(png_structp png, png_infop info, const TPixmap* pixmap, int compre
   int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
   if (pixmap->format == PF_RGB888 || pixmap->format == PF_BGR888) colorType = PNG_COLOR_TYPE_RGB;
   if (pixmap->format == PF_A8) colorType = PNG_COLOR_TYPE_GRAY;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pixmap->width), static_cast<png_uint_32>(pixmap->height), 8,
-               colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(pixmap->width),
+               static_cast<png_uint_32>(pixmap->height), 8, colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, compression);
   png_write_info(png, info);
   if (pixmap->format == PF_BGRA8888 || pixmap->format == PF_BGR888) png_set_bgr(png);
@@ -154,5 +159,6 @@ bool SavePixmapPNG(const TPixmap& pixmap, TStream& stream, int32_t compression) 
 }
 
 bool SavePixmapPNG(const TPixmap& pixmap, const std::string& path, int32_t compression) {
-  return SaveFileAtomically(path, [&](TStream& s) { return SavePixmapPNG(pixmap, s, compression); });
+  return SaveImageAtomically(path, "PNG",
+                             [&](TStream& s) { return SavePixmapPNG(pixmap, s, compression); });
 }

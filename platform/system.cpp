@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +34,29 @@ std::string PerUserDataFolder() {
   if (home.empty()) home = "/tmp";
   while (home.size() > 1 && home.back() == '/') home.pop_back();
   return home + "/.local/share";
+}
+
+std::string SharedDataFolder() {
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  const std::string list = dirs ? dirs : "";
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find(':', start), list.size());
+    std::string folder = list.substr(start, end - start);
+    // The XDG rules ignore relative entries.
+    if (!folder.empty() && folder[0] == '/') {
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      return folder;
+    }
+    start = end + 1;
+  }
+  return "/usr/local/share";
+}
+
+std::string ExecutablePath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
 std::string ExecutableFolder() {
@@ -167,6 +194,48 @@ std::string TimeText(std::time_t when) {
 std::string CurrentDateText() { return DateText(std::time(nullptr)); }
 
 std::string CurrentTimeText() { return TimeText(std::time(nullptr)); }
+
+// ----------------------------------------------------------------- system
+
+std::string SystemName() {
+  utsname names;
+  if (uname(&names) != 0) return "Linux";
+  return names.sysname;
+}
+
+bool QuerySystemMemory(TSystemMemory& memory) {
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) return false;
+  const int64_t unit = info.mem_unit ? info.mem_unit : 1;
+  memory.totalPhysical = static_cast<int64_t>(info.totalram) * unit;
+  memory.availablePhysical = static_cast<int64_t>(info.freeram + info.bufferram) * unit;
+  memory.totalSwap = static_cast<int64_t>(info.totalswap) * unit;
+  memory.availableSwap = static_cast<int64_t>(info.freeswap) * unit;
+  memory.load = memory.totalPhysical > 0 ? static_cast<int32_t>(
+                                               100 - memory.availablePhysical * 100 / memory.totalPhysical)
+                                         : 0;
+  // The user half of the 48-bit address space, less what the process maps.
+  memory.totalAddressSpace = int64_t{1} << 47;
+  long long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  memory.availableAddressSpace = memory.totalAddressSpace - pages * sysconf(_SC_PAGESIZE);
+  return true;
+}
+
+bool SetProcessPriorityRaise(int32_t raise) {
+  static const int startNice = [] {
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    return errno == 0 ? nice : 0;
+  }();
+  const int wanted = std::clamp(startNice - raise, -20, 19);
+  if (setpriority(PRIO_PROCESS, 0, wanted) != 0) return false;
+  errno = 0;
+  return getpriority(PRIO_PROCESS, 0) == wanted && errno == 0;
+}
 
 // ----------------------------------------------------------------- ending
 

@@ -16,6 +16,13 @@
 // No trailing "/".
 std::string PerUserDataFolder();
 
+// The folder shared by all accounts of the machine: the first absolute entry
+// of $XDG_DATA_DIRS, else /usr/local/share. No trailing "/".
+std::string SharedDataFolder();
+
+// The running executable's path; "" when unknown.
+std::string ExecutablePath();
+
 // The folder of the running executable, no trailing "/"; "." when unknown.
 std::string ExecutableFolder();
 
@@ -27,9 +34,9 @@ bool EnterExecutableFolder();
 // ---- single instance ----
 
 enum TInstanceLock : int32_t {
-  INSTANCE_LOCK_TAKEN = 0,          // this process holds it now
+  INSTANCE_LOCK_TAKEN = 0,           // this process holds it now
   INSTANCE_LOCK_HELD_ELSEWHERE = 1,  // another process holds it
-  INSTANCE_LOCK_UNAVAILABLE = 2,    // the lock file cannot be used
+  INSTANCE_LOCK_UNAVAILABLE = 2,     // the lock file cannot be used
 };
 
 // $XDG_RUNTIME_DIR/<name>.lock, or /tmp/<name>-<uid>.lock without it.
@@ -101,6 +108,31 @@ std::string DateText(std::time_t when);
 std::string TimeText(std::time_t when);
 std::string CurrentDateText();
 std::string CurrentTimeText();
+
+// ---- the system ----
+
+// The operating system's name ("Linux").
+std::string SystemName();
+
+// Memory of the machine and of this process's address space, in bytes.
+struct TSystemMemory {
+  int32_t load = 0;  // percent of physical memory in use
+  int64_t totalPhysical = 0, availablePhysical = 0;
+  int64_t totalSwap = 0, availableSwap = 0;
+  int64_t totalAddressSpace = 0, availableAddressSpace = 0;
+};
+// False when the system does not tell.
+bool QuerySystemMemory(TSystemMemory& memory);
+
+// Runs the process at its starting niceness minus `raise` (0 back to normal,
+// 5 or 10 ahead of other programs). False, and nothing changed, when the
+// account may not raise its priority.
+bool SetProcessPriorityRaise(int32_t raise);
+
+// The program plays no sound: no audio driver is built in, whatever its name.
+inline bool AudioDriverExists(const std::string&) {
+  return false;
+}
 
 // ---- ending ----
 

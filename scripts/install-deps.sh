@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Quillora needs to build, test and run.
+# Installs every Debian package Quillora needs to build, test and run, and
+# clang with its sanitizer and fuzzer runtimes for `make fuzz`.
 # Does nothing (in about a second) when everything is already there.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth python3
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -76,7 +76,10 @@ QTransform ObjectTransform(const TDrawState& st, double x, double y, double xHan
   const double px = x + st.xOrigin, py = y + st.yOrigin;
   double tx = st.xFocus + vc * px - vs * py - (la * xHandle + lc * yHandle);
   double ty = st.yFocus + vs * px + vc * py - (lb * xHandle + ld * yHandle);
-  return QTransform(la, lb, lc, ld, tx, ty);
+  const QTransform view(la, lb, lc, ld, tx, ty);
+  if (!st.projectionSet || !Current) return view;
+  return view * QTransform::fromScale(Current->Width() / static_cast<double>(st.projectionWidth),
+                                      Current->Height() / static_cast<double>(st.projectionHeight));
 }
 
 bool Solid() {
@@ -242,6 +245,23 @@ void GetDrawViewport(int& x, int& y, int& width, int& height) {
     return;
   }
   x = st.xViewport, y = st.yViewport, width = st.wViewport, height = st.hViewport;
+}
+
+void SetDrawProjection(float width, float height) {
+  TDrawState& st = State();
+  st.projectionSet = width > 0 && height > 0;
+  st.projectionWidth = st.projectionSet ? width : 0;
+  st.projectionHeight = st.projectionSet ? height : 0;
+}
+
+void ClearDrawProjection() {
+  SetDrawProjection(0, 0);
+}
+
+bool GetDrawProjection(float& width, float& height) {
+  const TDrawState& st = State();
+  width = st.projectionWidth, height = st.projectionHeight;
+  return st.projectionSet;
 }
 
 void SetClearColor(int red, int green, int blue) {

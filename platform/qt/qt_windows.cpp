@@ -215,6 +215,39 @@ int32_t DesktopHeight() {
   return DesktopRect().height();
 }
 
+bool ScreenAvailable() {
+  return qApp && QGuiApplication::primaryScreen();
+}
+
+bool ShowWindowFullScreen(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  if (!q) return false;
+  q->showFullScreen();
+  return q->isFullScreen();
+}
+
+void MinimizeWindow(TGadget* window) {
+  if (QuWindow* q = WindowWidget(window)) q->showMinimized();
+}
+
+void AddWindowButtons(TGadget* window, int32_t buttons) {
+  QuWindow* q = WindowWidget(window);
+  if (!q) return;
+  Qt::WindowFlags flags = q->windowFlags();
+  if (buttons & WINDOW_BUTTON_MINIMIZE) flags |= Qt::WindowMinimizeButtonHint;
+  if (buttons & WINDOW_BUTTON_MAXIMIZE) flags |= Qt::WindowMaximizeButtonHint;
+  if (flags == q->windowFlags()) return;
+  // New flags hide the window; show it again as it was.
+  const bool visible = q->isVisible();
+  q->setWindowFlags(flags);
+  if (visible) q->show();
+}
+
+bool WindowIsActive(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  return q && q->isActiveWindow();
+}
+
 void SetPointer(int32_t shape) {
   static const Qt::CursorShape Shapes[] = {
       Qt::ArrowCursor,        Qt::ArrowCursor,   Qt::IBeamCursor,     Qt::WaitCursor,

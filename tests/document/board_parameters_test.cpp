@@ -60,6 +60,47 @@ TEST_F(BoardParametersTest, UpdateRepairsAreas) {
   EXPECT_EQ(p.xTrimArea, 0);
 }
 
+TEST_F(BoardParametersTest, UpdateTakesExtremePresetValuesWithoutWrapping) {
+  TBoardParameters p;
+  p.MakeDefault();
+  p.safeAreaCenter = 0;
+  p.xSafeArea = INT32_MAX;  // x + width would wrap in 32 bits and pass the check
+  p.ySafeArea = 10;
+  p.wSafeArea = 900;
+  p.hTrimArea = INT32_MIN;
+  p.trimAreaCenter = 0;
+  p.Update_();
+  EXPECT_EQ(p.wSafeArea, 1000 - INT32_MAX);
+  EXPECT_EQ(p.hSafeArea, INT32_MIN);
+  p.trimAreaCenter = 1;
+  p.Update_();
+  EXPECT_EQ(p.yTrimArea, int32_t((1500 - int64_t{INT32_MIN}) / 2));
+}
+
+TEST_F(BoardParametersTest, ChunkWithAPositionFarOffTheBoardIsRefused) {
+  for (int32_t TBoardParameters::*field :
+       {&TBoardParameters::xTrimArea, &TBoardParameters::yTrimArea, &TBoardParameters::xSafeArea,
+        &TBoardParameters::ySafeArea}) {
+    TBoardParameters p;
+    p.MakeDefault();
+    p.*field = -BoardSideHardCap;  // still something a preset may give
+    auto stream = std::make_shared<TMemoryStream>();
+    ASSERT_EQ(p.Save(*stream), 0);
+    stream->Seek(0);
+    TBoardParameters q;
+    TChunkReader reader(*stream, "Load board");
+    EXPECT_EQ(q.Load(reader), 1);
+    p.*field = INT32_MAX;
+    stream = std::make_shared<TMemoryStream>();
+    ASSERT_EQ(p.Save(*stream), 0);
+    stream->Seek(0);
+    LoadErrorMessage.clear();
+    TChunkReader bad(*stream, "Load board");
+    EXPECT_EQ(q.Load(bad), -1);
+    EXPECT_EQ(LoadErrorMessage, "Load board error! Wrong board parameters");
+  }
+}
+
 TEST_F(BoardParametersTest, UnitsAndDecimalText) {
   EXPECT_EQ(UnitToPixels(1, 1, 300), 118);
   EXPECT_EQ(UnitToPixels(2.9, 0, 300), 2);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "document/byte_mask_loader.h"
 #include "document/packbits.h"
 #include "foundation/run_log.h"
+#include "support/read_file.h"
 
 namespace {
 
@@ -100,6 +103,28 @@ TEST(PackBits, IntsRoundTrip) {
   std::vector<uint32_t> back(row.size());
   PackIntsDecode(coded.data(), units, back.data(), static_cast<int32_t>(back.size()));
   EXPECT_EQ(back, row);
+}
+
+TEST(PackBits, CountsNear2To31NeverWrapPastTheRow) {
+  DebugLinesOff = 1;
+  // After one pixel, a run or a copy of 2^31 - 1 units: the position plus the
+  // count does not fit an int32, and must not pass for "fits the row".
+  struct TCase {
+    const char* what;
+    std::vector<int32_t> coded;
+    std::vector<uint32_t> row;
+  } cases[] = {
+      {"run", {1, 0x11, -INT32_MAX, 0x22}, {0x11, 0xEE, 0xEE, 0xEE}},
+      {"run of INT32_MIN", {1, 0x11, INT32_MIN, 0x22}, {0x11, 0xEE, 0xEE, 0xEE}},
+      // A copy copies what fits; decoding goes on from its first data unit (0: skipped).
+      {"copy", {1, 0x11, INT32_MAX, 0, 0}, {0x11, 0, 0, 0xEE}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint32_t> row(4 + 64, 0xEE);  // the row and a guard behind it
+    PackIntsDecode(c.coded.data(), static_cast<int32_t>(c.coded.size()), row.data(), 4);
+    EXPECT_EQ(std::vector<uint32_t>(row.begin(), row.begin() + 4), c.row) << c.what;
+    EXPECT_EQ(std::count(row.begin() + 4, row.end(), 0xEEu), 64) << c.what;
+  }
 }
 
 TEST_F(SavedBitmapTest, OneColourTileCodesEveryRowAsOneRun) {
@@ -212,6 +237,39 @@ TEST_F(SavedBitmapTest, HostileRecordsFailWithTheirMessage) {
   EXPECT_EQ(LoadErrorMessage, "Signature error:pxxm");
 }
 
+TEST_F(SavedBitmapTest, BadRecordFilesLoadSafelyOrFailWithTheirMessage) {
+  // Hostile records kept as files; an empty message means the record loads,
+  // its first row decoded as far as the data allows.
+  struct TCase {
+    const char* file;
+    const char* message;
+    std::vector<uint32_t> firstRow;
+  } cases[] = {
+      {"run_count_overflow.pixm", "", {0x11, 0, 0, 0}},
+      {"copy_count_overflow.pixm", "", {0x11, 0, 0, 0}},
+      // Found by fuzzing: rows of width 0 copied from a null row buffer.
+      {"zero_width_rle.pixm", "", {}},
+  };
+  for (const TCase& c : cases) {
+    LoadErrorMessage.clear();
+    std::string path = QUILLORA_FIXTURES_DIR "/document/bad/";
+    const std::string bytes = ReadAll(path += c.file);
+    TMemoryStream stream(reinterpret_cast<const uint8_t*>(bytes.data()),
+                         static_cast<int64_t>(bytes.size()));
+    TChunkReader reader(stream, "Load layer");
+    TSDbitmap record;
+    TSDbitmap* loaded = record.Load(reader, {});
+    EXPECT_EQ(LoadErrorMessage, c.message) << c.file;
+    if (*c.message) {
+      EXPECT_EQ(loaded, nullptr) << c.file;
+      continue;
+    }
+    ASSERT_NE(loaded, nullptr) << c.file;
+    const auto* row = reinterpret_cast<const uint32_t*>(record.Pixmap->PixelPtr(0, 0));
+    EXPECT_EQ(std::vector<uint32_t>(row, row + c.firstRow.size()), c.firstRow) << c.file;
+  }
+}
+
 TEST_F(SavedBitmapTest, PackSizeAndCountAreChecked) {
   TPixmapRef source = Pattern(4, 4, PF_A8, 1);
   auto stream = std::make_shared<TMemoryStream>();
@@ -250,6 +308,10 @@ TEST_F(SavedBitmapTest, RecordFromMemory) {
   ASSERT_TRUE(DecodeRLEPixmapFromMemory(stream->Bank()->Buf(), stream->Size(), target));
   EXPECT_TRUE(SamePixels(*source, *target));
   EXPECT_FALSE(DecodeRLEPixmapFromMemory(stream->Bank()->Buf(), 40, target));
+  // Rows of length zero decode to cleared rows (nothing is copied for them).
+  std::vector<uint8_t> empty(19 + 2 * 5, 0);
+  ASSERT_TRUE(DecodeRLEPixmapFromMemory(empty.data(), static_cast<int64_t>(empty.size()), target));
+  EXPECT_EQ(target->ReadPixel(8, 4), 0u);
 }
 
 TEST_F(SavedBitmapTest, ByteMaskRoundTripMakesSegments255) {

@@ -4,6 +4,8 @@
 
 #include "foundation/foundation_module.h"
 #include "foundation/run_log.h"
+#include "foundation/screen_matrix.h"
+#include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
@@ -159,4 +161,41 @@ TEST_F(InputState, DrawPlotsThePointerUnlessReleased) {
   shot = GrabGraphicsPixmap();
   EXPECT_EQ(shot->pixels[2 * shot->pitch + 3 * 4], 0);
   SetGraphics(nullptr);
+}
+
+TEST_F(InputState, ProjectionMapsThePointerBothWays) {
+  TGraphicsRef graphics = CreateOffscreenGraphics(800, 533);
+  SetGraphics(graphics);
+  ProjectionMatrix = std::make_shared<TProjectionMatrix>();
+  ProjectionMatrix->width = 600;
+  ProjectionMatrix->height = 400;
+  Mouse.x = 400;
+  Mouse.y = 266;
+  Mouse.Manage();
+  EXPECT_FLOAT_EQ(Mouse.xP, 300);
+  EXPECT_NEAR(Mouse.yP, 200, 0.5);
+  Mouse.SetPosition(300, 200);
+  EXPECT_EQ(Mouse.x, 400);
+  EXPECT_EQ(Mouse.y, 266);  // 266.5 truncated
+  EXPECT_EQ(Mouse.xP, 300);
+  // Without a current graphics the client area is drawing space.
+  SetGraphics(TGraphicsRef());
+  Mouse.Manage();
+  EXPECT_EQ(Mouse.xP, 400);
+  ProjectionMatrix = nullptr;
+}
+
+TEST_F(InputState, FullScreenGameKeepsItsOwnPointerPosition) {
+  EnsureGuiApplication();
+  PointerClientArea.reset();
+  MovePointer(3, 2);
+  GameCustom = std::make_shared<TGameCustom>();
+  GameCustom->fullScreen = 1;
+  Mouse.x = Mouse.y = 7;
+  Mouse.Draw();
+  EXPECT_EQ(Mouse.x, 7);
+  GameCustom->fullScreen = 0;
+  Mouse.Draw();
+  EXPECT_EQ(Mouse.x, 3);
+  GameCustom = nullptr;
 }

@@ -51,6 +51,18 @@ TEST(ListItem, CompareAndNextOrder) {
   EXPECT_EQ(Names(three), "xzy");
 }
 
+TEST(ListItem, ExtremeOrdersFromPresetFilesSortAndCountWithoutWrapping) {
+  TItems list{Item("max", INT32_MAX), Item("min", INT32_MIN), Item("zero", 0), Item("m2", -2)};
+  EXPECT_LT(CompareListOrder(At(list, 1).get(), At(list, 0).get()), 0);
+  EXPECT_GT(CompareListOrder(At(list, 0).get(), At(list, 1).get()), 0);
+  SortByListOrder(list);
+  EXPECT_EQ(Names(list), "minm2zeromax");
+  EXPECT_EQ(NextListOrder(list), INT32_MAX);
+  TItems top{Item("a", INT32_MAX), Item("b", INT32_MAX)};
+  MakeListOrderConsecutive(top);
+  EXPECT_EQ(At(top, 1)->listOrder, INT32_MAX);
+}
+
 TEST(ListItem, ConsecutiveAndRenumberSaveOnlyWhatChanged) {
   auto a = Item("a", 0), b = Item("b", 0), c = Item("c", 7);
   TItems list{a, b, c};

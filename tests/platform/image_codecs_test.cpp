@@ -1,9 +1,10 @@
+#include "platform/image_codecs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "platform/image_codecs.h"
 #include "platform/system.h"
 #include "temp_folder.h"
 
@@ -24,7 +25,8 @@ TPixmapRef NoiseImage(int32_t width, int32_t height, int32_t format, int32_t see
   SeedRnd(seed);
   auto p = TPixmap::Create(width, height, format);
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width * BytesPerPixel(format); ++x) p->PixelPtr(0, y)[x] = static_cast<uint8_t>(Rand(0, 255));
+    for (int32_t x = 0; x < width * BytesPerPixel(format); ++x)
+      p->PixelPtr(0, y)[x] = static_cast<uint8_t>(Rand(0, 255));
   return p;
 }
 
@@ -45,6 +47,8 @@ TPixmapRef Decode(const std::vector<uint8_t>& bytes) {
 TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
   const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
+  const std::vector<uint8_t> escapes = {255, 0, 0, 255, 0,   0, 0, 255, 0,   0,  255, 0,
+                                        255, 0, 0, 0,   255, 0, 0, 0,   255, 10, 20,  30};
   struct Case {
     const char* file;
     int32_t width, height, format;
@@ -59,6 +63,20 @@ TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
       {"palette_trns.png", 2, 2, PF_RGBA8888, rgba},
       {"grey16.png", 2, 1, PF_RGB888, {0, 0, 0, 128, 128, 128}},
       {"grey_alpha.png", 2, 1, PF_RGBA8888, {50, 50, 50, 255, 200, 200, 200, 10}},
+      // BMP variants image editors write: top-down rows (negative height), a
+      // palette before true-colour pixels, 8- and 4-bit run-length data with
+      // literal runs and moves (skipped pixels take palette entry 0), and
+      // 4-bit channels scaled to the full range.
+      {"rgb24_top_down.bmp", 2, 2, PF_RGB888, rgb},
+      {"rgb24_with_palette.bmp", 2, 2, PF_RGB888, rgb},
+      {"pal8_rle.bmp", 2, 2, PF_RGB888, rgb},
+      {"pal4_rle.bmp", 2, 2, PF_RGB888, rgb},
+      {"pal8_rle_escapes.bmp", 4, 2, PF_RGB888, escapes},
+      {"pal4_rle_escapes.bmp", 4, 2, PF_RGB888, escapes},
+      {"argb4444.bmp", 2, 1, PF_RGBA8888, {255, 0, 136, 255, 0, 255, 0, 136}},
+      // An index past the palette is black, the same on every run.
+      {"bad/index_past_palette.bmp", 2, 1, PF_RGB888, {0, 255, 0, 0, 0, 0}},
+      {"rgb24_right_to_left.tga", 2, 2, PF_RGB888, rgb},
   };
   for (const Case& c : cases) {
     TPixmapRef p = LoadPixmap(kFixtures + c.file);
@@ -76,9 +94,11 @@ TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
 }
 
 TEST(ImageCodecs, PngRoundTripsExactly) {
-  struct Case { int32_t format, loadedFormat; };
-  for (const Case c : {Case{PF_RGBA8888, PF_RGBA8888}, Case{PF_RGB888, PF_RGB888}, Case{PF_BGRA8888, PF_RGBA8888},
-                       Case{PF_A8, PF_RGB888}}) {
+  struct Case {
+    int32_t format, loadedFormat;
+  };
+  for (const Case c : {Case{PF_RGBA8888, PF_RGBA8888}, Case{PF_RGB888, PF_RGB888},
+                       Case{PF_BGRA8888, PF_RGBA8888}, Case{PF_A8, PF_RGB888}}) {
     TPixmapRef original = NoiseImage(13, 7, c.format, 5);  // odd width: padded rows
     for (int32_t level : {0, 9}) {
       TPixmapRef loaded = Decode(Encode(*original, true, level));
@@ -120,19 +140,41 @@ TEST(ImageCodecs, TruncatedAndHostileImagesAreRefused) {
   const std::vector<uint8_t> png = Encode(*NoiseImage(32, 32, PF_RGBA8888, 1), true, 6);
   const std::vector<uint8_t> jpeg = Encode(*NoiseImage(32, 32, PF_RGB888, 1), false, 90);
   for (const auto* data : {&png, &jpeg}) {
-    for (size_t keep : {size_t(0), size_t(7), size_t(20), size_t(40), data->size() / 2, data->size() - 13}) {
+    for (size_t keep :
+         {size_t(0), size_t(7), size_t(20), size_t(40), data->size() / 2, data->size() - 13}) {
       std::vector<uint8_t> cut(data->begin(), data->begin() + keep);
       LastImageError.clear();
       EXPECT_EQ(Decode(cut), nullptr) << (data == &png ? "png" : "jpeg") << " cut to " << keep;
       EXPECT_FALSE(LastImageError.empty());
     }
   }
+  // BMP and TGA cut short fail like PNG and JPEG instead of loading padded.
+  for (const char* file : {"rgb24.bmp", "pal8_rle.bmp", "pal4_rle_escapes.bmp",
+                           "rgb24_bottom_up.tga", "rgba32_rle_top_down.tga", "grey8.tga"}) {
+    auto s = OpenReadStream(kFixtures + file);
+    ASSERT_NE(s, nullptr) << file;
+    std::vector<uint8_t> bytes(static_cast<size_t>(s->Size()));
+    ASSERT_TRUE(s->ReadBytes(bytes.data(), static_cast<int64_t>(bytes.size())));
+    // Cuts into the pixels (an end marker alone may go missing: nothing is lost).
+    for (size_t keep : {size_t(17), bytes.size() / 2, bytes.size() - 3}) {
+      std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(keep));
+      LastImageError.clear();
+      EXPECT_EQ(Decode(cut), nullptr) << file << " cut to " << keep;
+      EXPECT_FALSE(LastImageError.empty()) << file;
+    }
+  }
   // Sizes promised by a tiny file: refused before anything is allocated.
-  struct Bad { const char *file, *message; };
-  for (const Bad b : {Bad{"bad/huge_header.png", "too short"}, Bad{"bad/too_wide.png", "IHDR"},
-                      Bad{"bad/huge_header.tga", "too short"}}) {
+  struct Bad {
+    const char *file, *message;
+  };
+  for (const Bad b :
+       {Bad{"bad/huge_header.png", "too short"}, Bad{"bad/too_wide.png", "IHDR"},
+        Bad{"bad/huge_header.tga", "too short"}, Bad{"bad/truncated.bmp", "too short"},
+        Bad{"bad/truncated.tga", "data ends early"},
+        Bad{"bad/truncated_rle.tga", "data ends early"}}) {
     EXPECT_EQ(LoadPixmap(kFixtures + b.file), nullptr) << b.file;
-    EXPECT_NE(LastImageError.find(b.message), std::string::npos) << b.file << ": " << LastImageError;
+    EXPECT_NE(LastImageError.find(b.message), std::string::npos)
+        << b.file << ": " << LastImageError;
   }
   // ... while a real file that compresses that well still loads.
   TPixmapRef white = LoadPixmap(kFixtures + "white_1bit.png");
@@ -169,7 +211,14 @@ TEST(ImageCodecs, SizeQueryLeavesTheStreamInPlaceAndSavesReportFailures) {
   EXPECT_TRUE(SavePixmapPNG(*small, dir / "a.png", 6));
   ASSERT_NE(LoadPixmap(dir / "a.png"), nullptr);
   EXPECT_EQ(PixelBytes(*LoadPixmap(dir / "a.png")), PixelBytes(*small));
-  EXPECT_FALSE(SavePixmapPNG(*small, dir / "no/folder/a.png", 6));
+  // A save that cannot even start still says why, never an old reason.
+  for (bool png : {true, false}) {
+    LastImageError = "stale";
+    const std::string path = dir / (png ? "no/folder/a.png" : "no/folder/a.jpg");
+    EXPECT_FALSE(png ? SavePixmapPNG(*small, path, 6) : SavePixmapJPEG(*small, path, 90));
+    EXPECT_EQ(LastImageError,
+              std::string(png ? "PNG" : "JPEG") + " not saved: cannot write " + path);
+  }
 }
 
 TEST(ImageCodecs, CorruptedImagesLoadOrFailButNeverCrash) {
@@ -189,7 +238,8 @@ TEST(ImageCodecs, CorruptedImagesLoadOrFailButNeverCrash) {
     for (int round = 0; round < 300; ++round) {
       std::vector<uint8_t> bytes = source;
       const int flips = 1 + static_cast<int>(random.Next32() % 4);
-      for (int i = 0; i < flips; ++i) bytes[random.Next32() % bytes.size()] = static_cast<uint8_t>(random.Next32());
+      for (int i = 0; i < flips; ++i)
+        bytes[random.Next32() % bytes.size()] = static_cast<uint8_t>(random.Next32());
       if (round % 3 == 0) bytes.resize(random.Next32() % bytes.size());
       TPixmapRef p = Decode(bytes);
       if (p) {

@@ -1,0 +1,284 @@
+// Writes the seed inputs of every fuzz target into <folder>/<target>/: files
+// made by the program's own writers, and the fixtures (bad ones included)
+// that belong to each reader. Run by scripts/fuzz.sh before fuzzing.
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/board_parameters.h"
+#include "document/board_texture.h"
+#include "document/byte_mask_loader.h"
+#include "document/chunk_io.h"
+#include "document/packbits.h"
+#include "foundation/pak_archive.h"
+#include "fuzz_support.h"
+#include "platform/image_codecs.h"
+#include "brushes/tool_settings.h"
+
+namespace fs = std::filesystem;
+using TBytes = std::vector<uint8_t>;
+
+namespace {
+
+fs::path out;
+
+void Write(const std::string& target, const std::string& name, const TBytes& bytes) {
+  fs::create_directories(out / target);
+  FILE* f = std::fopen((out / target / name).c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    std::perror(name.c_str());
+  if (f) std::fclose(f);
+}
+
+// What a writer put into a memory stream, after an optional prefix.
+TBytes Written(const std::function<void(TStream&)>& writer, TBytes prefix = {}) {
+  TMemoryStream stream;
+  writer(stream);
+  const TBankRef& bank = stream.Bank();
+  prefix.insert(prefix.end(), bank->Buf(), bank->Buf() + stream.Size());
+  return prefix;
+}
+
+// Every fixture under a folder with one of the extensions, bad ones included.
+void CopyFixtures(const std::string& target, const std::string& folder,
+                  const std::vector<std::string>& extensions, TBytes prefix = {}) {
+  const fs::path root = fs::path(QUILLORA_FIXTURES_DIR) / folder;
+  if (!fs::exists(root)) return;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    bool wanted = false;
+    for (const auto& extension : extensions) wanted |= entry.path().extension() == extension;
+    if (!wanted) continue;
+    TBytes bytes = prefix;
+    FILE* f = std::fopen(entry.path().c_str(), "rb");
+    if (!f) continue;
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+    Write(target, "fixture_" + entry.path().filename().string(), bytes);
+  }
+}
+
+TPixmapRef Pattern(int32_t width, int32_t height, int32_t format) {
+  TPixmapRef p = TPixmap::Create(width, height, format);
+  const int bytes = BytesPerPixel(format);
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < width * bytes; x++)
+      p->PixelPtr(0, y)[x] = static_cast<uint8_t>((x / (bytes * 3) + y) % 3 == 0 ? 7 : x * 37 + y);
+  return p;
+}
+
+void PutInt(TBytes& bytes, int32_t v) {
+  for (int i = 0; i < 4; ++i)
+    bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+
+TBytes Deflate(const TBytes& data) {
+  uLongf size = compressBound(data.size());
+  TBytes packed(size);
+  compress2(packed.data(), &size, data.data(), data.size(), 9);
+  packed.resize(size);
+  return packed;
+}
+
+void ImageSeeds() {
+  for (int32_t format : {PF_RGBA8888, PF_RGB888, PF_A8}) {
+    TPixmapRef p = Pattern(13, 7, format);
+    const std::string name = std::to_string(format);
+    Write("images", "writer_" + name + ".png",
+          Written([&](TStream& s) { SavePixmapPNG(*p, s, 6); }));
+    Write("images", "writer_" + name + ".jpg",
+          Written([&](TStream& s) { SavePixmapJPEG(*p, s, 80); }));
+  }
+  CopyFixtures("images", "platform", {".png", ".jpg", ".bmp", ".tga"});
+  CopyFixtures("image_bmp", "platform", {".bmp"});
+  CopyFixtures("image_tga", "platform", {".tga"});
+}
+
+void PackbitsSeeds() {
+  TPixmapRef p = Pattern(40, 1, PF_RGBA8888);
+  TBytes bytes = {160, 0};
+  const TBytes coded = PackBitsEncodeToArray(p->pixels, 160);
+  bytes.insert(bytes.end(), coded.begin(), coded.end());
+  Write("packbits", "writer_bytes", bytes);
+  std::vector<int32_t> units(80);
+  int32_t length = 0;
+  PackIntsEncode(reinterpret_cast<const uint32_t*>(p->pixels), 40, units.data(), length);
+  bytes = {40, 0};
+  bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(units.data()),
+               reinterpret_cast<uint8_t*>(units.data() + length));
+  Write("packbits", "writer_ints", bytes);
+}
+
+void PixelRecordSeeds() {
+  for (int32_t format : {PF_RGBA8888, PF_A8}) {
+    TPixmapRef p = Pattern(9, 5, format);
+    const std::string name = std::to_string(format);
+    Write("pixel_records", "writer_raw_" + name,
+          Written([&](TStream& s) { TSDbitmap().SaveUncompressed(s, *p, 1, 2); }, {0}));
+    Write("pixel_records", "writer_rle_" + name,
+          Written([&](TStream& s) { TSDbitmap().SaveRLE(s, *p, 1, 2); }, {0}));
+    Write("pixel_records", "writer_zlib_" + name,
+          Written([&](TStream& s) { TSDbitmap().SaveZLIB(s, *p, 1, 2); }, {0}));
+    Write("pixel_records", "writer_pack_" + name,
+          Written(
+              [&](TStream& s) {
+                TSDbitmapsPack pack;
+                pack.BeginSave(s);
+                pack.SaveBitmapRLE(s, *p, 0, 0);
+                pack.SaveBitmapZLIB(s, *p, 1, 0);
+                pack.EndSave(s);
+              },
+              {2}));
+  }
+  TPixmapRef tile = Pattern(64, 64, PF_RGBA8888);
+  Write("pixel_records", "writer_tile",
+        Written([&](TStream& s) { TSDbitmap().SaveRLE(s, *tile, 0, 0); }, {1}));
+  TPixmapRef small = Pattern(9, 5, PF_RGBA8888);
+  Write("pixel_records", "writer_memory",
+        Written([&](TStream& s) { TSDbitmap().SaveRLE(s, *small, 0, 0); }, {3, 8, 4}));
+  TByteMaskRows rows{{0, 3, 3, 0, 9}, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}};
+  Write("pixel_records", "writer_mask",
+        Written([&](TStream& s) { ByteMaskLoader->SaveMask(s, rows); }, {4}));
+  CopyFixtures("pixel_records", "document", {".pixm"}, {0});
+}
+
+void ChunkTreeSeeds() {
+  Write("chunk_tree", "writer_page", Written([](TStream& s) {
+          TChunkWriter w(s);
+          w.Begin("page");
+          w.Begin("cvar");
+          w.Int(42);
+          w.Int(0);
+          w.End();
+          w.Begin("papa");
+          TBoardParameters p;
+          p.MakeDefault();
+          p.Save(s);
+          w.End();
+          w.Begin("bote");
+          TBoardTexture texture;
+          texture.Save(s);
+          w.End();
+          w.Begin("txid");
+          TBoardTextureSaveIDBuffer names;
+          names.names = {"paper.png", "canvas.png"};
+          names.Save(s);
+          w.End();
+          w.Begin("lyst");
+          w.Int(1);
+          w.Begin("laye");
+          w.Begin("bpck");
+          TSDbitmapsPack pack;
+          pack.BeginSave(s);
+          pack.SaveBitmapRLE(s, *Pattern(9, 5, PF_RGBA8888), 0, 0);
+          pack.SaveBitmapZLIB(s, *Pattern(9, 5, PF_A8), 1, 0);
+          pack.EndSave(s);
+          w.End();
+          w.Begin("lmsk");
+          ByteMaskLoader->SaveMask(s, {{0, 3, 3, 0, 9}, {1, 1, 1, 1, 1}});
+          w.End();
+          w.End();
+          w.End();
+          w.End();
+        }));
+  CopyFixtures("chunk_tree", "document", {".qlr"});
+}
+
+void PakSeeds() {
+  const TBytes text = {'k', 'e', 'y', ':', '1', '\r', '\n'};
+  const TBytes packed = Deflate(text);
+  TBytes v1;
+  PutInt(v1, PakMagic);
+  PutInt(v1, PakVersion1);
+  PutInt(v1, 1);
+  TBytes name(52, 0);
+  name[0] = 'a';
+  v1.insert(v1.end(), name.begin(), name.end());
+  PutInt(v1, 1);
+  PutInt(v1, static_cast<int32_t>(packed.size()));
+  PutInt(v1, static_cast<int32_t>(text.size()));
+  v1.insert(v1.end(), packed.begin(), packed.end());
+  Write("pak_archive", "writer_v1", v1);
+
+  TBytes table;
+  PutInt(table, static_cast<int32_t>(packed.size()));
+  PutInt(table, 0);
+  PutInt(table, static_cast<int32_t>(text.size()));
+  PutInt(table, 1);
+  TBytes longName(TTableItem::NAME_SIZE, ' ');
+  longName[0] = 'b';
+  table.insert(table.end(), longName.begin(), longName.end());
+  const TBytes packedTable = Deflate(table);
+  TBytes v11;
+  PutInt(v11, PakMagic);
+  PutInt(v11, PakVersion11);
+  PutInt(v11, 1);
+  PutInt(v11, static_cast<int32_t>(packedTable.size()));
+  PutInt(v11, static_cast<int32_t>(table.size()));
+  v11.insert(v11.end(), packedTable.begin(), packedTable.end());
+  v11.insert(v11.end(), packed.begin(), packed.end());
+  Write("pak_archive", "writer_v11", v11);
+  CopyFixtures("pak_archive", "foundation", {".pak"});
+}
+
+void PresetSeeds() {
+  Write("preset_files", "writer_board",
+        Written(
+            [](TStream& s) {
+              TBoardParameters p;
+              p.MakeDefault();
+              p.SaveParameters(&s);
+            },
+            {0}));
+  Write("preset_files", "writer_brush",
+        Written(
+            [](TStream& s) {
+              TBrushTool tool;
+              tool.SaveParameters(&s);
+            },
+            {1}));
+  Write("preset_files", "writer_eraser",
+        Written(
+            [](TStream& s) {
+              TEraserTool tool;
+              tool.SaveParameters(&s);
+            },
+            {2}));
+  Write("preset_files", "writer_texture",
+        Written(
+            [](TStream& s) {
+              TBoardTexture texture;
+              texture.SaveParameters(&s);
+            },
+            {3}));
+  const std::string order = "round\r\ndropped\r\n";
+  TBytes listOrder = {4};
+  listOrder.insert(listOrder.end(), order.begin(), order.end());
+  Write("preset_files", "writer_listorder", listOrder);
+  TPixmapRef dab = Pattern(9, 9, PF_RGBA8888);
+  Write("preset_files", "writer_shape",
+        Written([&](TStream& s) { SavePixmapPNG(*dab, s, 6); }, {5}));
+  CopyFixtures("preset_files", "document", {".txt"}, {0});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+    return 2;
+  }
+  InitFuzzModules();
+  out = argv[1];
+  ImageSeeds();
+  PackbitsSeeds();
+  PixelRecordSeeds();
+  ChunkTreeSeeds();
+  PakSeeds();
+  PresetSeeds();
+  return 0;
+}
