@@ -116,15 +116,8 @@ TEST_F(LayerStroke, RemoveStrokeRestoresEveryTileByteForByte) {
   }
   layer->RemoveStroke();
   EXPECT_EQ(panel->lastFlags, 32);
-  auto after = Snapshot(*layer);
   // Tiles the stroke made stay, empty.
-  for (size_t k = 0; k < after.size(); k++) {
-    if (!before[k].empty()) {
-      EXPECT_EQ(after[k], before[k]);
-    } else if (!after[k].empty()) {
-      EXPECT_EQ(after[k], std::string(after[k].size(), '\0'));
-    }
-  }
+  EXPECT_TRUE(Visible(Snapshot(*layer)) == before);
   for (const auto& column : layer->PixmapTiles)
     for (const auto& tile : column)
       if (tile) {
@@ -147,17 +140,10 @@ TEST_F(LayerStroke, TwoStrokesUndoBackToTheStart) {
   ASSERT_TRUE(firstAfter);
   EXPECT_EQ(firstAfter->StoredPixmapTiles.size(), 2u);
   UndoManager->Undo();
-  EXPECT_EQ(Snapshot(*layer), first);
+  EXPECT_TRUE(Snapshot(*layer) == first);
   UndoManager->Undo();
-  auto back = Snapshot(*layer);
-  ASSERT_EQ(back.size(), start.size());
-  for (size_t k = 0; k < back.size(); k++) {
-    if (start[k].empty() && !back[k].empty()) {
-      EXPECT_EQ(back[k], std::string(back[k].size(), '\0'));  // made by the stroke: transparent
-    } else {
-      EXPECT_EQ(back[k], start[k]);
-    }
-  }
+  // Tiles the first stroke made come back fully transparent.
+  EXPECT_TRUE(Visible(Snapshot(*layer)) == start);
   UndoManager->Redo();
   UndoManager->Redo();
   EXPECT_NE(Pixel(*layer, 100, 10), 0xFF112233u);
@@ -210,9 +196,9 @@ TEST_F(LayerStroke, FirstDabOfAColourMixingStrokeOnlyPicksUpPaint) {
   TBrushPoint p;
   p.Make(20, 20);
   layer->StrokeBrushPoint(&p);
-  EXPECT_EQ(Snapshot(*layer), before);
+  EXPECT_TRUE(Snapshot(*layer) == before);
   layer->StrokeBrushPoint(&p);
-  EXPECT_NE(Snapshot(*layer), before);
+  EXPECT_TRUE(Snapshot(*layer) != before);
   layer->FinishStroke(0);
 }
 

@@ -72,7 +72,7 @@ TEST_F(LayerChunks, LayerRoundTripCompactsAsItLoads) {
     EXPECT_EQ(loaded->blend, 6);
     EXPECT_EQ(loaded->textureIntensity, 40);
     EXPECT_EQ(loaded->clippedTransparency, 1);
-    EXPECT_EQ(Snapshot(*loaded)[0], Snapshot(*layer)[0]);
+    EXPECT_TRUE(Snapshot(*loaded)[0] == Snapshot(*layer)[0]);
     EXPECT_EQ(loaded->TileAt(2, 1)->sharedOneColorPixmap, 1);  // one colour: shared
     EXPECT_EQ(loaded->TileAt(1, 1), nullptr);                  // invisible: no tile
     ASSERT_TRUE(loaded->Mask);

@@ -146,6 +146,13 @@ class LayerTest : public ::testing::Test {
       }
     return cells;
   }
+  // The snapshot with all-zero cells shown as empty: a cell an operation made
+  // and its undo cleared again counts as no tile.
+  static std::vector<std::string> Visible(std::vector<std::string> cells) {
+    for (auto& cell : cells)
+      if (cell.find_first_not_of('\0') == std::string::npos) cell.clear();
+    return cells;
+  }
   // A tile of the layer filled with one value (a private pool tile).
   static void FillTile(TBaseBitmapLayer& layer, int32_t column, int32_t row, uint32_t value) {
     TPixmapTileRef& cell = layer.Cell(column, row);
