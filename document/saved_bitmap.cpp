@@ -39,6 +39,7 @@ bool Savable(const TPixmap& p) {
   // wide pixmap would otherwise be written as a record no reader takes back.
   return p.pixels && (p.format == PF_A8 || p.format == PF_RGBA8888) && p.width > 0 &&
          p.height > 0 && p.width <= MaxSavedBitmapWidth && p.height <= MaxSavedBitmapHeight &&
+         int64_t{p.width} * p.height * Bpp(p.format) <= MaxSavedBitmapBytes &&
          p.pitch >= p.width * Bpp(p.format) && p.pitch <= MaxSavedBitmapPitch;
 }
 
@@ -90,6 +91,8 @@ int32_t TSDbitmap::LoadHeader(TChunkReader& reader) {
   if (pitch < width * Bpp(format) || pitch > MaxSavedBitmapPitch) {
     return reader.Fail("Bitmap pitch error:" + std::to_string(pitch));
   }
+  if (int64_t{width} * height * Bpp(format) > MaxSavedBitmapBytes)
+    return reader.Fail("Bitmap dimensions too big!");
   if (!reader.Short(v)) return -1;
   xt = static_cast<uint16_t>(v);
   if (!reader.Short(v)) return -1;

@@ -25,6 +25,9 @@ inline constexpr int32_t MaxSavedBitmapWidth = 16384;
 inline constexpr int32_t MaxSavedBitmapHeight = 16384;
 // Bytes per stored row: a full-width RGBA row.
 inline constexpr int32_t MaxSavedBitmapPitch = MaxSavedBitmapWidth * 4;
+// Bytes of one record's pixels: a whole layer of the largest panel, colour
+// or hi-res, fits; a few bytes of run-length rows cannot ask for more.
+inline constexpr int64_t MaxSavedBitmapBytes = int64_t{MaxSavedBitmapWidth} * MaxSavedBitmapHeight;
 
 extern TBankRef RowLengthBuffer;
 extern TBankRef RowDataBuffer;

@@ -1,16 +1,31 @@
 #include "vector/control_point.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+
+namespace {
+
+// Truncation toward zero, held to the int range: a point read from a damaged
+// file may lie anywhere (or be no number, which counts as 0); it is kept as
+// read, and only its whole-pixel position is clamped.
+int32_t TruncatedInt(double v) {
+  if (!(v == v)) return 0;
+  if (v <= INT32_MIN) return INT32_MIN;
+  if (v >= INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
 
 TControlPoint* TControlPoint::MakeControlPoint(double px, double py, double pointSize,
                                                double pointOpacity) {
   x = px;
   y = py;
-  xInt = static_cast<int32_t>(px + 0.5);
-  yInt = static_cast<int32_t>(py + 0.5);
-  xRange = static_cast<int32_t>(px);
-  yRange = static_cast<int32_t>(py);
+  xInt = TruncatedInt(px + 0.5);
+  yInt = TruncatedInt(py + 0.5);
+  xRange = TruncatedInt(px);
+  yRange = TruncatedInt(py);
   wRange = hRange = 0;
   size = pointSize;
   opacity = pointOpacity;
@@ -46,8 +61,8 @@ static void ForEachDistinctPoint(TControlPointArray& points, Change change) {
   for (size_t i = 0; i < n; i++) change(*points[i]);
 }
 
-void TransformControlPoints(TControlPointArray& points, double cx, double cy, double dx,
-                            double dy, double angle, double dScaleX, double dScaleY) {
+void TransformControlPoints(TControlPointArray& points, double cx, double cy, double dx, double dy,
+                            double angle, double dScaleX, double dScaleY) {
   const double a = angle * std::numbers::pi / 180.0;
   ForEachDistinctPoint(points, [&](TControlPoint& p) {
     if (dx != 0 || dy != 0) {

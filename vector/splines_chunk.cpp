@@ -18,7 +18,8 @@ int32_t TSDSplinesLoader_spl1::Save(TChunkWriter& writer) {
     writer.Int(spline->FillColor.RGBA);
     writer.Byte(spline->filled);
     writer.Int(static_cast<int32_t>(spline->CPoints.size()));
-    const bool closed = !spline->CPoints.empty() && spline->CPoints.back() == spline->CPoints.front();
+    const bool closed =
+        !spline->CPoints.empty() && spline->CPoints.back() == spline->CPoints.front();
     writer.Byte(closed ? 1 : 0);
     for (const auto& p : spline->CPoints) {
       writer.Double(p->x);
@@ -58,8 +59,7 @@ int32_t TSDSplinesLoader_spl1::Load(TChunkReader& reader) {
       p->MakeControlPoint(x, y, size, opacity);
       spline->CPoints.push_back(p);
     }
-    if (closed == 1 && !spline->CPoints.empty())
-      spline->CPoints.back() = spline->CPoints.front();
+    if (closed == 1 && !spline->CPoints.empty()) spline->CPoints.back() = spline->CPoints.front();
     SplinesLayer->Splines.push_back(spline);
   }
   return 1;

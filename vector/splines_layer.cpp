@@ -36,7 +36,8 @@ std::shared_ptr<TSplinesLayer> TSplinesLayer::CopySplinesLayer(
   auto copy = target ? target : std::make_shared<TSplinesLayer>();
   if (target) target->DeleteData();
   if (group)
-    copy->LayersGroup = std::dynamic_pointer_cast<TSuperLayersGroup>(group->weak_from_this().lock());
+    copy->LayersGroup =
+        std::dynamic_pointer_cast<TSuperLayersGroup>(group->weak_from_this().lock());
   copy->name = name;
   copy->tileSize = tileSize;
   copy->tileSizeFactor = tileSizeFactor;

@@ -12,16 +12,17 @@
 #include "platform/files.h"
 #include "raster/application_buffers.h"
 
-// One folder for the whole test program, removed when it ends.
+// One folder for the whole test program, removed when it ends. The path is
+// kept on the heap so the exit handler never reads a destroyed string.
 inline const std::string& DocumentTestTempFolder() {
-  static const std::string folder = [] {
+  static const std::string* folder = [] {
     char pattern[] = "/tmp/quillora-document-XXXXXX";
     const char* made = mkdtemp(pattern);
-    std::string path = made ? std::string(made) + "/" : std::string();
-    if (!path.empty()) std::atexit([] { DeleteFolder(DocumentTestTempFolder(), true); });
+    auto* path = new std::string(made ? std::string(made) + "/" : std::string());
+    if (!path->empty()) std::atexit([] { DeleteFolder(DocumentTestTempFolder(), true); });
     return path;
   }();
-  return folder;
+  return *folder;
 }
 
 inline void InitDocumentTestModules() {

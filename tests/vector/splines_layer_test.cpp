@@ -187,3 +187,31 @@ TEST_F(SplinesLayer, HostileSplineCountsFail) {
   EXPECT_EQ(loaded->Load(reader), -1);
   EXPECT_EQ(LoadErrorMessage, "Load Splines layer error! Wrong chunkSize for signature:spl1");
 }
+
+TEST_F(SplinesLayer, PointsFarOutsideOrNotANumberLoadAsTheyAre) {
+  auto group = Group(0);
+  auto layer = std::dynamic_pointer_cast<TSplinesLayer>(group->AddNewSplinesLayer(0));
+  auto spline = std::make_shared<TSpline>();
+  spline->CPoints = {Point(7.5e116, -1e300), Point(std::nan(""), 2)};
+  layer->Splines = {spline};
+  const std::string saved = Saved(*layer);
+  auto loaded = std::make_shared<TSplinesLayer>();
+  loaded->MakeSplinesLayer(group.get());
+  TStreamRef stream = StreamOf(saved);
+  TChunkReader reader(*stream, "Load board");
+  ASSERT_EQ(loaded->Load(reader), 1);
+  const TControlPoint& far = *loaded->Splines.front()->CPoints[0];
+  EXPECT_EQ(far.xInt, INT32_MAX);
+  EXPECT_EQ(far.yInt, INT32_MIN);
+  EXPECT_EQ(loaded->Splines.front()->CPoints[1]->xInt, 0);
+  EXPECT_EQ(Saved(*loaded), saved);
+  // The file the fuzzer found it with.
+  TStreamRef found =
+      OpenReadStream(std::string(QUILLORA_FIXTURES_DIR) + "/vector/bad/points_far_outside.qlr");
+  ASSERT_TRUE(found);
+  TChunkReader foundReader(*found, "Load board");
+  auto again = std::make_shared<TSplinesLayer>();
+  again->MakeSplinesLayer(group.get());
+  ASSERT_EQ(again->Load(foundReader), 1) << LoadErrorMessage;
+  EXPECT_EQ(again->Splines.front()->CPoints[0]->xInt, INT32_MAX);
+}
