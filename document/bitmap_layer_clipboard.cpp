@@ -89,7 +89,7 @@ TBitmapLayerRef TBitmapLayer::CopyBitmapLayerForCPelement(TSuperLayersGroup* gro
       return ok && pack.EndSave(stream);
     };
   }
-  if (!WriteTempDataFile("cp", "", write)) {
+  if (!WriteTempDataFile("cp", "", write, true)) {
     Notify("Save CP Data error for TBitmapLayer/MakeCPelement!");
     copy->DeleteData();
     return nullptr;

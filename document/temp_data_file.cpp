@@ -15,12 +15,20 @@ std::string TakeTempFileName() {
 }
 
 bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
-                       const std::function<bool(TStream&)>& body) {
-  return SaveFileAtomically(TempDataFilePath(saveName), [&](TStream& stream) {
+                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone) {
+  auto write = [&](TStream& stream) {
     bool ok = stream.WriteChars(TempFileSignature) && stream.WriteInt(TempFileVersion);
     if (ok && !tag.empty()) ok = stream.WriteChars(tag);
     return ok && body(stream) && !stream.Failed();
-  });
+  };
+  const std::string path = TempDataFilePath(saveName);
+  if (keepOldUntilDone) return SaveFileAtomically(path, write);
+  TStreamRef stream = OpenWriteStream(path);
+  if (!stream) return false;
+  bool ok = write(*stream);
+  ok = stream->Close() && ok;
+  if (!ok) DeleteFile(path);
+  return ok;
 }
 
 TStreamRef OpenTempDataFile(const std::string& saveName, const std::string& tag,

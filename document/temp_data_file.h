@@ -2,7 +2,8 @@
 // clipboard, kept in the user's temporary folder under a running number (or
 // "cp") + "." + TempFileExtension. Every file opens with TempFileSignature
 // and TempFileVersion; an undo record's file then holds its 4-character tag.
-// Files are written whole or not at all, so a record never reads a torn one.
+// A file that could not be written whole is deleted, so a record never reads
+// a torn one.
 #pragma once
 
 #include <functional>
@@ -16,9 +17,12 @@ std::string TempDataFilePath(const std::string& saveName);
 std::string TakeTempFileName();
 
 // Header, the tag when not empty, then what body writes. False, with no file
-// left behind, when body or any write fails.
+// left behind, when body or any write fails. A file of that name is replaced
+// only by a complete new one when `keepOldUntilDone` (the clipboard, which
+// outlives the run's undo files); undo files get new names and are written
+// straight, unsynced: nothing needs them after the program ends.
 bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
-                       const std::function<bool(TStream&)>& body);
+                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone = false);
 
 // The file opened after its header and tag (when not empty): null after the
 // message box "Stream=null for <who>!" when it cannot be opened, or
