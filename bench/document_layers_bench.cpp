@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "brushes/brush_point.h"
 #include "brushes/tool_settings.h"
 #include "document/bitmap_layer.h"
@@ -28,20 +29,6 @@
 #include "raster/pixmap_pools.h"
 
 namespace {
-
-uint64_t Fnv(const uint8_t* p, int64_t n, uint64_t h = 1469598103934665603ull) {
-  for (int64_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
-void CheckChecksum(benchmark::State& state, uint64_t sum, uint64_t expected) {
-  if (sum != expected) {
-    char text[80];
-    std::snprintf(text, sizeof text, "checksum %016llx, expected %016llx",
-                  static_cast<unsigned long long>(sum), static_cast<unsigned long long>(expected));
-    state.SkipWithError(text);
-  }
-}
 
 struct TBenchPanel : TSuperPanel {
   int32_t UpdateCompositeTiles(TTileList*, int32_t) override { return 0; }
@@ -113,7 +100,8 @@ void BM_CompositeTile(benchmark::State& state) {
         uint8_t* p = cell->Pixmap->pixels;
         for (int k = 0; k < 4096; k++) {
           const int a = ((l * 4096 + k) * 7) & 255;
-          p[4 * k] = uint8_t(a * 3 / 4), p[4 * k + 1] = uint8_t(a / 2), p[4 * k + 2] = uint8_t(a / 4);
+          p[4 * k] = uint8_t(a * 3 / 4), p[4 * k + 1] = uint8_t(a / 2),
+                p[4 * k + 2] = uint8_t(a / 4);
           p[4 * k + 3] = uint8_t(a);
         }
       }
@@ -140,25 +128,6 @@ void BM_CompositeTile(benchmark::State& state) {
 BENCHMARK(BM_CompositeTile)->Arg(64)->Arg(32)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // ---- a stroke ----
-
-// BM_DabStroke's dab: full in the centre, falling linearly in r^2 (hardness
-// 0.5, as libmypaint shapes it).
-TPixmapRef MakeRoundDab(int radius, double hardness) {
-  const int side = 2 * radius + 1;
-  auto dab = TPixmap::Create(side, side, PF_A8);
-  for (int y = 0; y < side; y++)
-    for (int x = 0; x < side; x++) {
-      const double dx = x - radius, dy = y - radius;
-      const double rr = (dx * dx + dy * dy) / (double(radius) * radius);
-      double a = 0;
-      if (rr <= hardness)
-        a = 1 + rr * (hardness - 1) / hardness;
-      else if (rr < 1)
-        a = hardness * (1 - rr) / (1 - hardness);
-      *dab->PixelPtr(x, y) = uint8_t(a * 255 + 0.5);
-    }
-  return dab;
-}
 
 // A brush whose shape is that one dab at every sample: opacity 0.8, a dab
 // every 5 pixels.

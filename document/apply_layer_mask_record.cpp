@@ -1,16 +1,7 @@
 #include "document/apply_layer_mask_record.h"
 
-#include "document/bitmap_layer.h"
 #include "document/document_hooks.h"
 #include "document/layer_mask.h"
-#include "document/layer_undo_file.h"
-#include "document/temp_data_file.h"
-#include "foundation/run_log.h"
-#include "platform/dialog_responder.h"
-
-namespace {
-constexpr const char* kWho = "TUApplyLayerMask/Action";
-}
 
 std::shared_ptr<TUApplyLayerMask> TUApplyLayerMask::Make(int32_t recordKind, TBitmapLayer* layer,
                                                          const std::shared_ptr<TMask>& mask) {
@@ -20,29 +11,23 @@ std::shared_ptr<TUApplyLayerMask> TUApplyLayerMask::Make(int32_t recordKind, TBi
   record->Layer = layer->SharedThis();
   record->Mask = mask;
   if (mask) mask->DeletingUndoState = record;
-  record->saveName = SaveLayersUndoFile(record->saveSignature, "TUApplyLayerMask", {layer});
+  record->SaveLayers("TUApplyLayerMask", {layer});
   return record;
 }
 
 int32_t TUApplyLayerMask::Action(int32_t) {
   auto layer = Layer.lock();
   if (!layer) return 1;
-  TStreamRef stream = OpenTempDataFile(saveName, saveSignature, kWho);
-  if (!stream) return -1;
-  TBitmapLayerRef temp = LoadUndoFileLayer(*stream, layer->GetLayersGroup());
-  stream->Close();
-  if (!temp) {
-    Notify("Load Undo Data error for " + std::string(kWho) + "!");
-    return -1;
-  }
-  layer->ResetGrid();
-  layer->PixmapTiles = temp->PixmapTiles;
+  auto read = ReadLayers("TUApplyLayerMask", layer->GetLayersGroup(),
+                         {"Load Undo Data error for TUApplyLayerMask/Action!"});
+  if (read.empty()) return -1;
+  layer->TakeTilesOf(*read[0]);
   if (Mask) {
     Mask->DeletePixmaps();
     Mask->DeletingUndoState = shared_from_this();
   }
   layer->Mask = nullptr;
-  ReleaseUndoFileLayer(temp);
+  ReleaseUndoFileLayer(read[0]);
   ChangeSelectedElementHook(layer.get());
   UpdateGUIHook(Mask.get(), 0);
   layer->UpdatePanel(nullptr, 0);
@@ -55,12 +40,8 @@ int32_t TUApplyLayerMask::Different(const TUndoState* other) {
 }
 
 int32_t TUApplyLayerMask::DeleteData() {
-  DebugLine("DELETE DATA id:", id, " name:", nameDebug);
   if (Mask && Mask->DeletingUndoState.lock().get() == this) Mask->DeleteData();
   Mask = nullptr;
   Layer.reset();
-  TwinState.reset();
-  DeleteTempDataFile(saveName);
-  saveName.clear();
-  return 0;
+  return TULayersFileRecord::DeleteData();
 }

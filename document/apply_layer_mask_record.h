@@ -4,20 +4,17 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "document/undo_state.h"
+#include "document/layer_undo_file.h"
 
-class TBitmapLayer;
 class TMask;
 
-class TUApplyLayerMask : public TUndoState {
+class TUApplyLayerMask : public TULayersFileRecord {
  public:
   std::weak_ptr<TBitmapLayer> Layer;
   std::shared_ptr<TMask> Mask;
-  std::string saveName;
-  std::string saveSignature = "alma";
 
+  TUApplyLayerMask() { saveSignature = "alma"; }
   static std::shared_ptr<TUApplyLayerMask> Make(int32_t kind, TBitmapLayer* layer,
                                                 const std::shared_ptr<TMask>& mask);
   int32_t Action(int32_t kind) override;

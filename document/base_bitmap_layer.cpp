@@ -47,6 +47,29 @@ TPixmapTile* TBaseBitmapLayer::TileAt(int32_t column, int32_t row) const {
   return PixmapTiles[static_cast<size_t>(column)][static_cast<size_t>(row)].get();
 }
 
+TPixmapTile& TBaseBitmapLayer::WritableTile(int32_t column, int32_t row) {
+  TPixmapTileRef& cell = Cell(column, row);
+  if (!cell || !cell->Pixmap) {
+    cell = std::make_shared<TPixmapTile>();
+    cell->Make(tileSize, format, column, row, 0);
+  } else if (cell->sharedOneColorPixmap == 1) {
+    cell->ConvertFromSharedOneColorPixmap();
+  }
+  return *cell;
+}
+
+void TBaseBitmapLayer::TakeTilesOf(const TBaseBitmapLayer& other) {
+  ResetGrid();
+  PixmapTiles = other.PixmapTiles;
+}
+
+void TBaseBitmapLayer::CopyTilesInto(TBaseBitmapLayer& copy) const {
+  for (int32_t i = 0; i < std::min(Columns(), copy.Columns()); i++)
+    for (int32_t j = 0; j < std::min(Rows(), copy.Rows()); j++)
+      if (TPixmapTile* tile = TileAt(i, j))
+        if (tile->Pixmap) copy.Cell(i, j) = tile->Copy(0);
+}
+
 TPixmapRef TBaseBitmapLayer::SelectionTileMask(int32_t column, int32_t row,
                                                int32_t forceNormalSize) const {
   return GetSelectionTileMask(column, row, GetPanel(), tileSize, forceNormalSize);

@@ -105,6 +105,13 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   TPixmapTileRef& Cell(int32_t column, int32_t row) {
     return PixmapTiles[static_cast<size_t>(column)][static_cast<size_t>(row)];
   }
+  // The cell's tile ready to be written: a new cleared tile in an empty cell,
+  // a shared one-colour tile converted to pixels of its own.
+  TPixmapTile& WritableTile(int32_t column, int32_t row);
+  // Releases this grid's tiles and takes the other surface's (same shape).
+  void TakeTilesOf(const TBaseBitmapLayer& other);
+  // A private copy of every tile with pixels into the same cell of `copy`.
+  void CopyTilesInto(TBaseBitmapLayer& copy) const;
   // The 8-bit tile that limits writing into the cell (the selection's).
   TPixmapRef SelectionTileMask(int32_t column, int32_t row, int32_t forceNormalSize) const;
   // Empties StoredTiles and ChangedTiles and starts a new list stamp.

@@ -62,13 +62,7 @@ int32_t TBaseBitmapLayer::ColorFill(int32_t flags) {
         continue;
       }
       if (cover == COVER_PARTIAL || lockedTransparency == 1) {
-        if (!cell) {
-          cell = std::make_shared<TPixmapTile>();
-          cell->Make(tileSize, format, i, j, 0);
-        } else if (cell->sharedOneColorPixmap == 1) {
-          cell->ConvertFromSharedOneColorPixmap();
-        }
-        cell->InitFill();
+        WritableTile(i, j).InitFill();
         if (cover == COVER_PARTIAL) {
           SameSizePixmapsWriter->ColorizeSelection(cell->Pixmap, static_cast<int32_t>(color), mask,
                                                    lockedTransparency);
@@ -153,15 +147,9 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, flags);
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
-      TPixmapTileRef& cell = Cell(i, j);
-      if (!cell) {
-        cell = std::make_shared<TPixmapTile>();
-        cell->Make(tileSize, format, i, j, 0);
-      } else if (cell->sharedOneColorPixmap == 1) {
-        cell->ConvertFromSharedOneColorPixmap();
-      }
-      cell->OldPixmap = cell->Pixmap;
-      ListTile(cell);
+      TPixmapTile& tile = WritableTile(i, j);
+      tile.OldPixmap = tile.Pixmap;
+      ListTile(Cell(i, j));
     }
   }
   if (record && UndoManager) {

@@ -168,15 +168,9 @@ int32_t TBaseBitmapLayer::PasteTransformPixmap(const TPixmapRef& pixmap, int32_t
   GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, 0);
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
-      TPixmapTileRef& cell = Cell(i, j);
-      if (!cell) {
-        cell = std::make_shared<TPixmapTile>();
-        cell->Make(tileSize, format, i, j, 0);
-      } else if (cell->sharedOneColorPixmap == 1) {
-        cell->ConvertFromSharedOneColorPixmap();
-      }
-      if (!ListContainsTile(StoredTiles, *cell)) StoredTiles.push_back(cell->Copy(0));
-      PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, i * tileSize, j * tileSize, pixmap, x, y);
+      TPixmapTile& cell = WritableTile(i, j);
+      if (!ListContainsTile(StoredTiles, cell)) StoredTiles.push_back(cell.Copy(0));
+      PixmapsWriter->SetPixmapOnPixmap(cell.Pixmap, i * tileSize, j * tileSize, pixmap, x, y);
       PixmapsWriter->AlphaPaste();
     }
   }

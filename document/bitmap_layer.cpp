@@ -135,28 +135,28 @@ TBitmapLayerRef TBitmapLayer::CopyBitmapLayer(TSuperLayersGroup* group, TBitmapL
   } else {
     copy = std::make_shared<TBitmapLayer>();
   }
-  if (group)
-    copy->LayersGroup =
-        std::dynamic_pointer_cast<TSuperLayersGroup>(group->weak_from_this().lock());
-  copy->name = name;
-  copy->tileSize = tileSize;
-  copy->tileSizeFactor = tileSizeFactor;
-  copy->format = format;
-  copy->memoryUsage = memoryUsage;
-  copy->opacity = opacity;
-  copy->blend = blend;
-  copy->lockedTransparency = lockedTransparency;
-  copy->clippedTransparency = clippedTransparency;
-  copy->ClippingLayer = ClippingLayer;
+  CopyVariablesInto(*copy, group);
   copy->MakeGrid(1);
-  for (int32_t i = 0; i < std::min(Columns(), copy->Columns()); i++)
-    for (int32_t j = 0; j < std::min(Rows(), copy->Rows()); j++)
-      if (TPixmapTile* tile = TileAt(i, j))
-        if (tile->Pixmap) copy->Cell(i, j) = tile->Copy(0);
+  CopyTilesInto(*copy);
   copy->SetOneColorPixmapsAndDeleteEmptyTiles();
   copy->GetMemoryUsage();
   if (Mask) copy->Mask = Mask->Copy(copy.get());
   return copy;
+}
+
+void TBitmapLayer::CopyVariablesInto(TBitmapLayer& copy, TSuperLayersGroup* group) const {
+  if (group)
+    copy.LayersGroup = std::dynamic_pointer_cast<TSuperLayersGroup>(group->weak_from_this().lock());
+  copy.name = name;
+  copy.tileSize = tileSize;
+  copy.tileSizeFactor = tileSizeFactor;
+  copy.format = format;
+  copy.memoryUsage = memoryUsage;
+  copy.opacity = opacity;
+  copy.blend = blend;
+  copy.lockedTransparency = lockedTransparency;
+  copy.clippedTransparency = clippedTransparency;
+  copy.ClippingLayer = ClippingLayer;
 }
 
 // ---- the mask ----
@@ -184,12 +184,8 @@ int32_t TBitmapLayer::ApplyMask() {
 }
 
 void TBitmapLayer::RestoreMergedContent(TBitmapLayer& temp) {
-  ResetGrid();
-  PixmapTiles = temp.PixmapTiles;
-  if (Mask && temp.Mask) {
-    Mask->ResetGrid();
-    Mask->PixmapTiles = temp.Mask->PixmapTiles;
-  }
+  TakeTilesOf(temp);
+  if (Mask && temp.Mask) Mask->TakeTilesOf(*temp.Mask);
 }
 
 // ---- memory and release ----

@@ -99,6 +99,10 @@ class TBitmapLayer : public TBaseBitmapLayer {
   // The layer chunks' shared parts: the "cvar" chunk, the "lmsk" chunk (with
   // a mask), and readers of both for the chunk's handler table.
   void SaveVariables(TChunkWriter& writer);
+  // The group and what every copy of the layer takes along: name, tile
+  // size, factor and format, memory figure, opacity, blend, locked and
+  // clipped transparency, clipping base.
+  void CopyVariablesInto(TBitmapLayer& copy, TSuperLayersGroup* group) const;
   void SaveMask(TChunkWriter& writer);
   std::map<std::string, std::function<int32_t(TChunkReader&, int32_t)>> VariablesAndMaskHandlers();
 };

@@ -14,18 +14,13 @@
 #include "raster/pixmap_pools.h"
 
 TBitmapLayerRef TBitmapLayer::CopyBitmapLayerForCPelement(TSuperLayersGroup* group, int32_t flags) {
+  // The clipboard copy takes its visibility along, but is clipped to nothing.
   auto copy = std::make_shared<TBitmapLayer>();
-  if (group)
-    copy->LayersGroup =
-        std::dynamic_pointer_cast<TSuperLayersGroup>(group->weak_from_this().lock());
-  copy->name = name;
+  CopyVariablesInto(*copy, group);
+  copy->memoryUsage = 0;
+  copy->clippedTransparency = 0;
+  copy->ClippingLayer.reset();
   copy->hidden = hidden;
-  copy->tileSize = tileSize;
-  copy->tileSizeFactor = tileSizeFactor;
-  copy->format = format;
-  copy->opacity = opacity;
-  copy->blend = blend;
-  copy->lockedTransparency = lockedTransparency;
   copy->MakeGrid(1);
 
   std::function<bool(TStream&)> write;

@@ -23,10 +23,7 @@ TMaskRef TMask::Make(TBitmapLayer* owner) {
 TMaskRef TMask::Copy(TBitmapLayer* newOwner) {
   TMaskRef copy = Make(newOwner);
   copy->memoryUsage = memoryUsage;
-  for (int32_t i = 0; i < std::min(Columns(), copy->Columns()); i++)
-    for (int32_t j = 0; j < std::min(Rows(), copy->Rows()); j++)
-      if (TPixmapTile* tile = TileAt(i, j))
-        if (tile->Pixmap) copy->Cell(i, j) = tile->Copy(0);
+  CopyTilesInto(*copy);
   copy->SetOneColorPixmapsAndDeleteEmptyTiles();
   copy->GetMemoryUsage();
   return copy;

@@ -5,17 +5,45 @@
 #include "document/layer_mask.h"
 #include "document/temp_data_file.h"
 #include "foundation/run_log.h"
+#include "platform/dialog_responder.h"
 
-std::string SaveLayersUndoFile(const std::string& tag, const std::string& who,
-                               std::initializer_list<TBitmapLayer*> layers) {
-  std::string saveName = TakeTempFileName();
-  if (!WriteTempDataFile(saveName, tag, [&](TStream& stream) {
+int32_t TULayersFileRecord::DeleteData() {
+  DebugLine("DELETE DATA id:", id, " name:", nameDebug);
+  TwinState.reset();
+  DeleteTempDataFile(saveName);
+  saveName.clear();
+  return 0;
+}
+
+void TULayersFileRecord::SaveLayers(const std::string& recordClass,
+                                    std::initializer_list<TBitmapLayer*> layers) {
+  saveName = TakeTempFileName();
+  if (!WriteTempDataFile(saveName, saveSignature, [&](TStream& stream) {
         TChunkWriter writer(stream);
         for (TBitmapLayer* layer : layers) layer->Save(writer);
         return writer.Finish();
       }))
-    ReportTempFileWriteError(who);
-  return saveName;
+    ReportTempFileWriteError(recordClass);
+}
+
+std::vector<TBitmapLayerRef> TULayersFileRecord::ReadLayers(
+    const std::string& recordClass, TSuperLayersGroup* group,
+    const std::vector<std::string>& loadErrors) {
+  std::vector<TBitmapLayerRef> layers;
+  TStreamRef stream = OpenTempDataFile(saveName, saveSignature, recordClass + "/Action");
+  if (!stream) return layers;
+  for (const std::string& error : loadErrors) {
+    TBitmapLayerRef layer = LoadUndoFileLayer(*stream, group);
+    if (!layer) {
+      Notify(error);
+      for (const auto& read : layers) ReleaseUndoFileLayer(read);
+      layers.clear();
+      break;
+    }
+    layers.push_back(layer);
+  }
+  stream->Close();
+  return layers;
 }
 
 TBitmapLayerRef LoadUndoFileLayer(TStream& stream, TSuperLayersGroup* group) {

@@ -65,35 +65,33 @@ void TLayersGroup::InsertNewLayer(const std::shared_ptr<TBitmapLayer>& layer, in
 }
 
 std::shared_ptr<TBitmapLayer> TLayersGroup::AddLayerOfKind(const char* tag,
-                                                           const TLayerElementRef& colour,
-                                                           const TLayerElementRef& hires,
-                                                           int32_t& counter, int32_t storeUndo) {
+                                                           const TLayerElementRef& colourName,
+                                                           const TLayerElementRef& hiresName,
+                                                           int32_t TSuperBoard::*counter,
+                                                           int32_t storeUndo) {
   auto layer = std::dynamic_pointer_cast<TBitmapLayer>(MakeElementForTag(tag));
   if (!layer) return nullptr;
   layer->Make(this);
-  const TLayerElementRef& nameTemplate = kind == 1 ? hires : colour;
-  layer->name = (nameTemplate ? nameTemplate->name : std::string()) + " " + std::to_string(counter);
-  counter++;
+  // Layers are numbered in order of creation over the whole board.
+  TSuperPanel* panel = GetPanel();
+  TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
+  const int32_t number = board ? (board->*counter)++ : 1;
+  const TLayerElementRef& nameTemplate = kind == 1 ? hiresName : colourName;
+  layer->name = (nameTemplate ? nameTemplate->name : std::string()) + " " + std::to_string(number);
   InsertNewLayer(layer, storeUndo);
   return layer;
 }
 
 std::shared_ptr<TBitmapLayer> TLayersGroup::AddNewBitmapLayer(int32_t storeUndo) {
   TAFdebugScope af("TBitmapLayer/AddNewBitmapLayer");
-  TSuperPanel* panel = GetPanel();
-  TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
-  int32_t unnumbered = 1;
-  return AddLayerOfKind("laye", TemplateLayer, TemplateHiresLayer,
-                        board ? board->idNameBitmapLayer : unnumbered, storeUndo);
+  return AddLayerOfKind("laye", TemplateLayer, TemplateHiresLayer, &TSuperBoard::idNameBitmapLayer,
+                        storeUndo);
 }
 
 std::shared_ptr<TBitmapLayer> TLayersGroup::AddNewSplinesLayer(int32_t storeUndo) {
   TAFdebugScope af("TBitmapLayer/AddNewSplinesLayer");
-  TSuperPanel* panel = GetPanel();
-  TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
-  int32_t unnumbered = 1;
   return AddLayerOfKind("spla", TemplateSplinesLayer, TemplateHiresSplinesLayer,
-                        board ? board->idNameSplinesLayer : unnumbered, storeUndo);
+                        &TSuperBoard::idNameSplinesLayer, storeUndo);
 }
 
 int32_t TLayersGroup::SetClippingLayerIfNeeded(TBitmapLayer* layer) {

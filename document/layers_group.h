@@ -45,9 +45,9 @@ class TLayersGroup : public TSuperLayersGroup {
  private:
   // Puts a new layer above the active one and selects it (with undo).
   void InsertNewLayer(const std::shared_ptr<TBitmapLayer>& layer, int32_t storeUndo);
-  std::shared_ptr<TBitmapLayer> AddLayerOfKind(const char* tag, const TLayerElementRef& colour,
-                                               const TLayerElementRef& hires, int32_t& counter,
-                                               int32_t storeUndo);
+  std::shared_ptr<TBitmapLayer> AddLayerOfKind(const char* tag, const TLayerElementRef& colourName,
+                                               const TLayerElementRef& hiresName,
+                                               int32_t TSuperBoard::*counter, int32_t storeUndo);
 };
 
 // The colour in which a selected layer mask is laid over the panel.

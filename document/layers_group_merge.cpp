@@ -33,12 +33,7 @@ std::shared_ptr<TBitmapLayer> TLayersGroup::MergeLayerDown(TBitmapLayer* layer) 
         PixmapApplyOpacity(cell->Pixmap, below->opacity);
         continue;
       }
-      if (!cell || !cell->Pixmap) {
-        cell = std::make_shared<TPixmapTile>();
-        cell->Make(below->tileSize, below->format, i, j, 0);
-      } else if (cell->sharedOneColorPixmap == 1) {
-        cell->ConvertFromSharedOneColorPixmap();
-      }
+      below->WritableTile(i, j);
       if (kind == 1) {
         SameSizePixmapsWriter->AlphaPasteGreyscaleWithOpacity(cell->Pixmap, below->opacity,
                                                               top->Pixmap, layer->opacity,

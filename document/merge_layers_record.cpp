@@ -1,16 +1,7 @@
 #include "document/merge_layers_record.h"
 
-#include "document/bitmap_layer.h"
 #include "document/document_hooks.h"
 #include "document/layer_mask.h"
-#include "document/layer_undo_file.h"
-#include "document/temp_data_file.h"
-#include "foundation/run_log.h"
-#include "platform/dialog_responder.h"
-
-namespace {
-constexpr const char* kWho = "TUMergeLayers/Action";
-}
 
 std::shared_ptr<TUMergeLayers> TUMergeLayers::Make(int32_t recordKind, TBitmapLayer* bottom,
                                                    TBitmapLayer* top) {
@@ -20,28 +11,20 @@ std::shared_ptr<TUMergeLayers> TUMergeLayers::Make(int32_t recordKind, TBitmapLa
   record->BottomLayer = bottom->SharedThis();
   record->TopLayer = top->SharedThis();
   top->DeletingUndoState = record;
-  record->saveName = SaveLayersUndoFile(record->saveSignature, "TUMergeLayers", {bottom});
+  record->SaveLayers("TUMergeLayers", {bottom});
   return record;
 }
 
 int32_t TUMergeLayers::Action(int32_t) {
   auto bottom = BottomLayer.lock();
   if (!bottom || !TopLayer) return 1;
-  TStreamRef stream = OpenTempDataFile(saveName, saveSignature, kWho);
-  if (!stream) return -1;
-  TBitmapLayerRef temp = LoadUndoFileLayer(*stream, bottom->GetLayersGroup());
-  stream->Close();
-  if (!temp) {
-    Notify("Load Undo Data error for " + std::string(kWho) + "!");
-    return -1;
-  }
-  bottom->ResetGrid();
-  bottom->PixmapTiles = temp->PixmapTiles;
+  auto read = ReadLayers("TUMergeLayers", bottom->GetLayersGroup(),
+                         {"Load Undo Data error for TUMergeLayers/Action!"});
+  if (read.empty()) return -1;
+  const TBitmapLayerRef& temp = read[0];
+  bottom->TakeTilesOf(*temp);
   bottom->opacity = temp->opacity;
-  if (bottom->Mask && temp->Mask) {
-    bottom->Mask->ResetGrid();
-    bottom->Mask->PixmapTiles = temp->Mask->PixmapTiles;
-  }
+  if (bottom->Mask && temp->Mask) bottom->Mask->TakeTilesOf(*temp->Mask);
   if (TSuperLayersGroup* group = bottom->GetLayersGroup())
     group->Layers->remove_if([&](const TLayerElementRef& e) { return e == TopLayer; });
   TopLayer->DeletePixmaps();
@@ -53,17 +36,9 @@ int32_t TUMergeLayers::Action(int32_t) {
   return 1;
 }
 
-int32_t TUMergeLayers::Different(const TUndoState*) {
-  return 1;
-}
-
 int32_t TUMergeLayers::DeleteData() {
-  DebugLine("DELETE DATA id:", id, " name:", nameDebug);
   if (TopLayer && TopLayer->DeletingUndoState.lock().get() == this) TopLayer->DeleteData();
   TopLayer = nullptr;
   BottomLayer.reset();
-  TwinState.reset();
-  DeleteTempDataFile(saveName);
-  saveName.clear();
-  return 0;
+  return TULayersFileRecord::DeleteData();
 }

@@ -4,21 +4,17 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "document/undo_state.h"
+#include "document/layer_undo_file.h"
 
-class TBitmapLayer;
-
-class TUMergeLayers : public TUndoState {
+class TUMergeLayers : public TULayersFileRecord {
  public:
   std::weak_ptr<TBitmapLayer> BottomLayer;
   std::shared_ptr<TBitmapLayer> TopLayer;
-  std::string saveName;
-  std::string saveSignature = "mlay";
 
+  TUMergeLayers() { saveSignature = "mlay"; }
   static std::shared_ptr<TUMergeLayers> Make(int32_t kind, TBitmapLayer* bottom, TBitmapLayer* top);
   int32_t Action(int32_t kind) override;
-  int32_t Different(const TUndoState* other) override;
+  int32_t Different(const TUndoState*) override { return 1; }
   int32_t DeleteData() override;
 };

@@ -1,16 +1,7 @@
 #include "document/restore_layer_mask_record.h"
 
-#include "document/bitmap_layer.h"
 #include "document/document_hooks.h"
 #include "document/layer_mask.h"
-#include "document/layer_undo_file.h"
-#include "document/temp_data_file.h"
-#include "foundation/run_log.h"
-#include "platform/dialog_responder.h"
-
-namespace {
-constexpr const char* kWho = "TURestoreLayerMask/Action";
-}
 
 std::shared_ptr<TURestoreLayerMask> TURestoreLayerMask::Make(int32_t recordKind,
                                                              TBitmapLayer* layer,
@@ -21,30 +12,24 @@ std::shared_ptr<TURestoreLayerMask> TURestoreLayerMask::Make(int32_t recordKind,
   record->Layer = layer->SharedThis();
   record->Mask = mask;
   if (mask) mask->DeletingUndoState.reset();
-  record->saveName = SaveLayersUndoFile(record->saveSignature, "TURestoreLayerMask", {layer});
+  record->SaveLayers("TURestoreLayerMask", {layer});
   return record;
 }
 
 int32_t TURestoreLayerMask::Action(int32_t) {
   auto layer = Layer.lock();
   if (!layer) return 1;
-  TStreamRef stream = OpenTempDataFile(saveName, saveSignature, kWho);
-  if (!stream) return -1;
-  TBitmapLayerRef temp = LoadUndoFileLayer(*stream, layer->GetLayersGroup());
-  stream->Close();
-  if (!temp) {
-    Notify("Load Undo Data error for " + std::string(kWho) + "!");
-    return -1;
-  }
-  layer->ResetGrid();
-  layer->PixmapTiles = temp->PixmapTiles;
+  auto read = ReadLayers("TURestoreLayerMask", layer->GetLayersGroup(),
+                         {"Load Undo Data error for TURestoreLayerMask/Action!"});
+  if (read.empty()) return -1;
+  layer->TakeTilesOf(*read[0]);
   layer->Mask = Mask;
   if (Mask) {
     Mask->ResetGrid();
-    if (temp->Mask) Mask->PixmapTiles = temp->Mask->PixmapTiles;
+    if (read[0]->Mask) Mask->PixmapTiles = read[0]->Mask->PixmapTiles;
     Mask->DeletingUndoState.reset();
   }
-  ReleaseUndoFileLayer(temp);
+  ReleaseUndoFileLayer(read[0]);
   ChangeSelectedElementHook(layer.get());
   UpdateGUIHook(nullptr, 0);
   layer->UpdatePanel(nullptr, 0);
@@ -57,11 +42,7 @@ int32_t TURestoreLayerMask::Different(const TUndoState* other) {
 }
 
 int32_t TURestoreLayerMask::DeleteData() {
-  DebugLine("DELETE DATA id:", id, " name:", nameDebug);
   Mask = nullptr;
   Layer.reset();
-  TwinState.reset();
-  DeleteTempDataFile(saveName);
-  saveName.clear();
-  return 0;
+  return TULayersFileRecord::DeleteData();
 }

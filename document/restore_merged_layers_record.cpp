@@ -1,16 +1,7 @@
 #include "document/restore_merged_layers_record.h"
 
-#include "document/bitmap_layer.h"
 #include "document/document_hooks.h"
-#include "document/layer_undo_file.h"
-#include "document/temp_data_file.h"
 #include "foundation/list_item.h"
-#include "foundation/run_log.h"
-#include "platform/dialog_responder.h"
-
-namespace {
-constexpr const char* kWho = "TURestoreMergedLayers/Action";
-}
 
 std::shared_ptr<TURestoreMergedLayers> TURestoreMergedLayers::Make(int32_t recordKind,
                                                                    TBitmapLayer* top,
@@ -22,32 +13,22 @@ std::shared_ptr<TURestoreMergedLayers> TURestoreMergedLayers::Make(int32_t recor
   record->TopLayer = top->SharedThis();
   record->BottomLayer = bottom->SharedThis();
   top->DeletingUndoState.reset();
-  record->saveName =
-      SaveLayersUndoFile(record->saveSignature, "TURestoreMergedLayers", {top, bottom});
+  record->SaveLayers("TURestoreMergedLayers", {top, bottom});
   return record;
 }
 
 int32_t TURestoreMergedLayers::Action(int32_t) {
   auto bottom = BottomLayer.lock();
   if (!bottom || !TopLayer) return 1;
-  TStreamRef stream = OpenTempDataFile(saveName, saveSignature, kWho);
-  if (!stream) return -1;
   TSuperLayersGroup* group = bottom->GetLayersGroup();
-  TBitmapLayerRef top = LoadUndoFileLayer(*stream, group);
-  TBitmapLayerRef below = top ? LoadUndoFileLayer(*stream, group) : nullptr;
-  stream->Close();
-  if (!top || !below) {
-    Notify(std::string(top ? "Load Undo Data error 2 for " : "Load Undo Data error 1 for ") + kWho +
-           "!");
-    ReleaseUndoFileLayer(top);
-    return -1;
-  }
-  TopLayer->RestoreMergedContent(*top);
-  bottom->ResetGrid();
-  bottom->PixmapTiles = below->PixmapTiles;
-  bottom->opacity = below->opacity;
-  ReleaseUndoFileLayer(top);
-  ReleaseUndoFileLayer(below);
+  auto read = ReadLayers("TURestoreMergedLayers", group,
+                         {"Load Undo Data error 1 for TURestoreMergedLayers/Action!",
+                          "Load Undo Data error 2 for TURestoreMergedLayers/Action!"});
+  if (read.empty()) return -1;
+  TopLayer->RestoreMergedContent(*read[0]);
+  bottom->TakeTilesOf(*read[1]);
+  bottom->opacity = read[1]->opacity;
+  for (const auto& temp : read) ReleaseUndoFileLayer(temp);
   if (group) {
     group->Layers->remove_if([&](const TLayerElementRef& e) { return e == TopLayer; });
     ListInsertObjectAfter(*group->Layers, TLayerElementRef(TopLayer), bottom.get());
@@ -59,16 +40,8 @@ int32_t TURestoreMergedLayers::Action(int32_t) {
   return 1;
 }
 
-int32_t TURestoreMergedLayers::Different(const TUndoState*) {
-  return 1;
-}
-
 int32_t TURestoreMergedLayers::DeleteData() {
-  DebugLine("DELETE DATA id:", id, " name:", nameDebug);
   TopLayer = nullptr;
   BottomLayer.reset();
-  TwinState.reset();
-  DeleteTempDataFile(saveName);
-  saveName.clear();
-  return 0;
+  return TULayersFileRecord::DeleteData();
 }

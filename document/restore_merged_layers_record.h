@@ -4,22 +4,18 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-#include "document/undo_state.h"
+#include "document/layer_undo_file.h"
 
-class TBitmapLayer;
-
-class TURestoreMergedLayers : public TUndoState {
+class TURestoreMergedLayers : public TULayersFileRecord {
  public:
   std::shared_ptr<TBitmapLayer> TopLayer;
   std::weak_ptr<TBitmapLayer> BottomLayer;
-  std::string saveName;
-  std::string saveSignature = "rmle";
 
+  TURestoreMergedLayers() { saveSignature = "rmle"; }
   static std::shared_ptr<TURestoreMergedLayers> Make(int32_t kind, TBitmapLayer* top,
                                                      TBitmapLayer* bottom);
   int32_t Action(int32_t kind) override;
-  int32_t Different(const TUndoState* other) override;
+  int32_t Different(const TUndoState*) override { return 1; }
   int32_t DeleteData() override;
 };

@@ -46,14 +46,7 @@ int32_t TUtransformBitmap::Action(int32_t) {
       if (!stored->Pixmap || stored->xt < 0 || stored->yt < 0 || stored->xt >= layer->Columns() ||
           stored->yt >= layer->Rows())
         continue;
-      TPixmapTileRef& cell = layer->Cell(stored->xt, stored->yt);
-      if (!cell) {
-        cell = std::make_shared<TPixmapTile>();
-        cell->Make(layer->tileSize, layer->format, stored->xt, stored->yt, 0);
-      } else if (cell->sharedOneColorPixmap == 1) {
-        cell->ConvertFromSharedOneColorPixmap();
-      }
-      CopyPixmapPixels(stored->Pixmap, cell->Pixmap);
+      CopyPixmapPixels(stored->Pixmap, layer->WritableTile(stored->xt, stored->yt).Pixmap);
     }
   }
   RestoreSelection();

@@ -35,19 +35,7 @@ std::shared_ptr<TSplinesLayer> TSplinesLayer::CopySplinesLayer(
     TSuperLayersGroup* group, std::shared_ptr<TSplinesLayer> target) {
   auto copy = target ? target : std::make_shared<TSplinesLayer>();
   if (target) target->DeleteData();
-  if (group)
-    copy->LayersGroup =
-        std::dynamic_pointer_cast<TSuperLayersGroup>(group->weak_from_this().lock());
-  copy->name = name;
-  copy->tileSize = tileSize;
-  copy->tileSizeFactor = tileSizeFactor;
-  copy->format = format;
-  copy->memoryUsage = memoryUsage;
-  copy->opacity = opacity;
-  copy->blend = blend;
-  copy->lockedTransparency = lockedTransparency;
-  copy->clippedTransparency = clippedTransparency;
-  copy->ClippingLayer = ClippingLayer;
+  CopyVariablesInto(*copy, group);
   copy->MakeFillLayer(group);
   copy->MakeGrid(1);
   for (const auto& spline : Splines) copy->Splines.push_back(spline->Copy(copy.get()));
@@ -78,10 +66,7 @@ void TSplinesLayer::RestoreMergedContent(TBitmapLayer& temp) {
     spline->CalculateSpline();
     spline->UpdateBitmaps();
   }
-  if (Mask && temp.Mask) {
-    Mask->ResetGrid();
-    Mask->PixmapTiles = temp.Mask->PixmapTiles;
-  }
+  if (Mask && temp.Mask) Mask->TakeTilesOf(*temp.Mask);
   UpdatePixmapTiles(nullptr, 0);
 }
 

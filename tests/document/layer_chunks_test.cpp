@@ -8,32 +8,18 @@
 #include "document/chunk_io.h"
 #include "document/tile_pack.h"
 #include "layer_test_setup.h"
+#include "support/chunk_bytes.h"
 #include "support/read_file.h"
 
 namespace {
 
 class LayerChunks : public LayerTest {
  protected:
-  template <class Element>
-  static std::string Saved(Element& element) {
-    TMemoryStream stream;
-    TChunkWriter writer(stream);
-    element.Save(writer);
-    EXPECT_TRUE(writer.Finish());
-    const TBankRef& bank = stream.Bank();
-    return std::string(reinterpret_cast<const char*>(bank->Buf()), stream.Size());
-  }
-  static TStreamRef StreamOf(const std::string& bytes) {
-    auto stream = std::make_shared<TMemoryStream>();
-    stream->WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream->Seek(0);
-    return stream;
-  }
   std::shared_ptr<TBitmapLayer> LoadLayer(const std::string& bytes,
                                           const std::shared_ptr<TLayersGroup>& group) {
     auto layer = std::make_shared<TBitmapLayer>();
     layer->Make(group.get());
-    TStreamRef stream = StreamOf(bytes);
+    TStreamRef stream = StreamOfBytes(bytes);
     TChunkReader reader(*stream, "Load board");
     return layer->Load(reader) == 1 ? layer : nullptr;
   }
@@ -62,7 +48,7 @@ TEST_F(LayerChunks, LayerRoundTripCompactsAsItLoads) {
     auto layer = PaintedLayer(group);
     layer->AddMaskLayer(0);
     FillTile(*layer->Mask, 1, 0, 0x33u);
-    const std::string saved = Saved(*layer);
+    const std::string saved = SavedChunk(*layer);
     EXPECT_EQ(saved.substr(8, 4), "cvar");
     EXPECT_EQ(*reinterpret_cast<const int32_t*>(saved.data() + 12), 61 + 3);  // "Ink"
     auto loaded = LoadLayer(saved, group);
@@ -85,7 +71,7 @@ TEST_F(LayerChunks, LayerRoundTripCompactsAsItLoads) {
 TEST_F(LayerChunks, SizesFixedByTheFormat) {
   auto layer = AddLayer(colour, "Ink");
   layer->AddMaskLayer(0);
-  const std::string saved = Saved(*layer);
+  const std::string saved = SavedChunk(*layer);
   // An empty mask: "lmsk", size 58, then the name, flags, reserved words and
   // an empty pack of 8 bytes.
   const size_t at = saved.find("lmsk");
@@ -96,7 +82,7 @@ TEST_F(LayerChunks, SizesFixedByTheFormat) {
 
 TEST_F(LayerChunks, UnsupportedBlendModesLoadAsNormalAndUnknownChunksAreSkipped) {
   auto layer = AddLayer(colour, "Ink");
-  std::string saved = Saved(*layer);
+  std::string saved = SavedChunk(*layer);
   const size_t blendAt = 8 + 8 + 4 + 3 + 2 + 8;
   for (char blend : {2, 5}) {
     std::string bytes = saved;
@@ -129,10 +115,10 @@ TEST_F(LayerChunks, GroupRoundTrip) {
   // Compacted, as a layer is when it is left: the file then loads to itself.
   PaintedLayer(colour)->SetOneColorPixmapsAndDeleteEmptyTiles();
   AddLayer(colour, "Top")->AddMaskLayer(0);
-  const std::string saved = Saved(*colour);
+  const std::string saved = SavedChunk(*colour);
   auto group = std::make_shared<TLayersGroup>();
   group->Make(panel.get(), 1);
-  TStreamRef stream = StreamOf(saved);
+  TStreamRef stream = StreamOfBytes(saved);
   TChunkReader reader(*stream, "Load board");
   ASSERT_EQ(group->Load(reader), 1) << LoadErrorMessage;
   EXPECT_EQ(group->name, "Colours");
@@ -141,7 +127,7 @@ TEST_F(LayerChunks, GroupRoundTrip) {
   EXPECT_EQ(group->kind, 0);
   EXPECT_EQ(group->tileSize, pixmapTileSize);
   ASSERT_EQ(group->Layers->size(), 2u);
-  EXPECT_EQ(Saved(*group), saved);
+  EXPECT_EQ(SavedChunk(*group), saved);
 }
 
 namespace {
@@ -204,7 +190,7 @@ TEST_F(LayerChunks, NotANumberOpacityLoadsAsOne) {
   for (double saved : {-0.5, 7.0}) {
     auto source = AddLayer(colour);
     source->opacity = saved;
-    auto loaded = LoadLayer(Saved(*source), colour);
+    auto loaded = LoadLayer(SavedChunk(*source), colour);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->opacity, saved < 0 ? 0.0 : 1.0);
   }
@@ -214,7 +200,7 @@ TEST_F(LayerChunks, ASecondRecordForACellReplacesTheFirst) {
   auto layer = AddLayer(colour);
   FillTile(*layer, 1, 0, 0xFF0000FFu);
   FillTile(*layer, 2, 0, 0xFF00FF00u);
-  std::string saved = Saved(*layer);
+  std::string saved = SavedChunk(*layer);
   // Move the second record onto the first one's cell (column 1, row 0).
   const size_t second = saved.find("pixm", saved.find("pixm") + 4);
   ASSERT_NE(second, std::string::npos);

@@ -13,6 +13,7 @@
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/undo_manager.h"
+#include "support/chunk_bytes.h"
 #include "vector/constraint_direction_points.h"
 #include "vector/splines_chunk.h"
 #include "vector/vector_module.h"
@@ -68,20 +69,6 @@ class SplinesLayer : public ::testing::Test {
     open->CPoints = {Point(5, 5), Point(50, 60)};
     layer.Splines = {closed, open, std::make_shared<TSpline>()};
   }
-  template <class Element>
-  static std::string Saved(Element& element) {
-    TMemoryStream stream;
-    TChunkWriter writer(stream);
-    element.Save(writer);
-    EXPECT_TRUE(writer.Finish());
-    return std::string(reinterpret_cast<const char*>(stream.Bank()->Buf()), stream.Size());
-  }
-  static TStreamRef StreamOf(const std::string& bytes) {
-    auto stream = std::make_shared<TMemoryStream>();
-    stream->WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream->Seek(0);
-    return stream;
-  }
   std::shared_ptr<TSuperBoard> board;
   std::shared_ptr<TPanel> panel;
 };
@@ -97,10 +84,10 @@ TEST_F(SplinesLayer, ChunkReadsBackByteForByte) {
   EXPECT_EQ(layer->FillLayer->name, "SplinesLayer_FillLayer");
   AddSplines(*layer);
   layer->AddMaskLayer(0);
-  const std::string saved = Saved(*layer);
+  const std::string saved = SavedChunk(*layer);
   auto loaded = std::make_shared<TSplinesLayer>();
   loaded->MakeSplinesLayer(group.get());
-  TStreamRef stream = StreamOf(saved);
+  TStreamRef stream = StreamOfBytes(saved);
   TChunkReader reader(*stream, "Load board");
   ASSERT_EQ(loaded->Load(reader), 1) << LoadErrorMessage;
   ASSERT_EQ(loaded->Splines.size(), 3u);
@@ -110,11 +97,11 @@ TEST_F(SplinesLayer, ChunkReadsBackByteForByte) {
   EXPECT_EQ(closed.LineColor.A, 128);
   EXPECT_FLOAT_EQ(closed.LineColor.alpha, 128 / 255.0f);
   EXPECT_TRUE(loaded->Mask);
-  EXPECT_EQ(Saved(*loaded), saved);
+  EXPECT_EQ(SavedChunk(*loaded), saved);
   // Without splines there is no "spl1" chunk.
   auto bare = std::make_shared<TSplinesLayer>();
   bare->MakeSplinesLayer(group.get());
-  EXPECT_EQ(Saved(*bare).find("spl1"), std::string::npos);
+  EXPECT_EQ(SavedChunk(*bare).find("spl1"), std::string::npos);
 }
 
 TEST_F(SplinesLayer, CompactedGroupsSaveLoadAndSaveAgainToTheSameBytes) {
@@ -138,15 +125,15 @@ TEST_F(SplinesLayer, CompactedGroupsSaveLoadAndSaveAgainToTheSameBytes) {
     auto splines = std::dynamic_pointer_cast<TSplinesLayer>(group->AddNewSplinesLayer(0));
     AddSplines(*splines);
     splines->AddMaskLayer(0);
-    const std::string saved = Saved(*group);
+    const std::string saved = SavedChunk(*group);
     auto loaded = std::make_shared<TLayersGroup>();
     loaded->Make(panel.get(), 0);
-    TStreamRef stream = StreamOf(saved);
+    TStreamRef stream = StreamOfBytes(saved);
     TChunkReader reader(*stream, "Load board");
     ASSERT_EQ(loaded->Load(reader), 1) << LoadErrorMessage;
     ASSERT_EQ(loaded->Layers->size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<TSplinesLayer>(loaded->Layers->back()));
-    EXPECT_EQ(Saved(*loaded), saved) << "kind " << kind;
+    EXPECT_EQ(SavedChunk(*loaded), saved) << "kind " << kind;
   }
 }
 
@@ -174,7 +161,7 @@ TEST_F(SplinesLayer, HostileSplineCountsFail) {
   auto group = Group(0);
   auto layer = std::dynamic_pointer_cast<TSplinesLayer>(group->AddNewSplinesLayer(0));
   AddSplines(*layer);
-  std::string saved = Saved(*layer);
+  std::string saved = SavedChunk(*layer);
   const size_t at = saved.find("spl1");
   ASSERT_NE(at, std::string::npos);
   // The first spline's point count (after id, two colours and the fill flag).
@@ -182,7 +169,7 @@ TEST_F(SplinesLayer, HostileSplineCountsFail) {
   *reinterpret_cast<int32_t*>(bytes.data() + at + 8 + 4 + 13) = 100000;
   auto loaded = std::make_shared<TSplinesLayer>();
   loaded->MakeSplinesLayer(group.get());
-  TStreamRef stream = StreamOf(bytes);
+  TStreamRef stream = StreamOfBytes(bytes);
   TChunkReader reader(*stream, "Load board");
   EXPECT_EQ(loaded->Load(reader), -1);
   EXPECT_EQ(LoadErrorMessage, "Load Splines layer error! Wrong chunkSize for signature:spl1");
@@ -194,17 +181,17 @@ TEST_F(SplinesLayer, PointsFarOutsideOrNotANumberLoadAsTheyAre) {
   auto spline = std::make_shared<TSpline>();
   spline->CPoints = {Point(7.5e116, -1e300), Point(std::nan(""), 2)};
   layer->Splines = {spline};
-  const std::string saved = Saved(*layer);
+  const std::string saved = SavedChunk(*layer);
   auto loaded = std::make_shared<TSplinesLayer>();
   loaded->MakeSplinesLayer(group.get());
-  TStreamRef stream = StreamOf(saved);
+  TStreamRef stream = StreamOfBytes(saved);
   TChunkReader reader(*stream, "Load board");
   ASSERT_EQ(loaded->Load(reader), 1);
   const TControlPoint& far = *loaded->Splines.front()->CPoints[0];
   EXPECT_EQ(far.xInt, INT32_MAX);
   EXPECT_EQ(far.yInt, INT32_MIN);
   EXPECT_EQ(loaded->Splines.front()->CPoints[1]->xInt, 0);
-  EXPECT_EQ(Saved(*loaded), saved);
+  EXPECT_EQ(SavedChunk(*loaded), saved);
   // The file the fuzzer found it with.
   TStreamRef found =
       OpenReadStream(std::string(QUILLORA_FIXTURES_DIR) + "/vector/bad/points_far_outside.qlr");
