@@ -107,8 +107,14 @@ TEST_F(LayerFill, PastesRecordAndPaintThroughTheSelection) {
   layer->PastePixmapComplete(ink, 5, 5, 0.0, 0);
   EXPECT_EQ(UndoManager->StoredStates.size(), records + 2);
   EXPECT_EQ(Pixel(*layer, 8, 8) >> 24, 0u);
+  auto beforePaste = Snapshot(*layer);
   layer->PastePixmapComplete(ink, 5, 5, 1.0, 0);
   EXPECT_EQ(Pixel(*layer, 8, 8), 0xFF00FF00u);
+  auto pasted = Snapshot(*layer);
+  UndoManager->Undo();
+  EXPECT_TRUE(Snapshot(*layer) == beforePaste);
+  UndoManager->Redo();
+  EXPECT_TRUE(Snapshot(*layer) == pasted);
   // An RGBA pixmap onto a monochrome layer writes nothing.
   auto mono = AddLayer(hires);
   TPixmapRef rgba = TPixmap::Create(10, 10, PF_RGBA8888);
