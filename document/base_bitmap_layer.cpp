@@ -233,6 +233,14 @@ int32_t TBaseBitmapLayer::StrokeBrushPoint(TBrushPoint* point) {
     const bool skip = o == 0 || cap == 0;
     const int32_t color = OperationColor ? OperationColor->RGBA : 0;
     const bool rgba = format == PF_RGBA8888;
+    // Without a selection on this panel every tile takes the shared full
+    // mask: asked once per dab, not once per tile.
+    const bool selected =
+        Selection && !Selection->Tiles.empty() && Selection->GetPanel() == GetPanel();
+    const TPixmapRef unlimited = selected ? nullptr : SelectionTileMask(0, 0, 0);
+    auto maskOf = [&](int32_t i, int32_t j) {
+      return selected ? SelectionTileMask(i, j, 0) : unlimited;
+    };
     for (int32_t i = tileXstart; i <= tileXend; i++) {
       for (int32_t j = tileYstart; j <= tileYend; j++) {
         TPixmapTile* tile = TileAt(i, j);
@@ -249,7 +257,7 @@ int32_t TBaseBitmapLayer::StrokeBrushPoint(TBrushPoint* point) {
             w.SetDabColors(StrokeMixRed, StrokeMixGreen, StrokeMixBlue, color, l == 0 ? 0 : 1);
           const double paint = std::pow((1 - l) * o / s, double(0.01f) + double(1.49f) * l);
           const double background = l * (1 - o) / s;
-          TPixmapRef mask = SelectionTileMask(i, j, 0);
+          TPixmapRef mask = maskOf(i, j);
           if (BrushTool->transparencyAdd == 1) {
             w.DrawBlendedStroke_AlphaAdd(sam, old, StrokeMixRed, StrokeMixGreen, StrokeMixBlue,
                                          o * o, cap, color, paint, background, mask,
@@ -261,7 +269,7 @@ int32_t TBaseBitmapLayer::StrokeBrushPoint(TBrushPoint* point) {
         } else if (rgba && operation == 1 && BrushTool->kind == 0) {
           if (skip) continue;
           place();
-          TPixmapRef mask = SelectionTileMask(i, j, 0);
+          TPixmapRef mask = maskOf(i, j);
           if (BrushTool->transparencyAdd == 1) {
             w.DrawStroke_AlphaAdd(sam, old, o * o, cap, color, mask, lockedTransparency);
           } else {
@@ -270,7 +278,7 @@ int32_t TBaseBitmapLayer::StrokeBrushPoint(TBrushPoint* point) {
         } else if (rgba && operation == 2) {
           if (skip) continue;
           place();
-          TPixmapRef mask = SelectionTileMask(i, j, 0);
+          TPixmapRef mask = maskOf(i, j);
           if (BrushTool->transparencyAdd == 1) {
             w.EraseStroke_AlphaAdd(sam, old, o, cap, mask, lockedTransparency);
           } else {
@@ -279,7 +287,7 @@ int32_t TBaseBitmapLayer::StrokeBrushPoint(TBrushPoint* point) {
         } else if (!rgba && lockedTransparency == 0 && (operation == 1 || operation == 2)) {
           if (skip) continue;
           place();
-          TPixmapRef mask = SelectionTileMask(i, j, 0);
+          TPixmapRef mask = maskOf(i, j);
           const bool add = BrushTool->transparencyAdd == 1;
           if (operation == 1 && add) {
             w.DrawStrokeGreyscale_AlphaAdd(sam, old, o * o, cap, mask);

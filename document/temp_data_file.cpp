@@ -23,9 +23,14 @@ bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
   };
   const std::string path = TempDataFilePath(saveName);
   if (keepOldUntilDone) return SaveFileAtomically(path, write);
+  // Made in memory and written in one piece: the pixel records patch their
+  // row tables as they go, which on a file would be a seek and a flush
+  // for every record.
+  TMemoryStream memory;
+  if (!write(memory)) return false;
   TStreamRef stream = OpenWriteStream(path);
   if (!stream) return false;
-  bool ok = write(*stream);
+  bool ok = stream->WriteBytes(memory.Bank()->Buf(), memory.Size());
   ok = stream->Close() && ok;
   if (!ok) DeleteFile(path);
   return ok;
