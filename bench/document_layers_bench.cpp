@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "brushes/brush_point.h"
 #include "brushes/tool_settings.h"
 #include "document/bitmap_layer.h"
@@ -24,6 +23,7 @@
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
+#include "platform_bench_support.h"
 #include "raster/application_buffers.h"
 #include "raster/blend_entry_points.h"
 #include "raster/pixmap_pools.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "platform_bench_support.h"
 #include "raster/alpha_curves.h"
 #include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"

@@ -1,6 +1,7 @@
-// What the benchmark programs share: the FNV-1a checksum of what they drew,
-// the check that fails a run whose checksum is not the tested kernels' one,
-// and the round dab the stroke benchmarks (and libmypaint's peer) use.
+// What the benchmark programs share (it needs only the platform, hence its
+// name): the FNV-1a checksum of what they drew, the check that fails a run
+// whose checksum is not the tested kernels' one, and the round dab the
+// stroke benchmarks (and libmypaint's peer) use.
 #pragma once
 
 #include <benchmark/benchmark.h>
