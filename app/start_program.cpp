@@ -9,6 +9,8 @@
 #include "platform/dialog_responder.h"
 #include "platform/system.h"
 #include "raster/raster_module.h"
+#include "tools/tools_module.h"
+#include "vector/vector_module.h"
 
 std::string ApplicationName;
 std::string ApplicationVersion;
@@ -20,6 +22,8 @@ void InitProgramModules() {
   InitRasterModule();
   InitBrushesModule();
   InitDocumentModule();
+  InitToolsModule();
+  InitVectorModule();
 }
 
 void StartProgram() {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform_pixel_checksum.h"
+#include "platform_bench_support.h"
 #include "raster/alpha_curves.h"
 #include "raster/blend_entry_points.h"
 #include "raster/blend_modes.h"
@@ -22,25 +22,6 @@
 #include "raster/pixmap_pools.h"
 #include "raster/raster_compositing.h"
 #include "raster/stroke_compositor.h"
-
-// A round dab with a soft edge: full in the centre, then falling linearly in
-// r^2 (hardness 0.5, the way libmypaint shapes it).
-static TPixmapRef MakeRoundDab(int radius, double hardness) {
-  const int side = 2 * radius + 1;
-  auto dab = TPixmap::Create(side, side, PF_A8);
-  for (int y = 0; y < side; y++)
-    for (int x = 0; x < side; x++) {
-      const double dx = x - radius, dy = y - radius;
-      const double rr = (dx * dx + dy * dy) / (double(radius) * radius);
-      double a = 0;
-      if (rr <= hardness)
-        a = 1 + rr * (hardness - 1) / hardness;
-      else if (rr < 1)
-        a = hardness * (1 - rr) / (1 - hardness);
-      *dab->PixelPtr(x, y) = uint8_t(a * 255 + 0.5);
-    }
-  return dab;
-}
 
 // A colour layer of 64-pixel tiles with what a stroke needs per tile.
 struct TBenchSurface {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform_pixel_checksum.h"
+#include "platform_bench_support.h"
 #include "raster/alpha_transforms.h"
 #include "raster/halving.h"
 #include "raster/pixmap_transforms.h"

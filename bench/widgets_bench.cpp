@@ -14,7 +14,7 @@
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
-#include "platform_pixel_checksum.h"
+#include "platform_bench_support.h"
 #include "widgets/base/event_routing.h"
 #include "widgets/base/gui_base_module.h"
 #include "widgets/base/interface_images.h"

@@ -6,6 +6,7 @@
 #include "foundation/run_log.h"
 
 std::string LoadErrorMessage;
+int32_t TempFileCounter = 0;
 
 // ---- writer ----
 

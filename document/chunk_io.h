@@ -28,6 +28,9 @@ inline constexpr const char* MiscDataChunkSignature = "mida";
 inline constexpr const char* TempFileSignature = "qlwp";
 inline constexpr int32_t TempFileVersion = 3750914;
 inline constexpr const char* TempFileExtension = "qlw";
+// The number that names the next temporary data file; whoever takes one
+// counts it up. 0 at every start.
+extern int32_t TempFileCounter;
 
 // Text of the last load failure, shown by the file container.
 extern std::string LoadErrorMessage;

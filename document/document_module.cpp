@@ -4,6 +4,7 @@
 #include "document/board_texture.h"
 #include "document/document_hooks.h"
 #include "document/element_base.h"
+#include "document/layers_group.h"
 #include "document/saved_bitmap.h"
 #include "document/undo_manager.h"
 
@@ -17,6 +18,7 @@ void InitDocumentModule() {
   RegisterHookTable(&DocumentHooks);
   InitElementTemplates();
   InitUndoGlobals();
+  InitLayers();
   // The board reads the paper-texture setting; the brushes never see the board.
   BoardTexture = std::make_shared<TBoardTexture>();
 }

@@ -29,6 +29,9 @@ class TPixmapTile {
   int32_t sharedOneColorPixmap = 0;
   int32_t cached = 0;
   uint8_t* cachePosPtr = nullptr;
+  // The operation whose tile lists hold this tile (its layer's stamp while
+  // the operation runs): tells a prepared tile without searching the lists.
+  uint64_t listStamp = 0;
 
   virtual ~TPixmapTile();
 

@@ -39,6 +39,7 @@ bool Savable(const TPixmap& p) {
   // wide pixmap would otherwise be written as a record no reader takes back.
   return p.pixels && (p.format == PF_A8 || p.format == PF_RGBA8888) && p.width > 0 &&
          p.height > 0 && p.width <= MaxSavedBitmapWidth && p.height <= MaxSavedBitmapHeight &&
+         int64_t{p.width} * p.height * Bpp(p.format) <= MaxSavedBitmapBytes &&
          p.pitch >= p.width * Bpp(p.format) && p.pitch <= MaxSavedBitmapPitch;
 }
 
@@ -90,6 +91,8 @@ int32_t TSDbitmap::LoadHeader(TChunkReader& reader) {
   if (pitch < width * Bpp(format) || pitch > MaxSavedBitmapPitch) {
     return reader.Fail("Bitmap pitch error:" + std::to_string(pitch));
   }
+  if (int64_t{width} * height * Bpp(format) > MaxSavedBitmapBytes)
+    return reader.Fail("Bitmap dimensions too big!");
   if (!reader.Short(v)) return -1;
   xt = static_cast<uint16_t>(v);
   if (!reader.Short(v)) return -1;
@@ -321,29 +324,33 @@ void TSDbitmapsPack::Reset() {
 
 int32_t TSDbitmapsPack::Load(TChunkReader& reader, TPixmapBuffer* buffer) {
   Reset();
-  strPosStart = reader.Position();
-  int32_t result = 1;
-  if (!reader.Int(size) || !reader.Count(nBitmaps, 19)) {
-    result = -1;
-  } else {
-    TBitmapTarget target;
-    target.buffer = buffer;
-    for (int32_t i = 0; i < nBitmaps; i++) {
-      auto record = std::make_shared<TSDbitmap>();
-      if (!record->Load(reader, target)) {
-        result = -1;
-        break;
-      }
-      Bitmaps.push_back(record);
-    }
-    int64_t read = reader.Position() - strPosStart;
-    if (result == 1 && read != size) {
-      result = reader.Fail("TDSbitmapsPack/Load error! Read size:" + std::to_string(read) +
-                           " Saved size:" + std::to_string(size));
-    }
-  }
+  TBitmapTarget target;
+  target.buffer = buffer;
+  std::vector<std::shared_ptr<TSDbitmap>> records;
+  int32_t result = LoadEach(reader, target, [&](const std::shared_ptr<TSDbitmap>& record) {
+    records.push_back(record);
+    return 1;
+  });
+  Bitmaps = std::move(records);
   if (buffer) buffer->ResetPosition();
   return result;
+}
+
+int32_t TSDbitmapsPack::LoadEach(TChunkReader& reader, const TBitmapTarget& target,
+                                 const TTakeRecord& take) {
+  Reset();
+  strPosStart = reader.Position();
+  if (!reader.Int(size) || !reader.Count(nBitmaps, 19)) return -1;
+  for (int32_t i = 0; i < nBitmaps; i++) {
+    auto record = std::make_shared<TSDbitmap>();
+    if (!record->Load(reader, target) || take(record) != 1) return -1;
+  }
+  int64_t read = reader.Position() - strPosStart;
+  if (read != size) {
+    return reader.Fail("TDSbitmapsPack/Load error! Read size:" + std::to_string(read) +
+                       " Saved size:" + std::to_string(size));
+  }
+  return 1;
 }
 
 bool DecodeRLEPixmapFromMemory(const uint8_t* block, int64_t blockSize, const TPixmapRef& pixmap) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,14 @@
 
 class TPixmapBuffer;
 
-inline constexpr int32_t MaxSavedBitmapWidth = 8192;
-inline constexpr int32_t MaxSavedBitmapHeight = 8192;
+// A whole hi-res layer of the largest panel fits (the clipboard saves one).
+inline constexpr int32_t MaxSavedBitmapWidth = 16384;
+inline constexpr int32_t MaxSavedBitmapHeight = 16384;
 // Bytes per stored row: a full-width RGBA row.
 inline constexpr int32_t MaxSavedBitmapPitch = MaxSavedBitmapWidth * 4;
+// Bytes of one record's pixels: a whole layer of the largest panel, colour
+// or hi-res, fits; a few bytes of run-length rows cannot ask for more.
+inline constexpr int64_t MaxSavedBitmapBytes = int64_t{MaxSavedBitmapWidth} * MaxSavedBitmapHeight;
 
 extern TBankRef RowLengthBuffer;
 extern TBankRef RowDataBuffer;
@@ -88,6 +93,12 @@ class TSDbitmapsPack {
   // 1, or -1 with LoadErrorMessage set. A given buffer is rewound on every
   // way out: copy the pixmaps before its next use.
   virtual int32_t Load(TChunkReader& reader, TPixmapBuffer* buffer);
+  // Reads the pack one record at a time into the target, handing each to
+  // take before the next is read; take returns 1, or -1 after reader.Fail.
+  // Bitmaps stays empty. 1, or -1 with LoadErrorMessage set.
+  using TTakeRecord = std::function<int32_t(const std::shared_ptr<TSDbitmap>& record)>;
+  virtual int32_t LoadEach(TChunkReader& reader, const TBitmapTarget& target,
+                           const TTakeRecord& take);
   virtual void Reset();
 };
 

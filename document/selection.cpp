@@ -46,7 +46,7 @@ void CoverCopy(const TPixmap& target, int32_t tx, int32_t ty, const TPixmap& sou
 bool LastStateIsSelectionRecord(bool* emptySelection = nullptr) {
   auto* record =
       dynamic_cast<TUchangeSelection*>(UndoManager ? UndoManager->LastState.get() : nullptr);
-  if (record && emptySelection) *emptySelection = record->Mask == nullptr;
+  if (record && emptySelection) *emptySelection = record->RecordsNoSelection();
   return record != nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/paths.h"
+#include "foundation/resources.h"
 #include "raster/pixmap_pools.h"
 #include "raster/start_up_limits.h"
 
@@ -12,6 +14,11 @@ TPixmapRef FullAlphaTile;
 TPixmapRef EmptyAlphaTileHires;
 TPixmapRef FullAlphaTileHires;
 TPixmapRef HalfTileScratchRGBA, QuarterTileScratchRGBA, HalfTileScratchA8, QuarterTileScratchA8;
+TPixmapRef LayerTileBuffer, ClippingTileBuffer, ClippedLayerTileBuffer;
+TPixmapRef MaskTileBuffer;
+TPixmapRef HiresAlphaTileBuffer;
+TPixmapRef BlendScratchTile;
+TPixmapRef ThumbnailBackground;
 
 namespace {
 TPixmapRef Filled(int32_t w, int32_t h, int32_t format, uint32_t value) {
@@ -37,6 +44,9 @@ void MakeApplicationBuffers() {
   if (!BrushAlphaBufferB)
     BrushAlphaBufferB = TPixmapBuffer::Make("BRUSH ALPHA BUFFER-B", brushSide, brushSide, PF_A8);
   if (!CurrentBrushAlphaBuffer) CurrentBrushAlphaBuffer = BrushAlphaBufferB;
+  if (!TileCompositeBuffer)
+    TileCompositeBuffer =
+        TPixmapBuffer::Make("TILES BUFFER", 8 * pixmapTileSize, 8 * pixmapTileSize, PF_RGBA8888);
   if (!EmptyDabPixmap) EmptyDabPixmap = Filled(2, 2, PF_A8, 0);
   if (!PanelHalfTilePixmap)
     PanelHalfTilePixmap = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_BGRA8888, 0);
@@ -54,4 +64,14 @@ void MakeApplicationBuffers() {
     HalfTileScratchA8 = Filled(pixmapTileSize / 2, pixmapTileSize / 2, PF_A8, 0);
   if (!QuarterTileScratchA8)
     QuarterTileScratchA8 = Filled(pixmapTileSize / 4, pixmapTileSize / 4, PF_A8, 0);
+  for (TPixmapRef* rgba : {&LayerTileBuffer, &ClippingTileBuffer, &ClippedLayerTileBuffer})
+    if (!*rgba) *rgba = Filled(pixmapTileSize, pixmapTileSize, PF_RGBA8888, 0);
+  if (!MaskTileBuffer) MaskTileBuffer = Filled(pixmapTileSize, pixmapTileSize, PF_A8, 0);
+  if (!BlendScratchTile) BlendScratchTile = Filled(pixmapTileSize, pixmapTileSize, PF_A8, 0);
+  if (!HiresAlphaTileBuffer)
+    HiresAlphaTileBuffer = Filled(pixmapTileSizeHires, pixmapTileSizeHires, PF_A8, 0);
+  if (!ThumbnailBackground) {
+    TPixmapRef image = LoadPixmapResource(GraphicsPath + "thumbnail_background.png");
+    ThumbnailBackground = image->format == PF_RGBA8888 ? image : image->Convert(PF_RGBA8888);
+  }
 }

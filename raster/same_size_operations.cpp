@@ -96,6 +96,18 @@ int32_t TPixmapsSameSizeWrite::EraseWithAlphaPixels(const TPixmapRef& Pixmap,
   return 0;
 }
 
+int32_t TPixmapsSameSizeWrite::ScaleAlphaByInverseMask(const TPixmapRef& Pixmap,
+                                                       const TPixmapRef& mask) {
+  if (!Usable(Pixmap)) return 0;
+  const int32_t f = Pixmap->format;
+  if (f != PF_RGBA8888 && f != PF_BGRA8888) return 0;
+  CheckCovers("PixmapsSameSizeWrite/ScaleAlphaByInverseMask", "mask", Pixmap, mask);
+  WalkPair(*Pixmap, 4, *mask, 1, [](uint8_t* p, const uint8_t* m) {
+    p[3] = uint8_t(Div255(uint32_t(p[3]) * (255u - *m)));
+  });
+  return 0;
+}
+
 int32_t TPixmapsSameSizeWriteOptimized::ColorizeWithTolerance(const TPixmapRef& Pixmap,
                                                               const TPixmapRef& source,
                                                               int32_t color, int32_t referenceColor,

@@ -26,6 +26,9 @@ class TPixmapsSameSizeWrite {
                                     int32_t lockedTransparency) = 0;
   // Alpha (RGBA, BGRA) or byte (A8) lowered by the alpha byte, not below 0.
   virtual int32_t EraseWithAlphaPixels(const TPixmapRef& Pixmap, const TPixmapRef& alpha);
+  // Alpha (RGBA, BGRA) := q(alpha x (255 - mask byte)): a layer mask applied
+  // the way the compositor applies it (A8 surfaces: CoverageTimesInverseMask).
+  virtual int32_t ScaleAlphaByInverseMask(const TPixmapRef& Pixmap, const TPixmapRef& mask);
   // Recolours the pixels whose source colour lies within the tolerance of the
   // reference colour; 1 when any qualified, else -1.
   virtual int32_t ColorizeWithTolerance(const TPixmapRef& Pixmap, const TPixmapRef& source,

@@ -212,7 +212,7 @@ TEST_F(SavedBitmapTest, HostileRecordsFailWithTheirMessage) {
     std::shared_ptr<TMemoryStream> stream;
     const char* message;
   } cases[] = {
-      {Header(4, 8193, 8196, PF_A8, 0), "Bitmap dimensions too big!"},
+      {Header(4, 16385, 16388, PF_A8, 0), "Bitmap dimensions too big!"},
       {Header(4, 4, 16, 5, 0), "Format error:5"},
       {Header(2, 2, 8, PF_RGBA8888, 7, std::vector<uint8_t>(16)), "Compression error:7"},
       {Header(2, 4, 3, PF_A8, 0, std::vector<uint8_t>(8)), "Bitmap pitch error:3"},

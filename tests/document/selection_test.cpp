@@ -7,6 +7,7 @@
 #include "document/change_selection_record.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
+#include "document/selection_mask_file.h"
 #include "document/test_elements.h"
 #include "document/undo_manager.h"
 #include "raster/pixmap_pools.h"
@@ -93,8 +94,10 @@ TEST_F(SelectionTest, SoftenedOnceAndRestoredAsItWas) {
   TPixmapRef live = Selection->MPixmap->Copy();
   auto after = std::dynamic_pointer_cast<TUchangeSelection>(UndoManager->LastState);
   ASSERT_TRUE(after);
+  TPixmapRef recorded = LoadSelectionMaskFile(after->saveName, "csma", "TUchangeSelection");
+  ASSERT_TRUE(recorded);
   for (int32_t y = 0; y < 12; y++)
-    for (int32_t x = 0; x < 12; x++) ASSERT_EQ(*after->Mask->PixelPtr(x, y), *live->PixelPtr(x, y));
+    for (int32_t x = 0; x < 12; x++) ASSERT_EQ(*recorded->PixelPtr(x, y), *live->PixelPtr(x, y));
   Selection->Set(nullptr, 0, 0, nullptr, 0, 1);
   UndoManager->Undo();
   for (int32_t y = 0; y < 12; y++)

@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "brushes/tool_settings.h"
+#include "document/bitmap_layer.h"
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
 #include "document/byte_mask_loader.h"
 #include "document/chunk_io.h"
 #include "document/packbits.h"
+#include "document/tile_pack.h"
 #include "foundation/pak_archive.h"
+#include "fuzz_layers.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
 #include "brushes/tool_settings.h"
 #include "widgets/base/window_shape.h"
+#include "vector/splines_layer.h"
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
@@ -280,6 +285,89 @@ void WindowShapeSeeds() {
   CopyFixtures("window_shapes", "widgets/window_shapes", {".txt"});
 }
 
+// Layers, masks, groups and splines layers as the program writes them, and
+// the temporary files read back from them. The first byte sizes the grid
+// (0x0A: 3 x 2) and picks the kind or reader, as the targets expect.
+void LayerSeeds() {
+  for (uint8_t kind : {0x00, 0x40}) {
+    const uint8_t shape = 0x0A | kind;
+    TFuzzLayers layers(shape);
+    const auto& group = kind ? layers.hires : layers.colour;
+    auto layer = group->AddNewBitmapLayer(0);
+    auto& cell = layer->Cell(1, 1);
+    cell = std::make_shared<TPixmapTile>();
+    cell->MakePixmapTileFromPixmap(1, 1, Pattern(layer->tileSize, layer->tileSize, layer->format));
+    layer->AddMaskLayer(0);
+    auto& maskCell = layer->Mask->Cell(0, 1);
+    maskCell = std::make_shared<TPixmapTile>();
+    maskCell->MakePixmapTileFromPixmap(0, 1, Pattern(layer->tileSize, layer->tileSize, PF_A8));
+    auto splines = std::dynamic_pointer_cast<TSplinesLayer>(group->AddNewSplinesLayer(0));
+    auto spline = std::make_shared<TSpline>();
+    for (double x : {3.0, 40.0, 12.0}) {
+      auto p = std::make_shared<TControlPoint>();
+      p->MakeControlPoint(x, x / 2, 4, 0.5);
+      spline->CPoints.push_back(p);
+    }
+    spline->CPoints.push_back(spline->CPoints.front());
+    splines->Splines.push_back(spline);
+    auto saved = [](auto& element, uint8_t first) {
+      return Written(
+          [&](TStream& s) {
+            TChunkWriter w(s);
+            element.Save(w);
+          },
+          {first});
+    };
+    const std::string suffix = kind ? "_hires" : "_colour";
+    Write("layers_group", "writer" + suffix, saved(*group, shape));
+    Write("bitmap_layer", "writer" + suffix, saved(*layer, shape));
+    Write("splines_layer", "writer" + suffix, saved(*splines, shape));
+    Write("layer_mask", "writer" + suffix, saved(*layer->Mask, shape));
+    // A temporary file's header and tag after the target's first byte.
+    auto withHeader = [](uint8_t first, const std::string& tag) {
+      TBytes bytes = {first, 'q', 'l', 'w', 'p'};
+      PutInt(bytes, TempFileVersion);
+      bytes.insert(bytes.end(), tag.begin(), tag.end());
+      return bytes;
+    };
+    TPixmapTileList tiles = {cell};
+    Write("temp_files", "writer_upt1" + suffix,
+          Written([&](TStream& s) { SaveTilesPack(s, tiles); }, withHeader(0x0A, "upt1")));
+    Write("temp_files", "writer_csma" + suffix,
+          Written(
+              [&](TStream& s) {
+                TSDbitmapsPack pack;
+                pack.BeginSave(s);
+                pack.SaveBitmapRLE(s, *Pattern(20, 12, PF_A8), 0, 0);
+                pack.EndSave(s);
+              },
+              withHeader(0x40 | 0x0A, "csma")));
+    Write("temp_files", "writer_rmle" + suffix,
+          Written(
+              [&](TStream& s) {
+                TChunkWriter w(s);
+                layer->Save(w);
+                splines->Save(w);
+              },
+              withHeader(0x80 | 0x0A, "rmle")));
+    Write("temp_files", "writer_cp" + suffix,
+          Written(
+              [&](TStream& s) {
+                TSDbitmapsPack pack;
+                pack.BeginSave(s);
+                pack.SaveBitmapRLE(s, *Pattern(30, 20, PF_RGBA8888), 0, 0);
+                pack.SaveBitmapRLE(s, *Pattern(30, 20, PF_A8), 0, 0);
+                pack.EndSave(s);
+              },
+              withHeader(0xC0 | 0x0A, "")));
+  }
+  CopyFixtures("layers_group", "document", {".qlr"}, {0x0A});
+  CopyFixtures("bitmap_layer", "document", {".qlr"}, {0x0A});
+  CopyFixtures("temp_files", "document", {".qlw"}, {0x0A});
+  CopyFixtures("splines_layer", "vector", {".qlr"}, {0x0A});
+  CopyFixtures("layers_group", "vector", {".qlr"}, {0x0A});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,5 +384,6 @@ int main(int argc, char** argv) {
   PakSeeds();
   PresetSeeds();
   WindowShapeSeeds();
+  LayerSeeds();
   return 0;
 }

@@ -1,7 +1,7 @@
 // Pak archives of both layouts, and the text of every item read back.
 #include "foundation/pak_archive.h"
-#include "platform/runtime_error.h"
 #include "fuzz_support.h"
+#include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream stream(data, static_cast<int64_t>(size));

@@ -6,14 +6,14 @@
 
 #include <filesystem>
 
+#include "brushes/brush_data.h"
+#include "brushes/tool_settings.h"
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
 #include "foundation/user_folders.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
-#include "brushes/brush_data.h"
-#include "brushes/tool_settings.h"
 
 namespace {
 

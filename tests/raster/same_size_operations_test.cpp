@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/runtime_error.h"
@@ -43,6 +44,25 @@ TEST_F(SameSizeOperations, EraseWithAlphaPixelsKeepsColour) {
     EXPECT_EQ(p->pixels[4 * i], before->pixels[4 * i]);
   }
   EXPECT_THROW(w->EraseWithAlphaPixels(p, MakeFilled(4, 3, PF_A8, 0)), TRuntimeError);
+}
+
+// The twin: alpha x (255 - m) / 255 in doubles, plus 1/256, rounded down:
+// the value the program's x/255 step gives for byte products.
+TEST_F(SameSizeOperations, ScaleAlphaByInverseMaskMatchesItsTwinForEveryPair) {
+  auto p = MakeFilled(256, 256, PF_RGBA8888, 0), mask = MakeFilled(256, 256, PF_A8, 0);
+  for (int y = 0; y < 256; y++)
+    for (int x = 0; x < 256; x++) {
+      p->WritePixel(x, y, 0x00112233u | uint32_t(x) << 24);
+      *mask->PixelPtr(x, y) = uint8_t(y);
+    }
+  w->ScaleAlphaByInverseMask(p, mask);
+  for (int y = 0; y < 256; y++)
+    for (int x = 0; x < 256; x++) {
+      const int expected = int(std::floor(x * (255.0 - y) / 255.0 + 1.0 / 256.0));
+      ASSERT_EQ(p->PixelPtr(x, y)[3], expected) << x << "," << y;
+      ASSERT_EQ(p->ReadPixel(x, y) & 0xFFFFFFu, 0x112233u);
+    }
+  EXPECT_THROW(w->ScaleAlphaByInverseMask(p, MakeFilled(4, 3, PF_A8, 0)), TRuntimeError);
 }
 
 TEST_F(SameSizeOperations, ColorizeWithTolerance) {

@@ -1,6 +1,7 @@
-// What every benchmark checks its drawing with: an FNV-1a sum of the bytes it
-// drew, and the report of a sum other than the one the tested code gives, so
-// a fast wrong kernel fails the run. Also the Mpix/s counter.
+// What the benchmark programs share (it needs only the platform, hence its
+// name): the FNV-1a checksum of what they drew, the check that fails a run
+// whose checksum is not the tested kernels' one, the Mpix/s counter, and the
+// round dab the stroke benchmarks (and libmypaint's peer) use.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -37,4 +38,23 @@ inline void SetRate(benchmark::State& state, int64_t pixelsPerIteration) {
   state.counters["Mpix/s"] =
       benchmark::Counter(static_cast<double>(pixelsPerIteration) * state.iterations() / 1e6,
                          benchmark::Counter::kIsRate);
+}
+
+// A round dab with a soft edge: full in the centre, then falling linearly in
+// r^2 (hardness 0.5, the way libmypaint shapes it).
+inline TPixmapRef MakeRoundDab(int radius, double hardness) {
+  const int side = 2 * radius + 1;
+  auto dab = TPixmap::Create(side, side, PF_A8);
+  for (int y = 0; y < side; y++)
+    for (int x = 0; x < side; x++) {
+      const double dx = x - radius, dy = y - radius;
+      const double rr = (dx * dx + dy * dy) / (double(radius) * radius);
+      double a = 0;
+      if (rr <= hardness)
+        a = 1 + rr * (hardness - 1) / hardness;
+      else if (rr < 1)
+        a = hardness * (1 - rr) / (1 - hardness);
+      *dab->PixelPtr(x, y) = uint8_t(a * 255 + 0.5);
+    }
+  return dab;
 }

@@ -1,0 +1,218 @@
+// TBaseBitmapLayer: the colour fill, clearing, pasting a finished pixmap with
+// undo, and cover-pasting into cells without tiles.
+#include <string>
+
+#include "brushes/painting_colors.h"
+#include "document/base_bitmap_layer.h"
+#include "document/changed_pixmap_tiles_record.h"
+#include "document/panel_tile.h"
+#include "document/selection.h"
+#include "document/undo_manager.h"
+#include "foundation/function_trace.h"
+#include "foundation/run_log.h"
+#include "platform/runtime_error.h"
+#include "raster/application_buffers.h"
+#include "raster/halving.h"
+#include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
+#include "raster/same_size_operations.h"
+#include "raster/stroke_compositor.h"
+
+namespace {
+
+enum TSelectionCover { COVER_EMPTY, COVER_FULL, COVER_PARTIAL };
+
+int32_t Int(double v) {
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+// How the selection covers cell (i, j) when bit 1 of the flags asks for it:
+// recognised by the shared all-0 and all-255 tiles, so no mask byte is read.
+static TSelectionCover SelectionCover(const TBaseBitmapLayer& layer, int32_t flags, int32_t i,
+                                      int32_t j, TPixmapRef& mask) {
+  mask = nullptr;
+  if (!(flags & 1) || !Selection || Selection->Tiles.empty() ||
+      Selection->GetPanel() != layer.GetPanel())
+    return COVER_FULL;
+  mask = layer.SelectionTileMask(i, j, 0);
+  if (mask == EmptyAlphaTile || mask == EmptyAlphaTileHires) return COVER_EMPTY;
+  if (mask == FullAlphaTile || mask == FullAlphaTileHires) return COVER_FULL;
+  return COVER_PARTIAL;
+}
+
+int32_t TBaseBitmapLayer::ColorFill(int32_t flags) {
+  TAFdebugScope af("TBitmapLayer/ColorFill");
+  if (lockedTransparency == 1 && format == PF_A8) return 0;
+  SetBoundTiles(flags);
+  const uint32_t color =
+      format == PF_A8 ? 255u : static_cast<uint32_t>(OperationColor ? OperationColor->RGBA : 0);
+  const bool counted =
+      (flags & 1) && Selection && !Selection->Tiles.empty() && Selection->GetPanel() == GetPanel();
+  int32_t nEmpty = 0, nFull = 0, nPartial = 0;
+  TPixmapRef shared;  // the one pixmap of every whole tile of this fill
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapRef mask;
+      TSelectionCover cover = SelectionCover(*this, flags, i, j, mask);
+      TPixmapTileRef& cell = Cell(i, j);
+      if (cover == COVER_EMPTY) {
+        nEmpty++;
+        continue;
+      }
+      if (cover == COVER_PARTIAL || lockedTransparency == 1) {
+        WritableTile(i, j).InitFill();
+        if (cover == COVER_PARTIAL) {
+          SameSizePixmapsWriter->ColorizeSelection(cell->Pixmap, static_cast<int32_t>(color), mask,
+                                                   lockedTransparency);
+        } else {
+          SameSizePixmapsWriter->Colorize(cell->Pixmap, static_cast<int32_t>(color), 1);
+        }
+      } else {
+        if (!cell) {
+          cell = std::make_shared<TPixmapTile>();
+          cell->MakeEmpty(tileSize, format, i, j, 0);
+        } else {
+          cell->InitFill();
+          ReleasePoolPixmap(cell->Pixmap);
+        }
+        if (!shared) {
+          shared = GetBufferTilePixmap(tileSize, format);
+          ClearPixmap(shared, color);
+        } else if (auto* slot = dynamic_cast<TBufferTilePixmap*>(shared.get())) {
+          slot->AddInstance();
+        }
+        cell->Pixmap = shared;
+        cell->sharedOneColorPixmap = 1;
+      }
+      (cover == COVER_PARTIAL ? nPartial : nFull)++;
+      ListTile(cell);
+    }
+  }
+  if (!counted) nEmpty = nFull = nPartial = 0;
+  DebugLine("nA:", nEmpty, " nB:", nFull, " nC:", nPartial);
+  return 0;
+}
+
+int32_t TBaseBitmapLayer::Clear(int32_t flags) {
+  TAFdebugScope af("TBitmapLayer/Clear");
+  if (lockedTransparency == 1) return 0;
+  SetBoundTiles(flags);
+  PrepareTiles();
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapTileRef& cell = Cell(i, j);
+      if (!cell) continue;
+      TPixmapRef mask;
+      TSelectionCover cover = SelectionCover(*this, flags, i, j, mask);
+      if (cover == COVER_PARTIAL) {
+        if (cell->sharedOneColorPixmap == 1) cell->ConvertFromSharedOneColorPixmap();
+        SameSizePixmapsWriter->EraseWithAlphaPixels(cell->Pixmap, mask);
+      } else if (cover == COVER_FULL) {
+        // The tile stays listed without pixels: the after-record notes the
+        // cell as empty.
+        ReleasePoolPixmap(cell->Pixmap);
+        cell->sharedOneColorPixmap = 0;
+        cell = nullptr;
+      }
+    }
+  }
+  return 0;
+}
+
+int32_t TBaseBitmapLayer::FinishFillArea(int32_t storeUndo) {
+  TAFdebugScope af("TBitmapLayer/FinishFillArea");
+  UpdatePanel(&ChangedTiles, 0);
+  if (storeUndo == 1) StoreStateForUndo();
+  for (auto& tile : StoredTiles) tile->FinishStroke();
+  ClearTileLists();
+  if (PanelBuffer) PanelBuffer->ResetPosition();
+  Reset();
+  return 0;
+}
+
+int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x, double y,
+                                              double opacity, int32_t flags) {
+  TAFdebugScope af("TBaseBitmapLayer/PastePixmapComplete");
+  if (!pixmap || !pixmap->pixels) return 0;
+  DebugLine("PastePixmapComplete xPos:", x, " yPos:", y, " Pixmap.width:", pixmap->width,
+            " Pixmap.height:", pixmap->height, " flags:", flags);
+  // A monochrome image cannot go onto a locked hi-res layer or mask: leave
+  // before any tile is touched or recorded.
+  if (pixmap->format == PF_A8 && format == PF_A8 && lockedTransparency == 1) return 0;
+  if (pixmap->format != PF_A8 && pixmap->format != PF_RGBA8888) return 0;
+  const bool record = !(flags & 0x100);
+  ClearTileLists();
+  GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, flags);
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapTile& tile = WritableTile(i, j);
+      tile.OldPixmap = tile.Pixmap;
+      ListTile(Cell(i, j));
+    }
+  }
+  if (record && UndoManager) {
+    auto before = std::dynamic_pointer_cast<TUChangedPixmapTiles>(UndoManager->LastState);
+    if (!before || before->GetLayer() != this) {
+      before = TUChangedPixmapTiles::Make(this);
+      UndoManager->AddStoredState(before);
+    }
+    before->StoreOldPixmaps(StoredTiles);
+  }
+  TPixmapsWrite& w = *PixmapsWriter;
+  const int32_t px = Int(x), py = Int(y);
+  const int32_t color = PrimaryColor ? PrimaryColor->RGBA : 0;
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      const TPixmapRef& tile = Cell(i, j)->Pixmap;
+      if (pixmap->format == PF_A8 && tileSize == pixmapTileSizeHires && (flags & 1)) {
+        MaskTileBuffer->ClearPixels(0);
+        w.SetPixmapOnPixmap(MaskTileBuffer, i * pixmapTileSize, j * pixmapTileSize, pixmap, px, py);
+        w.AlphaPasteAPixmap(opacity, color, SelectionTileMask(i, j, 1), lockedTransparency);
+        DoubleApixmap(MaskTileBuffer, HiresAlphaTileBuffer);
+        SameSizePixmapsWriter->AlphaPaste(tile, HiresAlphaTileBuffer, 0);
+      } else if (pixmap->format == PF_A8) {
+        w.SetPixmapOnPixmap(tile, i * tileSize, j * tileSize, pixmap, px, py);
+        w.AlphaPasteAPixmap(opacity, color, SelectionTileMask(i, j, 0), lockedTransparency);
+      } else {
+        w.SetPixmapOnPixmap(tile, i * tileSize, j * tileSize, pixmap, px, py);
+        w.AlphaPasteB(opacity, SelectionTileMask(i, j, 0), lockedTransparency);
+      }
+    }
+  }
+  DebugLine("PasteAPixmapB xPos:", x, " yPos:", y);
+  if (record && UndoManager)
+    UndoManager->AddStoredState(TUChangedPixmapTiles::MakeAndStorePixmaps(StoredTiles, this));
+  FinishFillArea(0);
+  return 0;
+}
+
+int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x,
+                                                       double y) {
+  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles");
+  double gx = 0, gy = 0;
+  TSuperPanel* panel = GetPanel();
+  TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
+  if (panel && board) {
+    gx = board->x + (panel->xBitmapGridFloat - board->x) / board->scale;
+    gy = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
+  }
+  const int32_t px = Int(x - gx), py = Int(y - gy);
+  if (!pixmap) RuntimeError("TransformedPixmap = null");
+  if (!pixmap->pixels) RuntimeError("TransformedPixmap.pixels = null");
+  GetAffectedTilesBounds(px, py, pixmap->width, pixmap->height, 0);
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapTileRef& cell = Cell(i, j);
+      if (cell)
+        RuntimeError(
+            "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
+      cell = std::make_shared<TPixmapTile>();
+      cell->Make(tileSize, format, i, j, 0);
+      PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, i * tileSize, j * tileSize, pixmap, px, py);
+      PixmapsWriter->CoverPaste();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,260 @@
+// The rasterizer's base, the polygon (path walking and the scanline area
+// mask) and the three global instances. The circle is in rasterizer_circle.cpp.
+#include "document/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brushes/tool_settings.h"
+#include "document/element_base.h"
+#include "foundation/function_trace.h"
+#include "foundation/run_log.h"
+#include "raster/pixmap_pools.h"
+#include "raster/start_up_limits.h"
+
+std::shared_ptr<TRCircle> RasterCircle;
+std::shared_ptr<TRPolygon> RasterPolygon, MirrorRasterPolygon;
+
+void InitRasterizerGlobals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitElementTemplates();
+  RasterCircle = std::make_shared<TRCircle>();
+  RasterPolygon = std::make_shared<TRPolygon>();
+  MirrorRasterPolygon = std::make_shared<TRPolygon>();
+}
+
+// ---- base ----
+
+int32_t TRasterization::Reset() {
+  BitmapLayer = nullptr;
+  FillPixmap = nullptr;
+  return 0;
+}
+
+TPixmapRef TRasterization::MakePixmapFromMask(int32_t, int32_t factor) {
+  MakeAreaMask(nullptr, factor);
+  return FillPixmap;
+}
+
+void TRasterization::Dab(TBrushPoint* sample) {
+  if (!BitmapLayer || !sample || !std::isfinite(sample->x) || !std::isfinite(sample->y)) return;
+  BitmapLayer->StrokeBrushPoint(sample);
+}
+
+// ---- polygon: paths ----
+
+TRPolygon::TRPolygon() {
+  // Without a caller's limit a mask still never outgrows the largest grid:
+  // a hi-res layer of the largest panel.
+  areaLimitWidth = areaLimitHeight = 2 * (PanelMaxSize + pixmapTileSize);
+}
+
+int32_t TRPolygon::Reset() {
+  TRasterization::Reset();
+  Points = std::make_shared<TBrushPointArray>();
+  return 0;
+}
+
+void TRPolygon::SetPoints(const TBrushPointArrayRef& points) {
+  Points = points ? points : std::make_shared<TBrushPointArray>();
+}
+
+TBrushPointArray& TRPolygon::OwnPoints() {
+  if (Points.use_count() > 1) Points = std::make_shared<TBrushPointArray>(*Points);
+  return *Points;
+}
+
+void TRPolygon::AddPoints(const TBrushPointArray& points) {
+  AddPointsFromPos(points, 0);
+}
+
+void TRPolygon::AddPointsFromPos(const TBrushPointArray& points, int32_t start) {
+  if (start < 0 || static_cast<size_t>(start) >= points.size()) return;
+  TBrushPointArray& own = OwnPoints();
+  own.insert(own.end(), points.begin() + start, points.end());
+}
+
+void TRPolygon::AddPoint(const TBrushPointRef& point) {
+  OwnPoints().push_back(point);
+}
+
+int32_t TRPolygon::InitStroke(const std::shared_ptr<TSuperBitmapLayer>& layer) {
+  BitmapLayer = layer;
+  pFirst = pLast = p1 = p2 = nullptr;
+  if (Points->empty()) {
+    DebugLine("TRasterLines - Points.length=0");
+    return 0;
+  }
+  pFirst = Points->front();
+  pLast = Points->back();
+  p1 = pFirst;
+  currentPointID = 0;
+  xPrevious = p1->x;
+  yPrevious = p1->y;
+  dist = 0.0;
+  dbgCount = 0;
+  return 0;
+}
+
+double TRPolygon::Spacing() const {
+  return BitmapLayer && BitmapLayer->BrushTool ? BitmapLayer->BrushTool->distToNextDab : 0.0;
+}
+
+int32_t TRPolygon::StrokeBrushPoints() {
+  TAFdebugScope af("TRPolygon/StrokeBrushPoints");
+  const TBrushPointArray& points = *Points;
+  const int32_t count = static_cast<int32_t>(points.size());
+  if (count == 1 && currentPointID == 0) {
+    Dab(pFirst.get());
+    currentPointID = 1;
+  }
+  if (!p1 || currentPointID + 1 >= count) {
+    skipFirstPoint = 0;
+    return 0;
+  }
+  p2 = points[static_cast<size_t>(currentPointID) + 1];
+  const double dx = p2->x - p1->x, dy = p2->y - p1->y;
+  dist += std::sqrt((p1->x - xPrevious) * (p1->x - xPrevious) +
+                    (p1->y - yPrevious) * (p1->y - yPrevious));
+  xPrevious = p1->x;
+  yPrevious = p1->y;
+  if (dist >= Spacing() || currentPointID == 0) {
+    if (skipFirstPoint == 0) Dab(p1.get());
+    dist = 0;
+  }
+  // Steps of the single-precision 0.1 along the major axis; the excess of
+  // the walked distance over the spacing is dropped at each dab.
+  const double step = static_cast<double>(0.1f);
+  const bool alongX = std::fabs(dx) > std::fabs(dy);
+  const double major0 = alongX ? p1->x : p1->y, major1 = alongX ? p2->x : p2->y;
+  const double minor0 = alongX ? p1->y : p1->x, minor1 = alongX ? p2->y : p2->x;
+  const double s = major1 >= major0 ? step : -step;
+  const double sign = minor1 >= minor0 ? 1.0 : -1.0;
+  const double slope = alongX ? std::fabs(dy) / std::fabs(dx) : std::fabs(dx / dy);
+  TBrushPoint sample;
+  double major = major0;
+  for (;;) {
+    dbgCount++;
+    major += s;
+    if (!((s > 0 && major < major1) || (s < 0 && major > major1))) break;
+    const double minor = minor0 + sign * std::fabs((major - major0) * slope);
+    x = alongX ? major : minor;
+    y = alongX ? minor : major;
+    dist += std::sqrt((x - xPrevious) * (x - xPrevious) + (y - yPrevious) * (y - yPrevious));
+    xPrevious = x;
+    yPrevious = y;
+    if (dist >= Spacing()) {
+      sample.MakeConnectedPoint(x, y, p1.get(), p2.get());
+      Dab(&sample);
+      dist = 0;
+    }
+  }
+  // The path's last sample gets a dab of its own unless it lies where the
+  // path began.
+  if (p2 == pLast && (p2->x != pFirst->x || p2->y != pFirst->y)) {
+    Dab(p2.get());
+  } else {
+    p1 = p2;
+  }
+  currentPointID++;
+  skipFirstPoint = 0;
+  return 1;
+}
+
+int32_t TRPolygon::FullStroke(const std::shared_ptr<TSuperBitmapLayer>& layer, int32_t skipFirst) {
+  TAFdebugScope af("TRPolygon/FullStroke");
+  skipFirstPoint = skipFirst;
+  InitStroke(layer);
+  if (pFirst)
+    while (StrokeBrushPoints() != 0) {
+    }
+  return 0;
+}
+
+// ---- polygon: area masks ----
+
+void TRPolygon::SetMinMax(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+  xMin = minX;
+  yMin = minY;
+  xMax = maxX;
+  yMax = maxY;
+}
+
+void TRPolygon::CalculateMinMax() {
+  if (Points->empty()) return;
+  xMin = yMin = INT32_MAX;
+  xMax = yMax = INT32_MIN;
+  for (const auto& p : *Points) {
+    xMin = std::min(xMin, p->xInt);
+    xMax = std::max(xMax, p->xInt);
+    yMin = std::min(yMin, p->yInt);
+    yMax = std::max(yMax, p->yInt);
+  }
+}
+
+void TRPolygon::SetAreaLimit(int32_t limitWidth, int32_t limitHeight) {
+  areaLimitWidth = std::max(limitWidth, 1);
+  areaLimitHeight = std::max(limitHeight, 1);
+}
+
+int32_t TRPolygon::MakeAreaMask(TPixmapBuffer* buffer, int32_t) {
+  TAFdebugScope af("TRPolygon/MakeAreaMask");
+  if (Points->empty()) return 0;
+  CalculateMinMax();
+  // Only the grid can be painted: the box is cut to it before allocating.
+  xMin = std::max(xMin, 0);
+  yMin = std::max(yMin, 0);
+  xMax = std::min(xMax, areaLimitWidth - 1);
+  yMax = std::min(yMax, areaLimitHeight - 1);
+  if (xMin > xMax || yMin > yMax) {
+    FillPixmap = nullptr;
+    return 0;
+  }
+  FillPixmap = ScanlinePolygon(buffer, 1);
+  if (FillPixmap) {
+    xArea = xMin - maskBorderAddedPixels;
+    yArea = yMin - maskBorderAddedPixels;
+    width = FillPixmap->width;
+    height = FillPixmap->height;
+  }
+  return 0;
+}
+
+TPixmapRef TRPolygon::ScanlinePolygon(TPixmapBuffer* buffer, int32_t factor) {
+  TAFdebugScope af("TRPolygon/ScanlinePolygon");
+  const TBrushPointArray& points = *Points;
+  if (points.empty()) return nullptr;
+  const int32_t b = maskBorderAddedPixels * factor;
+  const int32_t w = (xMax - xMin) + std::max(1, factor) + 2 * b;
+  const int32_t h = (yMax - yMin) + std::max(1, factor) + 2 * b;
+  TPixmapRef mask = buffer ? buffer->GetPixmap(w, h, PF_A8) : TPixmap::Create(w, h, PF_A8);
+  if (!mask || !mask->pixels) return nullptr;
+  mask->ClearPixels(0);
+  af->pos = 10;
+  const size_t n = points.size();
+  std::vector<int32_t> nodes;
+  TBrushPoint node;
+  for (int32_t row = yMin; row <= yMax; row++) {
+    nodes.clear();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const double xi = points[i]->xInt, yi = points[i]->yInt;
+      const double xj = points[j]->xInt, yj = points[j]->yInt;
+      if ((yi < row && row <= yj) || (yj < row && row <= yi)) {
+        node.Make(std::floor(xi + (row - yi) / (yj - yi) * (xj - xi)), row);
+        nodes.push_back(node.xInt);
+      }
+    }
+    std::sort(nodes.begin(), nodes.end());
+    uint8_t* line = mask->PixelPtr(0, row - yMin + b);
+    for (size_t k = 0; k + 1 < nodes.size(); k += 2) {
+      int32_t left = nodes[k], right = nodes[k + 1];
+      if (left > xMax || right <= xMin) continue;
+      left = std::max(left, xMin);
+      right = std::min(right, xMax);
+      std::fill(line + (left - xMin) + b, line + (right - xMin) + b + 1, uint8_t(255));
+    }
+  }
+  return mask;
+}

@@ -1,0 +1,62 @@
+#include "document/temp_data_file.h"
+
+#include "document/chunk_io.h"
+#include "foundation/user_folders.h"
+#include "platform/dialog_responder.h"
+#include "platform/files.h"
+
+std::string TempDataFilePath(const std::string& saveName) {
+  std::string folder = GameCustom ? GameCustom->pathTemporaryFiles : std::string();
+  return folder + saveName + "." + TempFileExtension;
+}
+
+std::string TakeTempFileName() {
+  return std::to_string(TempFileCounter++);
+}
+
+bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
+                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone) {
+  auto write = [&](TStream& stream) {
+    bool ok = stream.WriteChars(TempFileSignature) && stream.WriteInt(TempFileVersion);
+    if (ok && !tag.empty()) ok = stream.WriteChars(tag);
+    return ok && body(stream) && !stream.Failed();
+  };
+  const std::string path = TempDataFilePath(saveName);
+  if (keepOldUntilDone) return SaveFileAtomically(path, write);
+  // Made in memory and written in one piece: the pixel records patch their
+  // row tables as they go, which on a file would be a seek and a flush
+  // for every record.
+  TMemoryStream memory;
+  if (!write(memory)) return false;
+  TStreamRef stream = OpenWriteStream(path);
+  if (!stream) return false;
+  bool ok = stream->WriteBytes(memory.Bank()->Buf(), memory.Size());
+  ok = stream->Close() && ok;
+  if (!ok) DeleteFile(path);
+  return ok;
+}
+
+TStreamRef OpenTempDataFile(const std::string& saveName, const std::string& tag,
+                            const std::string& who) {
+  TStreamRef stream = saveName.empty() ? nullptr : OpenReadStream(TempDataFilePath(saveName));
+  if (!stream) {
+    Notify("Stream=null for " + who + "!");
+    return nullptr;
+  }
+  bool ok = stream->ReadChars(4) == TempFileSignature && stream->ReadInt() == TempFileVersion;
+  if (ok && !tag.empty()) ok = stream->ReadChars(4) == tag;
+  if (!ok || stream->Failed()) {
+    stream->Close();
+    Notify("Wrong signature for " + who + "!");
+    return nullptr;
+  }
+  return stream;
+}
+
+void DeleteTempDataFile(const std::string& saveName) {
+  if (!saveName.empty()) DeleteFile(TempDataFilePath(saveName));
+}
+
+void ReportTempFileWriteError(const std::string& who) {
+  Notify("Save Undo Data error for " + who + "!");
+}

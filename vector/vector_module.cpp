@@ -1,0 +1,15 @@
+#include "vector/vector_module.h"
+
+#include "document/element_kinds.h"
+#include "tools/tools_module.h"
+#include "vector/constraint_direction_points.h"
+#include "vector/splines_layer.h"
+
+void InitVectorModule() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitToolsModule();
+  RegisterElementKind("spla", [] { return std::make_shared<TSplinesLayer>(); });
+  ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
+}
