@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/selection.h"
+#include "document/test_frame.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
@@ -32,6 +35,7 @@ class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDocumentTestModules();
+    RegisterTestFrame();
     UndoManager->Reset();
     UndoManager->nUndoStates = 12;
     Selection->Reset();
@@ -107,6 +111,44 @@ class BoardTest : public ::testing::Test {
     const TPanelTile& tile = *grid[static_cast<size_t>(x / 64)][static_cast<size_t>(y / 64)];
     const uint32_t bgra = tile.Pixmap->ReadPixel(x % 64, y % 64);
     return (bgra & 0xFF00FF00u) | ((bgra >> 16) & 0xFFu) | ((bgra & 0xFFu) << 16);
+  }
+  // Every cell's bytes (empty cells as "").
+  static std::vector<std::string> Snapshot(const TBaseBitmapLayer& layer) {
+    std::vector<std::string> cells;
+    for (int32_t i = 0; i < layer.Columns(); i++)
+      for (int32_t j = 0; j < layer.Rows(); j++) {
+        TPixmapTile* tile = layer.TileAt(i, j);
+        std::string bytes;
+        if (tile && tile->Pixmap)
+          for (int32_t y = 0; y < tile->Pixmap->height; y++)
+            bytes.append(reinterpret_cast<const char*>(tile->Pixmap->PixelPtr(0, y)),
+                         static_cast<size_t>(tile->Pixmap->width * BytesPerPixel(tile->format)));
+        cells.push_back(bytes);
+      }
+    return cells;
+  }
+  // The box of the layer's pixels that are not transparent (layer pixels):
+  // x0, y0, x1, y1 inclusive; x1 < x0 when there is none.
+  struct TBox {
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+  };
+  static TBox ContentBox(const TBaseBitmapLayer& layer) {
+    TBox box;
+    for (int32_t i = 0; i < layer.Columns(); i++)
+      for (int32_t j = 0; j < layer.Rows(); j++) {
+        TPixmapTile* tile = layer.TileAt(i, j);
+        if (!tile || !tile->Pixmap) continue;
+        for (int32_t y = 0; y < tile->Pixmap->height; y++)
+          for (int32_t x = 0; x < tile->Pixmap->width; x++)
+            if (tile->Pixmap->ReadPixel(x, y) >> 24) {
+              const int32_t px = i * layer.tileSize + x, py = j * layer.tileSize + y;
+              box.x0 = std::min(box.x0, px);
+              box.y0 = std::min(box.y0, py);
+              box.x1 = std::max(box.x1, px);
+              box.y1 = std::max(box.y1, py);
+            }
+      }
+    return box;
   }
   std::vector<std::string> Messages() const { return responder->Texts(); }
 
