@@ -1,5 +1,8 @@
 #include "platform/pixmap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +36,21 @@ int32_t AlignedPitch(int32_t width, int32_t format) {
   return static_cast<int32_t>((bytes + 3) & ~int64_t(3));
 }
 
-void* AllocateMemoryBlock(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* AllocateMemoryBlock(size_t bytes) {
+  return std::malloc(bytes == 0 ? 1 : bytes);
+}
 
-void FreeMemoryBlock(void* block) { std::free(block); }
+void FreeMemoryBlock(void* block) {
+  std::free(block);
+}
+
+void ReleaseMemoryPages(void* block, size_t bytes) {
+  if (!block || bytes == 0) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
 
 TPixmap::~TPixmap() {
   if (ownedBlock) FreeMemoryBlock(ownedBlock);

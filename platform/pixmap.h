@@ -72,7 +72,8 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
   void ClearPixels(uint32_t value);
 
   uint8_t* PixelPtr(int32_t x, int32_t y) const {
-    return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * BytesPerPixel(format);
+    return pixels + static_cast<ptrdiff_t>(y) * pitch +
+           static_cast<ptrdiff_t>(x) * BytesPerPixel(format);
   }
 
   // The pixel as the packed value ClearPixels takes. No bounds check.
@@ -93,3 +94,6 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
 // allocator, so reserving one does not touch its pages. Null on failure.
 void* AllocateMemoryBlock(size_t bytes);
 void FreeMemoryBlock(void* block);
+// Gives the whole pages inside the block back to the system; the block stays
+// reserved and reads as zeros where it was given back.
+void ReleaseMemoryPages(void* block, size_t bytes);
