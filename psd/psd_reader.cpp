@@ -501,13 +501,28 @@ std::string TPSDchannel::ReadBitmap(TStream& stream, TPSDlayer& layer, TPSDfile&
       pixmap = nullptr;
       return "PSD layer pixmap allocation error!";
     }
-    const uint8_t fill = colour && !layer.HasChannel(-1) ? 255 : 0;
-    const int32_t bytes = colour ? 4 : 1;
-    for (int32_t y = 0; y < ch; y++) {
-      uint8_t* p = pixmap->PixelPtr(0, y);
-      std::memset(p, 0, static_cast<size_t>(cw) * bytes);
-      if (fill)
-        for (int32_t x = 0; x < cw; x++) p[4 * x + 3] = fill;
+    // Every byte a channel with pixels does not write is cleared (alpha
+    // 255 without a transparency channel). A mask has one channel, and a
+    // layer with all four has nothing left to clear.
+    bool complete = !colour;
+    if (colour) {
+      int32_t planes = 0;
+      for (int32_t channelId : {-1, 0, 1, 2})
+        for (const auto& channel : layer.Channel)
+          if (channel->id == channelId && channel->dataLength > 2) {
+            planes++;
+            break;
+          }
+      complete = planes == 4;
+    }
+    if (!complete) {
+      const uint8_t fill = !layer.HasChannel(-1) ? 255 : 0;
+      for (int32_t y = 0; y < ch; y++) {
+        uint8_t* p = pixmap->PixelPtr(0, y);
+        std::memset(p, 0, static_cast<size_t>(cw) * 4);
+        if (fill)
+          for (int32_t x = 0; x < cw; x++) p[4 * x + 3] = fill;
+      }
     }
   }
   const int32_t target = id == -1 ? 3 : id == -2 ? 0 : id;

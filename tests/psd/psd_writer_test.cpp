@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "document/tile_compositing.h"
 #include "psd/psd_test_setup.h"
 
 namespace {
@@ -287,4 +288,60 @@ TEST_F(PSDWriterTest, RandomDocumentsReadBackEqualOnTheCanvas) {
       }
     }
   }
+}
+
+// A clipped layer written by our writer imports clipped and, once the
+// group's clipping is linked (the shell's hook), composites as a clipping
+// group: the clipped layer shows only where its base has pixels.
+TEST_F(PSDWriterTest, AClippedLayerImportsAsAClippingGroup) {
+  UpdateLayersClippingHook = [](TSuperLayersGroup* group) {
+    std::shared_ptr<TSuperBitmapLayer> base;
+    for (const auto& e : *group->Layers) {
+      auto layer = std::dynamic_pointer_cast<TSuperBitmapLayer>(e);
+      if (!layer) continue;
+      if (layer->clippedTransparency == 1 && base) {
+        layer->ClippingLayer = base;
+      } else {
+        layer->ClippingLayer.reset();
+        base = layer;
+      }
+    }
+  };
+  TPixmapRef base = TPixmap::Create(8, 8, PF_RGBA8888);
+  ClearRGBAPixmap(base, 0);
+  for (int32_t y = 0; y < 4; y++)
+    for (int32_t x = 0; x < 8; x++) base->WritePixel(x, y, 0xFF0000FFu);  // red top half
+  TPixmapRef top = TPixmap::Create(8, 8, PF_RGBA8888);
+  ClearRGBAPixmap(top, 0xFF00FF00u);  // green everywhere
+  auto baseRecord = TPSDlayer::Make(PF_RGBA8888, 0, 0, 8, 8, 0, 0, 0, 0);
+  baseRecord->SetParameters(255, 0, "norm", "Base", 0, 0);
+  auto clippedRecord = TPSDlayer::Make(PF_RGBA8888, 0, 0, 8, 8, 0, 0, 0, 0);
+  clippedRecord->SetParameters(255, 1, "norm", "Clipped", 0, 0);
+  std::vector<uint8_t> bytes = Write(8, 8, TPSDfile::RGBA, {baseRecord, clippedRecord},
+                                     {{base, nullptr}, {top, nullptr}}, base)
+                                   .Bytes();
+  std::string message;
+  TBoardRef b = Import(bytes, message);
+  ASSERT_TRUE(b) << message;
+  auto layers = Layers(*b);
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[1]->clippedTransparency, 1);
+  EXPECT_EQ(layers[1]->ClippingLayer.lock(), layers[0]);
+  EXPECT_EQ(DocumentPixel(*b, *layers[0], 2, 6), 0u);
+  EXPECT_EQ(DocumentPixel(*b, *layers[0], 2, 1), 0xFF0000FFu);
+  EXPECT_EQ(DocumentPixel(*b, *layers[1], 2, 6), 0xFF00FF00u);
+  auto panel = OnlyPanel(*b);
+  const int32_t gx = static_cast<int32_t>((panel->xBitmapGridFloat - b->x) / b->scale);
+  const int32_t gy = static_cast<int32_t>((panel->yBitmapGridFloat - b->y) / b->scale);
+  // The composite pixel at a document pixel.
+  auto composite = [&](int32_t dx, int32_t dy) {
+    const int32_t column = (dx - gx) / 64, row = (dy - gy) / 64;
+    TPixmapRef tile = TPixmap::Create(64, 64, PF_RGBA8888);
+    const int64_t mark = TileCompositeBuffer->used;
+    CompositeTile(panel.get(), column, row, tile, 0, BlendTransparentFunc, 64);
+    TileCompositeBuffer->used = mark;
+    return tile->ReadPixel(dx - gx - column * 64, dy - gy - row * 64);
+  };
+  EXPECT_EQ(composite(2, 1), 0xFF00FF00u);  // green over the base
+  EXPECT_EQ(composite(2, 6) >> 24, 0u);     // nothing where the base has none
 }
