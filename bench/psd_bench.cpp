@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "document/active_elements.h"
+#include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/document_hooks.h"
 #include "document/document_module.h"
+#include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
@@ -228,11 +230,22 @@ void BM_ImportPSD(benchmark::State& state) {
       break;
     }
     growth = std::max(growth, ResidentBytes() - before);
+    // The pixels the board holds: every tile with pixels of its own.
     memory = 0;
     for (const auto& panel : *board->Panels)
       for (const auto& group : *std::dynamic_pointer_cast<TSuperPanel>(panel)->LayersGroups)
-        for (const auto& layer : *std::dynamic_pointer_cast<TSuperLayersGroup>(group)->Layers)
-          memory += layer->GetMemoryUsage();
+        for (const auto& element : *std::dynamic_pointer_cast<TSuperLayersGroup>(group)->Layers) {
+          auto* layer = dynamic_cast<TBitmapLayer*>(element.get());
+          for (const TBaseBitmapLayer* surface :
+               {static_cast<TBaseBitmapLayer*>(layer),
+                static_cast<TBaseBitmapLayer*>(layer->Mask.get())})
+            if (surface)
+              for (int32_t i = 0; i < surface->Columns(); i++)
+                for (int32_t j = 0; j < surface->Rows(); j++)
+                  if (TPixmapTile* tile = surface->TileAt(i, j);
+                      tile && tile->Pixmap && tile->sharedOneColorPixmap == 0)
+                    memory += tile->Pixmap->ByteSize();
+        }
     state.PauseTiming();
     board->DeleteData();
     ActiveBoard = nullptr;
