@@ -54,6 +54,32 @@ void ClearOutsideFrame(TPicturePanel& panel, const TPixmapRef& pixmap, int32_t m
       }
 }
 
+// The records of a panel's texts groups (a group each, a record per text
+// with an image, at its size in the document) and of its frame.
+void AddTextAndFrameRecords(const TBoard& board, TPSDfile& file, TPicturePanel& panel,
+                            const TPanelPlace& p, int32_t skipHidden, bool hires) {
+  const int32_t format = hires ? PF_A8 : PF_RGBA8888;
+  for (TPanelElementsGroup* texts : PanelTextsGroups(panel)) {
+    if (!Taken(*texts, skipHidden)) continue;
+    file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
+    for (TPanelGroupItem* text : GroupTexts(*texts)) {
+      if (!Taken(*text, skipHidden)) continue;
+      TTextImage image = ExportTextImage(board, *text, hires ? 2.0 : 1.0, *TransformBuffer);
+      if (!image.pixmap) continue;
+      auto record = TPSDlayer::Make(format, image.x, image.y, image.pixmap->width,
+                                    image.pixmap->height, 0, 0, 0, 0);
+      record->SetParameters(255, 0, "norm", text->name, 0, text->hidden);
+      file.AddLayer(record);
+    }
+    file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel.name + " - " + texts->name, 255));
+  }
+  if (FrameVisible(panel)) {
+    auto frame = TPSDlayer::Make(format, p.x, p.y, p.w, p.h, 0, 0, 0, 0);
+    frame->SetParameters(255, 0, "norm", panel.name + " - " + panel.BorderSplineLayer->name, 0, 0);
+    file.AddLayer(frame);
+  }
+}
+
 TPixmapRef ArenaPixmap(TPixmapBuffer& arena, int32_t w, int32_t h, int32_t format) {
   TPixmapRef pixmap = arena.GetPixmap(w, h, format);
   arena.ResetPosition();
@@ -200,26 +226,7 @@ std::string SavePSDnormal(TBoard& board, const TStreamRef& stream, int32_t skipH
       file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + group->name,
                                                  static_cast<int32_t>(group->opacity * 255)));
     }
-    for (TPanelElementsGroup* texts : PanelTextsGroups(*panel)) {
-      if (!Taken(*texts, skipHidden)) continue;
-      file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
-      for (TPanelGroupItem* text : GroupTexts(*texts)) {
-        if (!Taken(*text, skipHidden)) continue;
-        TTextImage image = ExportTextImage(board, *text, 1.0, *TransformBuffer);
-        if (!image.pixmap) continue;
-        auto record = TPSDlayer::Make(PF_RGBA8888, image.x, image.y, image.pixmap->width,
-                                      image.pixmap->height, 0, 0, 0, 0);
-        record->SetParameters(255, 0, "norm", text->name, 0, text->hidden);
-        file.AddLayer(record);
-      }
-      file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + texts->name, 255));
-    }
-    if (FrameVisible(*panel)) {
-      auto frame = TPSDlayer::Make(PF_RGBA8888, p.x, p.y, p.w, p.h, 0, 0, 0, 0);
-      frame->SetParameters(255, 0, "norm", panel->name + " - " + panel->BorderSplineLayer->name, 0,
-                           0);
-      file.AddLayer(frame);
-    }
+    AddTextAndFrameRecords(board, file, *panel, p, skipHidden, false);
   }
   std::string result = file.WriteStart(stream);
   if (result != PSDok) return result;
@@ -323,26 +330,7 @@ std::string SavePSDnormalHires(TBoard& board, const TStreamRef& stream, int32_t 
       file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + group->name,
                                                  static_cast<int32_t>(group->opacity * 255)));
     }
-    for (TPanelElementsGroup* texts : PanelTextsGroups(*panel)) {
-      if (!Taken(*texts, skipHidden)) continue;
-      file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
-      for (TPanelGroupItem* text : GroupTexts(*texts)) {
-        if (!Taken(*text, skipHidden)) continue;
-        TTextImage image = ExportTextImage(board, *text, 2.0, *TransformBuffer);
-        if (!image.pixmap) continue;
-        auto record = TPSDlayer::Make(PF_A8, image.x, image.y, image.pixmap->width,
-                                      image.pixmap->height, 0, 0, 0, 0);
-        record->SetParameters(255, 0, "norm", text->name, 0, text->hidden);
-        file.AddLayer(record);
-      }
-      file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + texts->name, 255));
-    }
-    if (FrameVisible(*panel)) {
-      auto frame = TPSDlayer::Make(PF_A8, p.x, p.y, p.w, p.h, 0, 0, 0, 0);
-      frame->SetParameters(255, 0, "norm", panel->name + " - " + panel->BorderSplineLayer->name, 0,
-                           0);
-      file.AddLayer(frame);
-    }
+    AddTextAndFrameRecords(board, file, *panel, p, skipHidden, true);
   }
   std::string result = file.WriteStart(stream);
   if (result != PSDok) return result;

@@ -120,6 +120,30 @@ struct TUnited {
     }
   }
 
+  // Merged layer k: each visible panel's k-th group that `wanted` accepts,
+  // composited by `composite` into the panel's grid tiles, after the overlap
+  // rule, pasted.
+  template <class Wanted, class Composite>
+  TPixmapRef Merged(size_t k, Wanted wanted, Composite composite) const {
+    TPixmapRef merged = FullPixmap();
+    for (TPicturePanel* panel : visible) {
+      TLayersGroup* group = Group(*panel, k);
+      if (!group || !wanted(*group)) continue;
+      composite(group, *PanelBuffer);
+      PanelBuffer->ResetPosition();
+      OverlapAndPaste(*panel, merged);
+    }
+    return merged;
+  }
+
+  // The texts layer and the "Frames" layer when they have records, then the
+  // end of the layer section.
+  std::string WriteTextsFramesAndEnd(TPSDfile& file, bool texts, std::string result) const {
+    if (result == PSDok && texts) result = file.WritePixmap(TextsPixmap(), nullptr);
+    if (result == PSDok && AnyFrame()) result = file.WritePixmap(FramesPixmap(), nullptr);
+    return result == PSDok ? file.WriteLayersEnd() : result;
+  }
+
   TPixmapRef FullPixmap() const {
     const int32_t f = hires ? 2 : 1;
     TPixmapRef pixmap = TransformBuffer->GetPixmap(f * board.PP->width, f * board.PP->height,
@@ -240,20 +264,10 @@ std::string SavePSDunitePanels(TBoard& board, const TStreamRef& stream, int32_t)
     }
   }
   result = file.WritePixmap(background, nullptr);
-  for (size_t k = 0; k < positions && result == PSDok; k++) {
-    TPixmapRef merged = u.FullPixmap();
-    for (TPicturePanel* panel : u.visible) {
-      TLayersGroup* group = u.Group(*panel, k);
-      if (!group || group->IsEmpty() == 1) continue;
-      CompositeTilesForLayersGroup(group, *PanelBuffer);
-      PanelBuffer->ResetPosition();
-      u.OverlapAndPaste(*panel, merged);
-    }
-    result = file.WritePixmap(merged, nullptr);
-  }
-  if (result == PSDok && texts) result = file.WritePixmap(u.TextsPixmap(), nullptr);
-  if (result == PSDok && u.AnyFrame()) result = file.WritePixmap(u.FramesPixmap(), nullptr);
-  return result == PSDok ? file.WriteLayersEnd() : result;
+  auto notEmpty = [](TLayersGroup& group) { return group.IsEmpty() == 0; };
+  for (size_t k = 0; k < positions && result == PSDok; k++)
+    result = file.WritePixmap(u.Merged(k, notEmpty, CompositeTilesForLayersGroup), nullptr);
+  return u.WriteTextsFramesAndEnd(file, texts, result);
 }
 
 std::string SavePSDunitePanelsHires(TBoard& board, const TStreamRef& stream, int32_t) {
@@ -275,30 +289,14 @@ std::string SavePSDunitePanelsHires(TBoard& board, const TStreamRef& stream, int
   if (result != PSDok) return result;
   for (TPicturePanel* panel : u.panels) MakeFullSizeCompositeTilesCurrent(*panel);
 
+  auto notEmpty = [](TLayersGroup& group) { return group.IsEmpty() == 0; };
+  auto filled = [](TLayersGroup& group) { return group.ContainsSplinesFillLayer() == 1; };
   for (size_t k = 0; k < positions && result == PSDok; k++) {
-    if (fills[k]) {
-      TPixmapRef merged = u.FullPixmap();
-      for (TPicturePanel* panel : u.visible) {
-        TLayersGroup* group = u.Group(*panel, k);
-        if (!group || group->ContainsSplinesFillLayer() == 0) continue;
-        CompositeSplineFillTilesForLayersGroupHires(group, *PanelBuffer);
-        PanelBuffer->ResetPosition();
-        u.OverlapAndPaste(*panel, merged);
-      }
-      result = file.WritePixmap(merged, nullptr);
-      if (result != PSDok) break;
-    }
-    TPixmapRef merged = u.FullPixmap();
-    for (TPicturePanel* panel : u.visible) {
-      TLayersGroup* group = u.Group(*panel, k);
-      if (!group || group->IsEmpty() == 1) continue;
-      CompositeTilesForLayersGroupHires(group, *PanelBuffer);
-      PanelBuffer->ResetPosition();
-      u.OverlapAndPaste(*panel, merged);
-    }
-    result = file.WritePixmap(merged, nullptr);
+    if (fills[k])
+      result = file.WritePixmap(u.Merged(k, filled, CompositeSplineFillTilesForLayersGroupHires),
+                                nullptr);
+    if (result == PSDok)
+      result = file.WritePixmap(u.Merged(k, notEmpty, CompositeTilesForLayersGroupHires), nullptr);
   }
-  if (result == PSDok && texts) result = file.WritePixmap(u.TextsPixmap(), nullptr);
-  if (result == PSDok && u.AnyFrame()) result = file.WritePixmap(u.FramesPixmap(), nullptr);
-  return result == PSDok ? file.WriteLayersEnd() : result;
+  return u.WriteTextsFramesAndEnd(file, texts, result);
 }

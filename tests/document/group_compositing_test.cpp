@@ -5,40 +5,12 @@
 
 #include "document/board_test_setup.h"
 #include "document/panel_element_group.h"
+#include "document/test_export_texts.h"
 #include "document/tile_compositing.h"
 #include "raster/application_buffers.h"
 #include "raster/same_size_operations.h"
 
 namespace {
-
-// A text stand-in: a 6 x 4 image of `factor` times that size, all opaque
-// black, at a fixed canvas position; it records the factors it was asked for.
-struct TExportText : TPanelGroupItem {
-  double x = 0, y = 0;
-  std::vector<double> factors;
-  TPanelElementsGroup* group = nullptr;
-  TPanelElementsGroup* GetGroup() override { return group; }
-  TPixmapRef MakeExportImage(double factor, TPixmapBuffer* buffer, double& tx,
-                             double& ty) override {
-    factors.push_back(factor);
-    TPixmapRef image = buffer->GetPixmap(static_cast<int32_t>(6 * factor),
-                                         static_cast<int32_t>(4 * factor), PF_RGBA8888);
-    ClearRGBAPixmap(image, 0xFF000000u);
-    tx = x;
-    ty = y;
-    return image;
-  }
-};
-
-struct TExportTexts : TPanelElementsGroup {
-  TElementListRef list = std::make_shared<TElementList>();
-  TPanelGroupKind GroupKind() const override { return TEXTS_GROUP; }
-  TElementListRef Items() override { return list; }
-  TPanelElementsGroup* Make(TSuperPanel*) override { return this; }
-  std::shared_ptr<TPanelElementsGroup> Copy(TSuperPanel*) override { return nullptr; }
-  int32_t Save(TChunkWriter&) override { return 0; }
-  int32_t Load(TChunkReader&) override { return 1; }
-};
 
 bool SameBytes(const TPixmap& a, const TPixmap& b) {
   for (int32_t y = 0; y < a.height; y++)
@@ -128,6 +100,8 @@ TEST_F(GroupCompositingTest, TheHiresFlatteningDoublesThePageWithHiddenLayersAnd
   Paint(*layer, 120, 130, 8, 6, 255);
   auto texts = std::make_shared<TExportTexts>();
   auto text = std::make_shared<TExportText>();
+  text->w = 6;
+  text->rgba = 0xFF000000u;
   text->group = texts.get();
   text->x = 500;
   text->y = 400;
