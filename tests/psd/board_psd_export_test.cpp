@@ -278,3 +278,56 @@ TEST_F(PSDExportTest, AFailedWriteChangesNothing) {
   EXPECT_EQ(selected(), selectedBefore);
   for (const auto& slot : panel->AllGridTiles) EXPECT_FALSE(slot->Pixmap);
 }
+
+// The greyscale companion's records, as the writer holds them after the
+// export: a splines layer with a fill gives the white fill below its black
+// lines, both of the layer's name, at twice the panel's place; texts are
+// doubled; the united layout's fill layer comes first.
+TEST_F(PSDExportTest, GreyscaleRecords) {
+  auto panel = AddPanel(100, 100, 200, 150);
+  panel->name = "P";
+  auto hires = panel->AddLayersGroup(0, 1);
+  hires->name = "Inks";
+  auto filled = std::make_shared<TFilledLayer>();
+  filled->Make(hires.get());
+  filled->name = "Lines";
+  hires->Layers->push_back(filled);
+  filled->Fill = std::make_shared<TBaseBitmapLayer>();
+  filled->Fill->LayersGroup = hires;
+  filled->Fill->format = PF_A8;
+  filled->Fill->tileSize = pixmapTileSizeHires;
+  filled->Fill->tileSizeFactor = 2;
+  filled->Fill->MakeGrid(0);
+  Paint(*filled->Fill, 20, 20, 10, 10, 255);
+  AddText(*panel, "Caption", 300, 200);
+  panel->UpdateCompositeTiles(nullptr, 0);
+
+  ASSERT_EQ(SavePSD(*board, folder + "grey.psd", 0, 0, 1, 0, 1), 0);
+  auto names = [] {
+    std::vector<std::string> n;
+    for (const auto& r : CurrentPSDfile->LayersAndMasks.Layers.Layer) n.push_back(r->layerName);
+    return n;
+  };
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"</Layer set>", "Lines", "Lines", "P - Inks", "</Layer set>",
+                                      "Caption", "P - Texts", "P - Border"}));
+  const auto& records = CurrentPSDfile->LayersAndMasks.Layers.Layer;
+  EXPECT_EQ(records[1]->colorForGreyscale, 255);
+  EXPECT_EQ(records[2]->colorForGreyscale, 0);
+  const int32_t px = static_cast<int32_t>((panel->xBitmapGrid - board->x) / board->scale * 2.0);
+  EXPECT_EQ(records[2]->xLeft, px);
+  EXPECT_EQ(records[2]->xRight - records[2]->xLeft, panel->nTilesX * 128);
+  EXPECT_EQ(records[5]->xRight - records[5]->xLeft, 20);  // the 10 x 4 text doubled
+  EXPECT_EQ(records[5]->xLeft, 600 - 10);
+  EXPECT_EQ(CurrentPSDfile->Header.width, 2000);
+
+  ASSERT_EQ(SavePSD(*board, folder + "grey.psd", 0, 1, 1, 0, 1), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Inks FILL", "Inks", "Texts", "Frames"}));
+  EXPECT_EQ(CurrentPSDfile->LayersAndMasks.Layers.Layer[0]->colorForGreyscale, 255);
+  // Without a visible text or frame there is neither a texts layer nor a
+  // "Frames" layer.
+  panel->TextsGroups->clear();
+  panel->BorderSplineLayer->hidden = 1;
+  ASSERT_EQ(SavePSD(*board, folder + "grey.psd", 0, 1, 1, 0, 1), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Inks FILL", "Inks"}));
+}
