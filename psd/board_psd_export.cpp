@@ -54,6 +54,20 @@ void ClearOutsideFrame(TPicturePanel& panel, const TPixmapRef& pixmap, int32_t m
       }
 }
 
+// A bitmap layer's record over the whole panel grid, with its mask when the
+// mask is visible.
+void AddLayerRecord(TPSDfile& file, int32_t format, const TPanelPlace& p, const TBitmapLayer& layer,
+                    int32_t grey) {
+  const bool mask = HasVisibleMask(layer);
+  auto record = TPSDlayer::Make(format, p.x, p.y, p.w, p.h, mask ? p.x : 0, mask ? p.y : 0,
+                                mask ? p.w : 0, mask ? p.h : 0);
+  record->colorForGreyscale = grey;
+  record->SetParameters(OpacityByte(layer.opacity), layer.clippedTransparency & 255,
+                        BlendModeToPSDBlendKey(layer.blend), layer.name, layer.lockedTransparency,
+                        layer.hidden);
+  file.AddLayer(record);
+}
+
 // The records of a panel's texts groups (a group each, a record per text
 // with an image, at its size in the document) and of its frame.
 void AddTextAndFrameRecords(const TBoard& board, TPSDfile& file, TPicturePanel& panel,
@@ -215,13 +229,7 @@ std::string SavePSDnormal(TBoard& board, const TStreamRef& stream, int32_t skipH
       file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
       for (TBitmapLayer* layer : GroupLayers(*group)) {
         if (!Taken(*layer, skipHidden)) continue;
-        const bool mask = HasVisibleMask(*layer);
-        auto record = TPSDlayer::Make(PF_RGBA8888, p.x, p.y, p.w, p.h, mask ? p.x : 0,
-                                      mask ? p.y : 0, mask ? p.w : 0, mask ? p.h : 0);
-        record->SetParameters(OpacityByte(layer->opacity), layer->clippedTransparency & 255,
-                              BlendModeToPSDBlendKey(layer->blend), layer->name,
-                              layer->lockedTransparency, layer->hidden);
-        file.AddLayer(record);
+        AddLayerRecord(file, PF_RGBA8888, p, *layer, 0);
       }
       file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + group->name,
                                                  static_cast<int32_t>(group->opacity * 255)));
@@ -314,18 +322,8 @@ std::string SavePSDnormalHires(TBoard& board, const TStreamRef& stream, int32_t 
       file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
       for (TBitmapLayer* layer : GroupLayers(*group)) {
         if (!Taken(*layer, skipHidden)) continue;
-        const bool mask = HasVisibleMask(*layer);
-        auto add = [&](int32_t grey) {
-          auto record = TPSDlayer::Make(PF_A8, p.x, p.y, p.w, p.h, mask ? p.x : 0, mask ? p.y : 0,
-                                        mask ? p.w : 0, mask ? p.h : 0);
-          record->colorForGreyscale = grey;
-          record->SetParameters(OpacityByte(layer->opacity), layer->clippedTransparency & 255,
-                                BlendModeToPSDBlendKey(layer->blend), layer->name,
-                                layer->lockedTransparency, layer->hidden);
-          file.AddLayer(record);
-        };
-        if (fillOf(*layer)) add(255);
-        add(0);
+        if (fillOf(*layer)) AddLayerRecord(file, PF_A8, p, *layer, 255);
+        AddLayerRecord(file, PF_A8, p, *layer, 0);
       }
       file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + group->name,
                                                  static_cast<int32_t>(group->opacity * 255)));

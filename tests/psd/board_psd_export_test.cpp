@@ -20,6 +20,21 @@ namespace {
 struct TFilledLayer : TBitmapLayer {
   std::shared_ptr<TBaseBitmapLayer> Fill;
   TBaseBitmapLayer* GetFillLayer() override { return Fill.get(); }
+
+  // A layer named "Lines" on top of the hi-res group, with an empty fill.
+  static std::shared_ptr<TFilledLayer> AddTo(const std::shared_ptr<TLayersGroup>& group) {
+    auto layer = std::make_shared<TFilledLayer>();
+    layer->Make(group.get());
+    layer->name = "Lines";
+    group->Layers->push_back(layer);
+    layer->Fill = std::make_shared<TBaseBitmapLayer>();
+    layer->Fill->LayersGroup = group;
+    layer->Fill->format = PF_A8;
+    layer->Fill->tileSize = pixmapTileSizeHires;
+    layer->Fill->tileSizeFactor = 2;
+    layer->Fill->MakeGrid(0);
+    return layer;
+  }
 };
 
 }  // namespace
@@ -169,16 +184,7 @@ TEST_F(PSDExportTest, TheHiresCompanionAndItsTexts) {
   auto panel = AddPanel(100, 100, 200, 150);
   auto hires = panel->AddLayersGroup(0, 1);
   hires->name = "Inks";
-  auto filled = std::make_shared<TFilledLayer>();
-  filled->Make(hires.get());
-  filled->name = "Lines";
-  hires->Layers->push_back(filled);
-  filled->Fill = std::make_shared<TBaseBitmapLayer>();
-  filled->Fill->LayersGroup = hires;
-  filled->Fill->format = PF_A8;
-  filled->Fill->tileSize = pixmapTileSizeHires;
-  filled->Fill->tileSizeFactor = 2;
-  filled->Fill->MakeGrid(0);
+  auto filled = TFilledLayer::AddTo(hires);
   Paint(*filled, 10, 10, 40, 40, 255);
   Paint(*filled->Fill, 20, 20, 10, 10, 255);
   auto text = AddText(*panel, "Caption", 300, 200);
@@ -288,16 +294,7 @@ TEST_F(PSDExportTest, GreyscaleRecords) {
   panel->name = "P";
   auto hires = panel->AddLayersGroup(0, 1);
   hires->name = "Inks";
-  auto filled = std::make_shared<TFilledLayer>();
-  filled->Make(hires.get());
-  filled->name = "Lines";
-  hires->Layers->push_back(filled);
-  filled->Fill = std::make_shared<TBaseBitmapLayer>();
-  filled->Fill->LayersGroup = hires;
-  filled->Fill->format = PF_A8;
-  filled->Fill->tileSize = pixmapTileSizeHires;
-  filled->Fill->tileSizeFactor = 2;
-  filled->Fill->MakeGrid(0);
+  auto filled = TFilledLayer::AddTo(hires);
   Paint(*filled->Fill, 20, 20, 10, 10, 255);
   AddText(*panel, "Caption", 300, 200);
   panel->UpdateCompositeTiles(nullptr, 0);
