@@ -66,6 +66,11 @@ class TBoard : public TSuperBoard {
   // is valid until the next user of those arenas.
   TPixmapRef MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transparent, int32_t widthNew,
                                  int32_t heightNew);
+  // The hi-res layers groups of the visible panels flattened at twice the
+  // page size as A8 coverage (hidden layers and opacities not consulted),
+  // with the frame lines and the texts rendered at double size; taken from
+  // the start of PanelBuffer when pixmap is null.
+  TPixmapRef MakeFlattenedPixmapHires(const TPixmapRef& pixmap);
   int32_t UpdateCompositeTiles();
   int32_t Draw();
   int32_t DeleteNodes() override;
@@ -81,6 +86,10 @@ extern int32_t CurrentFontSize;
 extern int32_t PanelMinSize;
 // 1 while Resize runs: a panel frame's line width then follows the scale.
 extern int32_t BoardResizing;
+
+// Brings the panel's 100 % composite tiles up to date where a load or a
+// zoomed-out view left them stale (the exports read them).
+void MakeFullSizeCompositeTilesCurrent(TPicturePanel& panel);
 
 // Run-once, by InitDocumentModule: the board list and the snap system.
 void InitBoards();

@@ -6,16 +6,35 @@
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/border_frame.h"
+#include "document/layer_mask.h"
 #include "document/panel_element_group.h"
 #include "document/picture_panel.h"
 #include "document/pixmap_tile.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
+#include "raster/application_buffers.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_transforms.h"
 #include "raster/pixmap_utilities.h"
+#include "raster/same_size_operations.h"
 #include "raster/stroke_compositor.h"
+
+void MakeFullSizeCompositeTilesCurrent(TPicturePanel& panel) {
+  // Tiles left stale by a load or a zoomed-out view are made current at
+  // 100 % first, with the panel's own colour.
+  TTileList stale;
+  for (const auto& position : panel.AllGridTiles) {
+    const TPanelTile& tile = *panel.CompositeTiles100percent[static_cast<size_t>(position->xt)]
+                                                            [static_cast<size_t>(position->yt)];
+    if (tile.maxUpdatedMipmap != 100 || tile.minUpdatedMipmap != 12) stale.push_back(position);
+  }
+  if (!stale.empty())
+    panel.UpdateCompositeTiles(&stale, COMPOSITE_BORDER_LINES | COMPOSITE_BYPASS_CACHE |
+                                           COMPOSITE_NOW_ALL_LEVELS | COMPOSITE_KEEP_IMAGES |
+                                           COMPOSITE_NO_BUSY_POINTER);
+}
 
 TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transparent,
                                        int32_t widthNew, int32_t) {
@@ -30,18 +49,7 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
   for (const auto& element : *Panels) {
     auto* panel = dynamic_cast<TPicturePanel*>(element.get());
     if (!panel || panel->hidden == 1) continue;
-    // Tiles left stale by a load or a zoomed-out view are made current at
-    // 100 % first, with the panel's own colour.
-    TTileList stale;
-    for (const auto& position : panel->AllGridTiles) {
-      const TPanelTile& tile = *panel->CompositeTiles100percent[static_cast<size_t>(position->xt)]
-                                                               [static_cast<size_t>(position->yt)];
-      if (tile.maxUpdatedMipmap != 100 || tile.minUpdatedMipmap != 12) stale.push_back(position);
-    }
-    if (!stale.empty())
-      panel->UpdateCompositeTiles(&stale, COMPOSITE_BORDER_LINES | COMPOSITE_BYPASS_CACHE |
-                                              COMPOSITE_NOW_ALL_LEVELS | COMPOSITE_KEEP_IMAGES |
-                                              COMPOSITE_NO_BUSY_POINTER);
+    MakeFullSizeCompositeTilesCurrent(*panel);
     const int32_t ox = static_cast<int32_t>((panel->xBitmapGrid - x) / scale);
     const int32_t oy = static_cast<int32_t>((panel->yBitmapGrid - y) / scale);
     auto place = [&](const TPixmapRef& top, const TPixmapTile& position) {
@@ -103,6 +111,71 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
       CopyPixmapPixels(half, copy);
       result = copy;
       r = r / 0.5;
+    }
+  }
+  return result;
+}
+
+TPixmapRef TBoard::MakeFlattenedPixmapHires(const TPixmapRef& pixmap) {
+  TAFdebugScope af("TBoard/MakeFlattenedPixmap");
+  TPixmapRef result = pixmap;
+  if (!result) {
+    result = PanelBuffer->GetPixmap(2 * PP->width, 2 * PP->height, PF_A8);
+    PanelBuffer->ResetPosition();
+  }
+  ClearPixmap(result, 0);
+  constexpr int32_t side = pixmapTileSizeHires;
+  for (const auto& element : *Panels) {
+    auto* panel = dynamic_cast<TPicturePanel*>(element.get());
+    if (!panel || panel->hidden == 1) continue;
+    const int32_t ox = static_cast<int32_t>(2 * (panel->xBitmapGrid - x) / scale);
+    const int32_t oy = static_cast<int32_t>(2 * (panel->yBitmapGrid - y) / scale);
+    TBorderFrame* frame = panel->Border();
+    auto paste = [&](const TPixmapRef& top, int32_t column, int32_t row) {
+      PixmapsWriter->SetPixmapOnPixmap(result, 0, 0, top, ox + column * side, oy + row * side);
+      PixmapsWriter->AlphaPaste();
+    };
+    for (const auto& groupElement : *panel->LayersGroups) {
+      auto* group = dynamic_cast<TSuperLayersGroup*>(groupElement.get());
+      if (!group || group->tileSize != pixmapTileSizeHires) continue;
+      for (const auto& layerElement : *group->Layers) {
+        auto* layer = dynamic_cast<TBitmapLayer*>(layerElement.get());
+        if (!layer) continue;
+        for (const auto& position : panel->AllGridTiles) {
+          TPixmapTile* tile = layer->TileAt(position->xt, position->yt);
+          if (!tile || !tile->Pixmap) continue;
+          CopyPixmapPixels(tile->Pixmap, HiresLayerTileBuffer);
+          if (layer->Mask)
+            if (TPixmapTile* mask = layer->Mask->TileAt(position->xt, position->yt))
+              SameSizePixmapsWriter->EraseWithAlphaPixels(HiresLayerTileBuffer, mask->Pixmap);
+          if (frame)
+            if (TPixmapRef outside =
+                    frame->GetOutsideAreaTilePixmapAforComposite(position->xt, position->yt, 1))
+              SameSizePixmapsWriter->EraseWithAlphaPixels(HiresLayerTileBuffer, outside);
+          paste(HiresLayerTileBuffer, position->xt, position->yt);
+        }
+      }
+    }
+    if (frame && panel->BorderSplineLayer->hidden == 0)
+      for (const auto& position : panel->AllGridTiles)
+        if (TPixmapRef line =
+                frame->GetLineTilePixmap(position->xt, position->yt, HiresAlphaTileBuffer))
+          paste(line, position->xt, position->yt);
+    for (const auto& groupElement : *panel->TextsGroups) {
+      auto* group = dynamic_cast<TPanelElementsGroup*>(groupElement.get());
+      if (!group || group->hidden == 1) continue;
+      for (const auto& itemElement : *group->Items()) {
+        auto* item = dynamic_cast<TPanelGroupItem*>(itemElement.get());
+        if (!item || item->hidden == 1) continue;
+        double tx = 0, ty = 0;
+        TPixmapRef image = item->MakeExportImage(2.0, TransformBuffer.get(), tx, ty);
+        TransformBuffer->ResetPosition();
+        if (!image) continue;
+        PixmapsWriter->SetPixmapOnPixmap(
+            result, 0, 0, image, static_cast<int32_t>((tx - x) / scale * 2.0 - image->width / 2),
+            static_cast<int32_t>((ty - y) / scale * 2.0 - image->height / 2));
+        PixmapsWriter->AlphaPaste();
+      }
     }
   }
   return result;

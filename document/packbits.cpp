@@ -100,6 +100,28 @@ int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* des
   return 0;
 }
 
+bool PackBitsDecodeRow(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
+                       int32_t rowLength) {
+  int32_t in = 0, out = 0;
+  while (in < sourceLength) {
+    const uint8_t header = source[in++];
+    if (header == 128) continue;
+    if (header > 128) {
+      const int32_t n = 257 - header;
+      if (in >= sourceLength || out + n > rowLength) return false;
+      std::memset(destination + out, source[in++], static_cast<size_t>(n));
+      out += n;
+    } else {
+      const int32_t n = header + 1;
+      if (in + n > sourceLength || out + n > rowLength) return false;
+      std::memcpy(destination + out, source + in, static_cast<size_t>(n));
+      in += n;
+      out += n;
+    }
+  }
+  return out == rowLength;
+}
+
 int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destination,
                        int32_t& outLength) {
   int32_t length = 0;

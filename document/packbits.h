@@ -16,6 +16,12 @@ int32_t PackBitsEncode(const uint8_t* source, int32_t n, uint8_t* destination, i
 // Decodes sourceLength bytes into at most rowLength bytes. Returns 0.
 int32_t PackBitsDecode(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
                        int32_t rowLength);
+// The strict form for rows whose length the file states (PSD channels): true
+// only when the sourceLength bytes expand to exactly rowLength bytes, no
+// packet crossing the row's end and no byte left over (a trailing no-op
+// header 128 aside). Never writes past the row.
+bool PackBitsDecodeRow(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
+                       int32_t rowLength);
 
 // Codes count pixels into 32-bit units (at most 2 x count); returns the units.
 int32_t PackIntsEncode(const uint32_t* source, int32_t count, int32_t* destination,

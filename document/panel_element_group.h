@@ -73,6 +73,15 @@ class TPanelGroupItem : public TLayerElement {
   virtual TPanelElementsGroup* GetGroup() = 0;
   // What selecting it renders again (a text).
   virtual int32_t UpdateOnSelect(TPixmapBuffer* /*buffer*/) { return 0; }
+  // A text's image for export (RGBA), `factor` times its size, from
+  // `buffer`: at a factor other than 1 rendered from a temporary copy, so the
+  // text itself never changes size. x, y get its canvas position (the
+  // image's centre). Null for an item without an image (a pose, a text
+  // without composed tiles).
+  virtual TPixmapRef MakeExportImage(double /*factor*/, TPixmapBuffer* /*buffer*/, double& /*x*/,
+                                     double& /*y*/) {
+    return nullptr;
+  }
   virtual int32_t TransformToStoredPanelPosition() { return 0; }
 
   TLayerElement* GetParent() override { return GetGroup(); }

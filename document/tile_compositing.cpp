@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "document/base_bitmap_layer.h"
+#include "document/bitmap_layer.h"
 #include "document/board_texture.h"
+#include "document/border_frame.h"
 #include "document/layers_group.h"
+#include "document/picture_panel.h"
 #include "foundation/function_trace.h"
 #include "platform/runtime_error.h"
 #include "raster/application_buffers.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
+#include "raster/same_size_operations.h"
 
 namespace {
 
@@ -59,6 +63,101 @@ void Blend(TBlendFunc blend, TCompositeScratch& scratch, const TPixmapRef& desti
         b.mode);
 }
 
+// Composites the visible layers of one group onto the destination, bottom
+// to top, a clipping group (a base and the layers clipped to it) at a time.
+void CompositeGroupLayers(TSuperLayersGroup& group, int32_t column, int32_t row,
+                          const TPixmapRef& destination, TBlendFunc blend,
+                          TCompositeScratch& scratch, TAFdebugScope& af) {
+  auto* layersGroup = dynamic_cast<TLayersGroup*>(&group);
+  const double groupOpacity = layersGroup ? layersGroup->opacity : 1.0;
+  std::vector<TBaseBitmapLayer*> layers;
+  for (const auto& element : *group.Layers)
+    if (auto* layer = dynamic_cast<TBaseBitmapLayer*>(element.get())) layers.push_back(layer);
+  af->pos = 11;
+  for (size_t k = 0; k < layers.size(); k++) {
+    TBaseBitmapLayer& layer = *layers[k];
+    // A clipped layer is drawn with its base, or not at all.
+    if (!layer.ClippingLayer.expired()) continue;
+    TPixmapRef tile = layer.GetTilePixmapForComposite(column, row, LayerTileBuffer);
+    if (layer.hidden == 1 || !tile) continue;
+    auto clippedToThis = [&](size_t m) {
+      return m < layers.size() && layers[m]->ClippingLayer.lock().get() == &layer;
+    };
+    if (!clippedToThis(k + 1)) {
+      af->pos = 12;
+      TPixmapRef reduced = ScalePixmapTile(tile, scratch.layer);
+      Blend(blend, scratch, destination, reduced,
+            BlendArguments(layer, groupOpacity, column, row, scratch));
+      continue;
+    }
+    af->pos = 13;
+    CopyPixmapPixels(tile, ClippingTileBuffer);
+    TPixmapRef base = ScalePixmapTile(ClippingTileBuffer, scratch.base);
+    for (; clippedToThis(k + 1); k++) {
+      TBaseBitmapLayer& clipped = *layers[k + 1];
+      if (clipped.hidden == 1) continue;
+      TPixmapRef clippedTile =
+          clipped.GetTilePixmapForComposite(column, row, ClippedLayerTileBuffer);
+      if (!clippedTile) continue;
+      af->pos = 14;
+      TPixmapRef reduced = ScalePixmapTile(clippedTile, scratch.clipped);
+      Blend(BlendOpaqueFunc, scratch, base, reduced,
+            BlendArguments(clipped, groupOpacity, column, row, scratch));
+    }
+    af->pos = 15;
+    Blend(blend, scratch, destination, base,
+          BlendArguments(layer, groupOpacity, column, row, scratch));
+  }
+  af->pos = 16;
+}
+
+// The panel's frame, when it cuts an outside area.
+TBorderFrame* FrameOf(TSuperPanel* panel) {
+  auto* picture = dynamic_cast<TPicturePanel*>(panel);
+  return picture ? picture->Border() : nullptr;
+}
+
+// Calls fill(tile slot, column, row) for every grid tile of the group's
+// panel; the slot's pixmap comes from the arena.
+template <class Fill>
+int32_t ForEachGridTile(TSuperLayersGroup* group, Fill fill) {
+  auto* panel = group ? dynamic_cast<TPicturePanel*>(group->GetPanel()) : nullptr;
+  if (!panel) return 0;
+  for (const auto& position : panel->AllGridTiles) fill(*position, position->xt, position->yt);
+  return 0;
+}
+
+// The group's opacity (1 for a group without one).
+double GroupOpacity(TSuperLayersGroup& group) {
+  auto* layersGroup = dynamic_cast<TLayersGroup*>(&group);
+  return layersGroup ? layersGroup->opacity : 1.0;
+}
+
+// Hi-res tiles: every visible layer's surface (taken by `surface`) pasted
+// with its opacity x the group's and its mask; the frame's outside erased.
+template <class Surface>
+int32_t CompositeHiresTiles(TSuperLayersGroup* group, TPixmapBuffer& buffer, Surface surface) {
+  TBorderFrame* frame = group ? FrameOf(group->GetPanel()) : nullptr;
+  return ForEachGridTile(group, [&](TPixmapTile& slot, int32_t column, int32_t row) {
+    slot.Pixmap = buffer.GetPixmap(pixmapTileSizeHires, pixmapTileSizeHires, PF_A8);
+    ClearPixmap(slot.Pixmap, 0);
+    const double groupOpacity = GroupOpacity(*group);
+    for (const auto& element : *group->Layers) {
+      auto* layer = dynamic_cast<TBitmapLayer*>(element.get());
+      if (!layer || layer->hidden == 1) continue;
+      TBaseBitmapLayer* source = surface(*layer);
+      TPixmapTile* tile = source ? source->TileAt(column, row) : nullptr;
+      if (!tile || !tile->Pixmap) continue;
+      SameSizePixmapsWriter->AlphaPasteGreyscaleWithOpacity(slot.Pixmap, 1, tile->Pixmap,
+                                                            layer->opacity * groupOpacity,
+                                                            layer->GetMaskTilePixmap(column, row));
+    }
+    if (frame)
+      if (TPixmapRef outside = frame->GetOutsideAreaTilePixmapAforComposite(column, row, 1))
+        SameSizePixmapsWriter->EraseWithAlphaPixels(slot.Pixmap, outside);
+  });
+}
+
 }  // namespace
 
 int32_t CompositeTile(TSuperPanel* panel, int32_t column, int32_t row,
@@ -69,52 +168,43 @@ int32_t CompositeTile(TSuperPanel* panel, int32_t column, int32_t row,
   af->pos = 10;
   ClearPixmap(destination, clearColor);
   if (!panel) return 0;
-  std::vector<TBaseBitmapLayer*> layers;
   for (const auto& groupElement : *panel->LayersGroups) {
     auto* group = dynamic_cast<TSuperLayersGroup*>(groupElement.get());
     if (!group || group->hidden == 1) continue;
-    auto* layersGroup = dynamic_cast<TLayersGroup*>(group);
-    const double groupOpacity = layersGroup ? layersGroup->opacity : 1.0;
-    layers.clear();
-    for (const auto& element : *group->Layers)
-      if (auto* layer = dynamic_cast<TBaseBitmapLayer*>(element.get())) layers.push_back(layer);
-    af->pos = 11;
-    for (size_t k = 0; k < layers.size(); k++) {
-      TBaseBitmapLayer& layer = *layers[k];
-      // A clipped layer is drawn with its base, or not at all.
-      if (!layer.ClippingLayer.expired()) continue;
-      TPixmapRef tile = layer.GetTilePixmapForComposite(column, row, LayerTileBuffer);
-      if (layer.hidden == 1 || !tile) continue;
-      auto clippedToThis = [&](size_t m) {
-        return m < layers.size() && layers[m]->ClippingLayer.lock().get() == &layer;
-      };
-      if (!clippedToThis(k + 1)) {
-        af->pos = 12;
-        TPixmapRef reduced = ScalePixmapTile(tile, scratch.layer);
-        Blend(blend, scratch, destination, reduced,
-              BlendArguments(layer, groupOpacity, column, row, scratch));
-        continue;
-      }
-      af->pos = 13;
-      CopyPixmapPixels(tile, ClippingTileBuffer);
-      TPixmapRef base = ScalePixmapTile(ClippingTileBuffer, scratch.base);
-      for (; clippedToThis(k + 1); k++) {
-        TBaseBitmapLayer& clipped = *layers[k + 1];
-        if (clipped.hidden == 1) continue;
-        TPixmapRef clippedTile =
-            clipped.GetTilePixmapForComposite(column, row, ClippedLayerTileBuffer);
-        if (!clippedTile) continue;
-        af->pos = 14;
-        TPixmapRef reduced = ScalePixmapTile(clippedTile, scratch.clipped);
-        Blend(BlendOpaqueFunc, scratch, base, reduced,
-              BlendArguments(clipped, groupOpacity, column, row, scratch));
-      }
-      af->pos = 15;
-      Blend(blend, scratch, destination, base,
-            BlendArguments(layer, groupOpacity, column, row, scratch));
-    }
-    af->pos = 16;
+    CompositeGroupLayers(*group, column, row, destination, blend, scratch, af);
   }
   af->pos = 20;
   return 0;
+}
+
+int32_t CompositeTilesForLayersGroup(TSuperLayersGroup* group, TPixmapBuffer& buffer) {
+  TAFdebugScope af("F:CompositeTilesForLayersGroup");
+  TBorderFrame* frame = group ? FrameOf(group->GetPanel()) : nullptr;
+  return ForEachGridTile(group, [&](TPixmapTile& slot, int32_t column, int32_t row) {
+    slot.Pixmap = buffer.GetPixmap(pixmapTileSize, pixmapTileSize, PF_RGBA8888);
+    ClearPixmap(slot.Pixmap, 0);
+    // The scratch is cut from the tile arena and given back after each tile.
+    const int64_t mark = TileCompositeBuffer->used;
+    {
+      TCompositeScratch scratch(pixmapTileSize);
+      CompositeGroupLayers(*group, column, row, slot.Pixmap, BlendTransparentFunc, scratch, af);
+    }
+    TileCompositeBuffer->used = mark;
+    if (frame)
+      if (TPixmapRef outside = frame->GetOutsideAreaTilePixmapAforComposite(column, row, 0))
+        SameSizePixmapsWriter->EraseWithAlphaPixels(slot.Pixmap, outside);
+  });
+}
+
+int32_t CompositeTilesForLayersGroupHires(TSuperLayersGroup* group, TPixmapBuffer& buffer) {
+  TAFdebugScope af("F:CompositeTilesForLayersGroup");
+  return CompositeHiresTiles(group, buffer,
+                             [](TBitmapLayer& layer) -> TBaseBitmapLayer* { return &layer; });
+}
+
+int32_t CompositeSplineFillTilesForLayersGroupHires(TSuperLayersGroup* group,
+                                                    TPixmapBuffer& buffer) {
+  TAFdebugScope af("F:CompositeTilesForLayersGroup");
+  return CompositeHiresTiles(group, buffer,
+                             [](TBitmapLayer& layer) { return layer.GetFillLayer(); });
 }

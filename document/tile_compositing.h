@@ -11,6 +11,8 @@
 #include "raster/blend_entry_points.h"
 
 class TSuperPanel;
+class TSuperLayersGroup;
+class TPixmapBuffer;
 
 // destination: RGBA, square, 64, 32, 16 or 8 pixels; cleared to clearColor
 // first. blend: BlendOpaqueFunc or BlendTransparentFunc (the panel's
@@ -19,3 +21,18 @@ class TSuperPanel;
 int32_t CompositeTile(TSuperPanel* panel, int32_t column, int32_t row,
                       const TPixmapRef& destination, uint32_t clearColor, TBlendFunc blend,
                       int32_t flags);
+
+// One layers group at a time, for the layered PSD export: every grid tile of
+// the group's panel (its AllGridTiles slots) receives in its Pixmap a new
+// tile from `buffer` holding the group's visible layers composited onto
+// transparency (clipping groups, blend modes, opacities, masks, texture),
+// erased outside the panel's frame. The group's own hidden flag is not
+// consulted. The tiles live in the caller's arena.
+int32_t CompositeTilesForLayersGroup(TSuperLayersGroup* group, TPixmapBuffer& buffer);
+// A monochrome hi-res group: A8 tiles of pixmapTileSizeHires, each visible
+// layer's coverage x layer and group opacity under its mask (no blend modes,
+// clipping or texture).
+int32_t CompositeTilesForLayersGroupHires(TSuperLayersGroup* group, TPixmapBuffer& buffer);
+// The same from the fill surfaces of the group's visible splines layers.
+int32_t CompositeSplineFillTilesForLayersGroupHires(TSuperLayersGroup* group,
+                                                    TPixmapBuffer& buffer);

@@ -17,6 +17,8 @@ TPixmapRef HalfTileScratchRGBA, QuarterTileScratchRGBA, HalfTileScratchA8, Quart
 TPixmapRef LayerTileBuffer, ClippingTileBuffer, ClippedLayerTileBuffer;
 TPixmapRef MaskTileBuffer;
 TPixmapRef HiresAlphaTileBuffer;
+TPixmapRef HiresLayerTileBuffer;
+TPixmapRef DoubledTileBuffer;
 TPixmapRef BlendScratchTile;
 TPixmapRef ThumbnailBackground;
 
@@ -70,6 +72,10 @@ void MakeApplicationBuffers() {
   if (!BlendScratchTile) BlendScratchTile = Filled(pixmapTileSize, pixmapTileSize, PF_A8, 0);
   if (!HiresAlphaTileBuffer)
     HiresAlphaTileBuffer = Filled(pixmapTileSizeHires, pixmapTileSizeHires, PF_A8, 0);
+  if (!HiresLayerTileBuffer)
+    HiresLayerTileBuffer = Filled(pixmapTileSizeHires, pixmapTileSizeHires, PF_A8, 0);
+  if (!DoubledTileBuffer)
+    DoubledTileBuffer = Filled(pixmapTileSizeHires, pixmapTileSizeHires, PF_RGBA8888, 0);
   if (!ThumbnailBackground) {
     TPixmapRef image = LoadPixmapResource(GraphicsPath + "thumbnail_background.png");
     ThumbnailBackground = image->format == PF_RGBA8888 ? image : image->Convert(PF_RGBA8888);

@@ -23,6 +23,12 @@ extern TPixmapRef LayerTileBuffer, ClippingTileBuffer, ClippedLayerTileBuffer;
 extern TPixmapRef MaskTileBuffer;        // pixmapTileSize A8
 extern TPixmapRef HiresAlphaTileBuffer;  // pixmapTileSizeHires A8
 extern TPixmapRef BlendScratchTile;      // pixmapTileSize A8: the blend coverage run
+// pixmapTileSizeHires A8: a hi-res layer tile masked before it is pasted
+// (the hi-res flattening).
+extern TPixmapRef HiresLayerTileBuffer;
+// pixmapTileSizeHires, 4 bytes a pixel: a colour tile doubled to hi-res size
+// (the united PSD export's greyscale document).
+extern TPixmapRef DoubledTileBuffer;
 // 512 x 512 RGBA, the interface image "thumbnail_background.png".
 extern TPixmapRef ThumbnailBackground;
 

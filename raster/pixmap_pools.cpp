@@ -75,6 +75,7 @@ TPixmapRef TPixmapBuffer::GetPixmap(int32_t width, int32_t height, int32_t forma
     used += need;
     return pixmap;
   }
+  fallbacks++;
   RasterDebugLine(nameID + " OUT OF SIZE -> creating new pixmap: " + std::to_string(width) + " x " +
                   std::to_string(height) + " format:" + std::to_string(format) +
                   " used:" + std::to_string(used) + " required:" + std::to_string(need) +

@@ -37,6 +37,8 @@ class TPixmapBuffer {
   int64_t size = 0;   // bytes reserved
   int64_t used = 0;   // bytes handed out since the last rewind
   int32_t pitch = 0;  // row pitch of the last size request
+  // Requests served with an ordinary pixmap because the arena was full.
+  int64_t fallbacks = 0;
 
   TPixmapBuffer() = default;
   TPixmapBuffer(const TPixmapBuffer&) = delete;

@@ -22,6 +22,7 @@
 #include "fuzz_layers.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
+#include "psd/psd_file.h"
 #include "vector/splines_layer.h"
 #include "widgets/base/window_shape.h"
 
@@ -417,6 +418,35 @@ void BoardSeeds() {
   CopyFixtures("panel", "document", {".panl"});
 }
 
+// Documents of our PSD writer: a group with a masked layer, a plain layer
+// partly outside the canvas, and the composite.
+void PSDSeeds() {
+  for (int32_t variant = 0; variant < 2; variant++) {
+    auto file = TPSDfile::Make("seed.psd", 40, 24, TPSDfile::RGBA, nullptr);
+    auto masked = TPSDlayer::Make(PF_RGBA8888, 4, 2, 20, 12, 4, 2, 20, 12);
+    masked->SetParameters(200, 1, "mul ", "Masked", 1, 0);
+    auto outside = TPSDlayer::Make(PF_RGBA8888, -8, 10, 60, 20, 0, 0, 0, 0);
+    outside->SetParameters(255, 0, "norm", "Outside \xE9", 0, 1);
+    file->AddLayer(TPSDlayer::MakeBeginGroupLayer());
+    file->AddLayer(masked);
+    file->AddLayer(TPSDlayer::MakeEndGroupLayer("Group", 255));
+    if (variant == 1) file->AddLayer(outside);
+    auto stream = std::make_shared<TMemoryStream>();
+    file->AddResourceBlock(TPSDresolutionInfo::Make(300, 1, 1), "");
+    file->WriteStart(stream);
+    file->WritePixmap(nullptr, nullptr);
+    file->WritePixmap(Pattern(20, 12, PF_RGBA8888), Pattern(20, 12, PF_A8));
+    file->WritePixmap(nullptr, nullptr);
+    if (variant == 1) file->WritePixmap(Pattern(60, 20, PF_RGBA8888), nullptr);
+    file->WriteLayersEnd();
+    file->WriteImageData(Pattern(40, 24, PF_RGBA8888));
+    const TBankRef& bank = stream->Bank();
+    Write("psd_reader", "writer_" + std::to_string(variant) + ".psd",
+          TBytes(bank->Buf(), bank->Buf() + stream->Size()));
+  }
+  CopyFixtures("psd_reader", "psd", {".psd"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -435,5 +465,6 @@ int main(int argc, char** argv) {
   WindowShapeSeeds();
   LayerSeeds();
   BoardSeeds();
+  PSDSeeds();
   return 0;
 }

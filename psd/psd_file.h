@@ -1,0 +1,74 @@
+// TPSDfile: one Photoshop document being read (the image import) or written
+// (the board's PSD export), with its five sections. Reading: Make, ReadStart
+// (header, colour mode data, resources, layer records), ReadPixmap once per
+// layer record, ReadEnd (rest of the layer section and the composite).
+// Writing: Make, AddResourceBlock, AddLayer per record, WriteStart,
+// WritePixmap per record, WriteLayersEnd, WriteImageData. Every step returns
+// "ok" or an error text; a failing step has closed the stream.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "psd/psd_document.h"
+#include "raster/pixmap_pools.h"
+
+class TPSDfile;
+using TPSDfileRef = std::shared_ptr<TPSDfile>;
+
+class TPSDfile {
+ public:
+  static constexpr int32_t GREYSCALE = 1;
+  static constexpr int32_t RGBA = 3;
+
+  std::string path;
+  TPSDheaderData Header;
+  TPSDColorMode ColorMode;
+  TPSDImageResources ImageResources;
+  TPSDLayersAndMasks LayersAndMasks;
+  TPSDimageData ImageData;
+  TStreamRef Stream;
+  std::function<void(double fraction)> ProgressFunction;
+
+  // Row buffers the channel readers and writers reuse.
+  std::vector<uint8_t> rowBuffer, packedBuffer;
+  std::vector<int32_t> rowCounts;
+
+  static TPSDfileRef Make(const std::string& path, int32_t width, int32_t height, int32_t colorMode,
+                          std::function<void(double)> progress);
+
+  // ---- reading ----
+  // Opens `path`; "TPSDfile/Read fileName:" + path + " not found!" when it
+  // cannot be opened.
+  std::string ReadStart();
+  // The same over a stream the caller opened (read from its position 0).
+  std::string ReadStart(const TStreamRef& stream);
+  std::string ReadPixmap();
+  std::string ReadEnd();
+
+  // ---- writing (into a stream the caller gives; SavePSD makes it atomic) ----
+  void AddResourceBlock(const TPSDdataContainerRef& data, const std::string& name);
+  void AddLayer(const TPSDlayerRef& layer);
+  std::string WriteStart(const TStreamRef& stream);
+  std::string WritePixmap(const TPixmapRef& pixmap, const TPixmapRef& maskPixmap);
+  std::string WriteLayersEnd();
+  std::string WriteImageData(const TPixmapRef& pixmap);
+
+  void MarkProgress(TStream& stream);
+  // The stream's last write failed (or a length outgrew its field): the
+  // writer's error text.
+  std::string WriteError() const;
+
+ private:
+  std::string Fail(const std::string& text);
+};
+
+// The document being read or written.
+extern TPSDfileRef CurrentPSDfile;
+// Arenas the reader takes layer (and composite) and mask pixmaps from; null:
+// ordinary pixmaps.
+extern TPixmapBufferRef PSDLayerPixmapBuffer;
+extern TPixmapBufferRef PSDMaskPixmapBuffer;

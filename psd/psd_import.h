@@ -1,0 +1,35 @@
+// The PSD path of the image import: a layered 8-bit RGB document opened as
+// a new board of one panel holding one layers group, every layer record
+// with pixels a bitmap layer of it (with its mask and settings). Groups of
+// the document are not rebuilt: their marker records are skipped.
+//
+// The shell's import command calls OpenPSDForImport first, while the board
+// that is open stays open: a missing, refused, cut or lying file fails there
+// with the message to show. Only then does it close the open board and call
+// MakeBoardFromPSD, which reads the pixels layer by layer and makes the new
+// board the ActiveBoard; the shell then opens it (OpenActiveBoard).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/stream.h"
+#include "psd/psd_file.h"
+
+class TBoard;
+
+// Opens the document (from `stream` when given, else from `path`), checks
+// its header (sides up to panelMaxSize) and reads its layer records, with the
+// import's scratch arenas (PanelBuffer for layers, TransformBuffer for
+// masks). Null, with the user message in `message`, on failure.
+TPSDfileRef OpenPSDForImport(const std::string& path, const TStreamRef& stream,
+                             int32_t panelMaxSize, std::function<void(double)> progress,
+                             std::string& message);
+
+// The new board from an opened document: ActiveBoard, its path the
+// document's with the native extension, the panel selected and composited.
+// Null, with the message, when reading the pixels fails (ActiveBoard is then
+// null).
+std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message);

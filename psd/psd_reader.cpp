@@ -1,0 +1,626 @@
+// Reading a PSD document: the records of psd_document.h from a big-endian
+// stream. Only 8-bit RGB documents are accepted. Every length and count is
+// checked against what encloses it before it is followed or allocated for;
+// after every block the stream goes to the block's data start + its length
+// (+ the format's padding), whatever was parsed of it, so a block of an odd
+// kind or size never shifts what follows.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "document/packbits.h"
+#include "foundation/text_format.h"
+#include "psd/psd_document.h"
+#include "psd/psd_file.h"
+#include "raster/raster_services.h"
+
+namespace {
+
+// The smallest layer record: rectangle, channel count, blend signature and
+// key, four bytes, extra length, and in the extra data the mask and
+// blending-range lengths and an empty name.
+constexpr int64_t kSmallestLayerRecord = 16 + 2 + 8 + 4 + 4 + 4 + 4 + 4;
+// An additional data block's signature, key and length.
+constexpr int64_t kBlockHeader = 12;
+
+int32_t ToSignedShort(int32_t value) {
+  return (value & 0x8000) ? (value & 0xFFFF) - 0x10000 : (value & 0xFFFF);
+}
+
+bool ValidUtf8(const std::string& text) {
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    size_t extra = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+      extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF)
+      extra = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+      extra = 3;
+    else if (c >= 0x80)
+      return false;
+    if (n - i - 1 < extra) return false;
+    for (size_t k = 1; k <= extra; k++)
+      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// A layer name as stored: GIMP writes UTF-8, older writers one Latin-1 byte
+// a character.
+std::string DecodeName(const std::string& bytes) {
+  if (ValidUtf8(bytes)) return bytes;
+  std::string text;
+  for (char c : bytes) AppendUtf8(text, static_cast<uint8_t>(c));
+  return text;
+}
+
+// A counted string padded to `pad`: false when it would pass the section.
+bool ReadPascalString(TStream& stream, int32_t pad, const TPSDsection& section, std::string& text) {
+  if (!section.Fits(stream, 1)) return false;
+  const int32_t n = stream.ReadByte();
+  int32_t consumed = n + 1;
+  if (consumed % pad != 0) consumed += pad - consumed % pad;
+  if (!section.Fits(stream, consumed - 1)) return false;
+  text = stream.ReadChars(n);
+  stream.Skip(consumed - 1 - n);
+  return !stream.Failed();
+}
+
+// Moves to a block's end: data start + length + padding, the padding never
+// past the section.
+bool SeekPast(TStream& stream, int64_t dataStart, int64_t length, int64_t padding,
+              int64_t sectionEnd) {
+  return stream.Seek(
+      std::min(dataStart + length + padding, std::max(sectionEnd, dataStart + length)));
+}
+
+const char* ModeName(int32_t mode) {
+  switch (mode) {
+    case 0:
+      return "Bitmap";
+    case 1:
+      return "Grayscale";
+    case 2:
+      return "Indexed";
+    case 4:
+      return "CMYK";
+    case 7:
+      return "Multichannel";
+    case 8:
+      return "Duotone";
+    case 9:
+      return "Lab";
+    default:
+      return nullptr;
+  }
+}
+
+bool RectangleFits(int64_t top, int64_t left, int64_t bottom, int64_t right) {
+  return right - left >= 0 && bottom - top >= 0 && right - left <= PSDMaxRectangleSide &&
+         bottom - top <= PSDMaxRectangleSide;
+}
+
+}  // namespace
+
+std::string PSDLengthError(const char* where, int64_t value) {
+  return std::string(where) + " length:" + std::to_string(value) + " error!";
+}
+
+// ---- header, colour mode data, resources ----
+
+std::string TPSDheaderData::Read(TStream& stream) {
+  signature = stream.ReadChars(4);
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (signature != "8BPS") return "PSD header signature error!";
+  version = ToSignedShort(stream.ReadShort());
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (version == 2) return "PSD header - large document format (PSB) not supported!";
+  if (version != 1) return "PSD header version error!";
+  reserved = stream.ReadChars(6);
+  nChannels = ToSignedShort(stream.ReadShort());
+  height = stream.ReadInt();
+  width = stream.ReadInt();
+  depth = ToSignedShort(stream.ReadShort());
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  const std::string only = "; only 8-bit RGB documents are read)";
+  if (depth != 8)
+    return "PSD header - channel depth not supported! (" + std::to_string(depth) +
+           " bits per channel" + only;
+  colorMode = ToSignedShort(stream.ReadShort());
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (colorMode != 3) {
+    const char* mode = ModeName(colorMode);
+    return "PSD header - color mode not supported! (" +
+           (mode ? std::string(mode) : "mode " + std::to_string(colorMode)) + only;
+  }
+  if (nChannels < 3 || nChannels > PSDMaxChannels) return "PSD header - channel count error!";
+  if (width < 1 || width > PSDMaxDocumentSide || height < 1 || height > PSDMaxDocumentSide)
+    return "PSD header - image size error!";
+  return PSDok;
+}
+
+std::string TPSDColorMode::Read(TStream& stream) {
+  length = stream.ReadInt();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (length < 0 || length > stream.Remaining()) return PSDLengthError("ColorMode", length);
+  return stream.Skip(length) ? PSDok : PSDUnexpectedEnd;
+}
+
+std::string TPSDImageResources::Read(TStream& stream) {
+  length = stream.ReadInt();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (length < 0 || length > stream.Remaining()) return PSDLengthError("ImageResources", length);
+  posStart = posCurrent = stream.Position();
+  if (length == 0) return PSDok;
+  const TPSDsection section{posStart + length, "ImageResources", length};
+  // Fewer bytes than a block header are padding.
+  while (posCurrent - posStart < length && section.Fits(stream, kBlockHeader)) {
+    auto block = std::make_shared<TPSDResourceBlock>();
+    ResourceBlocks.push_back(block);
+    std::string result = block->Read(stream, section);
+    if (result != PSDok) return result;
+    posCurrent = stream.Position();
+  }
+  return stream.Seek(section.end) ? PSDok : PSDUnexpectedEnd;
+}
+
+std::string TPSDResourceBlock::Read(TStream& stream, const TPSDsection& section) {
+  signature = stream.ReadChars(4);
+  if (signature != "8BIM") return "Image resource block signature error!";
+  id = ToSignedShort(stream.ReadShort());
+  if (!ReadPascalString(stream, 2, section, name) || !section.Fits(stream, 4))
+    return section.Error();
+  dataLength = stream.ReadInt();
+  if (!section.Fits(stream, dataLength)) return PSDLengthError("ResourceBlock", dataLength);
+  posStart = stream.Position();
+  TPSDdataContainerRef data;
+  if (id == 1005) data = std::make_shared<TPSDresolutionInfo>();
+  if (id == 1024) data = std::make_shared<TPSDselectedLayer>();
+  if (id == 1026) data = std::make_shared<TPSDlayersGroupInformation>();
+  if (data && dataLength >= data->ReadSize()) {
+    data->id = id;
+    data->Read(stream, dataLength);
+    Data = data;
+  }
+  posCurrent = posStart + dataLength;
+  return SeekPast(stream, posStart, dataLength, dataLength & 1, section.end) ? PSDok
+                                                                             : PSDUnexpectedEnd;
+}
+
+// ---- layer and mask information ----
+
+std::string TPSDLayersAndMasks::ReadStart(TStream& stream, int32_t documentWidth,
+                                          int32_t documentHeight) {
+  length = stream.ReadInt();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  posStart = posCurrent = stream.Position();
+  Layers.posStart = Layers.posCurrent = posStart;
+  if (length < 0 || length > stream.Remaining()) return PSDLengthError("LayersAndMasks", length);
+  if (length == 0) return PSDok;
+  return Layers.ReadParameters(stream, {posStart + length, "LayersAndMasks", length}, documentWidth,
+                               documentHeight);
+}
+
+std::string TPSDlayers::ReadParameters(TStream& stream, const TPSDsection& section,
+                                       int32_t documentWidth, int32_t documentHeight) {
+  if (!section.Fits(stream, 4)) return section.Error();
+  length = stream.ReadInt();
+  posStart = posCurrent = stream.Position();
+  if (!section.Fits(stream, length)) return PSDLengthError("Layers", length);
+  if (length == 0) return PSDok;
+  const TPSDsection layers{posStart + length, "Layers", length};
+  if (!layers.Fits(stream, 2)) return layers.Error();
+  nLayers = std::abs(ToSignedShort(stream.ReadShort()));
+  if (nLayers * kSmallestLayerRecord > layers.end - stream.Position())
+    return "Layers count:" + std::to_string(nLayers) + " error!";
+  Layer.clear();
+  for (int32_t i = 0; i < nLayers; i++) {
+    auto layer = std::make_shared<TPSDlayer>();
+    Layer.push_back(layer);
+    std::string result = layer->Read(stream, layers);
+    if (result != PSDok) return result;
+    layer->ClipToDocument(documentWidth, documentHeight);
+  }
+  // The channel data follows the records, layer by layer: all of it must lie
+  // inside the layer info before any of it is read.
+  int64_t data = stream.Position();
+  for (const auto& layer : Layer)
+    for (const auto& channel : layer->Channel) {
+      if (channel->dataLength < 0 || data + channel->dataLength > layers.end)
+        return PSDLengthError("Channel", channel->dataLength);
+      channel->posData = data;
+      data += channel->dataLength;
+    }
+  posCurrent = stream.Position();
+  countLayers = 0;
+  return PSDok;
+}
+
+std::string TPSDlayer::Read(TStream& stream, const TPSDsection& section) {
+  if (!section.Fits(stream, 18)) return section.Error();
+  yTop = stream.ReadInt();
+  xLeft = stream.ReadInt();
+  yBottom = stream.ReadInt();
+  xRight = stream.ReadInt();
+  if (!RectangleFits(yTop, xLeft, yBottom, xRight)) return "Layer rectangle error!";
+  nChannels = ToSignedShort(stream.ReadShort());
+  if (nChannels < 0 || nChannels > PSDMaxChannels)
+    return "Layer channels count:" + std::to_string(nChannels) + " error!";
+  if (!section.Fits(stream, 6 * int64_t{nChannels} + 16)) return section.Error();
+  Channel.clear();
+  for (int32_t i = 0; i < nChannels; i++) {
+    auto channel = std::make_shared<TPSDchannel>();
+    channel->id = ToSignedShort(stream.ReadShort());
+    channel->dataLength = stream.ReadInt();
+    Channel.push_back(channel);
+  }
+  blendModeSignature = stream.ReadChars(4);
+  if (blendModeSignature != "8BIM") return "Layer blend mode signature error!";
+  blendMode = stream.ReadChars(4);
+  opacity = stream.ReadByte();
+  clipping = stream.ReadByte();
+  flags = stream.ReadByte();
+  filler = stream.ReadByte();
+  lengthExtra = stream.ReadInt();
+  posStart = stream.Position();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (!section.Fits(stream, lengthExtra)) return PSDLengthError("LayerExtra", lengthExtra);
+  const TPSDsection extra{posStart + lengthExtra, "LayerExtra", lengthExtra};
+  std::string result = LayerMaskInfo.Read(stream, extra);
+  if (result != PSDok) return result;
+  result = BlendingRanges.Read(stream, extra);
+  if (result != PSDok) return result;
+  std::string bytes;
+  if (!ReadPascalString(stream, 4, extra, bytes)) return extra.Error();
+  layerName = DecodeName(bytes);
+  AdditionalLayerDatas.clear();
+  while (stream.Position() - posStart < lengthExtra && extra.Fits(stream, kBlockHeader)) {
+    auto block = std::make_shared<TPSDadditionalLayerData>();
+    AdditionalLayerDatas.push_back(block);
+    result = block->Read(stream, extra);
+    if (result != PSDok) return result;
+  }
+  posCurrent = extra.end;
+  return stream.Seek(extra.end) ? PSDok : PSDUnexpectedEnd;
+}
+
+void TPSDlayer::ClipToDocument(int32_t documentWidth, int32_t documentHeight) {
+  auto clip = [&](int64_t top, int64_t left, int64_t bottom, int64_t right, int32_t& x, int32_t& y,
+                  int32_t& w, int32_t& h) {
+    const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    const int64_t x1 = std::min<int64_t>(right, documentWidth);
+    const int64_t y1 = std::min<int64_t>(bottom, documentHeight);
+    if (x1 <= x0 || y1 <= y0) {
+      x = y = w = h = 0;
+      return;
+    }
+    x = static_cast<int32_t>(x0);
+    y = static_cast<int32_t>(y0);
+    w = static_cast<int32_t>(x1 - x0);
+    h = static_cast<int32_t>(y1 - y0);
+  };
+  clip(yTop, xLeft, yBottom, xRight, xLayerPixmap, yLayerPixmap, wLayerPixmap, hLayerPixmap);
+  clip(LayerMaskInfo.yTop, LayerMaskInfo.xLeft, LayerMaskInfo.yBottom, LayerMaskInfo.xRight,
+       xLayerMaskPixmap, yLayerMaskPixmap, wLayerMaskPixmap, hLayerMaskPixmap);
+}
+
+std::string TPSDLayerMaskInfo::Read(TStream& stream, const TPSDsection& section) {
+  if (!section.Fits(stream, 4)) return section.Error();
+  length = stream.ReadInt();
+  if (length == 0) return PSDok;
+  const std::string error = "LayerMaskInfo length:" + std::to_string(length) + " error!";
+  if (length < 20 || !section.Fits(stream, length)) return error;
+  const int64_t start = stream.Position();
+  yTop = stream.ReadInt();
+  xLeft = stream.ReadInt();
+  yBottom = stream.ReadInt();
+  xRight = stream.ReadInt();
+  defaultColor = stream.ReadByte();
+  flags = stream.ReadByte();
+  if (length == 20) padding = ToSignedShort(stream.ReadShort());
+  if (length >= 36) {
+    realFlags = stream.ReadByte();
+    realUserMaskBackground = stream.ReadByte();
+    yRealTop = stream.ReadInt();
+    xRealLeft = stream.ReadInt();
+    yRealBottom = stream.ReadInt();
+    xRealRight = stream.ReadInt();
+  }
+  if (!RectangleFits(yTop, xLeft, yBottom, xRight)) return "LayerMaskInfo rectangle error!";
+  return stream.Seek(start + length) ? PSDok : PSDUnexpectedEnd;
+}
+
+std::string TPSDblendingRanges::Read(TStream& stream, const TPSDsection& section) {
+  if (!section.Fits(stream, 4)) return section.Error();
+  length = stream.ReadInt();
+  if (!section.Fits(stream, length)) return PSDLengthError("BlendingRanges", length);
+  if (length == 0) return PSDok;
+  posStart = stream.Position();
+  n = length / 4;
+  const int32_t pairs = length / 8;
+  ChannelSourceRange.assign(static_cast<size_t>(pairs), 0);
+  ChannelDestinationRange.assign(static_cast<size_t>(pairs), 0);
+  for (int32_t i = 0; i < pairs; i++) {
+    ChannelSourceRange[static_cast<size_t>(i)] = stream.ReadInt();
+    ChannelDestinationRange[static_cast<size_t>(i)] = stream.ReadInt();
+  }
+  posCurrent = posStart + length;
+  return stream.Seek(posCurrent) ? PSDok : PSDUnexpectedEnd;
+}
+
+std::string TPSDadditionalLayerData::Read(TStream& stream, const TPSDsection& section) {
+  signature = stream.ReadChars(4);
+  if (signature != "8BIM") return "Additional layer data signature error!";
+  key = stream.ReadChars(4);
+  dataLength = stream.ReadInt();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  if (!section.Fits(stream, dataLength)) return PSDLengthError("AdditionalLayerData", dataLength);
+  posStart = stream.Position();
+  if (key == "lsct") {
+    auto divider = std::make_shared<TPSDsectionDivider>();
+    if (dataLength >= divider->ReadSize()) {
+      divider->key = key;
+      divider->Read(stream, dataLength);
+      Data = divider;
+    }
+  }
+  posCurrent = posStart + dataLength;
+  return SeekPast(stream, posStart, dataLength, dataLength & 1, section.end) ? PSDok
+                                                                             : PSDUnexpectedEnd;
+}
+
+std::string TPSDglobalLayerMaskInfo::Read(TStream& stream, const TPSDsection& section) {
+  length = stream.ReadInt();
+  posStart = stream.Position();
+  // Colour space, components, opacity and kind take 13 bytes.
+  if (length == 0) return PSDok;
+  if (length < 13 || !section.Fits(stream, length))
+    return PSDLengthError("GlobalLayerMaskInfo", length);
+  overlayColorSpace = ToSignedShort(stream.ReadShort());
+  stream.ReadInt();
+  colorBytesComponents = stream.ReadInt();
+  opacity = ToSignedShort(stream.ReadShort());
+  kind = stream.ReadByte();
+  posCurrent = posStart + length;
+  return stream.Seek(posCurrent) ? PSDok : PSDUnexpectedEnd;
+}
+
+std::string TPSDlayers::ReadEnd(TStream& stream) {
+  return stream.Seek(posStart + length) ? PSDok : PSDUnexpectedEnd;
+}
+
+std::string TPSDLayersAndMasks::ReadEnd(TStream& stream) {
+  std::string result = Layers.ReadEnd(stream);
+  if (result != PSDok) return result;
+  const TPSDsection section{posStart + length, "LayersAndMasks", length};
+  auto atEnd = [&] { return stream.Position() - posStart >= length; };
+  // Fewer bytes than a length (or a block header) are padding.
+  if (!atEnd() && section.Fits(stream, 4)) {
+    result = GlobalLayermaskInfo.Read(stream, section);
+    if (result != PSDok) return result;
+  }
+  while (!atEnd() && section.Fits(stream, kBlockHeader)) {
+    auto block = std::make_shared<TPSDadditionalLayerData>();
+    DataBlocks.push_back(block);
+    result = block->Read(stream, section);
+    if (result != PSDok) return result;
+  }
+  posCurrent = section.end;
+  return stream.Seek(section.end) ? PSDok : PSDUnexpectedEnd;
+}
+
+// ---- pixels ----
+
+namespace {
+
+// Reads the rows of one channel or composite plane (w x h bytes, raw or
+// PackBits with the row counts already read) and hands each row to `row`.
+template <class RowSink>
+std::string ReadPlane(TStream& stream, TPSDfile& file, int32_t compression, int64_t w, int64_t h,
+                      const int32_t* counts, int64_t& byteCounter, RowSink row) {
+  file.rowBuffer.resize(static_cast<size_t>(w));
+  for (int64_t y = 0; y < h; y++) {
+    if (compression == 0) {
+      if (!stream.ReadBytes(file.rowBuffer.data(), w)) return PSDUnexpectedEnd;
+      byteCounter += w;
+    } else {
+      const int32_t n = counts[y];
+      file.packedBuffer.resize(static_cast<size_t>(std::max(n, 1)));
+      if (!stream.ReadBytes(file.packedBuffer.data(), n)) return PSDUnexpectedEnd;
+      byteCounter += n;
+      if (!PackBitsDecodeRow(file.packedBuffer.data(), n, file.rowBuffer.data(),
+                             static_cast<int32_t>(w)))
+        return "PackBits row error!";
+    }
+    row(y, file.rowBuffer.data());
+  }
+  return PSDok;
+}
+
+// Reads h row counts; their sum in `sum`.
+bool ReadRowCounts(TStream& stream, TPSDfile& file, int64_t rows, int64_t& sum) {
+  file.rowCounts.resize(static_cast<size_t>(rows));
+  sum = 0;
+  for (int64_t i = 0; i < rows; i++) {
+    file.rowCounts[static_cast<size_t>(i)] = stream.ReadShort();
+    sum += file.rowCounts[static_cast<size_t>(i)];
+  }
+  return !stream.Failed();
+}
+
+TPixmapRef TakePixmap(const TPixmapBufferRef& arena, int32_t w, int32_t h, int32_t format) {
+  if (arena) {
+    TPixmapRef pixmap = arena->GetPixmap(w, h, format);
+    arena->ResetPosition();
+    return pixmap;
+  }
+  return AllocatePixmap(w, h, format, 4);
+}
+
+}  // namespace
+
+std::string TPSDchannel::ReadBitmap(TStream& stream, TPSDlayer& layer, TPSDfile& file) {
+  byteCounterBitmapData = 0;
+  if (dataLength == 0) return PSDok;
+  if (dataLength < 2) return "Channel data length error!";
+  if (!stream.Seek(posData)) return PSDUnexpectedEnd;
+  compression = stream.ReadShort();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  byteCounterBitmapData = 2;
+  if (dataLength == 2) return PSDok;
+  if (compression == 2 || compression == 3) return "ZIP compression not supported!";
+  if (compression > 1) return "Compression id error!";
+  const bool colour = id >= -1 && id <= 2;
+  if (!colour && id != -2) return PSDok;
+  const TPSDLayerMaskInfo& m = layer.LayerMaskInfo;
+  const int64_t left = colour ? layer.xLeft : m.xLeft, top = colour ? layer.yTop : m.yTop;
+  const int64_t w = colour ? int64_t{layer.xRight} - layer.xLeft : int64_t{m.xRight} - m.xLeft;
+  const int64_t h = colour ? int64_t{layer.yBottom} - layer.yTop : int64_t{m.yBottom} - m.yTop;
+  if (compression == 0) {
+    if (2 + w * h > dataLength) return "Channel data length error!";
+  } else {
+    int64_t sum = 0;
+    if (2 + 2 * h > dataLength) return "Channel data length error!";
+    if (!ReadRowCounts(stream, file, h, sum)) return PSDUnexpectedEnd;
+    byteCounterBitmapData += 2 * h;
+    if (2 + 2 * h + sum > dataLength) return "Channel data length error!";
+  }
+  const int32_t cx = colour ? layer.xLayerPixmap : layer.xLayerMaskPixmap;
+  const int32_t cy = colour ? layer.yLayerPixmap : layer.yLayerMaskPixmap;
+  const int32_t cw = colour ? layer.wLayerPixmap : layer.wLayerMaskPixmap;
+  const int32_t ch = colour ? layer.hLayerPixmap : layer.hLayerMaskPixmap;
+  if (cw <= 0 || ch <= 0) return PSDok;
+  TPixmapRef& pixmap = colour ? layer.LayerPixmap : layer.LayerMaskPixmap;
+  if (!pixmap) {
+    pixmap = colour ? TakePixmap(PSDLayerPixmapBuffer, cw, ch, PF_RGBA8888)
+                    : TakePixmap(PSDMaskPixmapBuffer, cw, ch, PF_A8);
+    if (!pixmap || !pixmap->pixels) {
+      pixmap = nullptr;
+      return "PSD layer pixmap allocation error!";
+    }
+    // Every byte a channel with pixels does not write is cleared (alpha
+    // 255 without a transparency channel). A mask has one channel, and a
+    // layer with all four has nothing left to clear.
+    bool complete = !colour;
+    if (colour) {
+      int32_t planes = 0;
+      for (int32_t channelId : {-1, 0, 1, 2})
+        for (const auto& channel : layer.Channel)
+          if (channel->id == channelId && channel->dataLength > 2) {
+            planes++;
+            break;
+          }
+      complete = planes == 4;
+    }
+    if (!complete) {
+      const uint8_t fill = !layer.HasChannel(-1) ? 255 : 0;
+      for (int32_t y = 0; y < ch; y++) {
+        uint8_t* p = pixmap->PixelPtr(0, y);
+        std::memset(p, 0, static_cast<size_t>(cw) * 4);
+        if (fill)
+          for (int32_t x = 0; x < cw; x++) p[4 * x + 3] = fill;
+      }
+    }
+  }
+  const int32_t target = id == -1 ? 3 : id == -2 ? 0 : id;
+  const int32_t step = colour ? 4 : 1;
+  const int64_t skipX = cx - left;
+  const TPixmap& out = *pixmap;
+  return ReadPlane(stream, file, compression, w, h, file.rowCounts.data(), byteCounterBitmapData,
+                   [&](int64_t y, const uint8_t* row) {
+                     const int64_t py = top + y - cy;
+                     if (py < 0 || py >= ch) return;
+                     uint8_t* p = out.PixelPtr(0, static_cast<int32_t>(py)) + target;
+                     const uint8_t* s = row + skipX;
+                     for (int32_t x = 0; x < cw; x++) p[x * step] = s[x];
+                   });
+}
+
+std::string TPSDlayers::ReadPixmap(TStream& stream, TPSDfile& file) {
+  if (countLayers >= static_cast<int32_t>(Layer.size())) return PSDok;
+  TPSDlayer& layer = *Layer[static_cast<size_t>(countLayers)];
+  layer.LayerPixmap = nullptr;
+  layer.LayerMaskPixmap = nullptr;
+  for (const auto& channel : layer.Channel) {
+    std::string result = channel->ReadBitmap(stream, layer, file);
+    if (result != PSDok) return result;
+    file.MarkProgress(stream);
+  }
+  countLayers++;
+  return PSDok;
+}
+
+std::string TPSDimageData::Read(TStream& stream, TPSDfile& file) {
+  byteCounterBitmapData = 0;
+  compression = stream.ReadShort();
+  if (stream.Failed()) return PSDUnexpectedEnd;
+  imageDataLength = stream.Remaining();
+  if (compression == 2 || compression == 3) return "ZIP compression not supported!";
+  if (compression > 1) return "Compression id error!";
+  const int32_t w = file.Header.width, h = file.Header.height, channels = file.Header.nChannels;
+  const std::string lengthError = "Image data byteCounterBitmapData<>imageDataLength error!";
+  // The sizes are checked against the bytes there before the pixmap is made.
+  std::vector<int32_t> counts;
+  if (compression == 0) {
+    if (int64_t{channels} * w * h != imageDataLength) return lengthError;
+  } else {
+    const int64_t rows = int64_t{channels} * h;
+    if (2 * rows > imageDataLength) return lengthError;
+    int64_t sum = 0;
+    if (!ReadRowCounts(stream, file, rows, sum)) return PSDUnexpectedEnd;
+    byteCounterBitmapData += 2 * rows;
+    if (2 * rows + sum != imageDataLength) return lengthError;
+    // Two bytes of PackBits expand to at most 128.
+    for (int32_t count : file.rowCounts)
+      if (int64_t{count} * 64 < w) return "PackBits row error!";
+    counts = file.rowCounts;
+    file.MarkProgress(stream);
+  }
+  Pixmap = TakePixmap(PSDLayerPixmapBuffer, w, h, PF_RGBA8888);
+  if (!Pixmap || !Pixmap->pixels) {
+    Pixmap = nullptr;
+    return "PSD composite pixmap allocation error!";
+  }
+  for (int32_t y = 0; y < h; y++) std::memset(Pixmap->PixelPtr(0, y), 255, size_t{4} * w);
+  const TPixmap& out = *Pixmap;
+  for (int32_t c = 0; c < channels; c++) {
+    const int32_t* rowCounts = counts.empty() ? nullptr : counts.data() + int64_t{c} * h;
+    std::string result = ReadPlane(stream, file, compression, w, h, rowCounts,
+                                   byteCounterBitmapData, [&](int64_t y, const uint8_t* row) {
+                                     if (c > 3) return;
+                                     uint8_t* p = out.PixelPtr(0, static_cast<int32_t>(y)) + c;
+                                     for (int32_t x = 0; x < w; x++) p[4 * x] = row[x];
+                                   });
+    if (result != PSDok) return result;
+    file.MarkProgress(stream);
+  }
+  return byteCounterBitmapData == imageDataLength ? PSDok : lengthError;
+}
+
+// ---- group markers ----
+
+int32_t TPSDlayer::SectionDividerType() const {
+  for (const auto& block : AdditionalLayerDatas)
+    if (auto* divider = dynamic_cast<TPSDsectionDivider*>(block->Data.get())) return divider->_type;
+  return 0;
+}
+
+int32_t TPSDlayer::IsBeginGroupLayer() const {
+  if (LayerPixmap || LayerMaskPixmap) return 0;
+  return SectionDividerType() == 3 ? 1 : 0;
+}
+
+int32_t TPSDlayer::IsEndGroupLayer() const {
+  if (LayerPixmap || LayerMaskPixmap) return 0;
+  const int32_t type = SectionDividerType();
+  return type == 1 || type == 2 ? 1 : 0;
+}
+
+bool TPSDlayer::HasChannel(int32_t channelId) const {
+  for (const auto& channel : Channel)
+    if (channel->id == channelId) return true;
+  return false;
+}

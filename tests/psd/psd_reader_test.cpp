@@ -1,0 +1,510 @@
+// The PSD reader and the import's board: hostile documents refused with
+// their exact messages (kept as fixtures in tests/fixtures/psd/bad/), their
+// loading twins, and the reader's edge cases.
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "psd/psd_test_bytes.h"
+#include "psd/psd_test_setup.h"
+
+namespace {
+
+const std::string kBad = std::string(QUILLORA_FIXTURES_DIR) + "/psd/bad/";
+
+TTestDocument OneLayer(TTestLayer layer = TTestLayer::Solid(10, 20, 30, 255)) {
+  TTestDocument d;
+  d.layers = {layer};
+  return d;
+}
+
+// Every hostile document: its fixture name, how it is made, and the message
+// the import shows.
+struct THostile {
+  const char* name;
+  std::function<TTestDocument()> make;
+  const char* message;
+};
+
+const std::vector<THostile>& Hostile() {
+  static const std::vector<THostile> cases = {
+      {"resource_block_minus_8",
+       [] {
+         TTestDocument d = OneLayer();
+         d.resources = TBytes().chars("8BIM").u16(1000).u16(0).u32(-8).zeros(8).b;
+         return d;
+       },
+       "PSD file load error - ResourceBlock length:-8 error!"},
+      {"layer_count_30000",
+       [] {
+         TTestDocument d = OneLayer();
+         d.statedCount = 30000;
+         return d;
+       },
+       "PSD file load error - Layers count:30000 error!"},
+      {"channels_57",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         while (layer.channels.size() < 57) layer.channels.push_back({0, {0, 0}});
+         return OneLayer(layer);
+       },
+       "PSD file load error - Layer channels count:57 error!"},
+      {"right_before_left",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.left = 4;
+         layer.right = 0;
+         return OneLayer(layer);
+       },
+       "PSD file load error - Layer rectangle error!"},
+      {"additional_block_minus_4",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.blocks = Block("luni", {0, 0, 0, 0}, -4);
+         return OneLayer(layer);
+       },
+       "PSD file load error - AdditionalLayerData length:-4 error!"},
+      {"mask_data_12",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.mask = std::vector<uint8_t>(12, 0);
+         return OneLayer(layer);
+       },
+       "PSD file load error - LayerMaskInfo length:12 error!"},
+      {"channel_past_layer_info",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.channels[3].statedLength = 1018;
+         return OneLayer(layer);
+       },
+       "PSD file load error - Channel length:1018 error!"},
+      {"raw_channel_byte_short",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.channels[1].data.pop_back();
+         return OneLayer(layer);
+       },
+       "PSD file load layer pixmap error - Channel data length error!"},
+      {"packbits_counts_past_channel",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.channels[0].data = PackedChannel(4, 4, 9);
+         layer.channels[0].data[2] = 1;  // the first row's count: 258
+         return OneLayer(layer);
+       },
+       "PSD file load layer pixmap error - Channel data length error!"},
+      {"packbits_short_row",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.channels[2].data = PackedChannel(4, 4, 9);
+         layer.channels[2].data.back() = 9;
+         layer.channels[2].data[layer.channels[2].data.size() - 2] = 257 - 3;
+         return OneLayer(layer);
+       },
+       "PSD file load layer pixmap error - PackBits row error!"},
+      {"width_0",
+       [] {
+         TTestDocument d = OneLayer();
+         d.width = 0;
+         return d;
+       },
+       "PSD file load error - PSD header - image size error!"},
+      {"composite_byte_short",
+       [] {
+         TTestDocument d = OneLayer();
+         d.composite = TBytes().u16(0).b;
+         d.composite.insert(d.composite.end(), 3 * 16 - 1, 255);
+         return d;
+       },
+       "PSD file load error - Image data byteCounterBitmapData<>imageDataLength error!"},
+      {"zip_channel",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.channels[0].data[1] = 3;
+         return OneLayer(layer);
+       },
+       "PSD file load layer pixmap error - ZIP compression not supported!"},
+      {"composite_compression_7",
+       [] {
+         TTestDocument d = OneLayer();
+         d.composite = TBytes().u16(7).b;
+         return d;
+       },
+       "PSD file load error - Compression id error!"},
+      {"no_layers",
+       [] {
+         TTestDocument d;
+         d.noLayerSection = true;
+         return d;
+       },
+       "PSD file load error - PSDfile.LayersAndMasks.Layers.Layer.length<1"},
+      {"layer_extra_past_layers",
+       [] {
+         TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+         layer.statedExtraLength = 100000;
+         return OneLayer(layer);
+       },
+       "PSD file load error - LayerExtra length:100000 error!"},
+      {"truncated_header",
+       [] {
+         TTestDocument d = OneLayer();
+         return d;
+       },
+       "PSD file load error - Unexpected end of file!"},
+  };
+  return cases;
+}
+
+std::vector<uint8_t> HostileBytes(const THostile& c) {
+  std::vector<uint8_t> bytes = c.make().Bytes();
+  if (std::string(c.name) == "truncated_header") bytes.resize(20);
+  return bytes;
+}
+
+}  // namespace
+
+// QUILLORA_WRITE_PSD_FIXTURES=1 writes the hostile documents into
+// tests/fixtures/psd/bad/ (the fixtures the table below and the fuzzer use).
+TEST(PSDFixtures, WriteHostileDocuments) {
+  if (!std::getenv("QUILLORA_WRITE_PSD_FIXTURES")) GTEST_SKIP();
+  for (const THostile& c : Hostile()) {
+    std::vector<uint8_t> bytes = HostileBytes(c);
+    TStreamRef out = OpenWriteStream(kBad + c.name + ".psd");
+    ASSERT_TRUE(out);
+    out->WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+    out->Close();
+  }
+}
+
+TEST_F(PSDTest, HostileDocumentsAreRefusedWithTheirMessage) {
+  for (const THostile& c : Hostile()) {
+    SCOPED_TRACE(c.name);
+    ActiveBoard = board;
+    std::vector<uint8_t> bytes = ReadFile(kBad + c.name + ".psd");
+    ASSERT_EQ(bytes, HostileBytes(c)) << "fixture out of date";
+    std::string message;
+    EXPECT_FALSE(Import(bytes, message));
+    EXPECT_EQ(message, c.message);
+    // A file refused before its pixels are read keeps the open board; one
+    // that fails later leaves no board.
+    EXPECT_EQ(ActiveBoard, file ? nullptr : board);
+  }
+}
+
+TEST_F(PSDTest, RefusedHeadersNameWhatWasFound) {
+  struct TCase {
+    int32_t depth, mode, version;
+    const char* message;
+  } cases[] = {
+      {16, 3, 1,
+       "PSD header - channel depth not supported! (16 bits per channel; only 8-bit RGB documents "
+       "are read)"},
+      {8, 4, 1, "PSD header - color mode not supported! (CMYK; only 8-bit RGB documents are read)"},
+      {8, 1, 1,
+       "PSD header - color mode not supported! (Grayscale; only 8-bit RGB documents are read)"},
+      {8, 5, 1,
+       "PSD header - color mode not supported! (mode 5; only 8-bit RGB documents are read)"},
+      {8, 3, 2, "PSD header - large document format (PSB) not supported!"},
+      {8, 3, 3, "PSD header version error!"},
+  };
+  for (const TCase& c : cases) {
+    TTestDocument d = OneLayer();
+    d.depth = c.depth;
+    d.mode = c.mode;
+    d.version = c.version;
+    std::string message;
+    EXPECT_FALSE(Import(d.Bytes(), message));
+    EXPECT_EQ(message, std::string("PSD file load error - ") + c.message);
+  }
+  TTestDocument big = OneLayer();
+  big.width = 7000;
+  std::string message;
+  EXPECT_FALSE(Import(big.Bytes(), message));
+  EXPECT_EQ(message,
+            "The image is too big! Maximum supported size for witdh or height is 6400 pixels!");
+  TTestDocument channels = OneLayer();
+  channels.channels = 2;
+  EXPECT_FALSE(Import(channels.Bytes(), message));
+  EXPECT_EQ(message, "PSD file load error - PSD header - channel count error!");
+  EXPECT_EQ(ActiveBoard, board);
+}
+
+TEST_F(PSDTest, AMissingFileIsNotFound) {
+  std::string message;
+  EXPECT_FALSE(OpenPSDForImport("/nonexistent/x.psd", nullptr, 6400, nullptr, message));
+  EXPECT_EQ(message, "The image not found!");
+  auto document = TPSDfile::Make("/nonexistent/x.psd", 0, 0, TPSDfile::RGBA, nullptr);
+  EXPECT_EQ(document->ReadStart(), "TPSDfile/Read fileName:/nonexistent/x.psd not found!");
+}
+
+// Documents a strict reader might refuse but that load: blocks longer than
+// their kind reads, an unknown channel, long mask data, a layer far wider
+// than the canvas.
+TEST_F(PSDTest, LoadingTwinsImport) {
+  std::map<std::string, TTestDocument> twins;
+  {
+    TTestLayer layer = TTestLayer::Solid(10, 20, 30, 255);
+    layer.blocks = Block("lsct", TBytes().u32(0).chars("8BIMnorm").u32(0).b);
+    twins["lsct_16"] = OneLayer(layer);
+  }
+  {
+    TTestDocument d = OneLayer();
+    d.resources = TBytes().chars("8BIM").u16(1005).u16(0).u32(20).zeros(20).b;
+    twins["resolution_20"] = d;
+  }
+  {
+    TTestLayer layer = TTestLayer::Solid(10, 20, 30, 255);
+    layer.channels.push_back({-3, RawChannel(4, 4, 77)});
+    twins["channel_minus_3"] = OneLayer(layer);
+  }
+  {
+    TTestLayer layer = TTestLayer::Solid(10, 20, 30, 255);
+    layer.mask = MaskData(0, 0, 4, 4, 0, 28);
+    layer.channels.push_back({-2, RawChannel(4, 4, 200)});
+    twins["mask_data_28"] = OneLayer(layer);
+  }
+  for (auto& [name, document] : twins) {
+    SCOPED_TRACE(name);
+    std::string message;
+    TBoardRef b = Import(document.Bytes(), message);
+    ASSERT_TRUE(b) << message;
+    auto layers = Layers(*b);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(DocumentPixel(*b, *layers[0], 3, 3), 0xFF1E140Au);
+    if (name == "mask_data_28") {
+      ASSERT_TRUE(layers[0]->Mask);
+      EXPECT_EQ(DocumentPixel(*b, *layers[0]->Mask, 1, 1), 55u);
+    }
+    imported->DeleteData();
+    imported = nullptr;
+  }
+}
+
+TEST_F(PSDTest, AHugeLayerCostsNoMoreThanTheCanvas) {
+  TTestDocument d;
+  d.width = d.height = 64;
+  TTestLayer layer;
+  layer.left = -10000;
+  layer.right = 20000;
+  layer.bottom = 64;
+  TBytes red;
+  red.u16(1);
+  for (int32_t y = 0; y < 64; y++) red.u16(470);
+  for (int32_t y = 0; y < 64; y++) {
+    for (int32_t k = 0; k < 234; k++) red.u8(129).u8(y);
+    red.u8(257 - 48).u8(y);
+  }
+  layer.channels = {{0, red.b}};
+  d.layers = {layer};
+  const int64_t before = PanelBuffer->fallbacks;
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  EXPECT_EQ(PanelBuffer->fallbacks, before);
+  auto layers = Layers(*b);
+  ASSERT_EQ(layers.size(), 1u);
+  EXPECT_EQ(DocumentPixel(*b, *layers[0], 5, 7), 0xFF000007u);
+  EXPECT_EQ(DocumentPixel(*b, *layers[0], 63, 63), 0xFF00003Fu);
+}
+
+TEST_F(PSDTest, LayerSettingsAndNamesImport) {
+  TTestDocument d;
+  TTestLayer a = TTestLayer::Solid(255, 0, 0, 255);
+  a.name = "caf\xE9";  // Latin-1
+  a.opacity = 191;
+  a.blendKey = "mul ";
+  a.flags = 3;
+  TTestLayer b = TTestLayer::Solid(0, 0, 255, 128);
+  b.name = "caf\xC3\xA9 \xE2\x82\xAC";  // UTF-8
+  b.clipping = 2;
+  b.blendKey = "xxxx";
+  TTestLayer c = TTestLayer::Solid(0, 0, 0, 0);
+  c.blendKey = "lite";
+  c.left = 2;  // partly outside the canvas
+  c.right = 6;
+  d.layers = {a, b, c};
+  std::string message;
+  TBoardRef board2 = Import(d.Bytes(), message);
+  ASSERT_TRUE(board2) << message;
+  auto layers = Layers(*board2);
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(layers[0]->name, "caf\xC3\xA9");
+  EXPECT_DOUBLE_EQ(layers[0]->opacity, 191 / 255.0);
+  EXPECT_EQ(layers[0]->blend, 1);
+  EXPECT_EQ(layers[0]->lockedTransparency, 1);
+  EXPECT_EQ(layers[0]->hidden, 1);
+  EXPECT_EQ(layers[1]->name, "caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(layers[1]->clippedTransparency, 1);
+  EXPECT_EQ(layers[1]->blend, 0);
+  EXPECT_EQ(layers[1]->hidden, 0);
+  EXPECT_EQ(layers[2]->blend, 11);
+  EXPECT_EQ(DocumentPixel(*board2, *layers[1], 0, 0), 0x80FF0000u);
+  EXPECT_EQ(board2->path, "in/test.qlr");
+  EXPECT_EQ(board2->name, "test");
+  EXPECT_EQ(SelectedElement.get(), OnlyPanel(*board2).get());
+  EXPECT_EQ(OnlyPanel(*board2)->BorderSplineLayer->hidden, 1);
+}
+
+// The reader's own edge cases, on TPSDfile directly.
+class PSDReaderTest : public PSDTest {
+ protected:
+  std::string Read(const std::vector<uint8_t>& bytes, bool all = true) {
+    bytesHeld = bytes;
+    pixmaps.clear();
+    document = TPSDfile::Make("x.psd", 0, 0, TPSDfile::RGBA, nullptr);
+    CurrentPSDfile = document;
+    std::string result = document->ReadStart(StreamOf(bytes));
+    if (result != PSDok || !all) return result;
+    for (size_t i = 0; i < document->LayersAndMasks.Layers.Layer.size(); i++) {
+      result = document->ReadPixmap();
+      if (result != PSDok) return result;
+      pixmaps.push_back(document->LayersAndMasks.Layers.Layer[i]->LayerPixmap);
+    }
+    return document->ReadEnd();
+  }
+  TPSDlayer& Record(size_t i) { return *document->LayersAndMasks.Layers.Layer[i]; }
+
+  std::vector<uint8_t> bytesHeld;
+  TPSDfileRef document;
+  std::vector<TPixmapRef> pixmaps;
+};
+
+TEST_F(PSDReaderTest, SectionsAndRecordsEdgeCases) {
+  {
+    TTestDocument d;
+    d.noLayerSection = true;
+    EXPECT_EQ(Read(d.Bytes()), "ok");
+    EXPECT_TRUE(document->LayersAndMasks.Layers.Layer.empty());
+  }
+  {
+    TTestDocument d;
+    d.layers = {TTestLayer::Solid(1, 2, 3, 4), TTestLayer::Solid(1, 2, 3, 4),
+                TTestLayer::Solid(1, 2, 3, 4)};
+    d.statedCount = 0x10000 - 3;
+    EXPECT_EQ(Read(d.Bytes()), "ok");
+    EXPECT_EQ(document->LayersAndMasks.Layers.Layer.size(), 3u);
+  }
+  {
+    TTestLayer empty;
+    empty.right = empty.bottom = 0;
+    empty.channels = {{-1, {0, 0}}, {0, {0, 0}}, {1, {0, 0}}, {2, {0, 0}}};
+    TTestLayer begin = empty, end = empty;
+    begin.name = "</Layer set>";
+    begin.blocks = Block("lsct", TBytes().u32(3).b);
+    end.name = "Group";
+    end.blocks = Block("lsct", TBytes().u32(1).b);
+    TTestDocument d;
+    d.layers = {begin, TTestLayer::Solid(1, 2, 3, 4), end, empty};
+    ASSERT_EQ(Read(d.Bytes()), "ok");
+    EXPECT_EQ(Record(0).IsBeginGroupLayer(), 1);
+    EXPECT_EQ(Record(0).IsEndGroupLayer(), 0);
+    EXPECT_EQ(Record(2).IsEndGroupLayer(), 1);
+    EXPECT_EQ(Record(1).IsBeginGroupLayer() + Record(1).IsEndGroupLayer(), 0);
+    EXPECT_FALSE(pixmaps[0]);
+    EXPECT_FALSE(pixmaps[3]);
+    EXPECT_TRUE(pixmaps[1]);
+  }
+  {
+    // An odd unparsed resource with its padding byte, an odd-length name.
+    TTestDocument d = OneLayer();
+    d.resources = TBytes()
+                      .chars("8BIM")
+                      .u16(1000)
+                      .u8(2)
+                      .chars("ab")
+                      .u8(0)
+                      .u32(3)
+                      .zeros(4)
+                      .chars("8BIM")
+                      .u16(1005)
+                      .u16(0)
+                      .u32(16)
+                      .u16(300)
+                      .zeros(14)
+                      .b;
+    ASSERT_EQ(Read(d.Bytes()), "ok");
+    auto& blocks = document->ImageResources.ResourceBlocks;
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0]->name, "ab");
+    auto* resolution = dynamic_cast<TPSDresolutionInfo*>(blocks[1]->Data.get());
+    ASSERT_TRUE(resolution);
+    EXPECT_EQ(resolution->hDPI, 300);
+  }
+  for (const std::string name : {"abc", "abcd", ""}) {
+    TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+    layer.name = name;
+    ASSERT_EQ(Read(OneLayer(layer).Bytes()), "ok");
+    EXPECT_EQ(Record(0).layerName, name);
+  }
+  for (size_t length : {20u, 36u}) {
+    TTestLayer layer = TTestLayer::Solid(1, 2, 3, 4);
+    layer.mask = MaskData(1, 1, 3, 3, 255, length);
+    layer.channels.push_back({-2, RawChannel(2, 2, 9)});
+    ASSERT_EQ(Read(OneLayer(layer).Bytes()), "ok");
+    EXPECT_EQ(Record(0).LayerMaskInfo.defaultColor, 255);
+    EXPECT_EQ(Record(0).wLayerMaskPixmap, 2);
+    ASSERT_TRUE(Record(0).LayerMaskPixmap);
+    EXPECT_EQ(Record(0).LayerMaskPixmap->ReadPixel(1, 1), 9u);
+  }
+}
+
+TEST_F(PSDReaderTest, CompositeEdgeCases) {
+  struct TCase {
+    int32_t channels;
+    int32_t extra;  // bytes added (+) or removed (-) after the composite
+    uint32_t pixel;
+    const char* result;
+  } cases[] = {
+      {3, 0, 0xFF030201u, "ok"},
+      {4, 0, 0x04030201u, "ok"},
+      {5, 0, 0x04030201u, "ok"},
+      {3, 1, 0, "Image data byteCounterBitmapData<>imageDataLength error!"},
+      {3, -1, 0, "Image data byteCounterBitmapData<>imageDataLength error!"},
+  };
+  for (const TCase& c : cases) {
+    TTestDocument d = OneLayer();
+    d.channels = c.channels;
+    TBytes composite;
+    composite.u16(0);
+    for (int32_t k = 0; k < c.channels; k++) composite.b.insert(composite.b.end(), 16, k + 1);
+    if (c.extra > 0) composite.u8(0);
+    if (c.extra < 0) composite.b.pop_back();
+    d.composite = composite.b;
+    EXPECT_EQ(Read(d.Bytes()), c.result);
+    if (c.pixel) EXPECT_EQ(document->ImageData.Pixmap->ReadPixel(2, 2), c.pixel);
+  }
+  // PackBits composite with its row-count table.
+  TTestDocument d = OneLayer();
+  TBytes packed;
+  packed.u16(1);
+  for (int32_t k = 0; k < 12; k++) packed.u16(2);
+  for (int32_t k = 0; k < 12; k++) packed.u8(257 - 4).u8(k / 4 + 7);
+  d.composite = packed.b;
+  EXPECT_EQ(Read(d.Bytes()), "ok");
+  EXPECT_EQ(document->ImageData.Pixmap->ReadPixel(0, 0), 0xFF090807u);
+}
+
+TEST_F(PSDReaderTest, PixmapsAreClippedToTheDocumentAndCleared) {
+  TTestLayer layer;
+  layer.left = -2;
+  layer.top = 1;
+  layer.right = 2;
+  layer.bottom = 5;  // 4 x 4 from (-2, 1): (0, 1) .. (2, 4) on the canvas
+  layer.channels = {{0, RawChannel(4, 4, 50)}};
+  ASSERT_EQ(Read(OneLayer(layer).Bytes(), false), "ok");
+  ASSERT_EQ(document->ReadPixmap(), "ok");
+  TPSDlayer& r = Record(0);
+  EXPECT_EQ(r.xLayerPixmap, 0);
+  EXPECT_EQ(r.yLayerPixmap, 1);
+  EXPECT_EQ(r.wLayerPixmap, 2);
+  EXPECT_EQ(r.hLayerPixmap, 3);
+  ASSERT_TRUE(r.LayerPixmap);
+  EXPECT_EQ(r.LayerPixmap->width, 2);
+  EXPECT_EQ(r.LayerPixmap->ReadPixel(1, 2), 0xFF000032u);
+  EXPECT_EQ(document->ReadEnd(), "ok");
+  for (int32_t k : {0, 1, 2, 3, 4, 7, 8, 11, 12, 13, 16, 17, 255})
+    EXPECT_EQ(PSDBlendKeyToBlendMode(BlendModeToPSDBlendKey(k)),
+              BlendModeToPSDBlendKey(k).empty() ? 0 : k);
+  EXPECT_EQ(PSDBlendKeyToBlendMode("Norm"), 0);
+  EXPECT_EQ(PSDBlendKeyToBlendMode("hue "), 9);
+}
