@@ -256,11 +256,19 @@ TPixmapRef TSuperBrushTool::MakePixmap(const TBrushDab& dab, const TBrushDab& t)
   return result;
 }
 
+void TSuperBrushTool::SetDabSpacing(double size) {
+  double s = spacing;
+  if (UseBrushSpacingMinFactor == 1)
+    s = static_cast<int32_t>(std::max<double>(
+        spacing, static_cast<double>(BrushSpacingMinFactor) * size / BrushMaxSize));
+  distToNextDab = (s - 1) * size / 100 + 1;
+}
+
 TBrushDabRef TSuperBrushTool::GetBrushDab(const TBrushPoint& point, double scale) {
   auto dab = std::make_shared<TBrushDab>();
   double p = point.pressure;
   double size, opacity;
-  if (this == SplineBrushTool.get() && noSplinesBrush == 0) {
+  if (IsSplinePen(this) && noSplinesBrush == 0) {
     size = scale * point.size;
     opacity = point.opacity;
   } else {
@@ -288,11 +296,7 @@ TBrushDabRef TSuperBrushTool::GetBrushDab(const TBrushPoint& point, double scale
   }
   dab->size = size;
   dab->opacity = opacity;
-  double s = spacing;
-  if (UseBrushSpacingMinFactor == 1)
-    s = static_cast<int32_t>(std::max<double>(
-        spacing, static_cast<double>(BrushSpacingMinFactor) * size / BrushMaxSize));
-  distToNextDab = (s - 1) * size / 100 + 1;
+  SetDabSpacing(size);
   SetBrushDabPixmap(*dab, point);
   return dab;
 }
@@ -307,7 +311,10 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
   if (BrushData)
     for (const auto& d : BrushData->TemplateDabs)
       if (d) templates++;
-  if (templates == 1) {
+  if (IsSplinePen(this)) {
+    // A spline's pixels depend on its points only, not on the pen's size.
+    t = GetTemplateDabForSize(dab.size);
+  } else if (templates == 1) {
     for (const auto& d : BrushData->TemplateDabs)
       if (d) t = d;
   } else if (!BrushData || BrushData->continousSizes == 0 || angle != 0 || mirrorX || mirrorY) {
@@ -321,7 +328,7 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
   }
   bool jitters = sizeJitter != 0 || angleJitter != 0 || mirrorXjitter != 0 || mirrorYjitter != 0;
   bool fixed = (kind == 1 || sizeFromPressure == 0 || minSizeScale == 1.0) && !jitters &&
-               this != SplineBrushTool.get();
+               !IsSplinePen(this);
   if (fixed) {
     if (!FixedSizeDabPixmap) FixedSizeDabPixmap = MakePixmap(dab, *t);
   } else {

@@ -58,6 +58,8 @@ class TSuperBrushTool : public TTool {
   // A new dab for the sample; scale is the layer's tileSizeFactor.
   virtual TBrushDabRef GetBrushDab(const TBrushPoint& point, double scale);
   virtual TBrushDabRef GetTemplateDabForSize(double size);
+  // The distance to the next dab for a dab of that size (distToNextDab).
+  void SetDabSpacing(double size);
   virtual void SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point);
   virtual TPixmapRef MakePixmap(const TBrushDab& dab, const TBrushDab& templateDab);
   virtual void LoadBrushDataDabs();

@@ -1,12 +1,13 @@
 #include "vector/vector_module.h"
 
+#include "brushes/spline_brush_tool.h"
 #include "document/element_kinds.h"
 #include "tools/tools_module.h"
-#include "vector/border_spline_layer.h"
+#include "vector/splines/border_spline_layer.h"
 #include "vector/constraint_direction_points.h"
 #include "vector/perspectives_group.h"
 #include "vector/poses_group.h"
-#include "vector/splines_layer.h"
+#include "vector/splines/splines_layer.h"
 #include "vector/texts_group.h"
 
 void InitVectorModule() {
@@ -14,6 +15,7 @@ void InitVectorModule() {
   if (done) return;
   done = true;
   InitToolsModule();
+  MakeSplinePens();
   RegisterElementKind("spla", [] { return std::make_shared<TSplinesLayer>(); });
   RegisterElementKind(BorderSplineLayerSignature,
                       [] { return std::make_shared<TBorderSplineLayer>(); });

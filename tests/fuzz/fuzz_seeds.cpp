@@ -23,7 +23,7 @@
 #include "platform/image_codecs.h"
 #include "brushes/tool_settings.h"
 #include "widgets/base/window_shape.h"
-#include "vector/splines_layer.h"
+#include "vector/splines/splines_layer.h"
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;

@@ -1,14 +1,23 @@
-#include "vector/border_spline_layer.h"
+#include "vector/splines/border_spline_layer.h"
 
 #include <algorithm>
 
+#include "brushes/spline_brush_tool.h"
 #include "document/chunk_io.h"
 #include "document/layer_mask.h"
 #include "document/picture_panel.h"
+#include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/numbers.h"
+#include "platform/runtime_error.h"
+#include "raster/application_buffers.h"
+#include "raster/halving.h"
+#include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
+#include "raster/same_size_operations.h"
 #include "raster/start_up_limits.h"
-#include "vector/splines_chunk.h"
+#include "vector/splines/change_spline_record.h"
+#include "vector/splines/splines_chunk.h"
 
 int32_t PanelFrameColor = -16777216;
 int32_t PanelFrameLineWidth = 5;
@@ -16,10 +25,6 @@ int32_t PanelFrameLineWidth = 5;
 namespace {
 constexpr int32_t kFrameSplineId = -999;
 }  // namespace
-
-TSuperPanel* TBorderSplineLayer::Panel() const {
-  return GetPanel();
-}
 
 void TBorderSplineLayer::SetUp(TSuperLayersGroup* group) {
   // A plain layer's set-up: the frame has no fill plane of its own.
@@ -32,7 +37,7 @@ void TBorderSplineLayer::SetUp(TSuperLayersGroup* group) {
 void TBorderSplineLayer::MakeBorderSplineLayer(TSuperLayersGroup* group) {
   SetUp(group);
   lineWidth = PanelFrameLineWidth;
-  ColorLine = TColor::CreateFromRGBA(PanelFrameColor);
+  ColorLine = std::make_shared<TColor>(TColor::CreateFromRGBA(PanelFrameColor));
   MakeBorderFrameSpline({});
   SetOneColorPixmapsAndDeleteEmptyTiles();
 }
@@ -44,14 +49,16 @@ void TBorderSplineLayer::MakeBorderSplineLayerForLoadedData(TSuperLayersGroup* g
 int32_t TBorderSplineLayer::MakeBorderFrameSpline(const TControlPointArray& points) {
   if (Spline) {
     Splines.remove(Spline);
+    Spline->DeleteData();
     Spline = nullptr;
   }
   Spline = std::make_shared<TSpline>();
   Spline->id = kFrameSplineId;
   Spline->SplinesLayer = std::dynamic_pointer_cast<TSplinesLayer>(SharedThis());
+  Spline->MakeSurfaces(this);
   Spline->LineColor = ColorLine;
-  TSuperPanel* panel = Panel();
-  if (panel && panel->Color) Spline->FillColor = *panel->Color;
+  TSuperPanel* panel = GetPanel();
+  if (panel && panel->Color) Spline->FillColor = panel->Color;
   Spline->filled = 1;
   if (points.empty()) {
     SetDefaultControlPoints();
@@ -63,9 +70,9 @@ int32_t TBorderSplineLayer::MakeBorderFrameSpline(const TControlPointArray& poin
 }
 
 int32_t TBorderSplineLayer::SetDefaultControlPoints() {
-  TSuperPanel* panel = Panel();
+  TSuperPanel* panel = GetPanel();
   TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
-  if (!Spline || !panel || !board) return 0;
+  if (!Spline || !panel || !board || board->scale == 0) return 0;
   const double f = tileSizeFactor;
   const double x0 = (panel->x - panel->xBitmapGridFloat) / board->scale * f;
   const double y0 = (panel->y - panel->yBitmapGridFloat) / board->scale * f;
@@ -80,6 +87,7 @@ int32_t TBorderSplineLayer::SetDefaultControlPoints() {
   Spline->CPoints.push_back(Spline->CPoints.front());
   Spline->CalculateSpline();
   Spline->UpdateBitmaps();
+  Spline->StoredTiles.clear();
   return 0;
 }
 
@@ -97,6 +105,7 @@ int32_t TBorderSplineLayer::SetNewControlPoints(const TControlPointArray& points
   SetPointSizes();
   Spline->CalculateSpline();
   Spline->UpdateBitmaps();
+  Spline->StoredTiles.clear();
   return 0;
 }
 
@@ -105,7 +114,7 @@ std::shared_ptr<TBorderSplineLayer> TBorderSplineLayer::CopyBorderSplineLayer(
   auto copy = target ? target : std::make_shared<TBorderSplineLayer>();
   if (target) target->DeleteData();
   CopyVariablesInto(*copy, group);
-  copy->ColorLine = ColorLine.Copy();
+  copy->ColorLine = std::make_shared<TColor>(ColorLine->Copy());
   copy->lineWidth = lineWidth;
   copy->MakeGrid(1);
   if (Spline) {
@@ -121,30 +130,105 @@ std::shared_ptr<TBorderSplineLayer> TBorderSplineLayer::CopyBorderSplineLayer(
 }
 
 int32_t TBorderSplineLayer::ChangeLineWidth() {
+  if (BorderSplineBrushTool) BorderSplineBrushTool->sizeDefault = lineWidth;
   SetPointSizes();
   if (Spline) {
     Spline->CalculateSpline();
     Spline->UpdateBitmaps();
+    Spline->StoredTiles.clear();
   }
-  UpdatePixmapTiles(nullptr, 0);
-  if (TSuperPanel* panel = Panel()) panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
+  if (TSuperPanel* panel = GetPanel()) panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
   PanelFrameLineWidth = lineWidth;
   return 0;
 }
 
+int32_t TBorderSplineLayer::ResetShape() {
+  if (!Spline) return 0;
+  StoreSplineChangeState(Spline, nullptr);
+  SetDefaultControlPoints();
+  if (TSuperPanel* panel = GetPanel()) panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
+  UndoManager->AddStoredState(TUchangeSpline::Make(Spline, nullptr));
+  return 0;
+}
+
 int32_t TBorderSplineLayer::UpdateSpline() {
-  TSuperPanel* panel = Panel();
+  TSuperPanel* panel = GetPanel();
   if (!Spline || !panel) return 0;
   if (panel->Color) {
-    Spline->FillColor = *panel->Color;
+    Spline->FillColor = panel->Color;
     PanelBackgroundColor = panel->Color->RGBA;
   }
   Spline->LineColor = ColorLine;
-  PanelFrameColor = ColorLine.RGBA;
+  PanelFrameColor = ColorLine->RGBA;
   Spline->UpdateBitmaps();
+  Spline->StoredTiles.clear();
   panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
   return 0;
 }
+
+// ---- the two tile operations of the panel ----
+
+TPixmapRef TBorderSplineLayer::ExpandedAreaTile(int32_t column, int32_t row, int32_t mode) {
+  TPixmapRef mask = GetMaskTilePixmap(column, row);
+  if (!mask) return nullptr;
+  return mode == 0 ? HalveApixmap(mask, MaskTileBuffer) : mask;
+}
+
+TPixmapRef TBorderSplineLayer::GetLineTilePixmapForComposite(int32_t column, int32_t row,
+                                                             int32_t mode) {
+  if (!Spline || !Spline->LineLayer || (mode != 0 && mode != 1)) return nullptr;
+  const TSplineSurfaceLayer& surface = *Spline->LineLayer;
+  if (surface.format != PF_A8)
+    RuntimeError("TBorderSplineLayer/GetLineTileRGBAPixmap Spline.LineLayer.format<>PF_A8!");
+  if (surface.tileSize != pixmapTileSizeHires)
+    RuntimeError(
+        "TBorderSplineLayer/GetLineTileRGBAPixmap Spline.LineLayer.tileSize<>pixmapTileSizeHires!");
+  TPixmapTile* tile = surface.TileAt(column, row);
+  if (!tile || !tile->Pixmap) return nullptr;
+  const uint32_t color = static_cast<uint32_t>(ColorLine->RGBA);
+  // The full-size line needs a tile of its own: the shared RGBA scratch
+  // tile holds only a 64-pixel tile.
+  TPixmapRef image =
+      mode == 0 ? HalveApixmapToRGBA(tile->Pixmap, color, LayerTileBuffer)
+                : ConvertPixmapAlphaToRGBA(
+                      tile->Pixmap, color,
+                      TPixmap::Create(pixmapTileSizeHires, pixmapTileSizeHires, PF_RGBA8888));
+  if (TPixmapRef mask = ExpandedAreaTile(column, row, mode))
+    SameSizePixmapsWriter->EraseWithAlphaPixels(image, mask);
+  return image;
+}
+
+TPixmapRef TBorderSplineLayer::GetLineTilePixmap(int32_t column, int32_t row,
+                                                 const TPixmapRef& destination) {
+  TPixmapTile* tile =
+      Spline && Spline->LineLayer ? Spline->LineLayer->TileAt(column, row) : nullptr;
+  if (!tile || !tile->Pixmap || !destination) return nullptr;
+  CopyPixmapPixels(tile->Pixmap, destination);
+  if (TPixmapRef mask = ExpandedAreaTile(column, row, 1))
+    SameSizePixmapsWriter->EraseWithAlphaPixels(destination, mask);
+  return destination;
+}
+
+TPixmapRef TBorderSplineLayer::GetOutsideAreaTilePixmapAforComposite(int32_t column, int32_t row,
+                                                                     int32_t mode) {
+  if (!Spline || !Spline->FillLayer || (mode != 0 && mode != 1)) return nullptr;
+  TPixmapTile* fill = Spline->FillLayer->TileAt(column, row);
+  const TPixmapRef& buffer = HiresAlphaTileBuffer;
+  if (!fill || !fill->Pixmap) {
+    ClearPixmap(buffer, 255);
+  } else {
+    uint32_t value = 0;
+    // Wholly inside: nothing is outside.
+    if (fill->sharedOneColorPixmap == 1 && fill->OneColorPixmap(value) == 1 && (value & 255) == 255)
+      return nullptr;
+    SameSizePixmapsWriter->ColorizeWithInvertedSelection(buffer, fill->Pixmap, 0);
+  }
+  if (TPixmapRef mask = ExpandedAreaTile(column, row, 1))
+    SameSizePixmapsWriter->EraseWithAlphaPixels(buffer, mask);
+  return mode == 0 ? HalveApixmap(buffer, MaskTileBuffer) : buffer;
+}
+
+// ---- transforms and the chunk ----
 
 int32_t TBorderSplineLayer::TransformSplines(const TSplinesTransform& t) {
   if (t.kind == TSplinesTransform::SCALE && t.boardResizing == 1) {
@@ -162,7 +246,7 @@ int32_t TBorderSplineLayer::Save(TChunkWriter& writer) {
   writer.String(name);
   writer.Byte(locked);
   writer.Byte(hidden);
-  writer.Int(ColorLine.RGBA);
+  writer.Int(ColorLine->RGBA);
   writer.Int(lineWidth);
   for (int k = 0; k < 10; k++) writer.Int(0);
   writer.End();
@@ -185,12 +269,17 @@ int32_t TBorderSplineLayer::Load(TChunkReader& reader) {
       return -1;
     locked = lockedByte;
     hidden = hiddenByte;
-    ColorLine = TColor::CreateFromRGBA(color);
+    ColorLine = std::make_shared<TColor>(TColor::CreateFromRGBA(color));
+    lineWidth = std::clamp(lineWidth, 1, MaxBorderLineWidth);
     return 1;
   };
-  handlers["spl1"] = [this](TChunkReader& r, int32_t) {
+  bool splinesRead = false;
+  handlers["spl1"] = [this, &splinesRead](TChunkReader& r, int32_t) {
     if (TSDSplinesLoader_spl1().Make(this).Load(r) != 1) return -1;
-    Spline = Splines.empty() ? nullptr : Splines.front();
+    // A frame is one spline.
+    if (Splines.size() != 1) return r.Fail(r.prefix + " error! Wrong spline data");
+    splinesRead = true;
+    Spline = Splines.front();
     return 1;
   };
   // The mask made with the layer is replaced by the one read.
@@ -205,13 +294,15 @@ int32_t TBorderSplineLayer::Load(TChunkReader& reader) {
   if (reader.ReadElementChunk("Load border spline layer", BorderSplineLayerSignature, handlers) !=
       1)
     return -1;
-  if (Spline) {
-    Spline->LineColor = ColorLine;
-    TSuperPanel* panel = Panel();
-    if (panel && panel->Color) Spline->FillColor = *panel->Color;
+  if (!splinesRead) {
+    return reader.Fail("Load border spline layer error! Missing chunk:spl1");
   }
+  // The outside area is what the fill leaves uncovered.
+  Spline->filled = 1;
+  Spline->LineColor = ColorLine;
+  TSuperPanel* panel = GetPanel();
+  if (panel && panel->Color) Spline->FillColor = panel->Color;
   RecalculateSplines();
-  UpdatePixmapTiles(nullptr, 0);
   SetOneColorPixmapsAndDeleteEmptyTiles();
   GetMemoryUsage();
   return 1;

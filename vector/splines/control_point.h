@@ -31,7 +31,8 @@ class TControlPoint : public TBrushPoint {
 
 // Moves, rotates (degrees) and scales about (cx, cy), in place; a closing
 // duplicate moves once, with the first point.
-void TransformControlPoints(TControlPointArray& points, double cx, double cy, double dx,
-                            double dy, double angle, double dScaleX, double dScaleY);
-// Kind 1 mirrors about the vertical line x = cx, kind 2 about y = cy.
+void TransformControlPoints(TControlPointArray& points, double cx, double cy, double dx, double dy,
+                            double angle, double dScaleX, double dScaleY);
+// Kind 1 mirrors about the vertical line x = cx, kind 2 about y = cy; any
+// other kind changes nothing.
 void MirrorControlPoints(TControlPointArray& points, double cx, double cy, int32_t kind);

@@ -1,4 +1,4 @@
-#include "vector/control_point.h"
+#include "vector/splines/control_point.h"
 
 #include <cmath>
 #include <cstdint>
@@ -80,6 +80,7 @@ void TransformControlPoints(TControlPointArray& points, double cx, double cy, do
 }
 
 void MirrorControlPoints(TControlPointArray& points, double cx, double cy, int32_t kind) {
+  if (kind != 1 && kind != 2) return;
   // The reflection across the line through (cx, cy) with direction L.
   const double lx = kind == 1 ? 0 : 1, ly = kind == 1 ? 1 : 0;
   const double m00 = lx * lx - ly * ly, m01 = 2 * lx * ly, m11 = ly * ly - lx * lx;
