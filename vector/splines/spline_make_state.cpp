@@ -1,0 +1,88 @@
+// TSpline: the make state. The last element is the floating point that
+// follows the pen; a click places it, closes the curve near the first point
+// or ends the spline on the point just placed; Enter ends it; Backspace
+// takes the last placed point back.
+#include <cmath>
+
+#include "foundation/input_state.h"
+#include "vector/splines/spline.h"
+#include "vector/splines/splines_layer.h"
+
+namespace {
+
+bool ControlDown() {
+  return KeyDownFlags[162] != 0 || KeyDownFlags[163] != 0;
+}
+
+bool ShiftDown() {
+  return KeyDownFlags[160] != 0 || KeyDownFlags[161] != 0;
+}
+
+}  // namespace
+
+int32_t TSpline::Logic_state_MAKE() {
+  size_t n = CPoints.size();
+  if (n < 1) {
+    state = IDLE;
+    return 0;
+  }
+  const int32_t corner = ControlDown() ? 1 : 0;
+  TControlPoint& floating = *CPoints[n - 1];
+  if (!ShiftDown())
+    floating.MakeControlPoint(xDigitazer, yDigitazer, floating.size, floating.opacity);
+  const int32_t f = Layer() ? Layer()->tileSizeFactor : 1;
+  bool ended = false;
+  auto near = [](const TControlPoint& a, const TControlPoint& b, double d) {
+    return std::fabs(a.x - b.x) < d && std::fabs(a.y - b.y) < d;
+  };
+  if (Mouse.h1 == 1) {
+    if (n >= 4 && near(floating, *CPoints[0], 5.0 * f)) {
+      CPoints[n - 1] = CPoints[0];
+      ended = true;
+    } else if (n >= 2 && near(floating, *CPoints[n - 2], 4.0)) {
+      RemoveLastElement();
+      ended = true;
+    } else {
+      CPoints.push_back(MakePenControlPoint(floating.x, floating.y));
+      CPselected = CPoints.back();
+      ClearSelectedPoints();
+      AddSelectedPoint(static_cast<int32_t>(CPoints.size()) - 1);
+      staticBitmapsUpdated = 0;
+    }
+  }
+  n = CPoints.size();
+  // Enter and Backspace only while the spline is still being made.
+  if (!ended && n >= 2 && KeyHitBuffered(13)) {
+    if (near(*CPoints[n - 1], *CPoints[n - 2], 4.0)) RemoveLastElement();
+    ended = true;
+  }
+  n = CPoints.size();
+  if (n >= 2) {
+    if (!ended) {
+      CPoints[n - 2]->cornerPoint = corner;
+    } else if (!Closed()) {
+      CPoints[n - 1]->cornerPoint = corner;
+    }
+  }
+  if (!ended && n >= 2 && KeyHitBuffered(8)) {
+    StoreUsedTiles();
+    RemoveLastElement();
+    CPselected = CPoints.back();
+    if (CPoints.size() >= 2) {
+      ClearSelectedPoints();
+      AddSelectedPoint(static_cast<int32_t>(CPoints.size()) - 1);
+      staticBitmapsUpdated = 0;
+    }
+  }
+  if (ended) {
+    CPselected = nullptr;
+    state = IDLE;
+  }
+  CalculateSpline();
+  if (CPoints.empty()) state = IDLE;
+  if (ended) {
+    FlushKeysBuffered();
+    FlushMouse();
+  }
+  return 0;
+}
