@@ -1,5 +1,7 @@
 #include "platform/pixmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +35,23 @@ int32_t AlignedPitch(int32_t width, int32_t format) {
   return static_cast<int32_t>((bytes + 3) & ~int64_t(3));
 }
 
-void* AllocateMemoryBlock(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* AllocateMemoryBlock(size_t bytes) {
+  return std::malloc(bytes == 0 ? 1 : bytes);
+}
 
-void FreeMemoryBlock(void* block) { std::free(block); }
+void FreeMemoryBlock(void* block) {
+  std::free(block);
+}
+
+void* AllocateZeroedMemoryBlock(size_t bytes) {
+  void* block = mmap(nullptr, bytes == 0 ? 1 : bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreeZeroedMemoryBlock(void* block, size_t bytes) {
+  if (block) munmap(block, bytes == 0 ? 1 : bytes);
+}
 
 TPixmap::~TPixmap() {
   if (ownedBlock) FreeMemoryBlock(ownedBlock);

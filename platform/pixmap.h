@@ -72,7 +72,8 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
   void ClearPixels(uint32_t value);
 
   uint8_t* PixelPtr(int32_t x, int32_t y) const {
-    return pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * BytesPerPixel(format);
+    return pixels + static_cast<ptrdiff_t>(y) * pitch +
+           static_cast<ptrdiff_t>(x) * BytesPerPixel(format);
   }
 
   // The pixel as the packed value ClearPixels takes. No bounds check.
@@ -93,3 +94,8 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
 // allocator, so reserving one does not touch its pages. Null on failure.
 void* AllocateMemoryBlock(size_t bytes);
 void FreeMemoryBlock(void* block);
+// A block of zero bytes whose pages the system maps in, zeroed, only when
+// they are first touched: nothing is written to clear it. Freed with its
+// size. Null on failure.
+void* AllocateZeroedMemoryBlock(size_t bytes);
+void FreeZeroedMemoryBlock(void* block, size_t bytes);
