@@ -2,7 +2,6 @@
 
 #include "document/element_kinds.h"
 #include "tools/tools_module.h"
-#include "vector/constraint_direction_points.h"
 #include "vector/splines_layer.h"
 
 void InitVectorModule() {
@@ -11,5 +10,4 @@ void InitVectorModule() {
   done = true;
   InitToolsModule();
   RegisterElementKind("spla", [] { return std::make_shared<TSplinesLayer>(); });
-  ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
 }
