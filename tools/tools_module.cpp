@@ -1,6 +1,7 @@
 #include "tools/tools_module.h"
 
 #include "document/document_module.h"
+#include "tools/brush_engine.h"
 #include "tools/constraint_direction_points.h"
 #include "tools/direction_constraints.h"
 #include "tools/tools_hooks.h"
@@ -16,5 +17,6 @@ void InitToolsModule() {
       return MakeDirectionConstraintPoints(x, y, layer);
     };
   }
+  if (!BrushEngine) BrushEngine = std::make_shared<TBrushEngine>();
   RegisterHookTable(&ToolsHooks);
 }
