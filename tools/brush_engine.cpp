@@ -123,8 +123,8 @@ int32_t TBrushEngine::Logic() {
   TAFdebugScope af("TBrushEngine/Logic");
   if (Digitazer) Digitazer->SetPressure();
   TSuperBoard* board = EditedBoard();
-  const bool penOnLayer = WorkingLayer && BrushTool && ActivePanel && board && board->scale != 0 &&
-                          Digitazer;
+  const bool penOnLayer =
+      WorkingLayer && BrushTool && ActivePanel && board && board->scale != 0 && Digitazer;
   if (penOnLayer) {
     if (state == IDLE || DirectionConstraintMode == 0 || !ShiftDown())
       PenInPanelPixels(xDigitazer, yDigitazer, WorkingLayer->tileSizeFactor);
@@ -285,9 +285,9 @@ bool TBrushEngine::StraightLineStep() {
   }
   if (!ShiftDown()) {
     if ((DirectionConstraintMode == 2 || DirectionConstraintMode == 3) && !CtrlDown()) {
-      auto p = std::make_shared<TPerspectiveConstraintPoint>(ConstraintDirectionPoints->GetPoint(
-          PstraightLineStart->x, PstraightLineStart->y, xDigitazer, yDigitazer,
-          WorkingLayer.get()));
+      auto p = std::make_shared<TPerspectiveConstraintPoint>(
+          ConstraintDirectionPoints->GetPoint(PstraightLineStart->x, PstraightLineStart->y,
+                                              xDigitazer, yDigitazer, WorkingLayer.get()));
       ConstraintDirectionPoints->P = p;
       PstraightLineEnd = PointAt(p->x, p->y, 1.0);
     } else {

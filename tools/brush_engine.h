@@ -40,7 +40,7 @@ class TBrushEngine : public TToolEngine {
   static constexpr int32_t IDLE = 0, FREEHAND_STROKE = 1, STRAIGHT_LINE_STROKE = 2;
 
   std::shared_ptr<TSuperBrushTool> BrushTool;
-  TBrushStrokeRef CurrentStroke;          // the freehand stroke still taking points
+  TBrushStrokeRef CurrentStroke;            // the freehand stroke still taking points
   std::list<TBrushStrokeRef> BrushStrokes;  // queued for rendering, oldest first
   std::vector<TBrushPointRef> InputPoints;  // the ring of recent samples, oldest first
   int32_t nInputPoints = 8;
