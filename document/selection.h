@@ -39,7 +39,7 @@ class TSelection {
   int32_t tileXstart = 0, tileXend = 0, tileYstart = 0, tileYend = 0;
   int32_t antialiasing = 0;
   int32_t dxMove = 0, dyMove = 0;
-  int32_t timeOld = 0;
+  int64_t timeOld = 0;  // milliseconds: the outline colour's last turn
   int32_t reverse = 0;
 
   virtual ~TSelection() = default;
@@ -59,6 +59,9 @@ class TSelection {
   virtual int32_t Expand(int32_t radius);
   virtual int32_t PointInsideMask(int32_t px, int32_t py) const;
   virtual int32_t DeleteTileImages();
+  // The outline on the canvas (selection_drawing.cpp), in a colour swinging
+  // between SelectionLineColor2 and SelectionLineColor1 over 500 ms.
+  virtual int32_t Draw();
 
  private:
   // Sets the mask (already softened when it should be) without undo records.
@@ -76,6 +79,16 @@ extern std::shared_ptr<TSelection> Selection;
 // pixmapTileSizeHires); any other side gets null.
 TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* layerPanel,
                                 int32_t layerTileSize, int32_t forceNormalSize);
+
+// The outline's pulse: sets the drawing colour and alpha between
+// SelectionLineColor2 and SelectionLineColor1 by the time since timeOld
+// (500 ms a half period), turning at either end.
+void SetSelectionLinePulseColor(int64_t& timeOld, int32_t& reverse);
+// Draws outline tiles laid on the panel's tile grid, shifted by (dx, dy)
+// canvas pixels: the zoom level's pixmap of each tile in view as one image,
+// made when missing; tiles out of view lose their image.
+void DrawSelectionTiles(const std::vector<std::vector<TSelectionTileRef>>& tiles,
+                        const TSuperPanel& panel, int32_t dx, int32_t dy);
 
 // 0 everywhere, 255 inside the outermost one-pixel ring.
 void FillApixmapInsideBorder(const TPixmapRef& pixmap);

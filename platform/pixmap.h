@@ -99,3 +99,6 @@ void FreeMemoryBlock(void* block);
 // size. Null on failure.
 void* AllocateZeroedMemoryBlock(size_t bytes);
 void FreeZeroedMemoryBlock(void* block, size_t bytes);
+// Gives the whole pages inside the block back to the system; the block stays
+// reserved and reads as zeros where it was given back.
+void ReleaseMemoryPages(void* block, size_t bytes);
