@@ -4,7 +4,6 @@
 #include "document/element_kinds.h"
 #include "tools/tools_module.h"
 #include "vector/splines/border_spline_layer.h"
-#include "vector/constraint_direction_points.h"
 #include "vector/perspectives_group.h"
 #include "vector/poses_group.h"
 #include "vector/splines/splines_layer.h"
@@ -23,5 +22,4 @@ void InitVectorModule() {
   RegisterElementKind(PerspectivesGroupSignature,
                       [] { return std::make_shared<TPerspectivesGroup>(); });
   RegisterElementKind(TextsGroupSignature, [] { return std::make_shared<TTextsGroup>(); });
-  ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
 }

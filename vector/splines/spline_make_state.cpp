@@ -5,20 +5,11 @@
 #include <cmath>
 
 #include "foundation/input_state.h"
+#include "foundation/shortcuts.h"
+#include "tools/constraint_direction_points.h"
+#include "tools/direction_constraints.h"
 #include "vector/splines/spline.h"
 #include "vector/splines/splines_layer.h"
-
-namespace {
-
-bool ControlDown() {
-  return KeyDownFlags[162] != 0 || KeyDownFlags[163] != 0;
-}
-
-bool ShiftDown() {
-  return KeyDownFlags[160] != 0 || KeyDownFlags[161] != 0;
-}
-
-}  // namespace
 
 int32_t TSpline::Logic_state_MAKE() {
   size_t n = CPoints.size();
@@ -26,10 +17,20 @@ int32_t TSpline::Logic_state_MAKE() {
     state = IDLE;
     return 0;
   }
-  const int32_t corner = ControlDown() ? 1 : 0;
+  if (ControlKeyShortcut && ControlKeyShortcut->IsDown()) DirectionConstraintForced = 1;
   TControlPoint& floating = *CPoints[n - 1];
-  if (!ShiftDown())
-    floating.MakeControlPoint(xDigitazer, yDigitazer, floating.size, floating.opacity);
+  if (!(ShiftKeyShortcut && ShiftKeyShortcut->IsDown())) {
+    double x = xDigitazer, y = yDigitazer;
+    if ((DirectionConstraintMode == 2 || DirectionConstraintMode == 3) &&
+        DirectionConstraintForced == 0 && n >= 2 && ConstraintDirectionPoints) {
+      const TControlPoint& prev = *CPoints[n - 2];
+      ConstraintDirectionPoints->P = std::make_shared<TPerspectiveConstraintPoint>(
+          ConstraintDirectionPoints->GetPoint(prev.x, prev.y, x, y, LineLayer.get()));
+      x = ConstraintDirectionPoints->P->x;
+      y = ConstraintDirectionPoints->P->y;
+    }
+    floating.MakeControlPoint(x, y, floating.size, floating.opacity);
+  }
   const int32_t f = Layer() ? Layer()->tileSizeFactor : 1;
   bool ended = false;
   auto near = [](const TControlPoint& a, const TControlPoint& b, double d) {
@@ -52,11 +53,12 @@ int32_t TSpline::Logic_state_MAKE() {
   }
   n = CPoints.size();
   // Enter and Backspace only while the spline is still being made.
-  if (!ended && n >= 2 && KeyHitBuffered(13)) {
+  if (!ended && n >= 2 && EnterKeyHit) {
     if (near(*CPoints[n - 1], *CPoints[n - 2], 4.0)) RemoveLastElement();
     ended = true;
   }
   n = CPoints.size();
+  const int32_t corner = DirectionConstraintMode != 0 || DirectionConstraintForced == 1 ? 1 : 0;
   if (n >= 2) {
     if (!ended) {
       CPoints[n - 2]->cornerPoint = corner;
@@ -72,11 +74,14 @@ int32_t TSpline::Logic_state_MAKE() {
       ClearSelectedPoints();
       AddSelectedPoint(static_cast<int32_t>(CPoints.size()) - 1);
       staticBitmapsUpdated = 0;
+    } else if (CPoints.empty() && ConstraintDirectionPoints) {
+      ConstraintDirectionPoints->P = nullptr;
     }
   }
   if (ended) {
     CPselected = nullptr;
     state = IDLE;
+    if (ConstraintDirectionPoints) ConstraintDirectionPoints->P = nullptr;
   }
   CalculateSpline();
   if (CPoints.empty()) state = IDLE;
