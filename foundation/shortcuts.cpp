@@ -9,6 +9,7 @@ TShortCutRef SubtractFromSelectionShortcut;
 TShortCutRef LassoModeShortcut;
 TShortCutRef HideRulerShortcut;
 TShortCutRef BrushStrokeActiveRulerShortcut;
+TShortCutRef DeletePointShortcut;
 
 namespace {
 
@@ -79,4 +80,5 @@ void InitToolShortcuts() {
   MakeOnce(AddToSelectionShortcut, 160, "keyADD_TO_SELECTION", TShortCut::noKeyCONTROL);
   MakeOnce(SubtractFromSelectionShortcut, 164, "keySUBTRACT_FROM_SELECTION",
            TShortCut::noKeyCONTROL);
+  MakeOnce(DeletePointShortcut, 68, "keyDELETE_POINT", TShortCut::noKeyCONTROL);
 }

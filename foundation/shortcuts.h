@@ -51,6 +51,7 @@ extern TShortCutRef SubtractFromSelectionShortcut;   // left Alt, no Ctrl
 extern TShortCutRef LassoModeShortcut;               // M, no Ctrl
 extern TShortCutRef HideRulerShortcut;               // H, no Ctrl
 extern TShortCutRef BrushStrokeActiveRulerShortcut;  // A, no Ctrl
+extern TShortCutRef DeletePointShortcut;             // D, no Ctrl: deletes spline points
 
 // Makes those of the shortcuts above that do not exist yet. Run by
 // InitFoundationModule.
