@@ -155,14 +155,19 @@ class ToolTest : public BoardTest {
     InputKeyDown(key);
     InputKeyUp(key);
   }
-  // One logic step of the bitmap-layer mode.
+  // The engine a step runs: the splines-layer mode's (ActiveSplinesEngine)
+  // with splinesMode set, else the bitmap-layer mode's.
+  TToolEngine* SteppedEngine() const {
+    return splinesMode ? ActiveSplinesEngine.get() : ActiveToolEngine.get();
+  }
+  // One logic step of the bitmap-layer or splines-layer mode.
   void Step() {
     EscapeKeyHit = KeyHitBuffered(KeyEscape);
     EnterKeyHit = KeyHitBuffered(KeyEnter);
     DirectionConstraintForced = 0;
     if (Digitazer)
       Digitazer->SetPositionAndSpeed(int32_t(std::trunc(Mouse.xP)), int32_t(std::trunc(Mouse.yP)));
-    if (ActiveToolEngine) ActiveToolEngine->Logic();
+    if (TToolEngine* engine = SteppedEngine()) engine->Logic();
     Mouse.ClearMouseHit();
     ClearKeyHitsBuffered();
     clock += 16;
@@ -172,8 +177,8 @@ class ToolTest : public BoardTest {
   }
   // Steps until the engine is ready again (at most a few seconds of steps).
   void StepUntilReady() {
-    for (int32_t i = 0; i < 400 && ActiveToolEngine && ActiveToolEngine->ready == 0; i++) Step();
-    ASSERT_EQ(ActiveToolEngine->ready, 1);
+    for (int32_t i = 0; i < 400 && SteppedEngine() && SteppedEngine()->ready == 0; i++) Step();
+    ASSERT_EQ(SteppedEngine()->ready, 1);
   }
   // Press, one step per point while held, release and step until ready.
   void Drag(const std::vector<std::pair<double, double>>& path, int32_t f = 1) {
@@ -290,7 +295,7 @@ class ToolTest : public BoardTest {
     SetGraphics(graphics);
     ClearGraphics();
     TPixmapRef empty = GrabGraphicsPixmap();
-    if (ActiveToolEngine) ActiveToolEngine->Draw();
+    if (TToolEngine* engine = SteppedEngine()) engine->Draw();
     TPixmapRef drawn = GrabGraphicsPixmap();
     SetGraphics(TGraphicsRef());
     if (!empty || !drawn) return false;
@@ -303,6 +308,7 @@ class ToolTest : public BoardTest {
   std::shared_ptr<TPicturePanel> panel;
   std::shared_ptr<TBitmapLayer> colour, hires;
   TScriptedTablet tablet;
+  bool splinesMode = false;
   int64_t clock = 0;
   // Each clock reading adds this many milliseconds (work that takes time).
   int64_t msPerRead = 0, clockReads = 0;
