@@ -23,7 +23,6 @@
 #include "fuzz_layers.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
-#include "brushes/tool_settings.h"
 #include "vector/splines/splines_layer.h"
 #include "widgets/base/window_shape.h"
 
@@ -379,6 +378,22 @@ void LayerSeeds() {
                 splines->Save(w);
               },
               withHeader(0x80 | 0x0A, "rmle")));
+    // The rasterising pair's files: the splines layer, then the bitmap layer.
+    const uint8_t kindBit = kind ? 0x40 : 0;
+    Write("rasterize_files", "writer_rrsl" + suffix,
+          Written(
+              [&](TStream& s) {
+                TChunkWriter w(s);
+                splines->Save(w);
+              },
+              withHeader(0x80 | kindBit | 0x0A, "rrsl")));
+    Write("rasterize_files", "writer_rsla" + suffix,
+          Written(
+              [&](TStream& s) {
+                TChunkWriter w(s);
+                layer->Save(w);
+              },
+              withHeader(kindBit | 0x0A, "rsla")));
     Write("temp_files", "writer_cp" + suffix,
           Written(
               [&](TStream& s) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
@@ -15,6 +16,7 @@
 #include "document/undo_manager.h"
 #include "support/chunk_bytes.h"
 #include "tools/constraint_direction_points.h"
+#include "vector/splines/border_spline_layer.h"
 #include "vector/splines/splines_chunk.h"
 #include "vector/vector_module.h"
 
@@ -197,5 +199,57 @@ TEST_F(SplinesLayer, PointsFarOutsideAreHeldNotANumberFails) {
     TChunkReader reader(*stream, "Load board");
     EXPECT_EQ(loaded->Load(reader), -1);
     EXPECT_EQ(LoadErrorMessage, "Load Splines layer error! Wrong spline data");
+  }
+}
+
+TEST_F(SplinesLayer, HostileFixtures) {
+  struct Row {
+    const char* file;
+    const char* error;  // "" when it loads
+    std::function<void(TSplinesLayer&)> check;
+  } rows[] = {
+      {"points_far_outside.qlr", "Load Splines layer error! Wrong spline data", nullptr},
+      {"closed_two_elements.qlr", "",
+       [](TSplinesLayer& l) {
+         ASSERT_EQ(l.Splines.front()->CPoints.size(), 2u);
+         EXPECT_FALSE(l.Splines.front()->Closed());
+       }},
+      {"closed_zero_elements.qlr", "",
+       [](TSplinesLayer& l) { EXPECT_TRUE(l.Splines.front()->CPoints.empty()); }},
+      {"huge_size.qlr", "",
+       [](TSplinesLayer& l) { EXPECT_EQ(l.Splines.front()->CPoints[0]->size, 1000); }},
+      {"frame_without_spl1.qlr", "Load border spline layer error! Missing chunk:spl1", nullptr},
+      {"frame_two_splines.qlr", "Load border spline layer error! Wrong spline data", nullptr},
+      {"frame_line_width_5000.qlr", "",
+       [](TSplinesLayer& l) {
+         auto& frame = dynamic_cast<TBorderSplineLayer&>(l);
+         EXPECT_EQ(frame.lineWidth, 20);
+         EXPECT_EQ(frame.Spline->CPoints.size(), 5u);
+         EXPECT_TRUE(frame.Spline->Closed());
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    TStreamRef stream =
+        OpenReadStream(std::string(QUILLORA_FIXTURES_DIR) + "/vector/bad/" + row.file);
+    ASSERT_TRUE(stream);
+    TChunkReader reader(*stream, "Load board");
+    std::shared_ptr<TSplinesLayer> layer;
+    if (std::string(row.file).rfind("frame", 0) == 0) {
+      auto frame = std::make_shared<TBorderSplineLayer>();
+      frame->MakeBorderSplineLayerForLoadedData(Group(1).get());
+      layer = frame;
+    } else {
+      layer = std::make_shared<TSplinesLayer>();
+      layer->MakeSplinesLayer(Group(0).get());
+    }
+    const int32_t result = layer->Load(reader);
+    if (*row.error) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(LoadErrorMessage, row.error);
+    } else {
+      ASSERT_EQ(result, 1) << LoadErrorMessage;
+      row.check(*layer);
+    }
   }
 }
