@@ -79,3 +79,13 @@ TEST_F(RasterizeTest, AFileOfAnotherRecordIsRefused) {
   EXPECT_EQ(Messages().back(), "Wrong signature for TURestoreRasterizedSplinesLayer/Action!");
   EXPECT_TRUE(UndoManager->StoredStates.empty());
 }
+
+TEST_F(RasterizeTest, MergingASplinesLayerDownTakesItsRenderedPixels) {
+  auto below = colour->AddNewBitmapLayer(0);
+  auto layer = Filled(colour);
+  ASSERT_EQ(colour->Layers->back(), layer);
+  ASSERT_EQ(colour->MergeLayerDown(layer.get()), below);
+  for (int32_t y = 80; y < 220; y += 5)
+    for (int32_t x = 80; x < 220; x += 5)
+      EXPECT_EQ(Pixel(*below, x, y) >> 24, Pixel(*layer, x, y) >> 24) << x << "," << y;
+}
