@@ -19,6 +19,9 @@ class TBrushPoint;
 class TPixmapBuffer;
 using TPixmapBufferRef = std::shared_ptr<TPixmapBuffer>;
 
+// The preset file of a tool named so: tool presets folder + name + ".txt".
+std::string ToolPresetPath(const std::string& toolName);
+
 class TTool : public TListItem {
  public:
   int32_t operation = 0;  // 1 paint, 2 erase
@@ -58,6 +61,8 @@ class TSuperBrushTool : public TTool {
   // A new dab for the sample; scale is the layer's tileSizeFactor.
   virtual TBrushDabRef GetBrushDab(const TBrushPoint& point, double scale);
   virtual TBrushDabRef GetTemplateDabForSize(double size);
+  // The distance to the next dab for a dab of that size (distToNextDab).
+  void SetDabSpacing(double size);
   virtual void SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point);
   virtual TPixmapRef MakePixmap(const TBrushDab& dab, const TBrushDab& templateDab);
   virtual void LoadBrushDataDabs();

@@ -133,7 +133,7 @@ int32_t TSuperBitmapLayer::InitStroke(const std::shared_ptr<TSuperBrushTool>& br
   BrushTool = brushTool;
   OperationColor = color;
   operation = brushTool ? brushTool->operation : 0;
-  bool splinePen = brushTool && brushTool == SplineBrushTool;
+  bool splinePen = IsSplinePen(brushTool.get());
   if (color && color->alpha == 0.0f && !splinePen) operation = 2;
   if (Digitazer && Digitazer->cursor == 2 && !splinePen) operation = 2;
   strokeBlocking = blocking;

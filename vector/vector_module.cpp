@@ -1,12 +1,15 @@
 #include "vector/vector_module.h"
 
+#include "brushes/spline_brush_tool.h"
 #include "document/element_kinds.h"
 #include "tools/tools_module.h"
-#include "vector/border_spline_layer.h"
-#include "vector/constraint_direction_points.h"
+#include "vector/engines/modify_splines_engine.h"
+#include "vector/engines/spline_shape_constructor.h"
+#include "vector/engines/transform_splines_engine.h"
 #include "vector/perspectives_group.h"
 #include "vector/poses_group.h"
-#include "vector/splines_layer.h"
+#include "vector/splines/border_spline_layer.h"
+#include "vector/splines/splines_layer.h"
 #include "vector/texts_group.h"
 
 void InitVectorModule() {
@@ -14,6 +17,12 @@ void InitVectorModule() {
   if (done) return;
   done = true;
   InitToolsModule();
+  MakeSplinePens();
+  SuperElipseConstructor = std::make_shared<TSuperElipseConstructor>();
+  RectangleConstructor = std::make_shared<TRectangleConstructor>();
+  ModifySplinesEngine = std::make_shared<TModifySplinesEngine>();
+  TransformSplinesEngine = std::make_shared<TTransformSplinesEngine>();
+  ActiveSplinesEngine = ModifySplinesEngine;
   RegisterElementKind("spla", [] { return std::make_shared<TSplinesLayer>(); });
   RegisterElementKind(BorderSplineLayerSignature,
                       [] { return std::make_shared<TBorderSplineLayer>(); });
@@ -21,5 +30,4 @@ void InitVectorModule() {
   RegisterElementKind(PerspectivesGroupSignature,
                       [] { return std::make_shared<TPerspectivesGroup>(); });
   RegisterElementKind(TextsGroupSignature, [] { return std::make_shared<TTextsGroup>(); });
-  ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
 }

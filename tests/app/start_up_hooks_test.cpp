@@ -24,6 +24,7 @@ TEST(StartUpHooks, LeaveNoHookAtItsDefault) {
       "RefreshUsedFontsHook",  "UpdateTreeHook",
       "MoveNodeHook",          "RemoveNodeHook",
       "RefreshTreeHook",       "ActivateMainWindowHook",
-      "FilterGuiEvent",        "AutomaticSetStateHook"};
+      "PanelPerspectivesHook", "FilterGuiEvent",
+      "AutomaticSetStateHook"};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }

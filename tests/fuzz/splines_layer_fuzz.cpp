@@ -2,7 +2,7 @@
 // first byte sizes the panel grid and picks the group's kind (a hi-res
 // splines layer has a paper plane).
 #include "fuzz_layers.h"
-#include "vector/splines_layer.h"
+#include "vector/splines/splines_layer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

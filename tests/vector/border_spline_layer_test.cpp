@@ -2,7 +2,7 @@
 // byte for byte, a whole board with splines layers read back byte for byte,
 // the frame following its panel's transforms, and the poses, texts and
 // perspectives groups.
-#include "vector/border_spline_layer.h"
+#include "vector/splines/border_spline_layer.h"
 
 #include <cstring>
 

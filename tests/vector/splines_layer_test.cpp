@@ -1,11 +1,12 @@
 // The splines layer's data: its "spla" chunk (with "spl1" and the mask)
 // read back byte for byte, inside layers groups that mix it with plain
 // layers and masks; and the control-point transforms.
-#include "vector/splines_layer.h"
+#include "vector/splines/splines_layer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
@@ -14,8 +15,9 @@
 #include "document/layers_group.h"
 #include "document/undo_manager.h"
 #include "support/chunk_bytes.h"
-#include "vector/constraint_direction_points.h"
-#include "vector/splines_chunk.h"
+#include "tools/constraint_direction_points.h"
+#include "vector/splines/border_spline_layer.h"
+#include "vector/splines/splines_chunk.h"
 #include "vector/vector_module.h"
 
 namespace {
@@ -57,8 +59,8 @@ class SplinesLayer : public ::testing::Test {
   static void AddSplines(TSplinesLayer& layer) {
     auto closed = std::make_shared<TSpline>();
     closed->id = 7;
-    closed->LineColor = TColor::CreateFromRGBA(int32_t(0x80112233u));
-    closed->FillColor = TColor::CreateFromRGBA(int32_t(0xFF445566u));
+    *closed->LineColor = TColor::CreateFromRGBA(int32_t(0x80112233u));
+    *closed->FillColor = TColor::CreateFromRGBA(int32_t(0xFF445566u));
     closed->filled = 1;
     closed->CPoints = {Point(1, 2), Point(30, 4), Point(12, 40)};
     closed->CPoints[1]->cornerPoint = 1;
@@ -94,8 +96,8 @@ TEST_F(SplinesLayer, ChunkReadsBackByteForByte) {
   const TSpline& closed = *loaded->Splines.front();
   EXPECT_TRUE(closed.Closed());
   EXPECT_EQ(closed.CPoints.size(), 4u);
-  EXPECT_EQ(closed.LineColor.A, 128);
-  EXPECT_FLOAT_EQ(closed.LineColor.alpha, 128 / 255.0f);
+  EXPECT_EQ(closed.LineColor->A, 128);
+  EXPECT_FLOAT_EQ(closed.LineColor->alpha, 128 / 255.0f);
   EXPECT_TRUE(loaded->Mask);
   EXPECT_EQ(SavedChunk(*loaded), saved);
   // Without splines there is no "spl1" chunk.
@@ -175,30 +177,79 @@ TEST_F(SplinesLayer, HostileSplineCountsFail) {
   EXPECT_EQ(LoadErrorMessage, "Load Splines layer error! Wrong chunkSize for signature:spl1");
 }
 
-TEST_F(SplinesLayer, PointsFarOutsideOrNotANumberLoadAsTheyAre) {
+TEST_F(SplinesLayer, PointsFarOutsideAreHeldNotANumberFails) {
   auto group = Group(0);
   auto layer = std::dynamic_pointer_cast<TSplinesLayer>(group->AddNewSplinesLayer(0));
   auto spline = std::make_shared<TSpline>();
-  spline->CPoints = {Point(7.5e116, -1e300), Point(std::nan(""), 2)};
+  spline->CPoints = {Point(7.5e116, -1e300), Point(3, 2)};
   layer->Splines = {spline};
-  const std::string saved = SavedChunk(*layer);
   auto loaded = std::make_shared<TSplinesLayer>();
   loaded->MakeSplinesLayer(group.get());
-  TStreamRef stream = StreamOfBytes(saved);
-  TChunkReader reader(*stream, "Load board");
-  ASSERT_EQ(loaded->Load(reader), 1);
+  {
+    TStreamRef stream = StreamOfBytes(SavedChunk(*layer));
+    TChunkReader reader(*stream, "Load board");
+    ASSERT_EQ(loaded->Load(reader), 1) << LoadErrorMessage;
+  }
   const TControlPoint& far = *loaded->Splines.front()->CPoints[0];
-  EXPECT_EQ(far.xInt, INT32_MAX);
-  EXPECT_EQ(far.yInt, INT32_MIN);
-  EXPECT_EQ(loaded->Splines.front()->CPoints[1]->xInt, 0);
-  EXPECT_EQ(SavedChunk(*loaded), saved);
-  // The file the fuzzer found it with.
-  TStreamRef found =
-      OpenReadStream(std::string(QUILLORA_FIXTURES_DIR) + "/vector/bad/points_far_outside.qlr");
-  ASSERT_TRUE(found);
-  TChunkReader foundReader(*found, "Load board");
-  auto again = std::make_shared<TSplinesLayer>();
-  again->MakeSplinesLayer(group.get());
-  ASSERT_EQ(again->Load(foundReader), 1) << LoadErrorMessage;
-  EXPECT_EQ(again->Splines.front()->CPoints[0]->xInt, INT32_MAX);
+  EXPECT_EQ(far.x, 1000000);
+  EXPECT_EQ(far.y, -1000000);
+  spline->CPoints[1]->x = std::nan("");
+  {
+    TStreamRef stream = StreamOfBytes(SavedChunk(*layer));
+    TChunkReader reader(*stream, "Load board");
+    EXPECT_EQ(loaded->Load(reader), -1);
+    EXPECT_EQ(LoadErrorMessage, "Load Splines layer error! Wrong spline data");
+  }
+}
+
+TEST_F(SplinesLayer, HostileFixtures) {
+  struct Row {
+    const char* file;
+    const char* error;  // "" when it loads
+    std::function<void(TSplinesLayer&)> check;
+  } rows[] = {
+      {"points_far_outside.qlr", "Load Splines layer error! Wrong spline data", nullptr},
+      {"closed_two_elements.qlr", "",
+       [](TSplinesLayer& l) {
+         ASSERT_EQ(l.Splines.front()->CPoints.size(), 2u);
+         EXPECT_FALSE(l.Splines.front()->Closed());
+       }},
+      {"closed_zero_elements.qlr", "",
+       [](TSplinesLayer& l) { EXPECT_TRUE(l.Splines.front()->CPoints.empty()); }},
+      {"huge_size.qlr", "",
+       [](TSplinesLayer& l) { EXPECT_EQ(l.Splines.front()->CPoints[0]->size, 1000); }},
+      {"frame_without_spl1.qlr", "Load border spline layer error! Missing chunk:spl1", nullptr},
+      {"frame_two_splines.qlr", "Load border spline layer error! Wrong spline data", nullptr},
+      {"frame_line_width_5000.qlr", "",
+       [](TSplinesLayer& l) {
+         auto& frame = dynamic_cast<TBorderSplineLayer&>(l);
+         EXPECT_EQ(frame.lineWidth, 20);
+         EXPECT_EQ(frame.Spline->CPoints.size(), 5u);
+         EXPECT_TRUE(frame.Spline->Closed());
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    TStreamRef stream =
+        OpenReadStream(std::string(QUILLORA_FIXTURES_DIR) + "/vector/bad/" + row.file);
+    ASSERT_TRUE(stream);
+    TChunkReader reader(*stream, "Load board");
+    std::shared_ptr<TSplinesLayer> layer;
+    if (std::string(row.file).rfind("frame", 0) == 0) {
+      auto frame = std::make_shared<TBorderSplineLayer>();
+      frame->MakeBorderSplineLayerForLoadedData(Group(1).get());
+      layer = frame;
+    } else {
+      layer = std::make_shared<TSplinesLayer>();
+      layer->MakeSplinesLayer(Group(0).get());
+    }
+    const int32_t result = layer->Load(reader);
+    if (*row.error) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(LoadErrorMessage, row.error);
+    } else {
+      ASSERT_EQ(result, 1) << LoadErrorMessage;
+      row.check(*layer);
+    }
+  }
 }

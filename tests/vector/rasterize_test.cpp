@@ -1,0 +1,91 @@
+// Rasterising a splines layer: the bitmap layer takes its place with its
+// pixels, undo brings the splines back and redo the pixels, through the two
+// temporary files; a missing file or a failed write changes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document/temp_data_file.h"
+#include "foundation/game_common.h"
+#include "vector/splines/rasterize_splines_layer_record.h"
+#include "vector/splines_test_setup.h"
+
+class RasterizeTest : public SplinesTest {
+ protected:
+  std::shared_ptr<TSplinesLayer> Filled(const std::shared_ptr<TLayersGroup>& group) {
+    auto layer = NewLayer(group);
+    AddSpline(*layer, Circle(150, 150, 60, 16, 8), 1);
+    layer->UpdatePixmapTiles(nullptr, 0);
+    layer->SetOneColorPixmapsAndDeleteEmptyTiles();
+    return layer;
+  }
+  static std::vector<std::string> Cells(const TBaseBitmapLayer& layer) { return Snapshot(layer); }
+};
+
+TEST_F(RasterizeTest, TheBitmapLayerTakesThePlaceAndUndoRedoSwapBack) {
+  auto layer = Filled(colour);
+  const std::vector<std::string> pixels = Cells(*layer);
+  UndoManager->Reset();
+  ASSERT_EQ(layer->Rasterize(), 1);
+  ASSERT_EQ(colour->Layers->size(), 1u);
+  auto bitmap = std::dynamic_pointer_cast<TBitmapLayer>(colour->Layers->front());
+  ASSERT_TRUE(bitmap);
+  EXPECT_FALSE(bitmap->HoldsSplines());
+  EXPECT_EQ(Cells(*bitmap), pixels);
+  UndoManager->Undo();
+  ASSERT_EQ(colour->Layers->front(), layer);
+  EXPECT_EQ(layer->Splines.size(), 1u);
+  EXPECT_EQ(Cells(*layer), pixels);
+  UndoManager->Redo();
+  ASSERT_EQ(colour->Layers->front(), bitmap);
+  EXPECT_EQ(Cells(*bitmap), pixels);
+}
+
+TEST_F(RasterizeTest, AMissingFileEmptiesTheHistoryAndAFailedWriteChangesNothing) {
+  auto layer = Filled(colour);
+  UndoManager->Reset();
+  ASSERT_EQ(layer->Rasterize(), 1);
+  auto undo =
+      std::dynamic_pointer_cast<TURestoreRasterizedSplinesLayer>(UndoManager->StoredStates.front());
+  ASSERT_TRUE(undo);
+  std::filesystem::remove(TempDataFilePath(undo->saveName));
+  UndoManager->Undo();
+  EXPECT_EQ(Messages().back(), "Stream=null for TURestoreRasterizedSplinesLayer/Action!");
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
+  EXPECT_FALSE(colour->Layers->front()->weak_from_this().expired());
+  EXPECT_NE(colour->Layers->front(), layer);
+
+  auto other = Filled(hires);
+  const std::string folder = GameCustom->pathTemporaryFiles;
+  GameCustom->pathTemporaryFiles = folder + "missing/";
+  EXPECT_EQ(other->Rasterize(), -1);
+  GameCustom->pathTemporaryFiles = folder;
+  EXPECT_EQ(Messages().back(), "Save Undo Data error for TURasterizeSplinesLayer!");
+  EXPECT_EQ(hires->Layers->back(), other);
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
+}
+
+TEST_F(RasterizeTest, AFileOfAnotherRecordIsRefused) {
+  auto layer = Filled(colour);
+  UndoManager->Reset();
+  ASSERT_EQ(layer->Rasterize(), 1);
+  auto undo =
+      std::dynamic_pointer_cast<TURestoreRasterizedSplinesLayer>(UndoManager->StoredStates.front());
+  auto redo = std::dynamic_pointer_cast<TURasterizeSplinesLayer>(UndoManager->StoredStates.back());
+  // The redo record's file in the undo record's place.
+  std::filesystem::copy_file(TempDataFilePath(redo->saveName), TempDataFilePath(undo->saveName),
+                             std::filesystem::copy_options::overwrite_existing);
+  UndoManager->Undo();
+  EXPECT_EQ(Messages().back(), "Wrong signature for TURestoreRasterizedSplinesLayer/Action!");
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
+}
+
+TEST_F(RasterizeTest, MergingASplinesLayerDownTakesItsRenderedPixels) {
+  auto below = colour->AddNewBitmapLayer(0);
+  auto layer = Filled(colour);
+  ASSERT_EQ(colour->Layers->back(), layer);
+  ASSERT_EQ(colour->MergeLayerDown(layer.get()), below);
+  for (int32_t y = 80; y < 220; y += 5)
+    for (int32_t x = 80; x < 220; x += 5)
+      EXPECT_EQ(Pixel(*below, x, y) >> 24, Pixel(*layer, x, y) >> 24) << x << "," << y;
+}

@@ -1,0 +1,25 @@
+// TSplineSurfaceLayer: one 8-bit coverage surface of a spline (its stroked
+// line or its filled area), tiled like the spline's layers group. Dabs of a
+// spline stroke keep the per-pixel maximum within the stroke and screen over
+// earlier strokes, so overlapping dabs of one stroke never darken each other.
+#pragma once
+
+#include <cstdint>
+
+#include "document/base_bitmap_layer.h"
+
+class TSplineSurfaceLayer : public TBaseBitmapLayer {
+ public:
+  // The group's tile size and factor, A8, an empty grid.
+  TSplineSurfaceLayer* MakeSplineSurfaceLayer(TSuperLayersGroup* group);
+  // The grid only: a surface needs no per-cell dummy tiles.
+  int32_t MakeGrid(int32_t withMask) override;
+  int32_t StrokeBrushPoint(TBrushPoint* point) override;
+  // Commits the stroke; StoredTiles stays filled for the caller.
+  int32_t FinishStroke(int32_t flag) override;
+  // Restores the pixels under the open stroke; the stroke state stays.
+  int32_t RemoveStroke() override;
+  int32_t FinishFillArea(int32_t flag) override;
+  // Copies an A8 mask (layer pixels at x, y) over the tiles it touches.
+  int32_t PasteSplineFillPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y);
+};
