@@ -65,6 +65,21 @@ class BrushEngineTest : public ToolTest {
     Step();
   }
 
+  // A stroke along y = 20 drawn and lifted while the renderer, at one
+  // point a step, falls behind: it stays queued.
+  void LagBehindALongStroke() {
+    msPerRead = 120;
+    MoveTo(20, 20);
+    Step();
+    Press();
+    for (int32_t i = 0; i <= 30; i++) {
+      MoveTo(20 + 8 * i, 20);
+      Step();
+    }
+    Release();
+    Steps(8);
+  }
+
   std::shared_ptr<TSuperBrushTool> brush;
 };
 
@@ -132,8 +147,9 @@ TEST_F(BrushEngineTest, SmoothingLevels) {
     for (int32_t i = 0; i < 3; i++) {
       MoveTo(120 + 10.0 * double(c.ring) + 10 * i, 100);
       Step();
-      if (i == 1) EXPECT_DOUBLE_EQ(BrushEngine->easeOutFactor, c.easeOut);
-      if (i == 2) EXPECT_DOUBLE_EQ(BrushEngine->easeOutFactor, c.easeOut * c.easeOut);
+      if (i > 0) {
+        EXPECT_DOUBLE_EQ(BrushEngine->easeOutFactor, std::pow(c.easeOut, i)) << i;
+      }
     }
     Steps(10);
     StepUntilReady();
@@ -181,17 +197,20 @@ TEST_F(BrushEngineTest, ClickWithoutMovingEndsOnTheNextStep) {
   EXPECT_TRUE(Painted(*colour, 50, 50));
 }
 
-TEST_F(BrushEngineTest, PenPressureAppliesOnlyOnceTheTipTouches) {
+TEST_F(BrushEngineTest, PenPressureAndEndApplyOnlyOnceTheTipTouches) {
   ConnectTablet();
   tablet.pressure = 0.3f;
   MoveTo(60, 60);
   Step();
+  tablet.cursor = 2;  // the pen turned over: its eraser end
   InputMouseDown(1);  // the button, not the tip
   Step();
   EXPECT_EQ(Digitazer->pressure, 1);
+  EXPECT_EQ(Digitazer->cursor, 1);
   tablet.tip = 1;
   Step();
   EXPECT_FLOAT_EQ(float(Digitazer->pressure), 0.3f);
+  EXPECT_EQ(Digitazer->cursor, 2);
   // The tip stays counted as down until the stroke ends.
   tablet.tip = 0;
   Step();
@@ -224,18 +243,9 @@ TEST_F(BrushEngineTest, TimeSlicesGiveTheUnslicedBytes) {
 }
 
 TEST_F(BrushEngineTest, QueuedStrokesRenderInTurnAsOneUndoStepEach) {
-  msPerRead = 120;  // one point a step: the queue falls behind
   const std::vector<std::string> empty = Bytes(*colour);
   // The first stroke is still rendering when the second begins.
-  MoveTo(20, 20);
-  Step();
-  Press();
-  for (int32_t i = 0; i <= 30; i++) {
-    MoveTo(20 + 8 * i, 20);
-    Step();
-  }
-  Release();
-  Steps(8);
+  LagBehindALongStroke();
   ASSERT_EQ(BrushEngine->state, TBrushEngine::IDLE);
   ASSERT_FALSE(BrushEngine->BrushStrokes.empty());
   EXPECT_EQ(BrushEngine->ready, 0);
@@ -263,17 +273,8 @@ TEST_F(BrushEngineTest, QueuedStrokesRenderInTurnAsOneUndoStepEach) {
 }
 
 TEST_F(BrushEngineTest, InitStoresAQueuedStrokeOnItsOwnLayer) {
-  msPerRead = 120;  // one point a step: the queue falls behind
   const std::vector<std::string> empty = Bytes(*colour);
-  MoveTo(20, 20);
-  Step();
-  Press();
-  for (int32_t i = 0; i <= 30; i++) {
-    MoveTo(20 + 8 * i, 20);
-    Step();
-  }
-  Release();
-  Steps(8);
+  LagBehindALongStroke();
   ASSERT_FALSE(BrushEngine->BrushStrokes.empty());
   // Switching to the hi-res layer finishes the stroke on the colour layer.
   Use(brush, hires);

@@ -37,6 +37,11 @@ class FillTest : public ToolTest {
     mask->ClearPixels(255);
     Selection->Set(mask, x, y, on, 0, 0);
   }
+  // A click of the eye dropper, past its 200 ms wait.
+  void Pick(double x, double y) {
+    clock += 1000;
+    Click(x, y);
+  }
   std::shared_ptr<TBitmapLayer> below;
 };
 
@@ -152,10 +157,7 @@ TEST_F(FillTest, GradientKinds) {
     });
     const uint32_t start = Pixel(*colour, 40, 100), middle = Pixel(*colour, 120, 100);
     const uint32_t end = Pixel(*colour, 230, 100);
-    if (c.start >> 24)
-      EXPECT_NEAR(double(start >> 24), 255, 2);
-    else
-      EXPECT_EQ(start >> 24, 0u);
+    EXPECT_NEAR(double(start >> 24), double(c.start >> 24), 2);
     if (c.middleAlpha == 255) {
       EXPECT_EQ(middle >> 24, 255u);
       EXPECT_NE(middle & 0xFFFFFF, rgb(c.primary));
@@ -167,7 +169,9 @@ TEST_F(FillTest, GradientKinds) {
       EXPECT_EQ(middle & 0xFFFFFF, rgb(opaque));
     }
     EXPECT_EQ(end >> 24, c.end >> 24);
-    if (c.end >> 24) EXPECT_EQ(end & 0xFFFFFF, rgb(c.secondary));
+    if (c.end >> 24) {
+      EXPECT_EQ(end & 0xFFFFFF, rgb(c.secondary));
+    }
     UndoManager->Undo();
     UndoManager->Reset();
   }
@@ -232,12 +236,7 @@ TEST_F(FillTest, EyeDropperSources) {
     EyeDropperToolSettings->source = c.source;
     PrimaryColor = std::make_shared<TColor>(TColor::Create(1, 2, 3, 1));
     if (c.shift) Hold(KeyLeftShift);
-    clock += 1000;
-    MoveTo(c.x, c.y);
-    Press();
-    Step();
-    Release();
-    Step();
+    Pick(c.x, c.y);
     if (c.shift) Lift(KeyLeftShift);
     EXPECT_EQ(uint32_t(PrimaryColor->RGBA), c.picked);
   }
@@ -264,12 +263,7 @@ TEST_F(FillTest, EyeDropperPicksTheTopmostPanelNotTransparentThere) {
       {21, 60, Black},                  // transparent on top: the panel below
   };
   for (const TCase& c : cases) {
-    clock += 1000;
-    MoveTo(c.x, c.y);
-    Press();
-    Step();
-    Release();
-    Step();
+    Pick(c.x, c.y);
     EXPECT_EQ(uint32_t(PrimaryColor->RGBA), c.picked) << c.x;
   }
 }
