@@ -4,11 +4,10 @@
 
 int main() {
   try {
-    StartProgram();
+    return StartProgram();
   } catch (const TRuntimeError&) {
-    // Raised before the main loop exists, after its message was shown: a
-    // failure must not end with the code of success.
+    // Raised before the application exists (a user folder that cannot be
+    // made), after its message was shown.
     return 1;
   }
-  return 0;
 }

@@ -1,5 +1,8 @@
-// SplineBrushTool: the pen settings the splines are stroked with. The
-// splines' module makes it; strokes test for it by identity.
+// The pens the application makes at start-up besides the user's brushes:
+// SplineBrushTool, the pen the splines are stroked with (strokes test for it
+// by identity; the spline toolboxes switch it between the splines layers'
+// pen and the panel frames' pen), BorderSplineBrushTool, the frames' pen, and
+// PixelBrushTool, a one-pixel pen for outlines drawn into pixmaps.
 #pragma once
 
 #include <memory>
@@ -7,3 +10,5 @@
 #include "brushes/tool_settings.h"
 
 extern std::shared_ptr<TSuperBrushTool> SplineBrushTool;
+extern std::shared_ptr<TSuperBrushTool> BorderSplineBrushTool;
+extern std::shared_ptr<TSuperBrushTool> PixelBrushTool;

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <cmath>
 
+#include "platform/dialog_responder.h"
 #include "platform/gui_requesters.h"
 #include "platform/qt/qt_canvas_access.h"
 #include "platform/qt/qt_widgets.h"
@@ -130,8 +132,13 @@ void QuCanvas::paintEvent(QPaintEvent*) {
   // are not run and the last frame is shown again.
   if (ModalDepth == 0 && !g->impl->painting) {
     g->impl->painting = true;
+    ++PaintDepth;
     EmitFromToolkit(TEvent::Make(EVENT_GADGET_PAINT, g->EventSource()));
+    --PaintDepth;
     g->impl->painting = false;
+    // A message raised while painting is shown once the paint is over.
+    if (PaintDepth == 0 && PendingNoticeCount() > 0)
+      QTimer::singleShot(0, qApp, [] { ShowPendingNotices(); });
   }
   QPainter painter(this);
   QImage& buffer = g->impl->backBuffer;
@@ -144,6 +151,10 @@ void QuCanvas::paintEvent(QPaintEvent*) {
 }
 
 bool QuCanvas::event(QEvent* event) {
+  // Keys and buttons released while another window had the focus never
+  // arrive here: the program hears that the canvas lost it.
+  if (event->type() == QEvent::FocusOut)
+    if (TGadget* g = GadgetOfWidget(this)) EmitAction(g, EVENT_GADGET_LOST_FOCUS, 0);
   if (!isEnabled()) return QWidget::event(event);
   if (TGadget* g = GadgetOfWidget(this); g && HandleInputEvent(g, this, event)) return true;
   return QWidget::event(event);

@@ -147,6 +147,16 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
   return gadget;
 }
 
+int32_t WindowOuterWidth(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  return q ? q->frameGeometry().width() : 0;
+}
+
+int32_t WindowOuterHeight(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  return q ? q->frameGeometry().height() : 0;
+}
+
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
   if (QuWindow* q = WindowWidget(window)) {
     int extra = (q->flags & WINDOW_CLIENTCOORDS) ? q->BarsHeight() : 0;

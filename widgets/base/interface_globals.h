@@ -9,9 +9,21 @@
 
 #include "platform/gadgets.h"
 
+class TLayerElement;
+
 // Allocated from the toolkit's user event range in this order.
 extern int32_t EventRunLogic;      // "event run logic": skipped by the main loop
 extern int32_t EventColorChanged;  // "event color changed": the eye dropper picked a colour
+
+// The start folder of every file and folder requester, set after each
+// choice ("directory" in "current.txt"); the user's home folder at first.
+extern std::string lastAccessedDirectory;
+
+// A parameter change that needs the panel recomposed (a layers group's or a
+// layer's opacity, blend, ...) is recomposed once, 350 ms after the last
+// change: the element waiting for it and the time of the last change.
+extern std::shared_ptr<TLayerElement> DeferredRefreshElement;
+extern int64_t LastParameterChangeTime;
 
 // The system font at 8 points (the presets and shortcuts lists).
 extern TGuiFontRef SmallGuiFont;

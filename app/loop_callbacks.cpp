@@ -1,0 +1,23 @@
+#include "app/loop_callbacks.h"
+
+#include <string>
+
+#include "foundation/foundation_hooks.h"
+#include "platform/gui_windows.h"
+#include "widgets/base/interface_windows.h"
+#include "widgets/toolbar/canvas_pointer.h"
+
+void SetPointerShape(int32_t shape) {
+  if (!CustomCursor || CustomCursor->pointerType == shape) return;
+  CustomCursor->pointerType = shape;
+  SetPointer(shape);
+  if (Canvas) Canvas->SetPointerHidden(false);
+  CustomCursor->systemPointer = 1;
+}
+
+void DeleteAllTileImages() {}
+
+void ShowPSDImportProgress(double fraction) {
+  SetStatusTextLeft("Importing PSD image... " +
+                    std::to_string(static_cast<int32_t>(fraction * 100)) + " %");
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include <cstdint>
+extern int32_t CanvasWidth, CanvasHeight;
+extern int32_t ViewRotation;
