@@ -4,6 +4,7 @@
 // presets, then the windows, dialogs and menus.
 #include "app/application.h"
 #include "app/board_activation.h"
+#include "app/crash_guard.h"
 #include "app/dialog_windows.h"
 #include "app/gui_menus.h"
 #include "app/loop_callbacks.h"
@@ -190,7 +191,8 @@ void TApplication::MakeTools() {
   LoadPosePresets();
   if (!CurrentPosePreset) {
     Notify("No pose found!", true);
-    RuntimeError("No pose found!");
+    EndProcess(1);
+    return;
   }
 
   if (!CurrentBoardTemplate) {

@@ -47,7 +47,7 @@ std::vector<std::string> MemoryReport() {
 }
 
 int32_t NextCrashReportNumber(const std::string& folder) {
-  int64_t highest = -1;
+  int64_t highest = 0;
   for (const std::string& name : ListFolder(folder)) {
     const std::string stem = StripExtension(name);
     if (stem.rfind("CrashDebug", 0) != 0) continue;

@@ -42,19 +42,12 @@ void InitProgramModules() {
   InitVectorModule();
 }
 
-namespace {
-
-// The temporary folder from the settings, with "/" separators and a trailing
-// "/", when it is an existing folder the program may write to; else the
-// user data folder's own.
 std::string CheckedTemporaryFolder(std::string folder) {
   std::replace(folder.begin(), folder.end(), '\\', '/');
   if (!folder.empty() && folder.back() != '/') folder += '/';
   if (folder.empty() || !FolderIsWritable(folder)) folder = GameCustom->subPath + "tmp/";
   return folder;
 }
-
-}  // namespace
 
 bool PrepareProgram() {
   // Files beside the program ("data/...", "stored/...") are found from its

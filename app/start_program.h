@@ -28,6 +28,11 @@ extern std::function<void()> InstallStartUpDialogResponder;
 // the program ends with code 1.
 bool PrepareProgram();
 
+// The temporary folder from the settings, with "/" separators and a trailing
+// "/", when it is an existing folder the program may write to; else the user
+// data folder's own "tmp/".
+std::string CheckedTemporaryFolder(std::string folder);
+
 // Runs once: prepares, builds the application and runs the main loop.
 // Returns the exit code when the loop ends without a quit (the window
 // system went away) or the start-up failed.

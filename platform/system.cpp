@@ -283,5 +283,8 @@ bool SetProcessPriorityRaise(int32_t raise) {
 void ExitProgram(int32_t code) {
   std::cout.flush();
   std::cerr.flush();
-  std::exit(code);
+  std::fflush(nullptr);
+  // Every file of the program is closed by its writer. Destructors at exit
+  // would free windows whose toolkit is half torn down already.
+  std::_Exit(code);
 }

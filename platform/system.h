@@ -144,5 +144,7 @@ inline bool AudioDriverExists(const std::string&) {
 
 // ---- ending ----
 
-// Flushes the standard streams and ends the process with the code.
+// Flushes the standard streams and ends the process with the code, without
+// running the destructors of globals (windows, which the toolkit cannot
+// free while it shuts down).
 [[noreturn]] void ExitProgram(int32_t code);
