@@ -36,7 +36,9 @@ int32_t SaveWindowsShapes() {
     bool ok = stream.WriteLine("windows shapes");
     for (const auto& [shape, window] : windows) {
       if (!shape || !window) continue;
-      shape->Set(window->X(), window->Y(), window->Width(), window->Height());
+      // The size the window is made with again: its frame is the window
+      // system's and comes on top of it.
+      shape->Set(window->X(), window->Y(), window->ClientWidth(), window->ClientHeight());
       ok = shape->Save(stream) && ok;
     }
     return ok;
