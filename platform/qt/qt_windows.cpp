@@ -58,6 +58,16 @@ void QuWindow::PlaceParts() {
   client->setGeometry(0, top, width(), std::max(0, bottom - top));
 }
 
+void QuWindow::MenuBarChanged() {
+  const int before = client->height();
+  PlaceParts();
+  // A window sized by its client area keeps that size: the bar grows the
+  // window (unless the window system sized it, maximised).
+  const int lost = before - client->height();
+  if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !(windowState() & Qt::WindowMaximized))
+    resize(width(), height() + lost);
+}
+
 void QuWindow::closeEvent(QCloseEvent* event) {
   // The program decides what closing means (hide, cancel, exit).
   event->ignore();
