@@ -10,9 +10,5 @@
 #include "foundation/hook.h"
 
 TEST_F(AppTest, LeaveNoHookAtItsDefault) {
-  // Installed by the board's element operations, which are not built yet.
-  const std::vector<std::string> notBuiltYet = {
-      "ChangeSelectedElementHook", "GetElementStorageHook", "SetElementListPositionHook",
-      "InsertElementHook", "DeleteElementHook"};
-  EXPECT_EQ(UninstalledHooks(), notBuiltYet);
+  EXPECT_EQ(UninstalledHooks(), std::vector<std::string>{});
 }

@@ -1,0 +1,131 @@
+// A board in the running application: File > New and the Board Setup
+// dialog's Ok and Cancel, the board on the canvas, zooming with the wheel.
+#include <gtest/gtest.h>
+
+#include "app/board_activation.h"
+#include "app/windows_manager.h"
+#include "app_test_setup.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/board_parameters.h"
+#include "document/layers_group.h"
+#include "document/picture_panel.h"
+#include "document/undo_manager.h"
+#include "document/view_state.h"
+#include "panels/dialogs/board_setup.h"
+#include "platform/gui_test_driver.h"
+#include "widgets/base/interface_windows.h"
+
+namespace {
+
+class BoardAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    if (ActiveBoard) CloseActiveBoard();
+  }
+  void TearDown() override {
+    if (WindowsManager->state == TWindowsManager::BOARD_SETUP) {
+      GGBoardSetup->Cancel();
+      WindowsManager->SetState(TWindowsManager::NORMAL);
+    }
+    AppTest::TearDown();
+  }
+
+  // File > New, then the dialog's Ok.
+  static void NewBoard() {
+    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+    ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
+    SimulateClick(GGBoardSetup->BOk.get());
+    Pump();
+    ASSERT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  }
+
+  // The canvas frame as the program draws it now.
+  static TPixmapRef Frame() {
+    Canvas->Redraw();
+    Pump();
+    return GrabGadgetPixmap(Canvas.get());
+  }
+};
+
+TEST_F(BoardAppTest, NewAndOkMakeTheDefaultBoard) {
+  const int32_t frames = ShowBoardAreasFrames, guides = ShowBoardGuidesForPanels;
+  NewBoard();
+  ASSERT_TRUE(ActiveBoard);
+  EXPECT_EQ(OpenBoards.size(), 1u);
+  EXPECT_EQ(ActiveBoard->PP->width, 1000);
+  EXPECT_EQ(ActiveBoard->PP->height, 1500);
+  ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
+  auto panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->front());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->name, "Background Panel");
+  EXPECT_EQ(panel->locked, 1);
+  EXPECT_EQ(ActiveBoard->idNamePanel, 1);
+  ASSERT_EQ(panel->LayersGroups->size(), 1u);
+  ASSERT_TRUE(ActiveBitmapLayer);
+  EXPECT_EQ(SelectedElement, ActiveBitmapLayer);
+  EXPECT_EQ(ActivePanel, panel);
+  EXPECT_EQ(BoardModified, 0);
+  RunLogicStep();
+  EXPECT_EQ(MainWindow->Text(), ApplicationName + "  " + ActiveBoard->name);
+  EXPECT_EQ(ShowBoardAreasFrames, frames);
+  EXPECT_EQ(ShowBoardGuidesForPanels, guides);
+  EXPECT_EQ(UndoManager->LastState, nullptr);
+
+  // The page shows white in the middle of the canvas, the workspace around.
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+  EXPECT_NE(frame->ReadPixel(1, 1), 0xFFFFFFFFu);
+}
+
+TEST_F(BoardAppTest, CancelOfANewBoardPutsBackWhatWasThere) {
+  ShowBoardGuidesForPanels = 0;
+  DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+  EXPECT_TRUE(ActiveBoard);
+  EXPECT_EQ(ShowBoardGuidesForPanels, 1);
+  SimulateClick(GGBoardSetup->BCancel.get());
+  Pump();
+  EXPECT_FALSE(ActiveBoard);
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_EQ(ShowBoardGuidesForPanels, 0);
+
+  NewBoard();
+  const TBoardRef first = ActiveBoard;
+  DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+  EXPECT_NE(ActiveBoard, first);
+  SimulateClick(GGBoardSetup->BCancel.get());
+  Pump();
+  EXPECT_EQ(ActiveBoard, first);
+  EXPECT_EQ(OpenBoards.size(), 1u);
+
+  // Ok on a second new board closes the first.
+  NewBoard();
+  EXPECT_NE(ActiveBoard, first);
+  EXPECT_EQ(OpenBoards, std::list<TBoardRef>{ActiveBoard});
+}
+
+TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, 1));
+  NewBoard();
+  const int32_t fitted = ActiveBoard->zoom;
+  const double scale = ActiveBoard->scale;
+  // Forward zooms out.
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, 1));
+  EXPECT_LT(ActiveBoard->zoom, fitted);
+  EXPECT_LT(ActiveBoard->scale, scale);
+  const int32_t out = ActiveBoard->zoom;
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, MainWindow, -1));
+  EXPECT_EQ(ActiveBoard->zoom, out);
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, -1));
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, -1));
+  EXPECT_GT(ActiveBoard->zoom, fitted);
+  // The page drawn at the new zoom is larger: white reaches further out.
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+}
+
+}  // namespace
