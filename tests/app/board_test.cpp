@@ -1,5 +1,7 @@
 // A board in the running application: File > New and the Board Setup
 // dialog's Ok and Cancel, the board on the canvas, zooming with the wheel.
+#include "document/board.h"
+
 #include <gtest/gtest.h>
 
 #include "app/board_activation.h"
@@ -7,7 +9,6 @@
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
-#include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
