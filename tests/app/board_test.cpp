@@ -14,6 +14,7 @@
 #include "document/picture_panel.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
+#include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/gui_test_driver.h"
 #include "widgets/base/interface_windows.h"
@@ -127,6 +128,45 @@ TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
   const TPixmapRef frame = Frame();
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+}
+
+TEST_F(BoardAppTest, ARotatedZoomedBoardShowsNothingBetweenItsTiles) {
+  NewBoard();
+  // The whole layer one flat colour: anything else inside the page is a
+  // seam between composite tiles.
+  TBaseBitmapLayer& layer = *ActiveBitmapLayer;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++)
+      layer.WritableTile(column, row).Pixmap->ClearPixels(0xFF2040C0u);
+  ActivePanel->UpdateCompositeTiles(nullptr, 0);
+  ViewRotation = 30;
+  ActiveBoard->zoom = 137;
+  ActiveBoard->Zoom_();
+  // The composition area grows with the rotation.
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  panel->SetCompositionParameters(0);
+  panel->UpdateCompositeTilesOnTransformCamera(1);
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  const uint32_t flat = frame->ReadPixel(frame->width / 2, frame->height / 2);
+  int32_t inside = 0, other = 0;
+  // The canvas corners are left out: the composite tiles there are not
+  // brought up to date at a turned view yet.
+  for (int32_t y = 100; y < frame->height - 100; y++)
+    for (int32_t x = 100; x < frame->width - 100; x++) {
+      MapPointerToView(x, y);
+      if (Mouse.xP < ActiveBoard->x + 2 || Mouse.xP > ActiveBoard->x + ActiveBoard->w - 3 ||
+          Mouse.yP < ActiveBoard->y + 2 || Mouse.yP > ActiveBoard->y + ActiveBoard->h - 3)
+        continue;
+      inside++;
+      if (frame->ReadPixel(x, y) != flat && other++ < 12)
+        ADD_FAILURE() << x << "," << y << " " << std::hex << frame->ReadPixel(x, y) << " xP "
+                      << Mouse.xP << " yP " << Mouse.yP;
+    }
+  ViewRotation = 0;
+  EXPECT_GT(inside, 100000);
+  EXPECT_EQ(other, 0);
+  EXPECT_NE(flat, 0xFFFFFFFFu);
 }
 
 }  // namespace
