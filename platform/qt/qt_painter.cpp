@@ -26,8 +26,23 @@ QPainter* TQtGraphics::FramePainter() {
     return nullptr;
   }
   if (painter.isActive() && painter.device() != target) painter.end();
-  if (!painter.isActive() && !painter.begin(target)) return nullptr;
+  if (!painter.isActive()) {
+    if (!painter.begin(target)) return nullptr;
+    clipped = false;
+  }
   return &painter;
+}
+
+void TQtGraphics::SetClip(const QRect* rect) {
+  if (!rect) {
+    if (clipped) painter.setClipping(false);
+    clipped = false;
+    return;
+  }
+  if (clipped && clip == *rect) return;
+  painter.setClipRect(*rect);
+  clip = *rect;
+  clipped = true;
 }
 
 void TQtGraphics::EndPainting() {
@@ -116,10 +131,12 @@ QPainter* BeginPaint() {
   if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return nullptr;
   QPainter* painter = CurrentQt->FramePainter();
   if (!painter) return nullptr;
-  if (st.viewportSet)
-    painter->setClipRect(QRect(st.xViewport, st.yViewport, st.wViewport, st.hViewport));
-  else
-    painter->setClipping(false);
+  if (st.viewportSet) {
+    const QRect viewport(st.xViewport, st.yViewport, st.wViewport, st.hViewport);
+    CurrentQt->SetClip(&viewport);
+  } else {
+    CurrentQt->SetClip(nullptr);
+  }
   painter->setOpacity(Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0));
   painter->setRenderHint(QPainter::Antialiasing, false);
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -29,9 +29,13 @@ class TQtGraphics : public TGraphics {
   // Ends the frame's painter (before the target is read, shown or
   // reallocated).
   void EndPainting();
+  // Sets the painter's clip (null: none) unless it already is that.
+  void SetClip(const QRect* rect);
 
  private:
   QPainter painter;
+  bool clipped = false;
+  QRect clip;
 };
 
 // Ends the painting on a canvas' graphics before its back buffer is
