@@ -17,6 +17,7 @@
 #include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/gui_test_driver.h"
+#include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 
 namespace {
@@ -128,6 +129,42 @@ TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
   const TPixmapRef frame = Frame();
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+}
+
+TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLast) {
+  NewBoard();
+  TBaseBitmapLayer& layer = *ActiveBitmapLayer;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++)
+      layer.WritableTile(column, row).Pixmap->ClearPixels(0xFF0000FFu);
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  panel->UpdateCompositeTiles(nullptr, COMPOSITE_NOW_ALL_LEVELS);
+  const int32_t i = panel->nTilesX / 2, j = panel->nTilesY / 2;
+  auto composite = [&] { return panel->GetPixelRGBA(i * 64 + 5, j * 64 + 5, 0); };
+  const int32_t painted = composite();
+  const int64_t t0 = FakeNow + 10000;
+  auto change = [&](int64_t at, double opacity) {
+    layer.opacity = opacity;
+    DeferredRefreshElement = ActiveBitmapLayer;
+    LastParameterChangeTime = at;
+  };
+  auto step = [](int64_t at) {
+    FakeNow = at;
+    App->Logic();
+  };
+  change(t0, 0.6);
+  step(t0 + 50);
+  change(t0 + 100, 0.3);
+  step(t0 + 150);
+  change(t0 + 200, 0.0);
+  for (int64_t at : {t0 + 250, t0 + 400, t0 + 550}) {
+    step(at);
+    EXPECT_EQ(composite(), painted) << at - t0;
+    EXPECT_TRUE(DeferredRefreshElement) << at - t0;
+  }
+  step(t0 + 551);
+  EXPECT_FALSE(DeferredRefreshElement);
+  EXPECT_NE(composite(), painted);
 }
 
 TEST_F(BoardAppTest, ARotatedZoomedBoardShowsNothingBetweenItsTiles) {
