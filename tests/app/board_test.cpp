@@ -167,9 +167,14 @@ TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
   Pump();
   SimulateMousePress(Canvas.get(), 1, x0, y);
   Pump();
+  // Moves between timed logic steps, as the clock runs.
   for (int32_t step = 1; step <= 12; step++) {
     SimulateMouseMove(Canvas.get(), x0 + step * 10, y);
     Pump();
+    for (int32_t tick = 0; tick < 3; tick++) {
+      FakeNow += 16;
+      RunLogicStep();
+    }
   }
   SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y);
   Pump();
@@ -180,7 +185,7 @@ TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
   EXPECT_GT(painted, 100);
   const TPixmapRef frame = Frame();
   ASSERT_TRUE(frame);
-  EXPECT_GT(DarkPixelsInRow(*frame, y, x0, x0 + 120), 60);
+  EXPECT_GT(DarkPixelsInRow(*frame, y, x0, x0 + 120), 110);
   EXPECT_EQ(DarkPixelsInRow(*frame, y - 40, x0, x0 + 120), 0);
   RunLogicStep();
   EXPECT_EQ(BoardModified, 1);
