@@ -1,14 +1,16 @@
 // Quillora: start-up.
 #include "app/start_program.h"
 #include "platform/runtime_error.h"
+#include "platform/system.h"
 
 int main() {
+  int32_t code = 1;
   try {
-    StartProgram();
+    code = StartProgram();
   } catch (const TRuntimeError&) {
-    // Raised before the main loop exists, after its message was shown: a
-    // failure must not end with the code of success.
-    return 1;
+    // Raised before the application exists (a user folder that cannot be
+    // made), after its message was shown.
+    code = 1;
   }
-  return 0;
+  ExitProgram(code);
 }

@@ -1,7 +1,11 @@
-// The program body: prepares the process, the user folders and the run log.
-// The GUI and the application object continue it in later steps.
+// The program body: prepares the process (single instance, GUI, user
+// folders, run log, settings, graphics driver, temporary folder, default
+// content), builds the application object and runs the main loop, both
+// under the crash guard.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // The program's identity, set once by the start-up. The title ("Quillora
@@ -11,9 +15,25 @@ extern std::string ApplicationVersion;
 extern std::string VersionSuffix;
 extern std::string ApplicationTitle;
 
-// Every folder's initialiser, bottom-up (each is run-once).
+// Every non-GUI folder's initialiser, bottom-up (each is run-once).
 void InitProgramModules();
 
-// Runs once. Ends the process (code 0) when another instance runs; a fatal
-// report on the way throws TRuntimeError, which main turns into exit code 1.
-void StartProgram();
+// Installs the GUI's message boxes and requesters once the GUI application
+// exists (tests keep their scripted responder instead).
+extern std::function<void()> InstallStartUpDialogResponder;
+
+// The start-up up to the application object. Ends the process (code 0) when
+// another instance runs; a user folder that cannot be made throws
+// TRuntimeError after its message. False after "Graphics driver error!":
+// the program ends with code 1.
+bool PrepareProgram();
+
+// The temporary folder from the settings, with "/" separators and a trailing
+// "/", when it is an existing folder the program may write to; else the user
+// data folder's own "tmp/".
+std::string CheckedTemporaryFolder(std::string folder);
+
+// Runs once: prepares, builds the application and runs the main loop.
+// Returns the exit code when the loop ends without a quit (the window
+// system went away) or the start-up failed.
+int32_t StartProgram();

@@ -8,6 +8,7 @@
 std::shared_ptr<TSuperBrushTool> SplineBrushTool;
 std::shared_ptr<TSuperBrushTool> SplinesLayerBrushTool;
 std::shared_ptr<TSuperBrushTool> BorderSplineBrushTool;
+std::shared_ptr<TSuperBrushTool> PixelBrushTool;
 
 namespace {
 constexpr const char* kRoundShapeName = "_bran_round hardness 100";

@@ -2,6 +2,8 @@
 // layers, BorderSplineBrushTool the panel frames; SplineBrushTool is the one
 // of the two the toolboxes made current. A spline dab takes its size and
 // opacity from the spline's points, so both pens draw the same pixels.
+// PixelBrushTool is a one-pixel pen for outlines drawn into pixmaps, made by
+// the application at start-up.
 #pragma once
 
 #include <memory>
@@ -24,3 +26,4 @@ bool IsSplinePen(const TSuperBrushTool* tool);
 void MakeSplinePens();
 // The built-in hard round shape: one template dab, antialiased edge.
 std::shared_ptr<TBrushData> MakeHardRoundBrushData();
+extern std::shared_ptr<TSuperBrushTool> PixelBrushTool;

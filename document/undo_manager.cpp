@@ -15,6 +15,7 @@ std::shared_ptr<TUndoManager> UndoManager;
 int32_t NextUndoStateId = 0;
 int32_t UndoBlocked = 0;
 TUndoStateRef LastSeenUndoState;
+int32_t BoardModified = 0;
 TUndoStateRef LastParameterUndoState;
 
 int32_t TUndoState::Action(int32_t) {

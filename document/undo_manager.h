@@ -44,6 +44,10 @@ extern std::shared_ptr<TUndoManager> UndoManager;
 extern int32_t NextUndoStateId;
 extern int32_t UndoBlocked;
 extern TUndoStateRef LastSeenUndoState;
+// 1 when the board has changes not saved: set by the logic step when the
+// history moved past LastSeenUndoState, and by every change that bypasses
+// the history (a board resize, page setup edits).
+extern int32_t BoardModified;
 extern TUndoStateRef LastParameterUndoState;
 
 // Run-once: element templates first, then the history.

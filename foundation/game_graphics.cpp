@@ -9,6 +9,7 @@
 #include "foundation/run_log.h"
 #include "foundation/screen_matrix.h"
 #include "foundation/system_queries.h"
+#include "platform/dialog_responder.h"
 #include "platform/gui_application.h"
 #include "platform/gui_windows.h"
 #include "platform/runtime_error.h"
@@ -47,7 +48,7 @@ void TGameCommon::CloseGraphics() {
 
 bool TGameCommon::OpenGameWindow(bool full) {
   if (ScreenWidth <= 0 || ScreenHeight <= 0) return false;
-  TGadgetRef window = CreateWindow(ApplicationTitle(), 0, 0, ScreenWidth, ScreenHeight, nullptr,
+  TGadgetRef window = CreateWindow(DialogTitle, 0, 0, ScreenWidth, ScreenHeight, nullptr,
                                    WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
   if (!window) return false;
   TGadgetRef canvas = CreateCanvas(0, 0, ScreenWidth, ScreenHeight, window.get());

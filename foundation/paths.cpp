@@ -9,6 +9,7 @@ std::string EnsureTrailingSlash(const std::string& path) {
 }
 
 std::string GraphicsPath = "data/graphics/";
+std::string FontsPath = "data/fonts/";
 
 std::string GetSpecialFolder(int32_t csidl) {
   if (csidl == CSIDL_APPDATA || csidl == CSIDL_LOCAL_APPDATA) {

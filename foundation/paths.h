@@ -11,6 +11,8 @@ std::string EnsureTrailingSlash(const std::string& path);
 
 // The interface images, also the name prefix of the embedded ones.
 extern std::string GraphicsPath;
+// The interface font's folder, also the name prefix of the embedded font.
+extern std::string FontsPath;
 
 // Shell folder numbers asked of GetSpecialFolder.
 inline constexpr int32_t CSIDL_APPDATA = 26;

@@ -42,12 +42,22 @@ TDialogResponder& DialogResponder();
 void SetDialogResponder(std::shared_ptr<TDialogResponder> responder);
 
 // The program's calls, titled DialogTitle.
+// A message given while a canvas paints waits until the paint has returned
+// (no box opens inside a paint); questions and requesters are never asked
+// from a paint.
 void Notify(const std::string& text, bool serious = false);
 bool Confirm(const std::string& text, bool serious = false);
 int32_t Proceed(const std::string& text, bool serious = false);
 std::string RequestFile(const std::string& title, const std::string& filter, bool save,
                         const std::string& startPath);
 std::string RequestFolder(const std::string& title, const std::string& startFolder);
+
+// Above zero while a canvas paints (the GUI counts it).
+extern int PaintDepth;
+// Shows the messages that waited for a paint to end; the GUI calls it once
+// the paint has returned. True when there were any.
+bool ShowPendingNotices();
+int PendingNoticeCount();
 
 // The default: each box becomes a line on stderr; every question and
 // requester is answered as cancelled (No for Yes/No).

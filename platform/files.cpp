@@ -48,6 +48,13 @@ bool FileIsReadOnly(const std::string& path) {
   return access(path.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool FolderIsWritable(const std::string& path) {
+  if (path.empty() || IsEmbeddedPath(path)) return false;
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 int64_t FileSize(const std::string& path) {
   if (IsEmbeddedPath(path)) return EmbeddedFileLength(EmbeddedName(path));
   struct stat info;

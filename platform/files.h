@@ -23,6 +23,9 @@ int32_t FileType(const std::string& path);
 // read-only stays so even for an account that could override it).
 bool FileIsReadOnly(const std::string& path);
 
+// True for an existing folder this account may create files in.
+bool FolderIsWritable(const std::string& path);
+
 // Length in bytes, or -1 when the path is not a file (embedded files too).
 int64_t FileSize(const std::string& path);
 

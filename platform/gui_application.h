@@ -11,6 +11,3 @@ void EnsureGuiApplication();
 bool GuiApplicationExists();
 // The toolkit's window-system platform ("xcb", "wayland", "offscreen", ...).
 std::string GuiPlatformName();
-// The application title message boxes and requesters carry.
-void SetApplicationTitle(const std::string& title);
-std::string ApplicationTitle();

@@ -26,6 +26,11 @@ enum : int32_t {
 TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t w, int32_t h,
                         TGadget* parent, int32_t flags);
 
+// The window's outer size, frame and title bar included (its Width() and
+// Height() give the client area for a window made with WINDOW_CLIENTCOORDS).
+int32_t WindowOuterWidth(TGadget* window);
+int32_t WindowOuterHeight(TGadget* window);
+
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
 void MaximizeWindow(TGadget* window);

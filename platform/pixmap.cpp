@@ -6,12 +6,26 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
 // Rows times pitch beyond this are refused: no single pixmap of the program
 // comes near it, and it keeps every byte offset inside int64 arithmetic.
 constexpr int64_t kMaxPixmapBytes = int64_t(1) << 34;
+
+// Blocks from this size on are mapped from the system on their own: their
+// pages stay untouched (and cost nothing resident) until written, and a
+// freed block goes back to the system instead of into the heap, where a
+// later large block could be handed memory that was written before.
+constexpr size_t kMappedBlockBytes = size_t(1) << 20;
+
+std::mutex MappedBlocksMutex;
+std::unordered_map<void*, size_t>& MappedBlocks() {
+  static auto* blocks = new std::unordered_map<void*, size_t>;
+  return *blocks;
+}
 
 }  // namespace
 
@@ -37,10 +51,26 @@ int32_t AlignedPitch(int32_t width, int32_t format) {
 }
 
 void* AllocateMemoryBlock(size_t bytes) {
-  return std::malloc(bytes == 0 ? 1 : bytes);
+  if (bytes < kMappedBlockBytes) return std::malloc(bytes == 0 ? 1 : bytes);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  std::lock_guard<std::mutex> lock(MappedBlocksMutex);
+  MappedBlocks()[block] = bytes;
+  return block;
 }
 
 void FreeMemoryBlock(void* block) {
+  if (!block) return;
+  {
+    std::lock_guard<std::mutex> lock(MappedBlocksMutex);
+    auto it = MappedBlocks().find(block);
+    if (it != MappedBlocks().end()) {
+      munmap(block, it->second);
+      MappedBlocks().erase(it);
+      return;
+    }
+  }
   std::free(block);
 }
 

@@ -84,14 +84,15 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
   int64_t ByteSize() const { return static_cast<int64_t>(height) * pitch; }
 
  private:
-  // Memory this pixmap owns (freed with std::free), or the pixmap a window
+  // Memory this pixmap owns (a memory block), or the pixmap a window
   // keeps alive.
   void* ownedBlock = nullptr;
   TPixmapRef Parent;
 };
 
-// Raw blocks for arenas and slabs. Large blocks are mapped lazily by the
-// allocator, so reserving one does not touch its pages. Null on failure.
+// Raw blocks for arenas and slabs. Blocks of 1 MiB and more are mapped from
+// the system on their own, so reserving one touches none of its pages and
+// never hands out memory written before. Null on failure.
 void* AllocateMemoryBlock(size_t bytes);
 void FreeMemoryBlock(void* block);
 // A block of zero bytes whose pages the system maps in, zeroed, only when

@@ -19,6 +19,17 @@
 
 // ---------------------------------------------------------------- folders
 
+std::string HomeFolder() {
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0]) home = env;
+  if (home.empty())
+    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir)
+      home = account->pw_dir;
+  if (home.empty()) home = "/tmp";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+
 std::string PerUserDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG rules ignore a relative value.
@@ -27,13 +38,7 @@ std::string PerUserDataFolder() {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
   }
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && env[0]) home = env;
-  if (home.empty())
-    if (const passwd* account = getpwuid(getuid()); account && account->pw_dir) home = account->pw_dir;
-  if (home.empty()) home = "/tmp";
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return home + "/.local/share";
+  return HomeFolder() + "/.local/share";
 }
 
 std::string SharedDataFolder() {
@@ -69,7 +74,9 @@ std::string ExecutableFolder() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool EnterExecutableFolder() { return chdir(ExecutableFolder().c_str()) == 0; }
+bool EnterExecutableFolder() {
+  return chdir(ExecutableFolder().c_str()) == 0;
+}
 
 // --------------------------------------------------------- single instance
 
@@ -117,7 +124,9 @@ int64_t Millisecs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SetMillisecondClock(std::function<int64_t()> clock) { ClockOverride() = std::move(clock); }
+void SetMillisecondClock(std::function<int64_t()> clock) {
+  ClockOverride() = std::move(clock);
+}
 
 // ----------------------------------------------------------------- random
 
@@ -138,19 +147,29 @@ std::shared_ptr<TRandomEngine>& SharedEngine() {
 
 }  // namespace
 
-TRandomEngine& RandomEngine() { return *SharedEngine(); }
+TRandomEngine& RandomEngine() {
+  return *SharedEngine();
+}
 
 void SetRandomEngine(std::shared_ptr<TRandomEngine> engine) {
   SharedEngine() = engine ? std::move(engine) : std::make_shared<TWeylRandom>();
 }
 
-int32_t RndSeed() { return RandomEngine().Seed(); }
+int32_t RndSeed() {
+  return RandomEngine().Seed();
+}
 
-void SeedRnd(int32_t seed) { RandomEngine().SetSeed(seed); }
+void SeedRnd(int32_t seed) {
+  RandomEngine().SetSeed(seed);
+}
 
-double Rnd() { return RandomEngine().Next32() * (1.0 / 4294967296.0); }
+double Rnd() {
+  return RandomEngine().Next32() * (1.0 / 4294967296.0);
+}
 
-double Rnd(double lo, double hi) { return lo + (hi - lo) * Rnd(); }
+double Rnd(double lo, double hi) {
+  return lo + (hi - lo) * Rnd();
+}
 
 int32_t Rand(int32_t lo, int32_t hi) {
   if (lo > hi) std::swap(lo, hi);
@@ -183,7 +202,8 @@ std::string DateText(std::time_t when) {
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::tm parts = LocalTime(when);
   const int month = parts.tm_mon >= 0 && parts.tm_mon < 12 ? parts.tm_mon : 0;
-  return TwoDigits(parts.tm_mday) + " " + months[month] + " " + std::to_string(parts.tm_year + 1900);
+  return TwoDigits(parts.tm_mday) + " " + months[month] + " " +
+         std::to_string(parts.tm_year + 1900);
 }
 
 std::string TimeText(std::time_t when) {
@@ -191,9 +211,29 @@ std::string TimeText(std::time_t when) {
   return TwoDigits(parts.tm_hour) + ":" + TwoDigits(parts.tm_min) + ":" + TwoDigits(parts.tm_sec);
 }
 
-std::string CurrentDateText() { return DateText(std::time(nullptr)); }
+namespace {
+std::function<std::time_t()>& WallClockFunction() {
+  static std::function<std::time_t()> clock;
+  return clock;
+}
+}  // namespace
 
-std::string CurrentTimeText() { return TimeText(std::time(nullptr)); }
+std::time_t WallClock() {
+  const auto& clock = WallClockFunction();
+  return clock ? clock() : std::time(nullptr);
+}
+
+void SetWallClock(std::function<std::time_t()> clock) {
+  WallClockFunction() = std::move(clock);
+}
+
+std::string CurrentDateText() {
+  return DateText(WallClock());
+}
+
+std::string CurrentTimeText() {
+  return TimeText(WallClock());
+}
 
 // ----------------------------------------------------------------- system
 
@@ -211,9 +251,10 @@ bool QuerySystemMemory(TSystemMemory& memory) {
   memory.availablePhysical = static_cast<int64_t>(info.freeram + info.bufferram) * unit;
   memory.totalSwap = static_cast<int64_t>(info.totalswap) * unit;
   memory.availableSwap = static_cast<int64_t>(info.freeswap) * unit;
-  memory.load = memory.totalPhysical > 0 ? static_cast<int32_t>(
-                                               100 - memory.availablePhysical * 100 / memory.totalPhysical)
-                                         : 0;
+  memory.load =
+      memory.totalPhysical > 0
+          ? static_cast<int32_t>(100 - memory.availablePhysical * 100 / memory.totalPhysical)
+          : 0;
   // The user half of the 48-bit address space, less what the process maps.
   memory.totalAddressSpace = int64_t{1} << 47;
   long long pages = 0;
@@ -242,5 +283,8 @@ bool SetProcessPriorityRaise(int32_t raise) {
 void ExitProgram(int32_t code) {
   std::cout.flush();
   std::cerr.flush();
-  std::exit(code);
+  std::fflush(nullptr);
+  // Every file of the program is closed by its writer. Destructors at exit
+  // would free windows whose toolkit is half torn down already.
+  std::_Exit(code);
 }

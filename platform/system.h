@@ -11,6 +11,10 @@
 
 // ---- folders ----
 
+// The account's home folder: $HOME, else the account's entry ("/tmp" when
+// neither says). No trailing "/".
+std::string HomeFolder();
+
 // The per-user data folder: $XDG_DATA_HOME when it is set to an absolute
 // path, else $HOME/.local/share (the account's home when HOME is unset).
 // No trailing "/".
@@ -106,6 +110,10 @@ int32_t Rand(int32_t lo, int32_t hi);
 // "14 Dec 2026" ("%d %b %Y") and "07:05:09" ("%H:%M:%S") in local time.
 std::string DateText(std::time_t when);
 std::string TimeText(std::time_t when);
+// The time of day as the calendar counts it; replaceable in tests (an empty
+// function restores the system's).
+std::time_t WallClock();
+void SetWallClock(std::function<std::time_t()> clock);
 std::string CurrentDateText();
 std::string CurrentTimeText();
 
@@ -136,5 +144,7 @@ inline bool AudioDriverExists(const std::string&) {
 
 // ---- ending ----
 
-// Flushes the standard streams and ends the process with the code.
+// Flushes the standard streams and ends the process with the code, without
+// running the destructors of globals (windows, which the toolkit cannot
+// free while it shuts down).
 [[noreturn]] void ExitProgram(int32_t code);

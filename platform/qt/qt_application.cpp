@@ -130,14 +130,6 @@ std::string GuiPlatformName() {
   return qApp ? QGuiApplication::platformName().toStdString() : std::string();
 }
 
-// One title for windows' boxes and the core's dialog calls alike.
-void SetApplicationTitle(const std::string& title) {
-  DialogTitle = title;
-}
-std::string ApplicationTitle() {
-  return DialogTitle;
-}
-
 bool PumpGuiEvents(bool block) {
   if (!QCoreApplication::instance()) return false;
   QCoreApplication::processEvents(block ? QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents

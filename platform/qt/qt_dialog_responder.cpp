@@ -30,7 +30,7 @@ class TModalScope {
 };
 
 QString TitleOr(const std::string& title) {
-  return QString::fromStdString(title.empty() ? ApplicationTitle() : title);
+  return QString::fromStdString(title.empty() ? DialogTitle : title);
 }
 
 QWidget* BoxParent() {

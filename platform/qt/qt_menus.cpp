@@ -57,6 +57,7 @@ TGadgetRef CreateMenu(const std::string& text, int32_t tag, TGadget* parent, int
     item->impl->menu = menu;
     item->impl->action = menu->menuAction();
     window = bar->window();
+    if (auto* q = dynamic_cast<QuWindow*>(window)) q->MenuBarChanged();
   } else {
     QMenu* menu = SubmenuOf(owner);
     if (!menu) return item;

@@ -87,6 +87,8 @@ class QuWindow : public QWidget {
   // Height taken by the menu bar and the status bar.
   int BarsHeight() const;
   void PlaceParts();
+  // The bar's height follows its menus (an empty bar has none).
+  void MenuBarChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

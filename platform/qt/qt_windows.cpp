@@ -58,6 +58,16 @@ void QuWindow::PlaceParts() {
   client->setGeometry(0, top, width(), std::max(0, bottom - top));
 }
 
+void QuWindow::MenuBarChanged() {
+  const int before = client->height();
+  PlaceParts();
+  // A window sized by its client area keeps that size: the bar grows the
+  // window (unless the window system sized it, maximised).
+  const int lost = before - client->height();
+  if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !(windowState() & Qt::WindowMaximized))
+    resize(width(), height() + lost);
+}
+
 void QuWindow::closeEvent(QCloseEvent* event) {
   // The program decides what closing means (hide, cancel, exit).
   event->ignore();
@@ -145,6 +155,16 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
   if (!(flags & WINDOW_HIDDEN)) window->show();
   Windows.push_back(gadget);
   return gadget;
+}
+
+int32_t WindowOuterWidth(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  return q ? q->frameGeometry().width() : 0;
+}
+
+int32_t WindowOuterHeight(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  return q ? q->frameGeometry().height() : 0;
 }
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {

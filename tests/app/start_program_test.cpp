@@ -1,78 +1,121 @@
-// Starts the built program in a fresh per-user data folder and checks what
-// the start-up leaves behind.
+// The start-up: the second instance runs the built program; the rest runs
+// in this process with a scripted responder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/graphics_driver.h"
+#include "app/start_up_defaults.h"
+#include "app_test_setup.h"
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/system.h"
 #include "support/read_file.h"
+#include "support/runtime_error_text.h"
 
-namespace {
-
-class StartProgramRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillora-start-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    root = made;
-    program = ExecutableFolder() + "/quillora";
-    ASSERT_EQ(FileType(program), FILETYPE_FILE) << "build the quillora target first";
-  }
-  void TearDown() override {
-    if (!root.empty()) DeleteFolder(root, true);
-  }
-
-  // Exit code of the program run with its data and lock folders below root.
-  int Run(const std::string& dataHome) {
-    const std::string command = "XDG_DATA_HOME='" + dataHome + "' XDG_RUNTIME_DIR='" + root +
-                                "' '" + program + "' 2>'" + root + "/stderr.txt'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string root;
-  std::string program;
-};
-
-}  // namespace
-
-TEST_F(StartProgramRun, FreshStartMakesTheFoldersAndAOneLineRunLog) {
-  for (int start = 0; start < 2; ++start) {
-    ASSERT_EQ(Run(root + "/data"), 0);
-    const std::string base = root + "/data/Brantek/Quillora/";
-    for (const char* sub : {"poses", "brush_images", "presets", "presets/tools", "fonts",
-                            "presets/swatches", "presets/boards", "tmp", "board_textures"}) {
-      EXPECT_EQ(FileType(base + sub), FILETYPE_FOLDER) << sub;
-    }
-    const std::string log = ReadAll(base + "RunDebug.txt");
-    EXPECT_EQ(log.rfind("Run Debug file  - created in: ", 0), 0u) << log;
-    EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
-  }
-}
-
-TEST_F(StartProgramRun, SecondInstanceEndsSilentlyWithCodeZero) {
+TEST(StartProgramRun, SecondInstanceEndsSilentlyWithCodeZero) {
+  const std::string root = MakeTestFolder("quillora-start");
+  const std::string program = ExecutableFolder() + "/quillora";
+  ASSERT_EQ(FileType(program), FILETYPE_FILE) << "build the quillora target first";
   setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
   ASSERT_EQ(TakeSingleInstanceLock(SingleInstanceLockPath("PVRTemplate")), INSTANCE_LOCK_TAKEN);
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(Run(root + "/data"), 0);
-  // It ended before touching the user folder, and said nothing.
+  const std::string command = "XDG_DATA_HOME='" + root + "/data' XDG_RUNTIME_DIR='" + root + "' '" +
+                              program + "' 2>'" + root + "/stderr.txt'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  // It ended before touching the user folder or opening a window, silently.
   EXPECT_EQ(FileType(root + "/data"), FILETYPE_NONE);
   EXPECT_EQ(ReadAll(root + "/stderr.txt"), "");
+  DeleteFolder(root, true);
 }
 
-TEST_F(StartProgramRun, FolderThatCannotBeMadeEndsWithCodeOneAndTheMessage) {
+TEST(StartProgram, FreshStartMakesTheFoldersTheRunLogAndTheDefaultContent) {
+  PrepareTestProgram();
+  const std::string base = UserDataPath;
+  for (const char* sub : {"poses", "brush_images", "presets", "presets/tools", "fonts",
+                          "presets/swatches", "presets/boards", "tmp", "board_textures"})
+    EXPECT_EQ(FileType(base + sub), FILETYPE_FOLDER) << sub;
+  const std::string log = ReadAll(base + "RunDebug.txt");
+  EXPECT_EQ(log.rfind("Run Debug file  - created in: ", 0), 0u) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+  EXPECT_EQ(FileType(base + "poses/figure.pos"), FILETYPE_FILE);
+  EXPECT_EQ(FileType(base + "brush_images/common_QRK/_bran_round hardness 100"), FILETYPE_FOLDER);
+  EXPECT_EQ(GameCustom->pathTemporaryFiles, base + "tmp/");
+  EXPECT_EQ(GameCustom->pathTemporaryFilesNew, base + "tmp/");
+  EXPECT_EQ(ApplicationTitle, "Quillora 1.081 ");
+  EXPECT_EQ(DialogTitle, "Quillora 1.081 ");
+}
+
+TEST(StartProgram, FolderThatCannotBeMadeShowsItsMessageAndFails) {
+  PrepareTestProgram();
+  const std::string root = MakeTestFolder("quillora-start");
   ASSERT_TRUE(SaveFileAtomically(root + "/data", [](TStream& s) { return s.WriteLine("x"); }));
-  EXPECT_EQ(Run(root + "/data"), 1);
-  EXPECT_NE(ReadAll(root + "/stderr.txt")
-                .find("Quillora 1.081 : Cannot create shared data folder " + root +
-                      "/data/Brantek/Quillora/"),
-            std::string::npos);
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  Responder->records.clear();
+  EXPECT_EQ(RuntimeErrorText([] { PrepareProgram(); }),
+            "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
+  ASSERT_EQ(Responder->Texts().size(), 1u);
+  EXPECT_EQ(Responder->Texts()[0],
+            "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
+  EXPECT_EQ(Responder->records[0].title, "Quillora 1.081 ");
+}
+
+TEST(StartProgram, NoGraphicsDriverShowsTheErrorAndFails) {
+  PrepareTestProgram();
+  GraphicsDriverAvailable = [](const std::string&) { return false; };
+  Responder->records.clear();
+  EXPECT_FALSE(PrepareProgram());
+  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"Graphics driver error!"});
+  GraphicsDriverAvailable = [](const std::string&) { return true; };
+}
+
+TEST(GraphicsDriver, TriesTheSettingThenItsFallback) {
+  struct TCase {
+    std::string setting, available, chosen;
+    int32_t result;
+  };
+  // `available` lists the drivers that open ("7", "9", "G" for OpenGL).
+  const TCase cases[] = {
+      {"DX9", "9G", "DX9", 1},   {"DX9", "G", "OPENGL", 1},    {"DX9", "7", "DX9", 0},
+      {"DX7", "7", "DX7", 1},    {"DX7", "G", "OPENGL", 1},    {"OPENGL", "G7", "OPENGL", 1},
+      {"OPENGL", "7", "DX7", 1}, {"OPENGL", "9", "OPENGL", 0}, {"dx9", "79G", "dx9", 0},
+      {"", "79G", "", 0},
+  };
+  for (const TCase& c : cases) {
+    GfxDriverSetting = c.setting;
+    GraphicsDriverAvailable = [&](const std::string& driver) {
+      const char key = driver == "DX7" ? '7' : driver == "DX9" ? '9' : 'G';
+      return c.available.find(key) != std::string::npos;
+    };
+    EXPECT_EQ(ChooseGraphicsDriver(), c.result) << c.setting << " with " << c.available;
+    EXPECT_EQ(GfxDriverSetting, c.chosen) << c.setting << " with " << c.available;
+  }
+  GraphicsDriverAvailable = [](const std::string&) { return true; };
+}
+
+TEST(StartProgram, TemporaryFolderMustBeAWritableFolder) {
+  PrepareTestProgram();
+  const std::string own = GameCustom->subPath + "tmp/";
+  const std::string root = MakeTestFolder("quillora-tmp");
+  ASSERT_TRUE(SaveFileAtomically(root + "/file", [](TStream& s) { return s.WriteLine("x"); }));
+  CreateFolder(root + "/locked");
+  chmod((root + "/locked").c_str(), 0500);
+  EXPECT_EQ(CheckedTemporaryFolder(root), root + "/");
+  EXPECT_EQ(CheckedTemporaryFolder(root + "/"), root + "/");
+  std::string windows = root;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(CheckedTemporaryFolder(windows), root + "/");
+  EXPECT_EQ(CheckedTemporaryFolder(root + "/file"), own);
+  EXPECT_EQ(CheckedTemporaryFolder(root + "/missing/"), own);
+  EXPECT_EQ(CheckedTemporaryFolder(""), own);
+  if (getuid() != 0) EXPECT_EQ(CheckedTemporaryFolder(root + "/locked"), own);
+  chmod((root + "/locked").c_str(), 0700);
+  DeleteFolder(root, true);
 }
 
 TEST(FilesBesideTheProgram, AreTheSourceFilesAsTheyAreNow) {

@@ -1,30 +1,16 @@
-// Every hook a folder declares is installed by start-up: a hook added to a
-// folder's table and forgotten by the shell makes this test fail.
+// Every hook a folder declares is installed once the application is built:
+// a hook added to a folder's table and forgotten by the shell makes this
+// test fail.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/start_program.h"
+#include "app_test_setup.h"
 #include "foundation/hook.h"
-#include "widgets/base/gui_base_module.h"
 
-TEST(StartUpHooks, LeaveNoHookAtItsDefault) {
-  InitProgramModules();
-  // The shell runs the GUI base module once the GUI application exists.
-  InitGuiBaseModule();
-  // Installed by the main window and the application object, which are not
-  // built yet: each name goes from this list when its installer is built.
-  const std::vector<std::string> notBuiltYet = {
-      "PointerShapeCallback",  "ChangeSelectedElementHook",
-      "UpdateGUIHook",         "UpdateLayersClippingHook",
-      "GetElementStorageHook", "SetElementListPositionHook",
-      "InsertElementHook",     "DeleteElementHook",
-      "DeleteTileImagesHook",  "RefreshSideWindowsHook",
-      "RefreshUsedFontsHook",  "UpdateTreeHook",
-      "MoveNodeHook",          "RemoveNodeHook",
-      "RefreshTreeHook",       "ActivateMainWindowHook",
-      "PanelPerspectivesHook", "FilterGuiEvent",
-      "AutomaticSetStateHook"};
+TEST_F(AppTest, LeaveNoHookAtItsDefault) {
+  // Installed by the vector folder once perspective guides are built.
+  const std::vector<std::string> notBuiltYet = {"PanelPerspectivesHook"};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }

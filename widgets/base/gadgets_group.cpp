@@ -23,6 +23,12 @@ void TGadgetsGroup::FitGroupPanel(int32_t lastRowBottom, int32_t margin) {
   h = Group->Height();
 }
 
+void TGadgetsGroup::MakeFillingPanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent) {
+  Group = CreatePanel(x, y, w, h, parent, PANEL_ACTIVE);
+  Group->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED);
+  this->h = h;
+}
+
 void AnchorLeftRightTop(TGadget* gadget) {
   if (gadget) gadget->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_FREE);
 }

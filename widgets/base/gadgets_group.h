@@ -34,8 +34,20 @@ class TGadgetsGroup : public TObject, public std::enable_shared_from_this<TGadge
   // ...and, once the rows are placed, takes the height of the last row's
   // bottom plus twice the margin, which becomes `h`.
   void FitGroupPanel(int32_t lastRowBottom, int32_t margin);
+  // A window's whole content: Group becomes an active panel at (x, y) of
+  // w x h whose four edges follow the parent's client area.
+  void MakeFillingPanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent);
 };
 using TGadgetsGroupRef = std::shared_ptr<TGadgetsGroup>;
+
+// A new group of that class filling its window's client area.
+template <class Group>
+std::shared_ptr<Group> MakeFillingGroup(int32_t x, int32_t y, int32_t w, int32_t h,
+                                        TGadget* parent) {
+  auto group = std::make_shared<Group>();
+  group->MakeFillingPanel(x, y, w, h, parent);
+  return group;
+}
 
 // Anchors a control to the left, right and top of its parent, its bottom
 // free: it stretches sideways with the window and keeps its top.

@@ -2,6 +2,9 @@
 
 int32_t EventRunLogic = 0;
 TGuiFontRef SmallGuiFont;
+std::string lastAccessedDirectory;
+std::shared_ptr<TLayerElement> DeferredRefreshElement;
+int64_t LastParameterChangeTime = 0;
 std::vector<std::shared_ptr<TBlendModeHelper>> BlendModes;
 
 std::shared_ptr<TBlendModeHelper> TBlendModeHelper::Make(const std::string& nameID, int32_t value) {

@@ -10,9 +10,21 @@
 #include "brushes/painting_colors.h"
 #include "platform/gadgets.h"
 
+class TLayerElement;
+
 // Allocated from the toolkit's user event range in this order.
 extern int32_t EventRunLogic;  // "event run logic": skipped by the main loop
 // "event color changed" is EventColorChanged, beside the painting colours.
+
+// The start folder of every file and folder requester, set after each
+// choice ("directory" in "current.txt"); the user's home folder at first.
+extern std::string lastAccessedDirectory;
+
+// A parameter change that needs the panel recomposed (a layers group's or a
+// layer's opacity, blend, ...) is recomposed once, 350 ms after the last
+// change: the element waiting for it and the time of the last change.
+extern std::shared_ptr<TLayerElement> DeferredRefreshElement;
+extern int64_t LastParameterChangeTime;
 
 // The system font at 8 points (the presets and shortcuts lists).
 extern TGuiFontRef SmallGuiFont;

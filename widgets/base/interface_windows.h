@@ -11,9 +11,12 @@
 class TGadgetsGroup;
 
 extern TGadgetRef MainWindow;
+extern TGadgetRef CanvasArea;      // the panel below the toolbar that holds the canvas
+extern TGadgetRef Canvas;          // the drawing canvas
 extern TGadgetRef TreeViewWindow;  // "Elements"
 extern TGadgetRef ToolsWindow;
 extern TGadgetRef ColorsWindow;       // "Colors"
+extern TGadgetRef PresetsWindow;      // "Presets"
 extern TGadgetRef ColorPickerWindow;  // "Color Picker"
 
 // The modal window state: which dialog window is the single enabled one.
@@ -49,6 +52,8 @@ class TWindowsManagerState {
   // Returns to the state of the dialog still shown (the shell's manager,
   // through AutomaticSetStateHook).
   void AutomaticSetState();
+  // Switches to a state (the shell's manager, through SetWindowStateHook).
+  void SetState(int32_t newState);
 };
 
 extern TWindowsManagerState WindowsManagerState;

@@ -2,12 +2,14 @@
 
 std::function<void(const TEventRef&)> FilterGuiEvent = TDefaultHook<void>{"FilterGuiEvent", false};
 std::function<void()> AutomaticSetStateHook = TDefaultHook<void>{"AutomaticSetStateHook", false};
+std::function<void(int32_t)> SetWindowStateHook = TDefaultHook<void>{"SetWindowStateHook", false};
 
 namespace {
 
 const auto ForEachWidgetsHook = [](auto visit) {
   visit(FilterGuiEvent, "FilterGuiEvent");
   visit(AutomaticSetStateHook, "AutomaticSetStateHook");
+  visit(SetWindowStateHook, "SetWindowStateHook");
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // harmless, so widgets work on their own in tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,9 @@ extern std::function<void(const TEventRef& event)> FilterGuiEvent;
 // The window-state manager's return to the state of whichever dialog is still
 // shown (NORMAL when none is). Default: nothing.
 extern std::function<void()> AutomaticSetStateHook;
+// The window-state manager's switch to a state (a dialog's Ok or Cancel
+// returns to NORMAL; a colour button opens COLOR_PICKER). Default: nothing.
+extern std::function<void(int32_t state)> SetWindowStateHook;
 
 // This folder's hook table (registered by InitGuiBaseModule).
 std::vector<THookState> WidgetsHooks();

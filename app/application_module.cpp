@@ -1,0 +1,20 @@
+#include "app/application_module.h"
+
+#include "app/file_manager.h"
+#include "app/gui_panels_module.h"
+#include "app/panel_resize_engine.h"
+#include "document/document_module.h"
+#include "tools/tools_module.h"
+#include "widgets/base/gui_base_module.h"
+
+void InitApplicationModule() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitGuiBaseModule();
+  InitDocumentModule();
+  InitToolsModule();
+  InitGuiPanelsModule();
+  PanelResizeEngine = std::make_shared<TPanelResizeEngine>();
+  FileManager = std::make_shared<TFileManager>();
+}

@@ -1,0 +1,3 @@
+#include "panels/elements/layer_clipping.h"
+
+void UpdateLayersClipping(TSuperLayersGroup*) {}

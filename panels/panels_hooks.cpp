@@ -1,0 +1,21 @@
+#include "panels/panels_hooks.h"
+
+std::function<void()> CloseActiveBoardHook = TDefaultHook<void>{"CloseActiveBoardHook", false};
+std::function<void()> OpenActiveBoardHook = TDefaultHook<void>{"OpenActiveBoardHook", false};
+
+namespace {
+
+const auto ForEachPanelsHook = [](auto visit) {
+  visit(CloseActiveBoardHook, "CloseActiveBoardHook");
+  visit(OpenActiveBoardHook, "OpenActiveBoardHook");
+};
+
+}  // namespace
+
+std::vector<THookState> PanelsHooks() {
+  return HookTable(ForEachPanelsHook);
+}
+
+void ResetPanelsHooks() {
+  ResetHooks(ForEachPanelsHook, false);
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Looks at a screenshot of the program for white paper with a dark stroke on
+it: the bounding box of the near-white pixels (the paper) must be mostly
+white, and hold at least MIN_DARK dark pixels (the stroke).
+
+Usage: check_screenshot.py PNG [MIN_DARK]   (standard-library Python)
+Prints what it found; exit code 0 when both are there, 1 otherwise.
+"""
+
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    """Width, height and rows of (r, g, b) tuples of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, color, _, _, interlace = header
+    if depth != 8 or color not in (2, 6) or interlace:
+        raise ValueError("only 8-bit RGB or RGBA, not interlaced")
+    channels = 3 if color == 2 else 4
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + pred) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def main(argv):
+    if len(argv) not in (2, 3):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    min_dark = int(argv[2]) if len(argv) == 3 else 20
+    width, height, rows = read_png(argv[1])
+    white = lambda p: min(p) >= 250
+    dark = lambda p: max(p) <= 80
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        for x, p in enumerate(row):
+            if white(p):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        print("no paper: no white pixel in %dx%d" % (width, height))
+        return 1
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    area = (x1 - x0 + 1) * (y1 - y0 + 1)
+    whites = len(xs)
+    darks = sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if dark(rows[y][x]))
+    print("paper %dx%d at (%d, %d), %d%% white, %d dark pixels on it"
+          % (x1 - x0 + 1, y1 - y0 + 1, x0, y0, 100 * whites // area, darks))
+    return 0 if area >= 10000 and whites * 10 >= area * 7 and darks >= min_dark else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Start-up time and memory of the program, against the least Qt 6 program
+# that shows a maximised main window (../shared/bench-peers/qt_window.cpp),
+# under one virtual X server. Not a test: prints the figures the README
+# records.
+#   time: launch until the peer's window, or the program's Elements window
+#         (shown last, before the first frame), is mapped; polled every
+#         10 ms; median of 5 runs each; first start = a fresh user folder
+#         every run, warm start = the same folder again.
+#   memory: after 3 s idle, VmRSS and the resident part of anonymous
+#         mappings of 8 MiB or more, without a board and with the default
+#         board open (File > New, Ok).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QUILLORA_BUILD_DIR:-$root/build}"
+# The peers sit beside the repository (../shared/bench-peers); a worktree
+# one level deeper finds them one level up.
+peers="${QUILLORA_BENCH_PEERS:-}"
+for candidate in "$root/../shared/bench-peers" "$root/../../shared/bench-peers"; do
+  [ -z "$peers" ] && [ -f "$candidate/qt_window.cpp" ] && peers="$candidate"
+done
+[ -n "$peers" ] || { echo "measure_startup: no ../shared/bench-peers/qt_window.cpp" >&2; exit 1; }
+peer_source="$peers/qt_window.cpp"
+runs=5
+"$root/scripts/build.sh" >/dev/null
+
+work="$(mktemp -d)"
+xvfb=""
+launched=""
+cleanup() {
+  [ -n "$launched" ] && kill "$launched" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+g++ -O2 -fPIC -o "$work/qt_window" "$peer_source" $(pkg-config --cflags --libs Qt6Widgets)
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+until [ -s "$work/display" ]; do sleep 0.01; done
+export DISPLAY=":$(cat "$work/display")"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+
+visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Milliseconds from launching the command until a window of that title is
+# mapped; the process is then ended.
+time_to_window() {
+  local title=$1
+  shift
+  local start end
+  start=$(date +%s%N)
+  "$@" 2>/dev/null &
+  launched=$!
+  until visible "$title"; do sleep 0.01; done
+  end=$(date +%s%N)
+  kill "$launched"
+  wait "$launched" 2>/dev/null || true
+  launched=""
+  echo $(((end - start) / 1000000))
+}
+
+median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
+
+peer=$(for i in $(seq $runs); do time_to_window qt-peer "$work/qt_window"; done | median)
+first=$(for i in $(seq $runs); do
+  XDG_DATA_HOME="$work/first$i" time_to_window Elements "$build/quillora"
+done | median)
+XDG_DATA_HOME="$work/warm" time_to_window Elements "$build/quillora" >/dev/null
+warm=$(for i in $(seq $runs); do
+  XDG_DATA_HOME="$work/warm" time_to_window Elements "$build/quillora"
+done | median)
+
+# VmRSS and the resident kB of anonymous mappings of 8 MiB or more.
+memory() {
+  local pid=$1
+  local rss big
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  big=$(awk '
+    /^[0-9a-f]+-[0-9a-f]+ / { anon = (NF < 6 || $6 ~ /^\[(heap|anon)/); next }
+    /^Size:/ { size = $2 }
+    /^Rss:/ { if (anon && size >= 8192) total += $2 }
+    END { print total + 0 }' "/proc/$pid/smaps")
+  echo "$((rss / 1024)) MiB resident, $((big / 1024)) MiB in anonymous mappings of 8 MiB or more"
+}
+
+XDG_DATA_HOME="$work/warm" "$build/quillora" 2>/dev/null &
+launched=$!
+until visible Elements; do sleep 0.01; done
+sleep 3
+idle=$(memory "$launched")
+main=$(xdotool search --onlyvisible --name '^Quillora$' | head -n 1)
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+n
+until visible "Board Setup"; do sleep 0.01; done
+setup=$(xdotool search --onlyvisible --name '^Board Setup$' | head -n 1)
+xdotool mousemove --window "$setup" 345 26 click 1
+while visible "Board Setup"; do sleep 0.01; done
+sleep 3
+board=$(memory "$launched")
+
+echo "start-up, median of $runs (ms): qt-peer $peer, first start $first, warm start $warm"
+awk -v p="$peer" -v f="$first" -v w="$warm" \
+  'BEGIN { printf "ratios: first %.2f (goal <= 5), warm %.2f (goal <= 3)\n", f / p, w / p }'
+echo "memory without a board: $idle"
+echo "memory with the default board: $board"

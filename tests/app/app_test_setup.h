@@ -1,0 +1,96 @@
+// Shared set-up of the application tests: a fresh user folder per test
+// program (CTest runs every test in a program of its own), message boxes
+// answered by a scripted responder, the end of the process turned into an
+// exception the test catches, a clock the test moves, and the application
+// built once, offscreen, as the start-up builds it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/crash_guard.h"
+#include "app/main_event_loop.h"
+#include "app/start_program.h"
+#include "foundation/user_folders.h"
+#include "platform/dialog_responder.h"
+#include "platform/events.h"
+#include "platform/gui_test_driver.h"
+#include "platform/gui_windows.h"
+#include "platform/system.h"
+
+// What EndProcess throws in the tests.
+struct TProcessEnded {
+  int32_t code;
+};
+
+// A folder of its own below /tmp, removed by nobody: each test program is
+// short-lived and the folders are small.
+inline std::string MakeTestFolder(const char* prefix) {
+  std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+  const char* made = mkdtemp(pattern.data());
+  return made ? std::string(made) : std::string();
+}
+
+inline std::shared_ptr<TScriptedDialogResponder> Responder;
+inline int64_t FakeNow = 1000000;
+
+// The start-up up to the application object, in a fresh user folder.
+inline void PrepareTestProgram() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  const std::string root = MakeTestFolder("quillora-app");
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  Responder = std::make_shared<TScriptedDialogResponder>();
+  SetDialogResponder(Responder);
+  InstallStartUpDialogResponder = [] {};
+  EndProcess = [](int32_t code) { throw TProcessEnded{code}; };
+  SetMillisecondClock([] { return FakeNow; });
+  ASSERT_TRUE(PrepareProgram());
+}
+
+// The whole application, built once per test program.
+inline void BuildTestApplication() {
+  PrepareTestProgram();
+  if (App) return;
+  App = std::make_shared<TApplication>();
+  App->Make();
+  ProcessToolkitEvents();
+  FlushEvents();
+}
+
+// The windows go before the program's globals do: the toolkit cannot free
+// them once it shuts down.
+class TFreeWindowsAtEnd : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    for (const TGadgetRef& window : AllWindows()) window->Free();
+    ProcessToolkitEvents();
+    FlushEvents();
+  }
+};
+inline ::testing::Environment* const FreeWindowsAtEnd =
+    ::testing::AddGlobalTestEnvironment(new TFreeWindowsAtEnd);
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildTestApplication();
+    Responder->records.clear();
+    RestartEventLoop();
+  }
+  void TearDown() override { FlushEvents(); }
+
+  // Everything the toolkit holds, then every queued event through the
+  // main loop's dispatch.
+  static void Pump() {
+    ProcessToolkitEvents();
+    while (QueuedEventCount() > 0) DispatchEvent(PollEvent());
+  }
+};

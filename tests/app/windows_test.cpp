@@ -1,0 +1,251 @@
+// The windows the application makes: where they go, which are shown after
+// construction, and the window-state manager that makes the dialogs modal.
+#include <gtest/gtest.h>
+
+#include "app/dialog_windows.h"
+#include "app/main_window_layout.h"
+#include "app/user_configuration.h"
+#include "app/windows_manager.h"
+#include "app_test_setup.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/layer_mask.h"
+#include "panels/dialogs/board_setup.h"
+#include "panels/dialogs/grid_setup.h"
+#include "panels/dialogs/splash_window.h"
+#include "platform/files.h"
+#include "platform/gui_windows.h"
+#include "widgets/base/interface_windows.h"
+#include "widgets/base/window_shape.h"
+#include "widgets/toolbar/toolbar.h"
+
+void PrintTo(const TDialogPlace& p, std::ostream* os) {
+  *os << "{" << p.title << ", " << p.x << ", " << p.y << ", " << p.w << ", " << p.h << "}";
+}
+
+namespace {
+
+// A dialog content that counts its refreshes.
+class TCountingGridSetup : public TGGgridSetup {
+ public:
+  int32_t updates = 0;
+  int32_t UpdateGadgets() override {
+    updates++;
+    return 0;
+  }
+};
+
+class TCountingGroup : public TGadgetsGroup {
+ public:
+  int32_t updates = 0;
+  int32_t UpdateGadgets() override {
+    updates++;
+    return 0;
+  }
+};
+
+std::vector<TGadgetRef> Dialogs() {
+  return {BrushEditorWindow,    GridWindow,
+          BoardSetupWindow,     BoardTextureWindow,
+          ColorPickerWindow,    PoseConstructorWindow,
+          TextWindow,           ResizeBoardWindow,
+          HueSaturationWindow,  BrightnessContrastWindow,
+          PresetsManagerWindow, BrushImagesManagerWindow,
+          NewNameWindow,        EnterNameWindow,
+          ExportImageWindow,    SettingsWindow,
+          AboutWindow,          KeyboardShortcutsWindow};
+}
+
+}  // namespace
+
+TEST(MainWindowLayout, EightyPercentOfTheDesktopCentred) {
+  EXPECT_EQ(MainWindowPlace(1920, 1080), (TWindowPlace{192, 108, 1536, 864}));
+  EXPECT_EQ(MainWindowPlace(1366, 768), (TWindowPlace{137, 77, 1092, 614}));
+}
+
+TEST(MainWindowLayout, SideWindowsByDefault) {
+  // A main window at (10, 20) with a 1900-pixel client width and a canvas
+  // area 1001 pixels high.
+  EXPECT_EQ(ColorsWindowDefault(10, 20), (TWindowPlace{10, 80, 130, 600}));
+  EXPECT_EQ(PresetsWindowDefault(10, 20, 1900, 1001), (TWindowPlace{1500, 50, 160, 400}));
+  const TWindowPlace elements = ElementsWindowDefault(10, 20, 1900, 1001);
+  EXPECT_EQ(elements, (TWindowPlace{1660, 50, 250, 600}));
+  EXPECT_EQ(ToolsWindowDefault(elements, 1001), (TWindowPlace{1660, 650, 250, 401}));
+}
+
+TEST(MainWindowLayout, DialogPlacesFollowTheMainWindow) {
+  const std::vector<TDialogPlace> expected = {
+      {"Brush Editor", 205, 37, 585, 750},
+      {"Grid", 200, 150, 300, 150},
+      {"Board Setup", 100, 100, 480, 590},
+      {"Board Texture", 250, 225, 360, 180},
+      {"Color Picker", 250, 225, 415, 200},
+      {"Pose Constructor", 30, 37, 940, 825},
+      {"Text", 155, 100, 380, 370},
+      {"Resize Board", 350, 250, 300, 150},
+      {"Hue and Saturation", 300, 240, 400, 180},
+      {"Brightness and Contrast", 300, 250, 400, 150},
+      {"Presets Manager", 300, 135, 400, 495},
+      {"Brush Images Manager", 245, 300, 510, 300},
+      {"New Name", 325, 270, 350, 90},
+      {"Enter Name", 310, 256, 380, 130},
+      {"Export Image", 325, 130, 350, 510},
+      {"Settings", 325, 183, 400, 370},
+      {"About", 375, 216, 250, 250},
+      {"Keyboard Shortcuts", 100, 33, 800, 800},
+  };
+  EXPECT_EQ(DialogPlaces(0, 0, 1000, 900), expected);
+  // Offsets add on; a dialog larger than the main window divides toward 0.
+  EXPECT_EQ(DialogPlaces(7, 9, 500, 600)[5],
+            (TDialogPlace{"Pose Constructor", -213, -103, 940, 825}));
+}
+
+TEST(MainWindowLayout, ASavedShapeWinsOverTheDefault) {
+  PrepareTestProgram();
+  ASSERT_TRUE(SaveFileAtomically(WindowShapesPath(), [](TStream& s) {
+    for (const char* line : {"windows shapes", "TreeViewWindow", "40", "50", "260", "300"})
+      s.WriteLine(line);
+    return true;
+  }));
+  BuildTestApplication();
+  EXPECT_EQ(TreeViewWindowShape->x, 40);
+  EXPECT_EQ(TreeViewWindowShape->y, 50);
+  EXPECT_EQ(TreeViewWindowShape->w, 260);
+  EXPECT_EQ(TreeViewWindowShape->h, 300);
+  EXPECT_EQ(TreeViewWindow->ClientWidth(), 260);
+  EXPECT_EQ(TreeViewWindow->ClientHeight(), 300);
+  // The Tools window goes under the Elements window where that now is.
+  EXPECT_EQ(ToolsWindowShape->x, 40);
+  EXPECT_EQ(ToolsWindowShape->y, 350);
+}
+
+TEST_F(AppTest, ConstructionShowsTheToolbarElementsAndTools) {
+  EXPECT_FALSE(MainWindow->Hidden());
+  EXPECT_FALSE(GGToolbar->Group->Hidden());
+  EXPECT_FALSE(TreeViewWindow->Hidden());
+  EXPECT_FALSE(ToolsWindow->Hidden());
+  EXPECT_TRUE(ColorsWindow->Hidden());
+  EXPECT_TRUE(PresetsWindow->Hidden());
+  for (const TGadgetRef& dialog : Dialogs()) EXPECT_TRUE(dialog->Hidden()) << dialog->Text();
+  EXPECT_EQ(SplashWindow, nullptr);
+  EXPECT_EQ(MainWindow->Text(), "Quillora");
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_EQ(Canvas->Width(), CanvasArea->ClientWidth());
+  EXPECT_EQ(CanvasArea->Y(), ToolbarHeight);
+}
+
+TEST_F(AppTest, SameStateTwiceRefreshesOnce) {
+  auto counting = std::make_shared<TCountingGridSetup>();
+  const auto original = GGgridSetup;
+  GGgridSetup = counting;
+  WindowsManager->SetState(TWindowsManager::GRID_SETUP);
+  WindowsManager->SetState(TWindowsManager::GRID_SETUP);
+  EXPECT_EQ(counting->updates, 1);
+  EXPECT_FALSE(GridWindow->Hidden());
+  WindowsManager->SetState(TWindowsManager::NORMAL);
+  EXPECT_TRUE(GridWindow->Hidden());
+  GGgridSetup = original;
+}
+
+TEST_F(AppTest, PickerFromBoardSetupSitsBesideItAndReturnsToIt) {
+  WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
+  auto owner = std::make_shared<TCountingGroup>();
+  WindowsManagerState.ColorPickerOwner = owner;
+  WindowsManager->SetState(TWindowsManager::COLOR_PICKER);
+  EXPECT_FALSE(ColorPickerWindow->Hidden());
+  EXPECT_EQ(ColorPickerWindow->X(),
+            BoardSetupWindow->X() + WindowOuterWidth(BoardSetupWindow.get()) + 10);
+  EXPECT_EQ(ColorPickerWindow->Y(),
+            BoardSetupWindow->Y() + WindowOuterHeight(BoardSetupWindow.get()) / 2);
+  EXPECT_TRUE(BoardSetupWindow->Disabled());
+  // Its close box returns to the dialog below.
+  EmitEvent(TEvent::Make(EVENT_WINDOW_CLOSE, ColorPickerWindow));
+  Pump();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
+  EXPECT_TRUE(ColorPickerWindow->Hidden());
+  EXPECT_FALSE(BoardSetupWindow->Disabled());
+  EXPECT_EQ(WindowsManagerState.ColorPickerOwner, owner);
+  EXPECT_EQ(owner->updates, 0);
+  WindowsManager->SetState(TWindowsManager::NORMAL);
+  WindowsManagerState.ColorPickerOwner = nullptr;
+}
+
+TEST_F(AppTest, PickerFromAnElementsPanelRefreshesAndClearsItsOwner) {
+  auto owner = std::make_shared<TCountingGroup>();
+  WindowsManagerState.ColorPickerOwner = owner;
+  WindowsManager->SetState(TWindowsManager::COLOR_PICKER);
+  EmitEvent(TEvent::Make(EVENT_WINDOW_CLOSE, ColorPickerWindow));
+  Pump();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_TRUE(ColorPickerWindow->Hidden());
+  EXPECT_EQ(owner->updates, 1);
+  EXPECT_EQ(WindowsManagerState.ColorPickerOwner, nullptr);
+}
+
+TEST_F(AppTest, HueAndSaturationOnlyForTheSelectedBitmapLayer) {
+  auto layer = std::make_shared<TBitmapLayer>();
+  auto mask = TMask::Make(layer.get());
+  ActiveMask = mask;
+  SelectedElement = mask;
+  WindowsManager->SetState(TWindowsManager::CHANGE_HSL);
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_TRUE(HueSaturationWindow->Hidden());
+  EXPECT_FALSE(MainWindow->Disabled());
+  ActiveMask = nullptr;
+  ActiveBitmapLayer = layer;
+  SelectedElement = layer;
+  WindowsManager->SetState(TWindowsManager::CHANGE_HSL);
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::CHANGE_HSL);
+  EXPECT_FALSE(HueSaturationWindow->Hidden());
+  WindowsManager->SetState(TWindowsManager::NORMAL);
+  ClearActiveElements();
+}
+
+TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
+  const std::pair<int32_t, TGadgetRef> states[] = {
+      {TWindowsManager::BOARD_SETUP, BoardSetupWindow},
+      {TWindowsManager::GRID_SETUP, GridWindow},
+      {TWindowsManager::COLOR_PICKER, ColorPickerWindow},
+      {TWindowsManager::BRUSH_EDITOR, BrushEditorWindow},
+      {TWindowsManager::POSE_CONSTRUCTOR, PoseConstructorWindow},
+      {TWindowsManager::ENTER_TEXT, TextWindow},
+      {TWindowsManager::RESIZE_BOARD, ResizeBoardWindow},
+      {TWindowsManager::CHANGE_BRIGHTNESS, BrightnessContrastWindow},
+      {TWindowsManager::PRESETS_MANAGER, PresetsManagerWindow},
+      {TWindowsManager::BRUSH_MANAGER, BrushImagesManagerWindow},
+      {TWindowsManager::RENAME, NewNameWindow},
+      {TWindowsManager::ENTER_NAME, EnterNameWindow},
+      {TWindowsManager::EXPORT, ExportImageWindow},
+      {TWindowsManager::SETTINGS, SettingsWindow},
+      {TWindowsManager::ABOUT, AboutWindow},
+      {TWindowsManager::BOARD_TEXTURE, BoardTextureWindow},
+      {TWindowsManager::DEFINE_SHORTCUTS, KeyboardShortcutsWindow},
+  };
+  // The managed windows: all but Presets and the Pose Constructor, which
+  // only its own state enables (and which is hidden in every other).
+  std::vector<TGadgetRef> all;
+  for (const TGadgetRef& window : Dialogs())
+    if (window != PoseConstructorWindow) all.push_back(window);
+  for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
+    all.push_back(window);
+  for (const auto& [state, dialog] : states) {
+    WindowsManager->SetState(TWindowsManager::NORMAL);
+    WindowsManager->SetState(state);
+    EXPECT_EQ(WindowsManager->state, state);
+    EXPECT_FALSE(dialog->Hidden()) << dialog->Text();
+    for (const TGadgetRef& window : all)
+      EXPECT_EQ(window->Disabled(), window != dialog) << state << ": " << window->Text();
+    if (dialog != PoseConstructorWindow) EXPECT_TRUE(PoseConstructorWindow->Hidden()) << state;
+    EXPECT_FALSE(PresetsWindow->Disabled()) << state;
+  }
+  WindowsManager->SetState(TWindowsManager::NORMAL);
+  for (const TGadgetRef& window : Dialogs()) EXPECT_TRUE(window->Hidden()) << window->Text();
+  for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
+    EXPECT_FALSE(window->Disabled()) << window->Text();
+  // A state with no dialog is only recorded.
+  WindowsManager->SetState(TWindowsManager::NEW_FONT);
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NEW_FONT);
+  for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
+    EXPECT_FALSE(window->Disabled()) << window->Text();
+  WindowsManager->SetState(TWindowsManager::NORMAL);
+}

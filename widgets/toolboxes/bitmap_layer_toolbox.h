@@ -1,0 +1,39 @@
+// TGGbitmapLayer: the toolbox of bitmap layers and masks: the tool buttons
+// and, under them, the options of the chosen tool. The main loop reads its
+// buttons to switch to the transform tool when an image is dropped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "widgets/base/gadgets_group.h"
+#include "widgets/toolboxes/element_toolboxes.h"
+
+// Brush and eraser options.
+class TGGbrush : public TGadgetsGroup {
+ public:
+  TGadgetRef BbrushEditor, BrushSizeSelector, OpacitySpinner;
+};
+
+// The bitmap transform options: the transform buttons first.
+class TGGtransform : public TGadgetsGroup {
+ public:
+  std::shared_ptr<TGGtransformTools> TransformTools = std::make_shared<TGGtransformTools>();
+};
+
+class TGGbitmapLayer : public TGadgetsGroup {
+ public:
+  TGadgetRef IBbrush, IBeraser, IBbucket, IBgradient, IBeyeDropper, IBlasso, IBmagicWand,
+      IBtransform;
+  // The chosen tool's button and option group.
+  TGadgetRef IBactiveTool;
+  std::shared_ptr<TGGbrush> GGbrush = std::make_shared<TGGbrush>();
+  std::shared_ptr<TGGbrush> GGeraser = std::make_shared<TGGbrush>();
+  std::shared_ptr<TGGtransform> GGtransform = std::make_shared<TGGtransform>();
+  std::shared_ptr<TGadgetsGroup> GGactiveTool;
+
+  static std::shared_ptr<TGGbitmapLayer> Make(int32_t x, int32_t y, int32_t width, int32_t height,
+                                              TGadget* parent);
+};
+
+extern std::shared_ptr<TGGbitmapLayer> GGbitmapLayer;
