@@ -4,10 +4,13 @@
 #include "tools/tools_module.h"
 #include "vector/border_spline_layer.h"
 #include "vector/constraint_direction_points.h"
-#include "vector/perspectives_group.h"
-#include "vector/poses_group.h"
+#include "vector/perspective/perspective.h"
+#include "vector/perspective/perspectives_group.h"
+#include "vector/poses/pose_presets.h"
+#include "vector/poses/poses_group.h"
 #include "vector/splines_layer.h"
-#include "vector/texts_group.h"
+#include "vector/text/font_lists.h"
+#include "vector/text/texts_group.h"
 
 void InitVectorModule() {
   static bool done = false;
@@ -22,4 +25,7 @@ void InitVectorModule() {
                       [] { return std::make_shared<TPerspectivesGroup>(); });
   RegisterElementKind(TextsGroupSignature, [] { return std::make_shared<TTextsGroup>(); });
   ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
+  InitPoses();
+  InitPerspectives();
+  InitTexts();
 }

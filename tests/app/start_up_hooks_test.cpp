@@ -21,7 +21,7 @@ TEST(StartUpHooks, LeaveNoHookAtItsDefault) {
       "GetElementStorageHook", "SetElementListPositionHook",
       "InsertElementHook",     "DeleteElementHook",
       "DeleteTileImagesHook",  "RefreshSideWindowsHook",
-      "RefreshUsedFontsHook",  "UpdateTreeHook",
+      "UpdateTreeHook",
       "MoveNodeHook",          "RemoveNodeHook",
       "RefreshTreeHook",       "ActivateMainWindowHook",
       "FilterGuiEvent",        "AutomaticSetStateHook"};

@@ -9,9 +9,9 @@
 #include "document/board_test_setup.h"
 #include "document/chunk_io.h"
 #include "support/chunk_bytes.h"
-#include "vector/perspectives_group.h"
-#include "vector/poses_group.h"
-#include "vector/texts_group.h"
+#include "vector/perspective/perspectives_group.h"
+#include "vector/poses/poses_group.h"
+#include "vector/text/texts_group.h"
 #include "vector/vector_module.h"
 
 namespace {

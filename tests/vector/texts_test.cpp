@@ -1,0 +1,315 @@
+// Texts: keeping styles while the text changes, breaking into rows, the
+// rendered rows against a slow twin of the glyph compositing, pinned qboxes
+// pixels, tiles, resizing, the texts group, its chunks and undo records.
+#include <cmath>
+
+#include "brushes/painting_colors.h"
+#include "document/undo_manager.h"
+#include "raster/pixmap_pools.h"
+#include "vector/text/text.h"
+#include "vector/text/text_change_record.h"
+#include "vector/text/text_transform_record.h"
+#include "vector/text/texts_group.h"
+#include "vector_test_setup.h"
+
+namespace {
+
+// The glyph compositing as written: single precision in this order, every
+// covered pixel through the whole formula.
+TPixmapRef SlowTextPixmap(int32_t width, int32_t height,
+                          const std::vector<TTCharacter*>& characters) {
+  TPixmapRef pixmap = TPixmap::Create(width, height, PF_RGBA8888);
+  pixmap->ClearPixels(0);
+  TFontGlyph glyph;
+  float penX = 0;
+  for (const TTCharacter* c : characters) {
+    TFontSizeFace* face = c->IFont->Face(c->size);
+    if (!LoadCharacterGlyph(face, c->value, glyph)) continue;
+    const int32_t top = (height - c->height) / 2 + glyph.y;
+    const int32_t rgb[3] = {c->RGBA & 255, (c->RGBA >> 8) & 255, (c->RGBA >> 16) & 255};
+    for (int32_t gy = 0; gy < glyph.h; ++gy)
+      for (int32_t gx = 0; gx < glyph.w; ++gx) {
+        const int32_t px = static_cast<int32_t>(penX) + gx + glyph.x, py = top + gy;
+        if (px < 0 || py < 0 || px >= width || py >= height) continue;
+        const float a = glyph.coverage[static_cast<size_t>(gy * glyph.w + gx)];
+        if (a == 0) continue;
+        uint8_t* d = pixmap->PixelPtr(px, py);
+        const float da = d[3];
+        const float outA = 255.0f - (255.0f - da) * (255.0f - a) / 255.0f;
+        if (outA > 0)
+          for (int k = 0; k < 3; ++k)
+            d[k] = static_cast<uint8_t>(((255.0f - a) * (d[k] * da / 255.0f) + rgb[k] * a) / outA);
+        d[3] = static_cast<uint8_t>(outA);
+      }
+    penX = static_cast<float>(static_cast<int32_t>(penX + glyph.advance));
+  }
+  return pixmap;
+}
+
+std::string Bytes(const TPixmap& p) {
+  std::string out;
+  for (int32_t y = 0; y < p.height; ++y)
+    out.append(reinterpret_cast<const char*>(p.PixelPtr(0, y)), static_cast<size_t>(p.width) * 4);
+  return out;
+}
+
+}  // namespace
+
+class TextTest : public VectorTest {
+ protected:
+  void SetUp() override {
+    VectorTest::SetUp();
+    qboxes = AddFont(QBoxesFont, "qboxes.ttf");
+    dejavu = AddFont(DejaVuFont, "DejaVuSans.ttf");
+    CurrentTextFont = qboxes;
+    CurrentFontSize = 8;
+    TextColor->Set(0, 0, 0, 1);
+    panel = board->AddPanel(100, 100, 300, 200, 0);
+    group = std::dynamic_pointer_cast<TTextsGroup>(panel->AddTextsGroup(0));
+  }
+  std::shared_ptr<TText> NewText(const std::u16string& content) {
+    auto text = group->AddNewText(0);
+    text->SetText(content, PanelBuffer.get());
+    PanelBuffer->ResetPosition();
+    return text;
+  }
+  void Style(const std::shared_ptr<TIFont>& font, int32_t size, int32_t r, int32_t g, int32_t b) {
+    CurrentTextFont = font;
+    CurrentFontSize = size;
+    TextColor->Set(r, g, b, 1);
+  }
+  std::shared_ptr<TIFont> qboxes, dejavu;
+  std::shared_ptr<TPicturePanel> panel;
+  std::shared_ptr<TTextsGroup> group;
+};
+
+TEST_F(TextTest, ChangingTheTextKeepsTheStylesOfWhatStays) {
+  auto text = NewText(u"ABC");
+  text->UpdateSelection(1, 1, PanelBuffer.get());
+  Style(qboxes, 16, 255, 0, 0);
+  text->UpdateSelection(1, 1, PanelBuffer.get());
+  const auto a = text->Characters[0], b = text->Characters[1], c = text->Characters[2];
+  Style(qboxes, 32, 0, 255, 0);
+  text->SetText(u"AxBC", PanelBuffer.get());
+  EXPECT_EQ(text->Characters[0], a);
+  EXPECT_EQ(text->Characters[2], b);
+  EXPECT_EQ(text->Characters[3], c);
+  EXPECT_EQ(text->Characters[1]->size, 32);
+  EXPECT_EQ(b->size, 16);
+  EXPECT_EQ(b->RGBA & 0xFFFFFF, 255);
+  text->SetText(u"AxBC", PanelBuffer.get());
+  EXPECT_EQ(text->Characters[1]->size, 32);
+  text->SetText(u"xBC", PanelBuffer.get());
+  EXPECT_EQ(text->Characters[1], b);
+  EXPECT_EQ(text->Characters[2], c);
+  // Equal letters: every position its own object.
+  text->SetText(u"AA", PanelBuffer.get());
+  text->SetText(u"AAA", PanelBuffer.get());
+  EXPECT_NE(text->Characters[0], text->Characters[1]);
+  EXPECT_NE(text->Characters[1], text->Characters[2]);
+  Style(qboxes, 16, 0, 0, 255);
+  text->UpdateSelection(1, 1, PanelBuffer.get());
+  EXPECT_EQ(text->Characters[0]->size, 32);
+  EXPECT_EQ(text->Characters[1]->size, 16);
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, RowsBreakAtLineFeeds) {
+  auto text = NewText(u"A\n\nB");
+  ASSERT_EQ(text->Lines.size(), 3u);
+  EXPECT_TRUE(text->Lines[1].Characters.empty());
+  EXPECT_EQ(text->Lines[1].Pixmap->height, text->heightEmptyLine);
+  EXPECT_EQ(text->heightEmptyLine, 12 / 2);
+  const int32_t row = text->Lines[0].Pixmap->height;
+  EXPECT_EQ(text->ComposedTiles->height, row + text->heightEmptyLine + row);
+  text->SetText(u"A\n", PanelBuffer.get());
+  ASSERT_EQ(text->Lines.size(), 1u);
+  EXPECT_EQ(text->Lines[0].Characters.back()->value, 10);
+  text->SetText(u"", PanelBuffer.get());
+  EXPECT_TRUE(text->Lines.empty());
+  EXPECT_FALSE(text->ComposedTiles);
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, RowsOverlapWithASmallRowDistance) {
+  auto text = NewText(u"A\nA");
+  text->dyFactor = 0.5;
+  text->Render(PanelBuffer.get());
+  EXPECT_EQ(text->ComposedTiles->height, 12 / 2 + 12);
+}
+
+TEST_F(TextTest, QBoxesRowsArePinnedPixels) {
+  // "A" at 8 px (4 x 4 box, one pixel in, bottom on the baseline) and "B"
+  // at 16 px (6 x 14 from one pixel below the baseline), black and red.
+  auto text = NewText(u"A");
+  Style(qboxes, 16, 255, 0, 0);
+  text->SetText(u"AB", PanelBuffer.get());
+  const TTLine& row = text->Lines[0];
+  ASSERT_TRUE(row.Pixmap);
+  // Advances 6 + 8 = 14, plus 14 / 2 of room; the 16-px font is 24 high.
+  EXPECT_EQ(row.Pixmap->width, 21);
+  EXPECT_EQ(row.Pixmap->height, 24);
+  std::string rendered;
+  for (int32_t y = 0; y < 24; ++y) {
+    for (int32_t x = 0; x < 21; ++x) {
+      const uint32_t p = row.Pixmap->ReadPixel(x, y);
+      rendered += (p >> 24) == 0 ? '.' : (p & 0xFF) == 255 ? 'r' : 'k';
+    }
+    rendered += '\n';
+  }
+  // The 8-px row box (12 high) is centred: it starts (24 - 12) / 2 = 6 down;
+  // its ascender is 7, so "A" covers rows 6 + 3 .. 6 + 6. "B" at 16 px:
+  // ascender 14, top 12 above the baseline: rows 2 .. 15, columns 6 .. 11.
+  std::string expected;
+  for (int32_t y = 0; y < 24; ++y) {
+    for (int32_t x = 0; x < 21; ++x) {
+      const bool a = y >= 9 && y < 13 && x >= 1 && x < 5;
+      const bool b = y >= 2 && y < 16 && x >= 6 && x < 12;
+      expected += b ? 'r' : a ? 'k' : '.';
+    }
+    expected += '\n';
+  }
+  EXPECT_EQ(rendered, expected);
+  for (int32_t y = 0; y < 24; ++y)
+    for (int32_t x = 0; x < 21; ++x) {
+      const uint32_t alpha = row.Pixmap->ReadPixel(x, y) >> 24;
+      EXPECT_TRUE(alpha == 0 || alpha == 255);
+    }
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, MixedDejaVuRowsEqualTheSlowTwin) {
+  auto text = NewText(u"Wo");
+  const struct {
+    int32_t size, r, g, b;
+    const char16_t* add;
+  } pieces[] = {{12, 200, 10, 10, u"Wo"},
+                {36, 10, 150, 220, u"rld f"},
+                {20, 30, 30, 30, u"ig\nA"},
+                {48, 250, 200, 0, u"VAW"}};
+  std::u16string content;
+  for (const auto& piece : pieces) {
+    Style(dejavu, piece.size, piece.r, piece.g, piece.b);
+    content += piece.add;
+    text->SetText(content, PanelBuffer.get());
+  }
+  text->dyFactor = 0.5;
+  text->Render(PanelBuffer.get());
+  for (const TTLine& row : text->Lines) {
+    SCOPED_TRACE(std::string(row.text.begin(), row.text.end()));
+    TPixmapRef slow = SlowTextPixmap(row.Pixmap->width, row.Pixmap->height, row.Characters);
+    EXPECT_EQ(Bytes(*row.Pixmap), Bytes(*slow));
+  }
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, TilesCutTheImageAndGiveItBack) {
+  TPixmapRef image = TPixmap::Create(130, 70, PF_RGBA8888);
+  for (int32_t y = 0; y < 70; ++y)
+    for (int32_t x = 0; x < 130; ++x)
+      image->WritePixel(x, y, static_cast<uint32_t>(x * 7 + y * 131) | 0x80000000u);
+  auto tiles = TComposedTiles::Make(image, PF_RGBA8888);
+  EXPECT_EQ(tiles->Pixmaps.size(), 2u);
+  EXPECT_EQ(tiles->Pixmaps[0].size(), 3u);
+  TPixmapRef back = tiles->ConvertToPixmap(PanelBuffer.get());
+  PanelBuffer->ResetPosition();
+  EXPECT_EQ(Bytes(*back), Bytes(*image));
+  tiles->DeleteData();
+}
+
+TEST_F(TextTest, ResizingHoldsSizesToTheFaceSlots) {
+  Style(qboxes, 150, 0, 0, 0);
+  auto text = NewText(u"AB");
+  text->Resize(1.0, PanelBuffer.get());
+  EXPECT_EQ(text->Characters[0]->size, 255);
+  text->Resize(-0.99, PanelBuffer.get());
+  EXPECT_EQ(text->Characters[0]->size, 6);
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, RendersKeepOneTextsTilesAndRewindTheBuffer) {
+  auto text = NewText(u"AAAAAAAAAAAAAAAAAAAAAAAAAAAA\nB");
+  const int64_t slots = TileBuffer->UsedSlots();
+  PanelBuffer->GetPixmap(10, 10, PF_RGBA8888);
+  const int64_t used = PanelBuffer->used;
+  for (int i = 0; i < 100; ++i) text->Render(PanelBuffer.get());
+  EXPECT_EQ(TileBuffer->UsedSlots(), slots);
+  EXPECT_EQ(PanelBuffer->used, used);
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, ThePointerMarksTheTopmostTextAndMovesUndo) {
+  auto first = NewText(u"AAAA");
+  auto second = NewText(u"AAAA");
+  group->GetTextMouseOver(first->x, first->y);
+  EXPECT_EQ(TextMouseOver, second);
+  second->hidden = 1;
+  group->GetTextMouseOver(first->x, first->y);
+  EXPECT_EQ(TextMouseOver, first);
+  group->GetTextMouseOver(first->x + 1000, first->y);
+  EXPECT_FALSE(TextMouseOver);
+  UndoManager->Reset();
+  const double x = first->x;
+  UndoManager->AddStoredState(TUTextTransform::Make(*first));
+  first->x += 30;
+  first->UpdatePositionInsidePanel();
+  UndoManager->AddStoredState(TUTextTransform::Make(*first));
+  board->TransformCamera(0, 0, 0, 0, 0, 1);
+  UndoManager->Undo();
+  EXPECT_NEAR(first->x - panel->x, 2 * (x - 100), 1e-9);
+}
+
+TEST_F(TextTest, UndoRestoresTextStylesAndRowValues) {
+  auto text = NewText(u"AB");
+  auto before = TUTextChange::Make(1, *text);
+  Style(qboxes, 16, 255, 0, 0);
+  text->SetText(u"AxB", PanelBuffer.get());
+  text->dyFactor = 1.4;
+  text->heightEmptyLine = 3;
+  EXPECT_EQ(text->Different(*before->TextStoredData), 1);
+  auto after = TUTextChange::Make(2, *text);
+  UndoManager->Reset();
+  UndoManager->AddActionStates(before, after);
+  UndoManager->Undo();
+  EXPECT_EQ(text->text, u"AB");
+  EXPECT_EQ(text->Characters[1]->size, 8);
+  EXPECT_DOUBLE_EQ(text->dyFactor, 1.0);
+  EXPECT_EQ(text->heightEmptyLine, 6);
+  EXPECT_EQ(text->Different(*before->TextStoredData), 0);
+  UndoManager->Redo();
+  EXPECT_EQ(text->text, u"AxB");
+  EXPECT_EQ(text->Characters[1]->RGBA & 0xFFFFFF, 255);
+  EXPECT_EQ(text->heightEmptyLine, 3);
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, PastedCopiesAreNamedOnceAndPlacedAtTheFocus) {
+  auto text = NewText(u"A");
+  text->name = "Text 3 copy";
+  text->MakeCPelement();
+  auto a = group->CPpaste(1), b = group->CPpaste(1);
+  EXPECT_EQ(a->name, "Text 3 copy");
+  EXPECT_EQ(b->name, "Text 3 copy");
+  EXPECT_DOUBLE_EQ(dynamic_cast<TText&>(*b).x, panel->xFocus);
+  EXPECT_EQ(group->Texts->size(), 3u);
+}
+
+TEST_F(TextTest, GroupChunksReadBackAndSkipWhatTheyDoNotKnow) {
+  TBytes empty;
+  empty.Chunk("txgr", TBytes().Chunk("cvar", TBytes().String("Texts").Byte(0).Byte(0)));
+  EXPECT_EQ(SavedChunk(*group), empty.data);
+  auto text = NewText(u"AB\nA");
+  text->dyFactor = 0.75;
+  const std::string bytes = SavedChunk(*group);
+  auto loaded = std::make_shared<TTextsGroup>();
+  loaded->Make(panel.get());
+  TStreamRef stream = StreamOfBytes(bytes);
+  TChunkReader reader(*stream, "Load panel");
+  ASSERT_EQ(loaded->Load(reader), 1) << LoadErrorMessage;
+  ASSERT_EQ(loaded->Texts->size(), 1u);
+  auto& read = dynamic_cast<TText&>(*loaded->Texts->front());
+  EXPECT_EQ(read.text, u"AB\nA");
+  EXPECT_EQ(read.Different(*text), 0);
+  EXPECT_EQ(SavedChunk(*loaded), bytes);
+  loaded->DeleteData();
+}
