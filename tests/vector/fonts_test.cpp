@@ -153,3 +153,78 @@ TEST_F(FontTest, UsedFontsAreCountedPrunedAndTheMostUsedSelected) {
   EXPECT_EQ(CurrentFontSize, 12);
   EXPECT_EQ(RefreshUsedFonts(board.get()), 0);
 }
+
+class FontFileTest : public FontTest {
+ protected:
+  // A group with two texts: the first in a.ttf, the second in b.ttf; its
+  // chunk and the font names as a board file holds them.
+  void SaveBoardTexts() {
+    FontNameSaveIDs.names.clear();
+    auto a = AddFont(QBoxesFont, "a.ttf");
+    auto b = AddFont(DejaVuFont, "b.ttf");
+    auto panel = board->AddPanel(100, 100, 300, 200, 0);
+    auto group = std::dynamic_pointer_cast<TTextsGroup>(panel->AddTextsGroup(0));
+    CurrentFontSize = 16;
+    CurrentTextFont = a;
+    group->AddNewText(0)->SetText(u"AB", PanelBuffer.get());
+    CurrentTextFont = b;
+    group->AddNewText(0)->SetText(u"AB", PanelBuffer.get());
+    PanelBuffer->ResetPosition();
+    groupBytes = SavedChunk(*group);
+    namesBytes = Names();
+  }
+  static std::string Names() {
+    TMemoryStream stream;
+    FontNameSaveIDs.Save(stream);
+    return std::string(reinterpret_cast<const char*>(stream.Bank()->Buf()),
+                       static_cast<size_t>(stream.Size()));
+  }
+  // A new start with the fonts folder holding these files in this order,
+  // then the board's names and texts read.
+  std::shared_ptr<TTextsGroup> Reopen(const std::vector<std::string>& files) {
+    AvailableFonts.clear();
+    FontNameSaveIDs.names.clear();
+    for (const std::string& file : files) AddFont(file == "a.ttf" ? QBoxesFont : DejaVuFont, file);
+    BeginFontsLoad();
+    TStreamRef names = StreamOfBytes(namesBytes);
+    TChunkReader namesReader(*names, "Load misc data");
+    EXPECT_EQ(FontNameSaveIDs.Load(namesReader), 1);
+    auto group = std::make_shared<TTextsGroup>();
+    group->Make(dynamic_cast<TSuperPanel*>(board->Panels->front().get()));
+    TStreamRef stream = StreamOfBytes(groupBytes);
+    TChunkReader reader(*stream, "Load board");
+    EXPECT_EQ(group->Load(reader), 1) << LoadErrorMessage;
+    return group;
+  }
+  static std::string FontOf(const TTextsGroup& group, size_t text) {
+    auto link = group.Texts->begin();
+    std::advance(link, static_cast<long>(text));
+    return dynamic_cast<TText&>(**link).Characters[0]->IFont->fileName;
+  }
+  std::string groupBytes, namesBytes;
+};
+
+TEST_F(FontFileTest, AReorderedFontsFolderKeepsEveryFont) {
+  SaveBoardTexts();
+  auto group = Reopen({"b.ttf", "a.ttf"});
+  EXPECT_EQ(FontOf(*group, 0), "a.ttf");
+  EXPECT_EQ(FontOf(*group, 1), "b.ttf");
+  EXPECT_EQ(MissingFontSubstituted, 0);
+  group->DeleteData();
+}
+
+TEST_F(FontFileTest, AMissingFontIsSubstitutedOnceAndNamedAgainOnSave) {
+  SaveBoardTexts();
+  auto group = Reopen({"b.ttf"});
+  EXPECT_EQ(FontOf(*group, 0), "b.ttf");
+  EXPECT_EQ(FontOf(*group, 1), "b.ttf");
+  EXPECT_EQ(FontsMissingOnLoad, 1);
+  // Saved again, the substituted characters still name the missing font.
+  auto& first = dynamic_cast<TText&>(*group->Texts->front());
+  EXPECT_EQ(FontNameSaveIDs.names[static_cast<size_t>(first.Characters[0]->fontSaveID)], "a.ttf");
+  EXPECT_EQ(Names().find("a.ttf") != std::string::npos, true);
+  group->DeleteData();
+  // A file that names every font it uses loads without the message.
+  BeginFontsLoad();
+  EXPECT_EQ(FontsMissingOnLoad, 0);
+}

@@ -5,6 +5,7 @@
 
 #include "brushes/painting_colors.h"
 #include "document/undo_manager.h"
+#include "platform/gui_application.h"
 #include "raster/pixmap_pools.h"
 #include "vector/text/text.h"
 #include "vector/text/text_change_record.h"
@@ -312,4 +313,36 @@ TEST_F(TextTest, GroupChunksReadBackAndSkipWhatTheyDoNotKnow) {
   EXPECT_EQ(read.Different(*text), 0);
   EXPECT_EQ(SavedChunk(*loaded), bytes);
   loaded->DeleteData();
+}
+
+TEST_F(TextTest, AScaledBlockShowsNoSeamBetweenTiles) {
+  EnsureGuiApplication();
+  TGraphicsRef graphics = CreateOffscreenGraphics(400, 300);
+  SetGraphics(graphics);
+  // "A" at 128 px: a 64 x 64 box at (16, 48) of the image, across the
+  // first tile's right and bottom edges.
+  Style(qboxes, 128, 0, 0, 0);
+  auto text = NewText(u"A");
+  ASSERT_TRUE(text->ComposedTiles);
+  ASSERT_EQ(text->ComposedTiles->Pixmaps.size(), 3u);
+  for (double s : {0.35, 1.37}) {
+    SCOPED_TRACE(s);
+    board->scale = s;
+    text->x = 200;
+    text->y = 150;
+    ClearActiveElements();
+    SetClearColor(255, 255, 255);
+    ClearGraphics();
+    text->Draw();
+    TPixmapRef shot = GrabGraphicsPixmap();
+    const double left = 200 - (text->ComposedTiles->width / 2) * s;
+    const double top = 150 - (text->ComposedTiles->height / 2) * s;
+    int32_t light = 0;
+    for (int32_t y = static_cast<int32_t>(top + 48 * s) + 2; y < top + 112 * s - 2; ++y)
+      for (int32_t x = static_cast<int32_t>(left + 16 * s) + 2; x < left + 80 * s - 2; ++x)
+        light += (shot->ReadPixel(x, y) & 0xFF) > 8;
+    EXPECT_EQ(light, 0);
+  }
+  board->scale = 1;
+  SetGraphics(TGraphicsRef());
 }
