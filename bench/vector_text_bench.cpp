@@ -24,6 +24,7 @@
 #include "raster/application_buffers.h"
 #include "raster/pixmap_pools.h"
 #include "raster/stroke_compositor.h"
+#include "slow_text_pixmap.h"
 #include "vector/text/font.h"
 #include "vector/text/font_lists.h"
 #include "vector/text/text.h"
@@ -77,37 +78,6 @@ std::shared_ptr<TText> MakeBenchText(const std::shared_ptr<TIFont>& font) {
   return text;
 }
 
-// The glyph compositing as written, every covered pixel through the whole
-// formula in single precision.
-TPixmapRef SlowRow(const TTLine& row) {
-  const int32_t width = row.Pixmap->width, height = row.Pixmap->height;
-  TPixmapRef pixmap = TPixmap::Create(width, height, PF_RGBA8888);
-  pixmap->ClearPixels(0);
-  TFontGlyph glyph;
-  float penX = 0;
-  for (const TTCharacter* c : row.Characters) {
-    if (!LoadCharacterGlyph(c->IFont->Face(c->size), c->value, glyph)) continue;
-    const int32_t top = (height - c->height) / 2 + glyph.y;
-    const int32_t rgb[3] = {c->RGBA & 255, (c->RGBA >> 8) & 255, (c->RGBA >> 16) & 255};
-    for (int32_t gy = 0; gy < glyph.h; ++gy)
-      for (int32_t gx = 0; gx < glyph.w; ++gx) {
-        const int32_t px = static_cast<int32_t>(penX) + gx + glyph.x, py = top + gy;
-        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        const float a = glyph.coverage[static_cast<size_t>(gy * glyph.w + gx)];
-        if (a == 0) continue;
-        uint8_t* d = pixmap->PixelPtr(px, py);
-        const float da = d[3];
-        const float outA = 255.0f - (255.0f - da) * (255.0f - a) / 255.0f;
-        if (outA > 0)
-          for (int k = 0; k < 3; ++k)
-            d[k] = static_cast<uint8_t>(((255.0f - a) * (d[k] * da / 255.0f) + rgb[k] * a) / outA);
-        d[3] = static_cast<uint8_t>(outA);
-      }
-    penX = static_cast<float>(static_cast<int32_t>(penX + glyph.advance));
-  }
-  return pixmap;
-}
-
 uint32_t Crc(const TPixmap& p) {
   uLong crc = crc32(0, nullptr, 0);
   for (int32_t y = 0; y < p.height; ++y)
@@ -120,7 +90,9 @@ uint32_t SlowTwinCrc(TText& text) {
   text.Update(PanelBuffer.get());
   std::vector<TPixmapRef> rows;
   for (const TTLine& line : text.Lines)
-    rows.push_back(line.Characters.empty() ? line.Pixmap : SlowRow(line));
+    rows.push_back(line.Characters.empty()
+                       ? line.Pixmap
+                       : SlowTextPixmap(line.Pixmap->width, line.Pixmap->height, line.Characters));
   const int32_t width = text.ComposedTiles->width, height = text.ComposedTiles->height;
   TPixmapRef image = TPixmap::Create(width, height, PF_RGBA8888);
   image->ClearPixels(0);

@@ -1,28 +1,16 @@
 #include "platform/font_face.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstring>
 
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
+#include "platform/freetype_library.h"
 #include "platform/stream.h"
 
 static_assert(int{GLYPH_MONO} == int{FT_PIXEL_MODE_MONO} &&
               int{GLYPH_GRAY} == int{FT_PIXEL_MODE_GRAY});
 
 namespace {
-
-FT_Library Library() {
-  static FT_Library library = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
-  }
-  return library;
-}
 
 // A glyph beyond this side is no lettering; refusing it keeps a hostile
 // font from asking for gigabytes.
@@ -38,6 +26,16 @@ void BoxOf(FT_GlyphSlot slot, TGlyphBox& box) {
 
 }  // namespace
 
+FT_Library FreeTypeLibrary() {
+  static FT_Library library = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  return library;
+}
+
 struct TFontFace::TFace {
   FT_Face face = nullptr;
   ~TFace() {
@@ -48,7 +46,7 @@ struct TFontFace::TFace {
 TFontFace::~TFontFace() = default;
 
 std::shared_ptr<TFontFace> TFontFace::Make(const TFontBytes& bytes, int32_t pixelSize) {
-  FT_Library library = Library();
+  FT_Library library = FreeTypeLibrary();
   if (!library || !bytes || bytes->empty() || pixelSize <= 0) return nullptr;
   auto face = std::make_unique<TFace>();
   if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0,

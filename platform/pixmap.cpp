@@ -44,6 +44,16 @@ void FreeMemoryBlock(void* block) {
   std::free(block);
 }
 
+void* AllocateZeroedMemoryBlock(size_t bytes) {
+  void* block = mmap(nullptr, bytes == 0 ? 1 : bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreeZeroedMemoryBlock(void* block, size_t bytes) {
+  if (block) munmap(block, bytes == 0 ? 1 : bytes);
+}
+
 void ReleaseMemoryPages(void* block, size_t bytes) {
   if (!block || bytes == 0) return;
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));

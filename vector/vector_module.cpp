@@ -1,9 +1,9 @@
 #include "vector/vector_module.h"
 
 #include "document/element_kinds.h"
+#include "tools/tools_hooks.h"
 #include "tools/tools_module.h"
 #include "vector/border_spline_layer.h"
-#include "vector/constraint_direction_points.h"
 #include "vector/perspective/perspective.h"
 #include "vector/perspective/perspectives_group.h"
 #include "vector/poses/pose_presets.h"
@@ -24,8 +24,8 @@ void InitVectorModule() {
   RegisterElementKind(PerspectivesGroupSignature,
                       [] { return std::make_shared<TPerspectivesGroup>(); });
   RegisterElementKind(TextsGroupSignature, [] { return std::make_shared<TTextsGroup>(); });
-  ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
   InitPoses();
   InitPerspectives();
   InitTexts();
+  PanelPerspectivesHook = PanelPerspectiveDirections;
 }

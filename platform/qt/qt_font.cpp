@@ -11,6 +11,7 @@
 
 #include "platform/embedded_registry.h"
 #include "platform/font_face.h"
+#include "platform/freetype_library.h"
 #include "platform/image_font.h"
 
 namespace {
@@ -19,16 +20,6 @@ constexpr char kEmbeddedPrefix[] = "incbin::";
 // A glyph bitmap beyond this side is no interface text; refusing it keeps a
 // hostile size from asking for gigabytes.
 constexpr unsigned kMaxGlyphSide = 4096;
-
-FT_Library Library() {
-  static FT_Library library = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
-  }
-  return library;
-}
 
 // White RGBA with the coverage of the rendered bitmap in alpha.
 TPixmapRef GlyphPixmap(const FT_Bitmap& bitmap) {
@@ -66,7 +57,7 @@ TImageFont::~TImageFont() = default;
 
 TImageFontRef TImageFont::LoadFromMemory(const uint8_t* data, size_t size, int pixelSize,
                                          int style) {
-  FT_Library library = Library();
+  FT_Library library = FreeTypeLibrary();
   if (!library || !data || size == 0 || pixelSize <= 0) return nullptr;
   auto face = std::make_unique<TFace>();
   face->bytes.assign(data, data + size);

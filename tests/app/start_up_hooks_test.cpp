@@ -16,14 +16,14 @@ TEST(StartUpHooks, LeaveNoHookAtItsDefault) {
   // Installed by the main window and the application object, which are not
   // built yet: each name goes from this list when its installer is built.
   const std::vector<std::string> notBuiltYet = {
-      "PointerShapeCallback",  "ChangeSelectedElementHook",
-      "UpdateGUIHook",         "UpdateLayersClippingHook",
-      "GetElementStorageHook", "SetElementListPositionHook",
-      "InsertElementHook",     "DeleteElementHook",
-      "DeleteTileImagesHook",  "RefreshSideWindowsHook",
-      "UpdateTreeHook",
-      "MoveNodeHook",          "RemoveNodeHook",
-      "RefreshTreeHook",       "ActivateMainWindowHook",
-      "FilterGuiEvent",        "AutomaticSetStateHook"};
+      "PointerShapeCallback",   "ChangeSelectedElementHook",
+      "UpdateGUIHook",          "UpdateLayersClippingHook",
+      "GetElementStorageHook",  "SetElementListPositionHook",
+      "InsertElementHook",      "DeleteElementHook",
+      "DeleteTileImagesHook",   "RefreshSideWindowsHook",
+      "UpdateTreeHook",         "MoveNodeHook",
+      "RemoveNodeHook",         "RefreshTreeHook",
+      "ActivateMainWindowHook", "FilterGuiEvent",
+      "AutomaticSetStateHook"};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }

@@ -313,3 +313,14 @@ TEST_F(PoseTest, PosesReadBackToSinglePrecisionAndSkipNewerVariables) {
   EXPECT_EQ(J(read, 2).OpposingJoint, &J(read, 4));
   loaded->DeleteData();
 }
+
+TEST_F(PoseTest, LimbCirclesKeepTheirSpacingWithinThirtyTimesTheScale) {
+  struct TCase {
+    double bone, scale;
+    int32_t count;
+  };
+  const TCase cases[] = {{0, 1, 1},  {30, 1, 1},   {30.5, 1, 2}, {60, 1, 2},
+                         {61, 1, 3}, {60, 0.5, 4}, {90, 2, 2},   {1e7, 0.004, 4096}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(LimbCircleCount(c.bone, c.scale), c.count) << c.bone << " at " << c.scale;
+}

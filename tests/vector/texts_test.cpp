@@ -7,6 +7,7 @@
 #include "document/undo_manager.h"
 #include "platform/gui_application.h"
 #include "raster/pixmap_pools.h"
+#include "support/slow_text_pixmap.h"
 #include "vector/text/text.h"
 #include "vector/text/text_change_record.h"
 #include "vector/text/text_transform_record.h"
@@ -14,38 +15,6 @@
 #include "vector_test_setup.h"
 
 namespace {
-
-// The glyph compositing as written: single precision in this order, every
-// covered pixel through the whole formula.
-TPixmapRef SlowTextPixmap(int32_t width, int32_t height,
-                          const std::vector<TTCharacter*>& characters) {
-  TPixmapRef pixmap = TPixmap::Create(width, height, PF_RGBA8888);
-  pixmap->ClearPixels(0);
-  TFontGlyph glyph;
-  float penX = 0;
-  for (const TTCharacter* c : characters) {
-    TFontSizeFace* face = c->IFont->Face(c->size);
-    if (!LoadCharacterGlyph(face, c->value, glyph)) continue;
-    const int32_t top = (height - c->height) / 2 + glyph.y;
-    const int32_t rgb[3] = {c->RGBA & 255, (c->RGBA >> 8) & 255, (c->RGBA >> 16) & 255};
-    for (int32_t gy = 0; gy < glyph.h; ++gy)
-      for (int32_t gx = 0; gx < glyph.w; ++gx) {
-        const int32_t px = static_cast<int32_t>(penX) + gx + glyph.x, py = top + gy;
-        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        const float a = glyph.coverage[static_cast<size_t>(gy * glyph.w + gx)];
-        if (a == 0) continue;
-        uint8_t* d = pixmap->PixelPtr(px, py);
-        const float da = d[3];
-        const float outA = 255.0f - (255.0f - da) * (255.0f - a) / 255.0f;
-        if (outA > 0)
-          for (int k = 0; k < 3; ++k)
-            d[k] = static_cast<uint8_t>(((255.0f - a) * (d[k] * da / 255.0f) + rgb[k] * a) / outA);
-        d[3] = static_cast<uint8_t>(outA);
-      }
-    penX = static_cast<float>(static_cast<int32_t>(penX + glyph.advance));
-  }
-  return pixmap;
-}
 
 std::string Bytes(const TPixmap& p) {
   std::string out;

@@ -23,25 +23,6 @@ inline const std::string QBoxesFont =
     std::string(QUILLORA_FIXTURES_DIR) + "/vector/fonts/qboxes.ttf";
 inline const std::string DejaVuFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Little-endian bytes, written by hand.
-struct TBytes {
-  std::string data;
-  TBytes& Int(int32_t v) { return Raw(&v, 4); }
-  TBytes& Short(int32_t v) { return Raw(&v, 2); }
-  TBytes& Byte(uint8_t v) { return Raw(&v, 1); }
-  TBytes& Float(float v) { return Raw(&v, 4); }
-  TBytes& Double(double v) { return Raw(&v, 8); }
-  TBytes& Chars(const std::string& s) { return Raw(s.data(), s.size()); }
-  TBytes& String(const std::string& s) { return Int(static_cast<int32_t>(s.size())).Chars(s); }
-  TBytes& Chunk(const std::string& tag, const TBytes& payload) {
-    return Chars(tag).Int(static_cast<int32_t>(payload.data.size())).Chars(payload.data);
-  }
-  TBytes& Raw(const void* p, size_t n) {
-    data.append(static_cast<const char*>(p), n);
-    return *this;
-  }
-};
-
 class VectorTest : public BoardTest {
  protected:
   void SetUp() override {

@@ -7,7 +7,7 @@
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
-#include "vector/modes/mode_keys.h"
+#include "vector/modes/mode_helpers.h"
 #include "vector/perspective/perspective.h"
 
 namespace {
@@ -128,12 +128,7 @@ int32_t TPerspectiveMode::SetUndoPerspectiveTransform() {
   if (PerspectiveTransformStart) {
     auto* guide = dynamic_cast<TPerspective*>(ActivePerspective.get());
     if (transformed == 1 && guide) {
-      const auto& last = UndoManager->LastState;
-      if (!last || last->Different(PerspectiveTransformStart.get()) == 1)
-        Store(PerspectiveTransformStart);
-      else
-        PerspectiveTransformStart->DeleteData();
-      Store(TUPerspectiveTransform::Make(guide));
+      StoreDragRecords(PerspectiveTransformStart, TUPerspectiveTransform::Make(guide));
       transformed = 0;
     } else {
       PerspectiveTransformStart->DeleteData();

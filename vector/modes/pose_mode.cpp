@@ -8,7 +8,7 @@
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
-#include "vector/modes/mode_keys.h"
+#include "vector/modes/mode_helpers.h"
 #include "vector/poses/pose.h"
 #include "vector/poses/pose_transform_record.h"
 #include "vector/poses/poses_group.h"
@@ -152,12 +152,7 @@ int32_t TPoseMode::SetUndoPoseTransform() {
   if (!PoseTransformStart) return 0;
   TPose* pose = ActivePoseOf();
   if (transformed == 1 && pose) {
-    const auto& last = UndoManager->LastState;
-    if (!last || last->Different(PoseTransformStart.get()) == 1)
-      UndoManager->AddStoredState(PoseTransformStart);
-    else
-      PoseTransformStart->DeleteData();
-    UndoManager->AddStoredState(TUPoseTransform::Make(*pose));
+    StoreDragRecords(PoseTransformStart, TUPoseTransform::Make(*pose));
     transformed = 0;
   } else {
     PoseTransformStart->DeleteData();

@@ -7,6 +7,7 @@
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "platform/system.h"
+#include "vector/modes/mode_helpers.h"
 #include "vector/text/text.h"
 #include "vector/text/text_transform_record.h"
 #include "vector/text/texts_group.h"
@@ -60,14 +61,7 @@ int32_t TTextMode::Logic(int32_t enterHit) {
       text->UpdatePositionInsidePanel();
     } else {
       if (transformed == 1 && text) {
-        // From an empty history the start record is stored too, so the
-        // first move can be undone.
-        const auto& last = UndoManager->LastState;
-        if (!last || last->Different(TextTransformStart.get()) == 1)
-          UndoManager->AddStoredState(TextTransformStart);
-        else
-          TextTransformStart->DeleteData();
-        UndoManager->AddStoredState(TUTextTransform::Make(*text));
+        StoreDragRecords(TextTransformStart, TUTextTransform::Make(*text));
         transformed = 0;
       } else if (TextTransformStart) {
         TextTransformStart->DeleteData();

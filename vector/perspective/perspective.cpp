@@ -1,5 +1,7 @@
 #include "vector/perspective/perspective.h"
 
+#include "vector/perspective/perspectives_group.h"
+
 std::shared_ptr<TPerspectiveColors> DefaultPerspectiveColors;
 
 TPerspectiveColors* TPerspectiveColors::MakePerspectiveColors(const TColor& vp1, const TColor& vp2,
@@ -39,13 +41,22 @@ void InitPerspectives() {
       TColor::Create(220, 255, 215, 1));
 }
 
-int32_t IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                       double y4, double& x, double& y) {
-  const double a1 = y2 - y1, b1 = x1 - x2, c1 = b1 * y1 + a1 * x1;
-  const double a2 = y4 - y3, b2 = x3 - x4, c2 = b2 * y3 + a2 * x3;
-  const double det = a1 * b2 - a2 * b1;
-  if (det == 0) return 0;
-  x = (b2 * c1 - b1 * c2) / det;
-  y = (a1 * c2 - a2 * c1) / det;
-  return 1;
+std::vector<TPerspectiveDirections> PanelPerspectiveDirections(TSuperPanel* panel) {
+  std::vector<TPerspectiveDirections> directions;
+  if (!panel || panel->PerspectivesGroups->empty()) return directions;
+  auto* group = dynamic_cast<TPerspectivesGroup*>(panel->PerspectivesGroups->front().get());
+  if (!group || group->hidden == 1) return directions;
+  for (const auto& element : *group->Perspectives) {
+    auto* guide = dynamic_cast<TPerspective*>(element.get());
+    if (!guide || guide->hidden == 1 || !guide->VPLeft || !guide->VPRight || !guide->VPVertical)
+      continue;
+    TPerspectiveDirections d;
+    d.VP = guide->VP;
+    d.angle = guide->angle;
+    d.VPLeft = *guide->VPLeft;
+    d.VPRight = *guide->VPRight;
+    d.VPVertical = *guide->VPVertical;
+    directions.push_back(d);
+  }
+  return directions;
 }

@@ -1,18 +1,20 @@
 // The perspective guide: a panel element meant to hold a one-, two- or
 // three-point perspective with colours for its parts. The types keep their
 // fields, but every operation is empty: no guide is ever made, drawn, saved,
-// loaded, copied, transformed or undone. What works: the colour set and
-// the intersection of two lines.
+// loaded, copied, transformed or undone. What works: the colour set (the
+// line helpers the guides would draw with are the tools' clipped_line.h).
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "document/panel_element_group.h"
 #include "document/undo_state.h"
 #include "foundation/color.h"
 #include "foundation/geometry.h"
+#include "tools/tools_hooks.h"
 
 class TPerspective;
 class TPerspectivesGroup;
@@ -107,8 +109,8 @@ void InitPerspectives();
 inline int32_t SetPerspectiveFOV(TPerspective*, int32_t, int32_t) {
   return 0;
 }
-// The intersection of the line through (x1, y1), (x2, y2) with the one
-// through (x3, y3), (x4, y4): 1 with (x, y) set; 0 for parallel lines,
-// (x, y) untouched.
-int32_t IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                       double y4, double& x, double& y);
+
+// The visible guides of the panel's first perspectives group as the
+// direction constraint reads them (none while no guide can be made); the
+// vector module installs it as PanelPerspectivesHook.
+std::vector<TPerspectiveDirections> PanelPerspectiveDirections(TSuperPanel* panel);

@@ -9,6 +9,7 @@
 #include "foundation/input_state.h"
 #include "foundation/numbers.h"
 #include "foundation/polygon_routines.h"
+#include "foundation/shortcuts.h"
 #include "platform/canvas_painter.h"
 #include "vector/poses/pose.h"
 
@@ -27,11 +28,19 @@ void UnlinkConnected(TJoint*& link, TJoint* self) {
   link = nullptr;
 }
 
-bool ControlHeld() {
-  return KeyDownBuffered(162) == 1 || KeyDownBuffered(163) == 1;
-}
-
 }  // namespace
+
+int32_t LimbCircleCount(double bone, double poseScale) {
+  const float length = static_cast<float>(bone);
+  const float limit = 30.0f * static_cast<float>(poseScale);
+  if (!(limit > 0) || !std::isfinite(length)) return 1;
+  // A bone of absurd length from a file draws at most kMaxHelpers circles.
+  int32_t n = static_cast<int32_t>(
+      std::clamp(std::ceil(length / limit), 1.0f, static_cast<float>(kMaxHelpers)));
+  while (n > 1 && length / static_cast<float>(n - 1) <= limit) --n;
+  while (length / static_cast<float>(n) > limit && n < kMaxHelpers) ++n;
+  return n;
+}
 
 TJoint* TJoint::Make(TPose* pose, double px, double py, double radius, int32_t change) {
   Pose = pose;
@@ -121,7 +130,7 @@ int32_t TJoint::Move() {
   mouseDx = totalX;
   mouseDy = totalY;
   for (TJoint* child : Children) child->MoveChildren(dx, dy);
-  if (OpposingJoint && !ControlHeld()) {
+  if (OpposingJoint && !(ControlKeyShortcut && ControlKeyShortcut->IsDown() == 1)) {
     OpposingJoint->x -= dx;
     OpposingJoint->y -= dy;
     for (TJoint* child : OpposingJoint->Children) child->MoveChildren(-dx, -dy);
@@ -174,15 +183,7 @@ int32_t TJoint::Draw(float a) {
   const double scale = Pose ? Pose->scale : 1.0;
   if (Parent) {
     if (Pose && Pose->showHelpers == 1) {
-      const float limit = 30.0f * static_cast<float>(scale);
-      // A bone of absurd length from a file draws at most kMaxHelpers circles.
-      const float bone = static_cast<float>(distParentMax);
-      int32_t n = limit > 0 ? static_cast<int32_t>(std::min(std::ceil(bone / limit),
-                                                            static_cast<float>(kMaxHelpers)))
-                            : 1;
-      n = std::max(n, 1);
-      while (n > 1 && bone / static_cast<float>(n - 1) <= limit) --n;
-      while (bone / static_cast<float>(n) > limit && n < kMaxHelpers) ++n;
+      const int32_t n = LimbCircleCount(distParentMax, scale);
       const double s = distParentMax / n;
       const double b =
           GetAngleBetweenPoints(static_cast<float>(x), static_cast<float>(y),

@@ -51,3 +51,7 @@ class TJoint : public TXYFloatPosition {
   int32_t Draw(float a);
   int32_t DrawInEditor(int32_t selected);
 };
+
+// The limb circles along a bone: the fewest (at least 1) whose spacing
+// bone / n stays within 30 x the pose's scale, in single precision.
+int32_t LimbCircleCount(double bone, double poseScale);

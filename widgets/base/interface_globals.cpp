@@ -1,7 +1,6 @@
 #include "widgets/base/interface_globals.h"
 
 int32_t EventRunLogic = 0;
-int32_t EventColorChanged = 0;
 TGuiFontRef SmallGuiFont;
 std::vector<std::shared_ptr<TBlendModeHelper>> BlendModes;
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "brushes/painting_colors.h"
 #include "platform/gadgets.h"
 
 // Allocated from the toolkit's user event range in this order.
-extern int32_t EventRunLogic;      // "event run logic": skipped by the main loop
-extern int32_t EventColorChanged;  // "event color changed": the eye dropper picked a colour
+extern int32_t EventRunLogic;  // "event run logic": skipped by the main loop
+// "event color changed" is EventColorChanged, beside the painting colours.
 
 // The system font at 8 points (the presets and shortcuts lists).
 extern TGuiFontRef SmallGuiFont;
