@@ -11,6 +11,7 @@
 #include "vector/text/text.h"
 #include "vector/text/text_change_record.h"
 #include "vector/text/text_transform_record.h"
+#include "vector/text/text_units.h"
 #include "vector/text/texts_group.h"
 #include "vector_test_setup.h"
 
@@ -314,4 +315,12 @@ TEST_F(TextTest, AScaledBlockShowsNoSeamBetweenTiles) {
   }
   board->scale = 1;
   SetGraphics(TGraphicsRef());
+}
+
+TEST(TextUnits, OneUnitPerPositionAndBackToUtf8) {
+  const std::string utf8 = "A\xE2\x82\xAC\xF0\x9F\x98\x80";  // A, euro sign, U+1F600
+  const std::u16string units = Utf8ToUtf16Units(utf8);
+  EXPECT_EQ(units, (std::u16string{u'A', 0x20AC, 0xD83D, 0xDE00}));
+  EXPECT_EQ(Utf16UnitsToUtf8(units), utf8);
+  EXPECT_EQ(Utf16UnitsToUtf8(std::u16string{0xDC00}), "\xEF\xBF\xBD");  // a lone surrogate
 }
