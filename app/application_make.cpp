@@ -47,7 +47,9 @@
 #include "tools/brush_engine.h"
 #include "tools/tool_engine.h"
 #include "vector/poses/pose.h"
-#include "vector/text/fonts.h"
+#include "vector/poses/pose_presets.h"
+#include "vector/text/font.h"
+#include "vector/text/font_lists.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
@@ -206,13 +208,6 @@ void TApplication::MakeTools() {
   if (!CurrentEraserTool)
     CurrentEraserTool = DefaultPreset<TEraserTool>(EraserPresets, "eraser", roundDab);
   CurrentEraserTool->LoadBrushDataDabs();
-
-  if (!CurrentTextFont) {
-    if (AvailableFonts.empty()) {
-      if (TIFontRef font = TIFont::Make("verdana.ttf", 16, 0, 1)) AvailableFonts.push_back(font);
-    }
-    if (!AvailableFonts.empty()) CurrentTextFont = AvailableFonts.front();
-  }
 
   PoseColor = std::make_shared<TColor>(TColor::Create(150, 0, 0, 1.0f));
   LoadPosePresets();

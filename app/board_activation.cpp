@@ -14,7 +14,7 @@
 #include "document/undo_manager.h"
 #include "foundation/run_log.h"
 #include "panels/elements/elements_window.h"
-#include "vector/text/fonts.h"
+#include "vector/text/font_lists.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
 #include "widgets/toolbar/canvas_pointer.h"

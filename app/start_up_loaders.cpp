@@ -5,13 +5,14 @@
 #include "app/user_configuration.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
+#include "vector/text/font_lists.h"
 
 int32_t LoadToolPresets() {
   return 0;
 }
 
 int32_t LoadFonts() {
-  return 0;
+  return LoadAvailableFonts();
 }
 
 int32_t LoadSwatchesSets() {

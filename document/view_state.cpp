@@ -27,6 +27,7 @@ int32_t ShowSelectionLine = 1;
 TColorRef SelectionLineColor1, SelectionLineColor2;
 int32_t ColorizeMask = 0;
 int32_t ModeOperation = 0;
+std::string ViewToolMode = "none";
 
 int32_t PanelHandlePoint = 1;
 int32_t PanelTransformFrame = 1;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "foundation/color.h"
 #include "platform/canvas_painter.h"
@@ -52,6 +53,8 @@ extern TColorRef SelectionLineColor1, SelectionLineColor2;
 extern int32_t ColorizeMask;
 // The drag of the current canvas mode, 0 when none runs.
 extern int32_t ModeOperation;
+// "pan" while the toolbar's Move tool is on, else "none".
+extern std::string ViewToolMode;
 
 // ---- the panel toolbox and new panels ----
 // Reference point of panel transforms: 1 top-left, 2 top-right,

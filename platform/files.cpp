@@ -41,6 +41,12 @@ int32_t FileType(const std::string& path) {
   return FILETYPE_FILE;
 }
 
+bool IsRegularFile(const std::string& path) {
+  if (IsEmbeddedPath(path)) return FindEmbeddedFile(EmbeddedName(path)) != nullptr;
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool FileIsReadOnly(const std::string& path) {
   if (path.empty() || IsEmbeddedPath(path)) return false;
   struct stat info;

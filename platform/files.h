@@ -17,6 +17,9 @@ enum TFileType : int32_t { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_FOLDER
 // 0 missing, 1 file, 2 folder. An "incbin::" path is a file when that
 // embedded file exists. Symbolic links are followed.
 int32_t FileType(const std::string& path);
+// True for a regular file (symbolic links followed) or an existing embedded
+// file; a FIFO, a device or a socket is none, so opening it cannot block.
+bool IsRegularFile(const std::string& path);
 
 // True for an existing file that must not be replaced: the user may not
 // write it, or it carries no write permission at all (a file the user marked

@@ -2,15 +2,19 @@
 
 #include "brushes/spline_brush_tool.h"
 #include "document/element_kinds.h"
+#include "tools/tools_hooks.h"
 #include "tools/tools_module.h"
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/spline_shape_constructor.h"
 #include "vector/engines/transform_splines_engine.h"
-#include "vector/perspectives_group.h"
-#include "vector/poses_group.h"
+#include "vector/perspective/perspective.h"
+#include "vector/perspective/perspectives_group.h"
+#include "vector/poses/pose_presets.h"
+#include "vector/poses/poses_group.h"
 #include "vector/splines/border_spline_layer.h"
 #include "vector/splines/splines_layer.h"
-#include "vector/texts_group.h"
+#include "vector/text/font_lists.h"
+#include "vector/text/texts_group.h"
 
 void InitVectorModule() {
   static bool done = false;
@@ -30,4 +34,8 @@ void InitVectorModule() {
   RegisterElementKind(PerspectivesGroupSignature,
                       [] { return std::make_shared<TPerspectivesGroup>(); });
   RegisterElementKind(TextsGroupSignature, [] { return std::make_shared<TTextsGroup>(); });
+  InitPoses();
+  InitPerspectives();
+  InitTexts();
+  PanelPerspectivesHook = PanelPerspectiveDirections;
 }

@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "platform/embedded_registry.h"
+#include "platform/font_face.h"
+#include "platform/freetype_library.h"
 #include "platform/image_font.h"
 
 namespace {
@@ -19,37 +21,23 @@ constexpr char kEmbeddedPrefix[] = "incbin::";
 // hostile size from asking for gigabytes.
 constexpr unsigned kMaxGlyphSide = 4096;
 
-FT_Library Library() {
-  static FT_Library library = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
-  }
-  return library;
-}
-
 // White RGBA with the coverage of the rendered bitmap in alpha.
 TPixmapRef GlyphPixmap(const FT_Bitmap& bitmap) {
   if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.width > kMaxGlyphSide ||
       bitmap.rows > kMaxGlyphSide || !bitmap.buffer)
     return nullptr;
-  const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-  if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return nullptr;
+  std::vector<uint8_t> coverage(static_cast<size_t>(bitmap.width) * bitmap.rows);
+  if (!CopyGlyphCoverage(bitmap.buffer, bitmap.pitch, int32_t(bitmap.width), int32_t(bitmap.rows),
+                         bitmap.pixel_mode, bitmap.num_grays, coverage.data()))
+    return nullptr;
   TPixmapRef pixmap = TPixmap::Create(int32_t(bitmap.width), int32_t(bitmap.rows), PF_RGBA8888);
   if (!pixmap->pixels) return nullptr;
-  const int levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+  const uint8_t* in = coverage.data();
   for (unsigned y = 0; y < bitmap.rows; ++y) {
-    const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
     uint8_t* out = pixmap->PixelPtr(0, int32_t(y));
     for (unsigned x = 0; x < bitmap.width; ++x, out += 4) {
-      int coverage;
-      if (mono)
-        coverage = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-      else
-        coverage = levels == 255 ? row[x] : row[x] * 255 / levels;
       out[0] = out[1] = out[2] = 255;
-      out[3] = static_cast<uint8_t>(coverage);
+      out[3] = *in++;
     }
   }
   return pixmap;
@@ -69,7 +57,7 @@ TImageFont::~TImageFont() = default;
 
 TImageFontRef TImageFont::LoadFromMemory(const uint8_t* data, size_t size, int pixelSize,
                                          int style) {
-  FT_Library library = Library();
+  FT_Library library = FreeTypeLibrary();
   if (!library || !data || size == 0 || pixelSize <= 0) return nullptr;
   auto face = std::make_unique<TFace>();
   face->bytes.assign(data, data + size);

@@ -19,6 +19,7 @@
 #include "support/read_file.h"
 #include "support/runtime_error_text.h"
 #include "vector/poses/pose.h"
+#include "vector/poses/pose_presets.h"
 #include "widgets/base/interface_windows.h"
 
 namespace {

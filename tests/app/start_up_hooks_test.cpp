@@ -10,7 +10,6 @@
 #include "foundation/hook.h"
 
 TEST_F(AppTest, LeaveNoHookAtItsDefault) {
-  // Installed by the vector folder once perspective guides are built.
-  const std::vector<std::string> notBuiltYet = {"PanelPerspectivesHook"};
+  const std::vector<std::string> notBuiltYet = {};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }

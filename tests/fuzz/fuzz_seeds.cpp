@@ -13,6 +13,7 @@
 #include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"
 #include "document/bitmap_layer.h"
+#include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
 #include "document/byte_mask_loader.h"
@@ -20,12 +21,21 @@
 #include "document/packbits.h"
 #include "document/tile_pack.h"
 #include "foundation/pak_archive.h"
+#include "foundation/user_folders.h"
 #include "fuzz_board.h"
 #include "fuzz_layers.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
 #include "psd/psd_file.h"
+#include "raster/pixmap_pools.h"
+#include "vector/poses/pose.h"
+#include "vector/poses/pose_presets.h"
+#include "vector/poses/poses_group.h"
 #include "vector/splines/splines_layer.h"
+#include "vector/text/font.h"
+#include "vector/text/font_lists.h"
+#include "vector/text/text.h"
+#include "vector/text/texts_group.h"
 #include "widgets/base/window_shape.h"
 
 namespace fs = std::filesystem;
@@ -492,6 +502,56 @@ void PSDSeeds() {
   CopyFixtures("psd_reader", "psd", {".psd"});
 }
 
+// Poses groups, texts groups (in the test font), pose presets and font
+// names as the program writes them, and their fixtures.
+void VectorSeeds() {
+  TFuzzLayers layers(0);
+  auto poses = std::make_shared<TPosesGroup>();
+  poses->Make(layers.panel.get());
+  auto pose = std::make_shared<TPose>();
+  pose->Make();
+  pose->name = "Figure";
+  const int32_t joints[][4] = {{100, 100, 0, -1}, {0, -40, 1, 0}, {30, 0, 2, 1}, {-30, 0, 3, 1}};
+  for (const auto& j : joints) {
+    TJoint* joint = pose->AddJoint(j[0], j[1], 10, 0);
+    joint->id = j[2];
+    joint->parentID = j[3];
+  }
+  pose->Joints[2]->opposingID = 3;
+  pose->SetJointsLinks(0);
+  Write("pose_preset", "writer", Written([&](TStream& s) { WritePosePreset(*pose, s); }));
+  auto placed = pose->Copy(poses.get(), nullptr);
+  placed->scaleBoard = 1;
+  poses->Poses->push_back(placed);
+  auto saved = [](auto& element) {
+    return Written([&](TStream& s) {
+      TChunkWriter w(s);
+      element.Save(w);
+    });
+  };
+  Write("poses_group", "writer", saved(*poses));
+  GameCustom->pathFonts = std::string(QUILLORA_FIXTURES_DIR) + "/vector/fonts/";
+  AvailableFonts.push_back(TIFont::Make("qboxes.ttf", DefaultFontSize, 0, 0));
+  CurrentTextFont = AvailableFonts.front();
+  auto texts = std::make_shared<TTextsGroup>();
+  texts->Make(layers.panel.get());
+  auto text = std::make_shared<TText>();
+  text->Make(texts.get(), 10, 20);
+  text->scaleBoard = 1;
+  CurrentFontSize = 16;
+  text->SetText(u"AB\nT A", PanelBuffer.get());
+  PanelBuffer->ResetPosition();
+  texts->Texts->push_back(text);
+  Write("texts_group", "writer", saved(*texts));
+  Write("font_names", "writer", Written([](TStream& s) { FontNameSaveIDs.Save(s); }));
+  texts->DeleteData();
+  poses->DeleteData();
+  pose->DeleteData();
+  CopyFixtures("poses_group", "vector", {".pogr"});
+  CopyFixtures("texts_group", "vector", {".txgr"});
+  CopyFixtures("pose_preset", "vector", {".pos"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -512,5 +572,6 @@ int main(int argc, char** argv) {
   LayerSeeds();
   BoardSeeds();
   PSDSeeds();
+  VectorSeeds();
   return 0;
 }

@@ -9,29 +9,12 @@
 #include "document/board_test_setup.h"
 #include "document/chunk_io.h"
 #include "support/chunk_bytes.h"
-#include "vector/perspectives_group.h"
-#include "vector/poses_group.h"
-#include "vector/texts_group.h"
+#include "vector/perspective/perspectives_group.h"
+#include "vector/poses/poses_group.h"
+#include "vector/text/texts_group.h"
 #include "vector/vector_module.h"
 
 namespace {
-
-// Little-endian bytes, written by hand.
-struct TBytes {
-  std::string data;
-  TBytes& Int(int32_t v) { return Raw(&v, 4); }
-  TBytes& Byte(uint8_t v) { return Raw(&v, 1); }
-  TBytes& Double(double v) { return Raw(&v, 8); }
-  TBytes& Chars(const std::string& s) { return Raw(s.data(), s.size()); }
-  TBytes& String(const std::string& s) { return Int(static_cast<int32_t>(s.size())).Chars(s); }
-  TBytes& Chunk(const std::string& tag, const TBytes& payload) {
-    return Chars(tag).Int(static_cast<int32_t>(payload.data.size())).Chars(payload.data);
-  }
-  TBytes& Raw(const void* p, size_t n) {
-    data.append(static_cast<const char*>(p), n);
-    return *this;
-  }
-};
 
 std::string SavedBoard(TBoard& board) {
   TMemoryStream stream;

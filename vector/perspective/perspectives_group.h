@@ -20,4 +20,9 @@ class TPerspectivesGroup : public TPanelElementsGroup {
   int32_t Save(TChunkWriter&) override { return 0; }
   int32_t Load(TChunkReader&) override { return 0; }
   TLayerElement* GetParent() override { return nullptr; }
+  TLayerElementRef AddPerspective(int32_t) { return nullptr; }
+  TLayerElementRef CPpaste(int32_t) override { return nullptr; }
+  int32_t DeleteData() override { return 0; }
+  int32_t DeleteNodes() override { return 0; }
+  int32_t Draw() override { return 0; }
 };

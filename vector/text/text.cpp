@@ -1,0 +1,297 @@
+#include "vector/text/text.h"
+
+#include <algorithm>
+
+#include "brushes/painting_colors.h"
+#include "document/active_elements.h"
+#include "document/board.h"
+#include "document/view_state.h"
+#include "raster/pixmap_pools.h"
+#include "raster/stroke_compositor.h"
+#include "vector/text/font.h"
+#include "vector/text/font_lists.h"
+#include "vector/text/texts_group.h"
+
+const std::u16string DefaultText = u"Some text here...";
+std::shared_ptr<TText> TextMouseOver;
+
+namespace {
+
+// Where the buffer stood, put back when the render is done.
+class TBufferRewind {
+ public:
+  explicit TBufferRewind(TPixmapBuffer* b) : buffer(b), used(b ? b->used : 0) {}
+  ~TBufferRewind() {
+    if (buffer) buffer->used = used;
+  }
+
+ private:
+  TPixmapBuffer* buffer;
+  int64_t used;
+};
+
+}  // namespace
+
+TText::~TText() = default;
+
+TText* TText::Make(TTextsGroup* group, double px, double py) {
+  TextsGroup = group ? std::static_pointer_cast<TTextsGroup>(group->shared_from_this())
+                     : std::shared_ptr<TTextsGroup>();
+  x = px;
+  y = py;
+  UpdatePositionInsidePanel();
+  return this;
+}
+
+TTextsGroup* TText::GetTextsGroup() const {
+  return TextsGroup.lock().get();
+}
+
+TSuperPanel* TText::GetPanel() const {
+  TTextsGroup* group = GetTextsGroup();
+  return group ? group->GetPanel() : nullptr;
+}
+
+TPanelElementsGroup* TText::GetGroup() {
+  return GetTextsGroup();
+}
+
+int32_t TText::UpdatePositionInsidePanel() {
+  TSuperPanel* panel = GetPanel();
+  if (!panel) return 0;
+  dxPanel = x - panel->x;
+  dyPanel = y - panel->y;
+  if (TSuperBoard* board = panel->GetBoard()) scaleBoard = board->scale;
+  return 0;
+}
+
+int32_t TText::TransformToStoredPanelPosition() {
+  TSuperPanel* panel = GetPanel();
+  TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
+  if (!board || !(scaleBoard > 0)) return 0;
+  x = panel->x + dxPanel * (board->scale / scaleBoard);
+  y = panel->y + dyPanel * (board->scale / scaleBoard);
+  return 0;
+}
+
+std::shared_ptr<TText> TText::Copy(TTextsGroup* group, int32_t noUpdate) {
+  auto copy = std::make_shared<TText>();
+  copy->TextsGroup = group ? std::static_pointer_cast<TTextsGroup>(group->shared_from_this())
+                           : std::shared_ptr<TTextsGroup>();
+  copy->name = name;
+  copy->memoryUsage = memoryUsage;
+  copy->dyFactor = dyFactor;
+  copy->heightEmptyLine = heightEmptyLine;
+  copy->x = x;
+  copy->y = y;
+  copy->dxPanel = dxPanel;
+  copy->dyPanel = dyPanel;
+  copy->scaleBoard = scaleBoard;
+  copy->text = text;
+  for (const auto& character : Characters) copy->Characters.push_back(character->Copy());
+  if ((noUpdate & 1) == 0) copy->Render(PanelBuffer.get());
+  return copy;
+}
+
+int32_t TText::CopyTextOnly(const TText& source) {
+  dyFactor = source.dyFactor;
+  heightEmptyLine = source.heightEmptyLine;
+  text = source.text;
+  Characters.clear();
+  for (const auto& character : source.Characters) Characters.push_back(character->Copy());
+  return Render(PanelBuffer.get());
+}
+
+int32_t TText::Resize(double delta, TPixmapBuffer* buffer) {
+  const double factor = delta + 1.0;
+  for (const auto& character : Characters) character->Resize(factor);
+  heightEmptyLine = static_cast<int32_t>(heightEmptyLine * factor);
+  return Update(buffer);
+}
+
+int32_t TText::Update(TPixmapBuffer* buffer) {
+  UpdateLines(buffer);
+  return MakePixmap(buffer);
+}
+
+int32_t TText::Render(TPixmapBuffer* buffer) {
+  TBufferRewind rewind(buffer);
+  return Update(buffer);
+}
+
+int32_t TText::SetText(const std::u16string& newText, TPixmapBuffer* buffer) {
+  const std::vector<TTCharacterRef> old = std::move(Characters);
+  const int64_t n = static_cast<int64_t>(newText.size());
+  const int64_t oldLength = static_cast<int64_t>(old.size());
+  std::vector<TTCharacterRef> fresh(static_cast<size_t>(n));
+  int64_t start = 0;
+  while (start < n && start < oldLength && newText[start] == old[start]->value) {
+    fresh[start] = old[start];
+    ++start;
+  }
+  int64_t end = n - 1;
+  while (end >= start) {
+    const int64_t k = end + (oldLength - n);
+    if (k < start || newText[end] != old[k]->value) break;
+    fresh[end] = old[k];
+    --end;
+  }
+  const TColor color = TextColor ? *TextColor : TColor::Create(0, 0, 0, 1);
+  for (int64_t p = start; p <= end; ++p)
+    fresh[p] = TTCharacter::Make(newText[p], CurrentTextFont, CurrentFontSize, color);
+  Characters = std::move(fresh);
+  text = newText;
+  return Update(buffer);
+}
+
+int32_t TText::UpdateSelection(int32_t start, int32_t count, TPixmapBuffer* buffer) {
+  if (count == 0) return 0;
+  const int32_t rgba = TextColor ? TextColor->RGBA : 0;
+  for (int64_t p = start; p < static_cast<int64_t>(start) + count; ++p) {
+    if (p < 0 || p >= static_cast<int64_t>(Characters.size())) continue;
+    Characters[p]->SetFont(CurrentTextFont, CurrentFontSize);
+    Characters[p]->_SetColor(rgba);
+  }
+  return Update(buffer);
+}
+
+int32_t TText::UpdateLines(TPixmapBuffer* buffer) {
+  if (heightEmptyLine == 0 && CurrentTextFont && CurrentFontSize >= 1 &&
+      CurrentFontSize < MaxFontSize && CurrentTextFont->LoadData(CurrentFontSize) == 1)
+    heightEmptyLine = CurrentTextFont->Face(CurrentFontSize)->height / 2;
+  std::u16string rowText;
+  std::vector<TTCharacter*> rowCharacters;
+  size_t row = 0;
+  auto finish = [&] {
+    if (Lines.size() < row + 1) Lines.resize(row + 1);
+    Lines[row].SetText(rowText, rowCharacters, heightEmptyLine, buffer);
+  };
+  for (size_t i = 0; i < Characters.size(); ++i) {
+    TTCharacter* character = Characters[i].get();
+    const char16_t code = static_cast<char16_t>(character->value);
+    if (i + 1 == Characters.size()) {
+      rowText += code;
+      rowCharacters.push_back(character);
+      finish();
+    } else if (character->value == 10) {
+      finish();
+      rowText.clear();
+      rowCharacters.clear();
+      ++row;
+    } else {
+      rowText += code;
+      rowCharacters.push_back(character);
+    }
+  }
+  Lines.resize(Characters.empty() ? 0 : row + 1);
+  return 0;
+}
+
+int32_t TText::MakePixmap(TPixmapBuffer* buffer) {
+  if (ComposedTiles) ComposedTiles->DeleteData();
+  ComposedTiles = nullptr;
+  int32_t width = 0;
+  int64_t height = 0;
+  std::vector<const TTLine*> rows;
+  for (const TTLine& line : Lines)
+    if (line.Pixmap) rows.push_back(&line);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TPixmap& pixmap = *rows[i]->Pixmap;
+    width = std::max(width, pixmap.width);
+    if (i + 1 < rows.size())
+      height = static_cast<int64_t>(static_cast<double>(height) + pixmap.height * dyFactor);
+    else
+      height += pixmap.height;
+  }
+  height = std::min<int64_t>(height, MaxTextPixmapSide);
+  if (width == 0 || height <= 0) return 0;
+  TPixmapRef image = buffer ? buffer->GetPixmap(width, static_cast<int32_t>(height), PF_RGBA8888)
+                            : CreatePixmapSafe(width, static_cast<int32_t>(height), PF_RGBA8888,
+                                               "TText/MakePixmap");
+  if (!image || !image->pixels) return 0;
+  image->ClearPixels(0);
+  double top = 0;
+  for (const TTLine* line : rows) {
+    const TPixmapRef& pixmap = line->Pixmap;
+    if (pixmap->width > 0 && pixmap->height > 0 && pixmap->pixels) {
+      PixmapsWriter->SetPixmapOnPixmap(image, 0, 0, pixmap, (width - pixmap->width) / 2,
+                                       static_cast<int32_t>(top));
+      PixmapsWriter->AlphaPaste();
+    }
+    top = static_cast<int32_t>(top + pixmap->height * dyFactor);
+  }
+  ComposedTiles = TComposedTiles::Make(image, PF_RGBA8888);
+  return 0;
+}
+
+int32_t TText::Different(const TText& other) const {
+  if (text != other.text || std::abs(dyFactor - other.dyFactor) > 0.001 ||
+      heightEmptyLine != other.heightEmptyLine || Characters.size() != other.Characters.size())
+    return 1;
+  for (size_t i = 0; i < Characters.size(); ++i)
+    if (Characters[i]->Different(*other.Characters[i])) return 1;
+  return 0;
+}
+
+int32_t TText::Draw() {
+  if (hidden == 1 || !ComposedTiles) return 0;
+  TSuperPanel* panel = GetPanel();
+  TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
+  const double s = board ? board->scale : 1.0;
+  const double w = ComposedTiles->width, h = ComposedTiles->height;
+  double left = x - (ComposedTiles->width / 2) * s;
+  double top = y - (ComposedTiles->height / 2) * s;
+  if (TextMouseOver.get() == this || ActiveText.get() == this) {
+    const float ow = static_cast<float>(static_cast<int32_t>(w * s));
+    const float oh = static_cast<float>(static_cast<int32_t>(h * s));
+    SetDrawColor(0, 0, 0);
+    MirroredDrawRectOutline(static_cast<float>(left), static_cast<float>(top), ow, oh);
+    SetDrawColor(255, 255, 255);
+    MirroredDrawRectOutline(static_cast<float>(left + 1), static_cast<float>(top + 1), ow - 2,
+                            oh - 2);
+  }
+  if (ViewFlippedHorizontally == 1) left = 2.0 * ViewCenterX - left - w * s;
+  if (ViewFlippedVertically == 1) top = 2.0 * ViewCenterY - top - h * s;
+  SetDrawScale(static_cast<float>(s), static_cast<float>(s));
+  ComposedTiles->Draw(static_cast<float>(left), static_cast<float>(top));
+  SetDrawScale(1, 1);
+  return 0;
+}
+
+int32_t TText::PasteOnPage(const TPixmapRef& page, double boardX, double boardY,
+                           double boardScale) {
+  if (hidden == 1 || !ComposedTiles || !(boardScale > 0)) return 0;
+  TPixmapRef image = ComposedTiles->ConvertToPixmap(TransformBuffer.get());
+  TransformBuffer->ResetPosition();
+  if (!image || !image->pixels) return 0;
+  const int32_t left = static_cast<int32_t>((x - boardX) / boardScale - image->width / 2);
+  const int32_t top = static_cast<int32_t>((y - boardY) / boardScale - image->height / 2);
+  PixmapsWriter->SetPixmapOnPixmap(page, 0, 0, image, left, top);
+  PixmapsWriter->AlphaPaste();
+  return 0;
+}
+
+int32_t TText::UpdateOnSelect(TPixmapBuffer* buffer) {
+  return Render(buffer);
+}
+
+int32_t TText::MakeCPelement() {
+  auto copy = Copy(GetTextsGroup(), 0);
+  if (CPelement) CPelement->DeleteData();
+  CPelement = copy;
+  return 0;
+}
+
+int64_t TText::GetMemoryUsage() {
+  return memoryUsage;
+}
+
+int32_t TText::DeleteData() {
+  TLayerElement::DeleteData();
+  TextsGroup.reset();
+  Characters.clear();
+  Lines.clear();
+  if (ComposedTiles) ComposedTiles->DeleteData();
+  ComposedTiles = nullptr;
+  return 0;
+}
