@@ -1,7 +1,8 @@
 // The active elements: the selected element and, derived from it, the active
 // element of each kind, which most of the program works on. Selecting an
-// element sets them together (the application's selection hook); only the
-// globals and their reset are here so far.
+// element (ChangeSelectedElementB, the target of ChangeSelectedElementHook)
+// sets them together; ClearActiveElements resets them. Also which list holds
+// an element and whether it or a parent is hidden.
 #pragma once
 
 #include <memory>
@@ -23,5 +24,13 @@ extern std::shared_ptr<TMask> ActiveMask;
 extern TLayerElementRef ActiveTextsGroup, ActiveText, ActivePosesGroup, ActivePose,
     ActivePerspectivesGroup, ActivePerspective;
 
+// Selects the element (null: nothing): the layer left behind is compacted,
+// every active-element global is derived again, a selected panel brings its
+// composite tiles to every level, the board remembers the selection.
+int32_t ChangeSelectedElementB(TLayerElement* element);
 // Every active-element global and SelectedElement back to null.
 int32_t ClearActiveElements();
+// The list that holds the element (a mask: its owner's group's layers).
+TElementListRef GetElementStorageB(TLayerElement* element);
+// 1 when the element or one of its parents up to its panel is hidden.
+int32_t GetParentsHidden(TLayerElement* element);

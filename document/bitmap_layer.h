@@ -22,6 +22,22 @@ class TChunkReader;
 class TBitmapLayer;
 using TBitmapLayerRef = std::shared_ptr<TBitmapLayer>;
 
+// A panel transform as the splines of a layer take it: every control point
+// (layer pixels) is taken relative to the old grid centre, changed by the one
+// case that applies, then placed relative to the new grid centre.
+struct TSplinesTransform {
+  enum TCase : int32_t { NONE, TRANSLATE, SCALE, ROTATE, MIRROR };
+  double xOldCentre = 0, yOldCentre = 0;
+  double xNewCentre = 0, yNewCentre = 0;
+  TCase kind = NONE;
+  double dx = 0, dy = 0;                     // TRANSLATE, layer pixels
+  double scale = 1, scaleX = 1, scaleY = 1;  // SCALE: uniform, and per axis for a frame
+  double angle = 0;                          // ROTATE, degrees
+  int32_t mirror = 0;                        // MIRROR: 1 horizontal, 2 vertical
+  // SCALE of a frame while the board is resized: its line width follows.
+  int32_t boardResizing = 0;
+};
+
 class TBitmapLayer : public TBaseBitmapLayer {
  public:
   std::shared_ptr<TMask> Mask;
@@ -80,6 +96,12 @@ class TBitmapLayer : public TBaseBitmapLayer {
 
   // ---- what a splines layer does its own way ----
   virtual bool HoldsSplines() const { return false; }
+  virtual int32_t CountSplines() const { return 0; }
+  // Renders the splines into the listed tiles (all for null).
+  virtual int32_t UpdatePixmapTiles(TTileList* /*tiles*/, int32_t /*flags*/) { return 0; }
+  // Every spline recomputed and its own surfaces rendered again.
+  virtual int32_t RecalculateSplines() { return 0; }
+  virtual int32_t TransformSplines(const TSplinesTransform& /*transform*/) { return 0; }
   // The paper plane of a monochrome splines layer, else null.
   virtual TBaseBitmapLayer* GetFillLayer() { return nullptr; }
   // A clipboard splines layer pasted into the group as a new layer; null

@@ -10,6 +10,14 @@ std::function<int32_t(const std::shared_ptr<TLayerElement>&, const std::shared_p
                       const std::string&)>
     InsertElementHook;
 std::function<int32_t(const std::shared_ptr<TLayerElement>&, const std::string&)> DeleteElementHook;
+std::function<void()> DeleteTileImagesHook;
+std::function<void()> RefreshSideWindowsHook;
+std::function<void(TSuperBoard*)> RefreshUsedFontsHook;
+std::function<void(int32_t)> UpdateTreeHook;
+std::function<void(TElementNode*, TElementNode*, int32_t)> MoveNodeHook;
+std::function<void(TElementNode*, int32_t)> RemoveNodeHook;
+std::function<void()> RefreshTreeHook;
+std::function<void()> ActivateMainWindowHook;
 
 namespace {
 
@@ -23,12 +31,26 @@ const auto ForEachDocumentHook = [](auto visit) {
   visit(DeleteElementHook, "DeleteElementHook");
 };
 
+const auto ForEachHarmlessHook = [](auto visit) {
+  visit(DeleteTileImagesHook, "DeleteTileImagesHook");
+  visit(RefreshSideWindowsHook, "RefreshSideWindowsHook");
+  visit(RefreshUsedFontsHook, "RefreshUsedFontsHook");
+  visit(UpdateTreeHook, "UpdateTreeHook");
+  visit(MoveNodeHook, "MoveNodeHook");
+  visit(RemoveNodeHook, "RemoveNodeHook");
+  visit(RefreshTreeHook, "RefreshTreeHook");
+  visit(ActivateMainWindowHook, "ActivateMainWindowHook");
+};
+
 }  // namespace
 
 std::vector<THookState> DocumentHooks() {
-  return HookTable(ForEachDocumentHook);
+  std::vector<THookState> table = HookTable(ForEachDocumentHook);
+  for (const THookState& hook : HookTable(ForEachHarmlessHook)) table.push_back(hook);
+  return table;
 }
 
 void ResetDocumentHooks() {
   ResetHooks(ForEachDocumentHook, true);
+  ResetHooks(ForEachHarmlessHook, false);
 }

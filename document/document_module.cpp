@@ -1,12 +1,14 @@
 #include "document/document_module.h"
 
 #include "brushes/brushes_module.h"
+#include "document/board.h"
 #include "document/board_texture.h"
 #include "document/document_hooks.h"
 #include "document/element_base.h"
 #include "document/layers_group.h"
 #include "document/saved_bitmap.h"
 #include "document/undo_manager.h"
+#include "document/view_state.h"
 
 void InitDocumentModule() {
   static bool done = false;
@@ -19,6 +21,8 @@ void InitDocumentModule() {
   InitElementTemplates();
   InitUndoGlobals();
   InitLayers();
+  InitViewState();
+  InitBoards();
   // The board reads the paper-texture setting; the brushes never see the board.
   BoardTexture = std::make_shared<TBoardTexture>();
 }

@@ -6,9 +6,55 @@
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 
+std::map<uint32_t, TSharedColorPixmap> SharedCompositePixmaps;
+
 void ReleasePoolPixmap(TPixmapRef& pixmap) {
   if (auto* slot = dynamic_cast<TBufferTilePixmap*>(pixmap.get())) slot->RemoveInstance();
   pixmap = nullptr;
+}
+
+namespace {
+
+// Lets go of the tile's pixmap, shared or its own.
+void ReleaseTilePixmap(TPanelTile& tile) {
+  if (tile.sharedOneColorPixmap == 1) {
+    auto entry = SharedCompositePixmaps.find(tile.sharedColor);
+    if (entry != SharedCompositePixmaps.end() && --entry->second.holders <= 0) {
+      ReleasePoolPixmap(entry->second.pixmap);
+      SharedCompositePixmaps.erase(entry);
+    }
+    tile.Pixmap = nullptr;
+    tile.sharedOneColorPixmap = 0;
+  } else {
+    ReleasePoolPixmap(tile.Pixmap);
+  }
+}
+
+}  // namespace
+
+void TPanelTile::SetSharedColorPixmap(uint32_t bgra) {
+  if (sharedOneColorPixmap == 1 && sharedColor == bgra) return;
+  TSharedColorPixmap& entry = SharedCompositePixmaps[bgra];
+  if (!entry.pixmap) {
+    entry.pixmap = GetBufferTilePixmap(pixmapTileSize, format);
+    entry.pixmap->ClearPixels(bgra);
+  }
+  entry.holders++;
+  TPixmapRef shared = entry.pixmap;
+  ReleaseTilePixmap(*this);
+  Pixmap = shared;
+  sharedOneColorPixmap = 1;
+  sharedColor = bgra;
+  Image = nullptr;
+}
+
+void TPanelTile::MakePixmapPrivate() {
+  if (sharedOneColorPixmap != 1) return;
+  const uint32_t color = sharedColor;
+  ReleaseTilePixmap(*this);
+  Pixmap = GetBufferTilePixmap(pixmapTileSize, format);
+  Pixmap->ClearPixels(color);
+  Image = nullptr;
 }
 
 TPanelTile::~TPanelTile() {
@@ -16,6 +62,7 @@ TPanelTile::~TPanelTile() {
 }
 
 TPanelTile* TPanelTile::Make() {
+  ReleaseTilePixmap(*this);
   Pixmap = GetBufferTilePixmap(pixmapTileSize, format);
   Pixmap->ClearPixels(0);
   return this;
@@ -42,8 +89,10 @@ void UpdateFromSubTiles(TPanelTile& tile, TPanelTile* subs[4], TPixmapRef TPanel
   }
   if (!anyChanged) return;
   if (!anyPixmap) {
+    if (pixmap == &TPanelTile::Pixmap) tile.MakePixmapPrivate();
     ReleasePoolPixmap(tile.*pixmap);
   } else {
+    if (pixmap == &TPanelTile::Pixmap) tile.MakePixmapPrivate();
     if (!(tile.*pixmap)) {
       tile.*pixmap = GetBufferTilePixmap(pixmapTileSize, tile.format);
       (tile.*pixmap)->ClearPixels(0);
@@ -92,7 +141,7 @@ int64_t TPanelTile::GetMemoryUsage() const {
 }
 
 int32_t TPanelTile::DeleteData() {
-  ReleasePoolPixmap(Pixmap);
+  ReleaseTilePixmap(*this);
   ReleasePoolPixmap(PixmapBorderLine);
   Image = nullptr;
   ImageBorderLine = nullptr;

@@ -2,9 +2,12 @@
 // with the panel's border line in a second pixmap and the drawable images
 // made from both. A coarser tile is rebuilt from the four finer tiles it
 // covers, each halved into its quadrant.
+// Composite tiles of one colour (paper, empty areas) share one pool pixmap
+// per colour; a tile turns private before anything else is written into it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/canvas_painter.h"
@@ -28,11 +31,19 @@ class TPanelTile {
   TPanelTile* SubTileLeftDown = nullptr;
   TPanelTile* SubTileRightDown = nullptr;
   int32_t maxUpdatedMipmap = 0, minUpdatedMipmap = 0;
+  // Pixmap is the shared pixmap of the colour sharedColor (BGRA word).
+  int32_t sharedOneColorPixmap = 0;
+  uint32_t sharedColor = 0;
 
   virtual ~TPanelTile();
 
   // A cleared pool pixmap of pixmapTileSize.
   virtual TPanelTile* Make();
+  // Pixmap becomes the shared pixmap of the colour; the image goes when the
+  // pixmap changes.
+  void SetSharedColorPixmap(uint32_t bgra);
+  // A shared pixmap is replaced by a private one of its colour.
+  void MakePixmapPrivate();
   virtual int32_t UpdatePixmap_Pixmap();
   virtual int32_t UpdatePixmap_PixmapBorderLine();
   virtual int64_t GetMemoryUsage() const;
@@ -41,3 +52,11 @@ class TPanelTile {
 
 // Hands a pool pixmap back (its use count drops); other pixmaps are only let go.
 void ReleasePoolPixmap(TPixmapRef& pixmap);
+
+// The shared one-colour composite pixmaps, by BGRA colour, with the count of
+// tiles holding each; a pixmap goes back to the pool with its last holder.
+struct TSharedColorPixmap {
+  TPixmapRef pixmap;
+  int32_t holders = 0;
+};
+extern std::map<uint32_t, TSharedColorPixmap> SharedCompositePixmaps;

@@ -39,7 +39,7 @@ class TSelection {
   int32_t tileXstart = 0, tileXend = 0, tileYstart = 0, tileYend = 0;
   int32_t antialiasing = 0;
   int32_t dxMove = 0, dyMove = 0;
-  int32_t timeOld = 0;
+  int64_t timeOld = 0;  // milliseconds: the outline colour's last turn
   int32_t reverse = 0;
 
   virtual ~TSelection() = default;
@@ -59,6 +59,9 @@ class TSelection {
   virtual int32_t Expand(int32_t radius);
   virtual int32_t PointInsideMask(int32_t px, int32_t py) const;
   virtual int32_t DeleteTileImages();
+  // The outline on the canvas (selection_drawing.cpp), in a colour swinging
+  // between SelectionLineColor2 and SelectionLineColor1 over 500 ms.
+  virtual int32_t Draw();
 
  private:
   // Sets the mask (already softened when it should be) without undo records.

@@ -1,6 +1,7 @@
 #include "platform/pixmap.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,6 +72,14 @@ void FreeMemoryBlock(void* block) {
     }
   }
   std::free(block);
+}
+
+void ReleaseMemoryPages(void* block, size_t bytes) {
+  if (!block || bytes == 0) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 TPixmap::~TPixmap() {

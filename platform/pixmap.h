@@ -95,3 +95,6 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
 // never hands out memory written before. Null on failure.
 void* AllocateMemoryBlock(size_t bytes);
 void FreeMemoryBlock(void* block);
+// Gives the whole pages inside the block back to the system; the block stays
+// reserved and reads as zeros where it was given back.
+void ReleaseMemoryPages(void* block, size_t bytes);

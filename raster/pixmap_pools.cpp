@@ -48,6 +48,11 @@ TPixmapBufferRef TPixmapBuffer::Make(const std::string& name, int32_t width, int
   return arena;
 }
 
+void TPixmapBuffer::ReleaseMemory() {
+  if (buff) ReleaseMemoryPages(buff, static_cast<size_t>(size));
+  used = 0;
+}
+
 int64_t TPixmapBuffer::GetRequiredSize(int32_t width, int32_t height, int32_t format) {
   const int64_t rowBytes = PitchFor(width, format);
   if (rowBytes == 0 && format != PF_A8 && format != PF_BGRA8888 && format != PF_RGBA8888) {
@@ -224,6 +229,7 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       if (wasFree) {
         slot->used = 1;
         ++nUsedTiles;
+        if (pool) ++pool->slotsHandedOut;
         if (pool) pool->FragmentetTiles.push_back(slot.get());
       }
       return sub;
@@ -234,6 +240,7 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       slot->SetParamaters(tileSize, format);
       slot->used = 1;
       ++nUsedTiles;
+      if (pool) ++pool->slotsHandedOut;
       return slot;
     }
   }
@@ -388,6 +395,13 @@ int64_t TTilePixmapBuffer::GetUsedSize() const {
   int64_t bytes = 0;
   for (const auto& group : Groups) bytes += group->GetUsedSize();
   return bytes;
+}
+
+int64_t TTilePixmapBuffer::UsedSlots() const {
+  int64_t slots = 0;
+  for (const auto& group : Groups)
+    for (const auto& set : group->Sets) slots += set->nUsedTiles;
+  return slots;
 }
 
 void TTilePixmapBuffer::CalculateCapacity() {

@@ -55,6 +55,9 @@ class TPixmapBuffer {
   // Bytes a pixmap needs here; sets `pitch`. Formats 2, 5, 6 only.
   int64_t GetRequiredSize(int32_t width, int32_t height, int32_t format);
   void ResetPosition() { used = 0; }
+  // Gives the pages the arena touched back to the system and rewinds it; the
+  // reservation stays, so the next user finds the same block.
+  void ReleaseMemory();
 };
 
 // One slot of the tile pool: a pixmap over 16 KiB of a slab, handed out and
@@ -137,6 +140,11 @@ class TTilePixmapBuffer {
   int32_t nSetsPerGroup = 0;
   int32_t nTilesPerSet = 0;
   int32_t tileCapacity = 0;
+  // Whole slots taken from the slabs since start-up (a slot shared by
+  // quarter tiles counts once); what a measurement compares with UsedSlots.
+  int64_t slotsHandedOut = 0;
+  // Slots in use now.
+  int64_t UsedSlots() const;
   // Slots holding one to three quarter tiles, most recently opened last.
   std::vector<TBufferTilePixmap*> FragmentetTiles;
 

@@ -13,3 +13,10 @@ extern int32_t DabSizeThreshold;          // largest dab placed with sub-pixel a
 // Largest pen width of splines; the spline option panels' size selectors stop
 // there.
 inline constexpr int32_t MaxSplineBrushSize = 20;
+// Widest panel frame line, in hi-res pixels.
+inline constexpr int32_t MaxBorderLineWidth = 20;
+// Text sizes in pixels: the smallest and largest a text may take, and the
+// size a text falls back to outside them.
+inline constexpr int32_t MinFontSize = 6;
+inline constexpr int32_t MaxFontSize = 256;
+inline constexpr int32_t DefaultFontSize = 16;

@@ -1,8 +1,11 @@
 #include "vector/splines_layer.h"
 
+#include <algorithm>
+
 #include "document/chunk_io.h"
 #include "document/layer_mask.h"
 #include "raster/pixmap_pools.h"
+#include "raster/start_up_limits.h"
 #include "vector/splines_chunk.h"
 
 void TSplinesLayer::MakeFillLayer(TSuperLayersGroup* group) {
@@ -60,12 +63,56 @@ TBitmapLayerRef TSplinesLayer::PasteCopyInto(TSuperLayersGroup* group) {
   return pasted;
 }
 
-void TSplinesLayer::RestoreMergedContent(TBitmapLayer& temp) {
-  MakeGrid(0);
+int32_t TSplinesLayer::RecalculateSplines() {
   for (const auto& spline : Splines) {
     spline->CalculateSpline();
     spline->UpdateBitmaps();
   }
+  return 0;
+}
+
+void TSplinesLayer::MoveSplinePoints(const TSplinesTransform& t, double scaleX, double scaleY) {
+  ForEachPoint([&](TControlPoint& p) {
+    p.x -= t.xOldCentre;
+    p.y -= t.yOldCentre;
+  });
+  for (const auto& spline : Splines) {
+    switch (t.kind) {
+      case TSplinesTransform::TRANSLATE:
+        TransformControlPoints(spline->CPoints, 0, 0, t.dx, t.dy, 0, 0, 0);
+        break;
+      case TSplinesTransform::SCALE:
+        TransformControlPoints(spline->CPoints, 0, 0, 0, 0, 0, scaleX - 1, scaleY - 1);
+        break;
+      case TSplinesTransform::ROTATE:
+        TransformControlPoints(spline->CPoints, 0, 0, 0, 0, t.angle, 0, 0);
+        break;
+      case TSplinesTransform::MIRROR:
+        MirrorControlPoints(spline->CPoints, 0, 0, t.mirror);
+        break;
+      case TSplinesTransform::NONE:
+        break;
+    }
+  }
+  ForEachPoint([&](TControlPoint& p) {
+    p.x += t.xNewCentre;
+    p.y += t.yNewCentre;
+  });
+  RecalculateSplines();
+}
+
+int32_t TSplinesLayer::TransformSplines(const TSplinesTransform& t) {
+  if (t.kind == TSplinesTransform::SCALE)
+    ForEachPoint([&](TControlPoint& p) {
+      p.size = std::clamp(p.size * t.scale, 1.0, static_cast<double>(MaxSplineBrushSize));
+    });
+  MoveSplinePoints(t, t.scale, t.scale);
+  return 0;
+}
+
+void TSplinesLayer::RestoreMergedContent(TBitmapLayer& temp) {
+  MakeGrid(0);
+  RecalculateSplines();
   if (Mask && temp.Mask) Mask->TakeTilesOf(*temp.Mask);
   UpdatePixmapTiles(nullptr, 0);
 }
@@ -89,10 +136,7 @@ int32_t TSplinesLayer::Load(TChunkReader& reader) {
     return TSDSplinesLoader_spl1().Make(this).Load(r);
   };
   if (reader.ReadElementChunk("Load Splines layer", "spla", handlers) != 1) return -1;
-  for (const auto& spline : Splines) {
-    spline->CalculateSpline();
-    spline->UpdateBitmaps();
-  }
+  RecalculateSplines();
   UpdatePixmapTiles(nullptr, 0);
   SetOneColorPixmapsAndDeleteEmptyTiles();
   GetMemoryUsage();

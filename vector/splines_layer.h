@@ -30,7 +30,11 @@ class TSplinesLayer : public TBitmapLayer {
   // neither rendered nor composited.
   std::shared_ptr<TSplinesLayer> CopySplinesLayer(TSuperLayersGroup* group,
                                                   std::shared_ptr<TSplinesLayer> target);
-  int32_t UpdatePixmapTiles(TTileList*, int32_t) { return 0; }
+  int32_t UpdatePixmapTiles(TTileList*, int32_t) override { return 0; }
+  int32_t CountSplines() const override { return static_cast<int32_t>(Splines.size()); }
+  int32_t RecalculateSplines() override;
+  // Point sizes scale with a uniform scale, kept within 1..MaxSplineBrushSize.
+  int32_t TransformSplines(const TSplinesTransform& transform) override;
   int32_t Save(TChunkWriter& writer) override;
   int32_t Load(TChunkReader& reader) override;
   int32_t DeletePixmaps() override;
@@ -41,6 +45,18 @@ class TSplinesLayer : public TBitmapLayer {
   TBitmapLayerRef PasteCopyInto(TSuperLayersGroup* group) override;
   void RestoreMergedContent(TBitmapLayer& temp) override;
 
- private:
+ protected:
   void MakeFillLayer(TSuperLayersGroup* group);
+  // Every distinct control point of every spline, a closing duplicate once.
+  template <class Visit>
+  void ForEachPoint(Visit visit) {
+    for (const auto& spline : Splines) {
+      const size_t n = spline->Closed() ? spline->CPoints.size() - 1 : spline->CPoints.size();
+      for (size_t k = 0; k < n; k++)
+        if (spline->CPoints[k]) visit(*spline->CPoints[k]);
+    }
+  }
+  // The steps every splines layer shares: relative to the old centre, the
+  // case (scaling by scaleX, scaleY), relative to the new centre.
+  void MoveSplinePoints(const TSplinesTransform& t, double scaleX, double scaleY);
 };

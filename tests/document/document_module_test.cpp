@@ -41,8 +41,25 @@ TEST(DocumentModule, HooksRaiseUntilTheApplicationInstallsThem) {
       {"InsertElementHook", [&] { InsertElementHook(element, nullptr, ""); }},
       {"DeleteElementHook", [&] { DeleteElementHook(element, ""); }},
   };
+  // After the strict ones, the announcements that need no answer: they do
+  // nothing until installed.
+  const std::vector<std::pair<std::string, std::function<void()>>> harmless = {
+      {"DeleteTileImagesHook", [] { DeleteTileImagesHook(); }},
+      {"RefreshSideWindowsHook", [] { RefreshSideWindowsHook(); }},
+      {"RefreshUsedFontsHook", [] { RefreshUsedFontsHook(nullptr); }},
+      {"UpdateTreeHook", [] { UpdateTreeHook(1); }},
+      {"MoveNodeHook", [] { MoveNodeHook(nullptr, nullptr, 0); }},
+      {"RemoveNodeHook", [] { RemoveNodeHook(nullptr, 0); }},
+      {"RefreshTreeHook", [] { RefreshTreeHook(); }},
+      {"ActivateMainWindowHook", [] { ActivateMainWindowHook(); }},
+  };
   std::vector<THookState> table = DocumentHooks();
-  ASSERT_EQ(table.size(), calls.size());
+  ASSERT_EQ(table.size(), calls.size() + harmless.size());
+  for (size_t i = 0; i < harmless.size(); i++) {
+    EXPECT_EQ(table[calls.size() + i].name, harmless[i].first);
+    EXPECT_FALSE(table[calls.size() + i].installed);
+    EXPECT_NO_THROW(harmless[i].second());
+  }
   for (size_t i = 0; i < calls.size(); i++) {
     EXPECT_EQ(table[i].name, calls[i].first);
     EXPECT_FALSE(table[i].installed);

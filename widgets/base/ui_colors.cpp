@@ -4,8 +4,8 @@
 
 std::vector<TColorRef> UiColors;
 TColorRef ColorGray, ColorGridDefault, ColorGreen, ColorWhite, ColorBlack, ColorDarkRed,
-    ColorDarkGray, ColorRed, ColorMediumRed;
-TColorRef ColorTransparent, ColorLightGray, WorkspaceBackgroundColor;
+    ColorMediumRed;
+TColorRef ColorTransparent, ColorLightGray;
 
 TColorRef RegisterUiColor(int32_t r, int32_t g, int32_t b, float alpha) {
   auto color = std::make_shared<TColor>(TColor::Create(r, g, b, alpha));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/view_state.h"
 #include "foundation/color.h"
 
 extern std::vector<TColorRef> UiColors;
@@ -19,13 +20,12 @@ extern TColorRef ColorGreen;        // 3: 0, 128, 0
 extern TColorRef ColorWhite;        // 4
 extern TColorRef ColorBlack;        // 5
 extern TColorRef ColorDarkRed;      // 6: 96, 0, 0
-extern TColorRef ColorDarkGray;     // 8: 69, 69, 69
-extern TColorRef ColorRed;          // 9: 195, 0, 0
-extern TColorRef ColorMediumRed;    // 10: 160, 0, 0
+// 8 ColorDarkGray and 9 ColorRed are the model's (document/view_state.h).
+extern TColorRef ColorMediumRed;  // 10: 160, 0, 0
 // Not registered.
-extern TColorRef ColorTransparent;          // 0, 0, 0 at alpha 0
-extern TColorRef ColorLightGray;            // 210, 210, 210
-extern TColorRef WorkspaceBackgroundColor;  // 128, 128, 128: the canvas around the board
+extern TColorRef ColorTransparent;  // 0, 0, 0 at alpha 0
+extern TColorRef ColorLightGray;    // 210, 210, 210
+// WorkspaceBackgroundColor is the model's too.
 
 // Registers the eighteen colours in their order and makes the others; once.
 void InitUiColors();

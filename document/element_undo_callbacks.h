@@ -1,0 +1,24 @@
+// What the element tree's undo records do to the document (the targets of
+// SetElementListPositionHook, InsertElementHook and DeleteElementHook): move
+// an element within or between lists, put a removed element back (reloading
+// pixels it left in a temporary file), and take one out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/element_base.h"
+
+class TLayersGroup;
+
+int32_t BSetElementListPosition(const TLayerElementRef& element, TLayerElement* parent,
+                                int32_t position);
+// elementBelow: the element to insert after (null: first). saveName: the
+// temporary file holding the element's pixels, or "" when it kept them.
+// 1, or -1 after a message box with the element out of its list again.
+int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& elementBelow,
+                       const std::string& saveName);
+int32_t BDeleteElement(const TLayerElementRef& element, const std::string& saveName);
+// The live group's layers take the pixels of the loaded group's layers (the
+// same layers in the same order); splines layers are rendered again.
+int32_t RestoreLayersGroupPixels(TLayersGroup& live, TLayersGroup& loaded);

@@ -1,0 +1,96 @@
+// Flattening the page for export: paper, panel colours and content at page
+// resolution, transparency, hidden panels, and scaling to another width.
+#include "document/board_test_setup.h"
+#include "raster/halving.h"
+#include "raster/pixmap_transforms.h"
+
+class FlattenTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    board->PP->ColorPaper = TColor::Create(250, 250, 200, 1);
+    panel = AddPanel(100, 100, 300, 200);
+    panel->Color = std::make_shared<TColor>(TColor::Create(0, 0, 255, 1));
+    layer = Group(*panel)->AddNewBitmapLayer(0);
+    // A red mark at page (200, 150).
+    Paint(*layer, MarkX(), MarkY(), 10, 10, 0xFF0000FFu);
+    layer->SetOneColorPixmapsAndDeleteEmptyTiles();
+    panel->UpdateCompositeTiles(nullptr, 0);
+  }
+  int32_t MarkX() const { return static_cast<int32_t>(200 - panel->xBitmapGridFloat); }
+  int32_t MarkY() const { return static_cast<int32_t>(150 - panel->yBitmapGridFloat); }
+
+  std::shared_ptr<TPicturePanel> panel;
+  std::shared_ptr<TBitmapLayer> layer;
+};
+
+TEST_F(FlattenTest, ThePagePaperPanelColourAndContent) {
+  TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 0, -1, -1);
+  ASSERT_EQ(page->width, 1000);
+  ASSERT_EQ(page->height, 800);
+  EXPECT_EQ(page->ReadPixel(900, 700), 0xFFC8FAFAu);  // paper
+  EXPECT_EQ(page->ReadPixel(150, 120), 0xFFFF0000u);  // panel colour
+  EXPECT_EQ(page->ReadPixel(205, 155), 0xFF0000FFu);  // the mark
+  // The same width keeps the page size.
+  EXPECT_EQ(board->MakeFlattenedPixmap(nullptr, 0, 1000, -1)->width, 1000);
+  // The panel's tiles are back as the canvas shows them.
+  EXPECT_EQ(panel->CompositeTiles100percent[0][0]->maxUpdatedMipmap, 100);
+  EXPECT_EQ(static_cast<uint32_t>(panel->GetPixelRGBA(0, 0, 0)), 0xFFFF0000u);
+}
+
+TEST_F(FlattenTest, ATransparentExportHasNoPaperNorPanelColour) {
+  TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 1, -1, -1);
+  EXPECT_EQ(page->ReadPixel(5, 5), 0u);
+  EXPECT_EQ(page->ReadPixel(150, 120) >> 24, 0u);
+  EXPECT_EQ(page->ReadPixel(205, 155), 0xFF0000FFu);
+}
+
+TEST_F(FlattenTest, AHiddenPanelAddsNothing) {
+  panel->hidden = 1;
+  TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 0, -1, -1);
+  EXPECT_EQ(page->ReadPixel(150, 120), 0xFFC8FAFAu);
+  EXPECT_EQ(page->ReadPixel(205, 155), 0xFFC8FAFAu);
+}
+
+TEST_F(FlattenTest, AnotherWidthHalvesThenScales) {
+  struct TCase {
+    int32_t width;
+    int32_t expectedWidth, expectedHeight;
+  };
+  RGBATransform->PrepareScale(500, 400, 0.6, 0.6);
+  const int32_t w06 = RGBATransform->widthOut, h06 = RGBATransform->heightOut;
+  RGBATransform->PrepareScale(1000, 800, 2, 2);
+  const int32_t w2 = RGBATransform->widthOut, h2 = RGBATransform->heightOut;
+  for (TCase c : {TCase{250, 250, 200}, TCase{300, w06, h06}, TCase{2000, w2, h2}}) {
+    TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 0, c.width, -1);
+    EXPECT_EQ(page->width, c.expectedWidth) << c.width;
+    EXPECT_EQ(page->height, c.expectedHeight) << c.width;
+    // The mark stays at its share of the page.
+    const double r = static_cast<double>(page->width) / 1000;
+    EXPECT_EQ(page->ReadPixel(static_cast<int32_t>(204 * r), static_cast<int32_t>(154 * r)) & 0xFFu,
+              255u)
+        << c.width;
+  }
+  // A quarter is two exact halvings of the page.
+  TPixmapRef full = board->MakeFlattenedPixmap(nullptr, 0, -1, -1)->Copy();
+  TPixmapRef half = HalveRGBAPixmapFunc(full, TPixmap::Create(500, 400, PF_RGBA8888));
+  TPixmapRef quarter = HalveRGBAPixmapFunc(half, TPixmap::Create(250, 200, PF_RGBA8888));
+  TPixmapRef exported = board->MakeFlattenedPixmap(nullptr, 0, 250, -1);
+  for (int32_t y = 0; y < 200; y++)
+    for (int32_t x = 0; x < 250; x++)
+      ASSERT_EQ(exported->ReadPixel(x, y), quarter->ReadPixel(x, y));
+}
+
+TEST_F(FlattenTest, StaleTilesOfAZoomedOutViewAreMadeFirst) {
+  // At 25 % a change is composited at 25 % only.
+  const int32_t x = MarkX() + 20, y = MarkY();
+  board->TransformCamera(board->x, board->y, 0, 0, 0, -0.75);
+  board->UpdateCompositeTilesOnTransformCamera(1);
+  Paint(*layer, x, y, 10, 10, 0xFF00FF00u);
+  TTileList changed = layer->GetUsedTilesList();
+  panel->UpdateCompositeTiles(&changed, 0);
+  EXPECT_EQ(panel->CompositeTiles100percent[x / 64][y / 64]->maxUpdatedMipmap, 25);
+  TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 0, -1, -1);
+  EXPECT_EQ(page->ReadPixel(150, 120), 0xFFFF0000u);
+  EXPECT_EQ(page->ReadPixel(225, 155), 0xFF00FF00u);
+}
