@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/view_globals_pending.h"
+#include "document/view_state.h"
 #include "app/windows_manager.h"
 #include "panels/dialogs/pose_constructor.h"
 #include "platform/canvas_painter.h"

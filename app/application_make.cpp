@@ -17,7 +17,7 @@
 #include "app/start_up_loaders.h"
 #include "app/static_buffers.h"
 #include "app/user_configuration.h"
-#include "app/view_globals_pending.h"
+#include "document/view_state.h"
 #include "app/windows_manager.h"
 #include "brushes/brush_data.h"
 #include "brushes/digitizer.h"

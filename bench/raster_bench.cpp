@@ -107,14 +107,14 @@ static void BM_DabStrokeMix(benchmark::State& state) {
   auto dab = MakeRoundDab(kRadius, 0.5);
   TBenchSurface s;
   const int n = 2 * kRadius + 1 + 2;
-  TStrokeMixArray r(n, std::vector<float>(n)), g = r, b = r;
+  TStrokeMixArray r(n, n), g = r, b = r;
   TPixmapsWrite& w = *PixmapsWriter;
   uint64_t sum = 0;
   for (auto _ : state) {
     state.PauseTiming();
     s.Reset();
     for (auto* a : {&r, &g, &b})
-      for (auto& row : *a) std::fill(row.begin(), row.end(), 0.5f);
+      for (size_t y = 0; y < a->Rows(); y++) std::fill((*a)[y], (*a)[y] + a->Columns(), 0.5f);
     state.ResumeTiming();
     RunStroke(kRadius, kDabs, [&](int t, int tx, int ty, int x, int y) {
       w.SetPixmapOnPixmap(s.tiles[t], tx, ty, dab, x, y);

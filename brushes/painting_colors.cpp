@@ -4,6 +4,7 @@ TColorRef PrimaryColor;
 TColorRef SecondaryColor;
 TColorRef SplinesFillColor;
 TColorRef TextColor;
+int32_t EventColorChanged = 0;
 
 namespace {
 

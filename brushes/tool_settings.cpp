@@ -8,6 +8,7 @@
 #include "brushes/other_tool_settings.h"
 #include "brushes/pixel_helpers.h"
 #include "brushes/spline_brush_tool.h"
+#include "brushes/swatches_set.h"
 #include "foundation/entry_name.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/preset_folders.h"
@@ -40,8 +41,12 @@ int32_t TTool::LoadParameters(TStream*) {
 
 // ---- TSuperBrushTool ----
 
+std::string ToolPresetPath(const std::string& toolName) {
+  return ToolPresetsFolder() + EntryFileName(toolName) + PresetFileExtension;
+}
+
 std::string TSuperBrushTool::PresetPath() const {
-  return ToolPresetsFolder() + EntryFileName(name) + PresetFileExtension;
+  return ToolPresetPath(name);
 }
 
 void TSuperBrushTool::MakePreset(const std::string& presetName,
@@ -84,10 +89,6 @@ int32_t TSuperBrushTool::Rename(const std::string& newName) {
   return 0;
 }
 
-static int32_t Percent(double v) {
-  return static_cast<int32_t>(100.0 * v);
-}
-
 int32_t TSuperBrushTool::WritePreset(TStream* stream, bool eraser) {
   TPresetWriter w;
   w.Line(eraser ? "eraser" : "brush");
@@ -100,8 +101,8 @@ int32_t TSuperBrushTool::WritePreset(TStream* stream, bool eraser) {
   w.Key("transparencyAdd", transparencyAdd);
   w.Key("oneTone", oneTone);
   w.Key("size", sizeDefault);
-  w.Key("opacity", Percent(opacityDefault));
-  w.Key("minimum size", Percent(minSizeScale));
+  w.Key("opacity", PresetReal(opacityDefault));
+  w.Key("minimum size", PresetReal(minSizeScale));
   w.Key("sizeFromPressure", sizeFromPressure);
   w.Key("opacityFromPressure", opacityFromPressure);
   w.Key("spacing", spacing);
@@ -109,17 +110,14 @@ int32_t TSuperBrushTool::WritePreset(TStream* stream, bool eraser) {
   w.Key("mirrorX", mirrorX);
   w.Key("mirrorY", mirrorY);
   w.Key("antialiasing", antialiasing);
-  if (!eraser) w.Key("liftBackgroundColor", Percent(liftBackgroundColor));
-  w.Key("sizeJitter", Percent(sizeJitter));
-  w.Key("angleJitter", Percent(angleJitter));
-  w.Key("positionJitter", Percent(positionJitter));
+  if (!eraser) w.Key("liftBackgroundColor", PresetReal(liftBackgroundColor));
+  w.Key("sizeJitter", PresetReal(sizeJitter));
+  w.Key("angleJitter", PresetReal(angleJitter));
+  w.Key("positionJitter", PresetReal(positionJitter));
   w.Key("mirrorXjitter", mirrorXjitter);
   w.Key("mirrorYjitter", mirrorYjitter);
   w.ListOrder(listOrder);
-  if (!stream) return w.SaveFile(PresetPath()) ? 1 : -1;
-  bool ok = w.WriteTo(*stream);
-  ok = stream->Close() && ok;
-  return ok ? 1 : -1;
+  return w.Save(stream, PresetPath());
 }
 
 int32_t TSuperBrushTool::LoadParameters(TStream* stream) {

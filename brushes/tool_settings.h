@@ -19,6 +19,9 @@ class TBrushPoint;
 class TPixmapBuffer;
 using TPixmapBufferRef = std::shared_ptr<TPixmapBuffer>;
 
+// The preset file of a tool named so: tool presets folder + name + ".txt".
+std::string ToolPresetPath(const std::string& toolName);
+
 class TTool : public TListItem {
  public:
   int32_t operation = 0;  // 1 paint, 2 erase

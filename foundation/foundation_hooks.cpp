@@ -1,6 +1,7 @@
 #include "foundation/foundation_hooks.h"
 
 std::string StatusTextLeft;
+int64_t StatusTextTime = -1;
 // Harmless from the start: status texts may come before any initialiser ran.
 std::function<void(const std::string&)> StatusTextLeftHook =
     TDefaultHook<void>{"StatusTextLeftHook", false};

@@ -17,6 +17,10 @@ extern std::string StatusTextLeft;
 // Installed by the main window: shows the text.
 extern std::function<void(const std::string& text)> StatusTextLeftHook;
 void SetStatusTextLeft(const std::string& text);
+// Millisecond time at which a transient left status text was set, -1 when
+// none is showing: the application's logic step empties the text a second
+// later.
+extern int64_t StatusTextTime;
 
 // How the model asks the canvas for a pointer shape (0 default, 3 busy)
 // around long operations. Installed by the main loop.

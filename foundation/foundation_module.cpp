@@ -8,6 +8,7 @@
 #include "foundation/resources.h"
 #include "foundation/run_log.h"
 #include "foundation/screen_matrix.h"
+#include "foundation/shortcuts.h"
 #include "foundation/tick_timer.h"
 
 void InitFoundationModule() {
@@ -25,5 +26,6 @@ void InitFoundationModule() {
   InitFrameTiming();
   InitScreenMatrix();
   InitGameFramework();
+  InitToolShortcuts();
   RegisterHookTable(&FoundationHooks);
 }

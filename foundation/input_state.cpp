@@ -4,6 +4,7 @@
 #include "foundation/screen_matrix.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
+#include "platform/events.h"
 #include "platform/gui_windows.h"
 
 TMousePointer Mouse;
@@ -14,6 +15,8 @@ std::array<int32_t, 256> CharQueue{};
 int32_t CharQueueHead = 0;
 int32_t CharQueueTail = 0;
 int32_t PlatformInputMode = 0;
+int32_t EscapeKeyHit = 0;
+int32_t EnterKeyHit = 0;
 
 namespace {
 
@@ -202,8 +205,20 @@ void ClearKeyHitsBuffered() {
 }
 
 void FlushKeysBuffered() {
+  struct TModifierKeys {
+    int32_t bit, left, right;
+  };
+  constexpr TModifierKeys modifiers[] = {
+      {MODIFIER_SHIFT, 160, 161}, {MODIFIER_CONTROL, 162, 163}, {MODIFIER_ALT, 164, 165}};
+  const int32_t held = QueryKeyboardModifiers();
+  const std::array<int32_t, 256> wasDown = KeyDownFlags;
   KeyHitCounts.fill(0);
   KeyDownFlags.fill(0);
+  for (const TModifierKeys& m : modifiers) {
+    if ((held & m.bit) == 0) continue;
+    KeyDownFlags[m.right] = wasDown[m.right];
+    KeyDownFlags[m.left] = wasDown[m.left] || !wasDown[m.right] ? 1 : 0;
+  }
   CharQueueHead = 0;
   CharQueueTail = 0;
 }

@@ -62,6 +62,10 @@ extern int32_t CharQueueTail;
 // Always 0 here: only the self-drawn message box would answer key queries
 // from the platform's own keyboard state, and the program never shows it.
 extern int32_t PlatformInputMode;
+// Esc and Enter as the application's logic step samples them once, before
+// the tools run (each hit is seen by one step).
+extern int32_t EscapeKeyHit;
+extern int32_t EnterKeyHit;
 
 // ---- update rules, applied per event by the event loop ----
 // Key codes outside 0..255 are ignored.
@@ -91,7 +95,10 @@ int32_t AnyKeyHitBuffered();
 int32_t FirstKeyHitBuffered();
 // Called by the logic step after every step.
 void ClearKeyHitsBuffered();
-// Hits, held flags and the character queue all cleared.
+// Hits, held flags and the character queue all cleared, except that a Shift,
+// Ctrl or Alt the window system still reports held stays down (on the side
+// it was down on; the left one when that is not known): no key event would
+// set it again while the key stays held.
 void FlushKeysBuffered();
 // Mouse.ClearButtons(): a handled click is not seen again.
 void FlushMouse();

@@ -8,6 +8,9 @@ std::string BoardPresetsFolder() {
 std::string ToolPresetsFolder() {
   return GameCustom ? GameCustom->pathPresetsTools : "";
 }
+std::string SwatchPresetsFolder() {
+  return GameCustom ? GameCustom->pathPresetsSwatches : "";
+}
 std::string BrushImagesFolder() {
   return GameCustom ? GameCustom->pathBrushImages : "";
 }

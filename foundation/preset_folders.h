@@ -7,6 +7,7 @@
 
 std::string BoardPresetsFolder();
 std::string ToolPresetsFolder();
+std::string SwatchPresetsFolder();
 std::string BrushImagesFolder();
 std::string BoardTexturesFolder();
 std::string TemporaryFilesFolder();

@@ -38,6 +38,27 @@ bool TPresetWriter::SaveFile(const std::string& path) const {
   return SaveFileAtomically(path, [this](TStream& stream) { return WriteTo(stream); });
 }
 
+int32_t TPresetWriter::Save(TStream* stream, const std::string& path) const {
+  if (!stream) return SaveFile(path) ? 1 : -1;
+  bool ok = WriteTo(*stream);
+  ok = stream->Close() && ok;
+  return ok ? 1 : -1;
+}
+
+int32_t PresetReal(double value) {
+  return static_cast<int32_t>(100.0 * value + 1e-9);
+}
+
+TStreamRef OpenPresetFile(const std::string& path, const std::string& kindWord) {
+  TStreamRef stream = OpenReadStream(path);
+  if (!stream) return nullptr;
+  if (stream->ReadLine() != kindWord) {
+    stream->Close();
+    return nullptr;
+  }
+  return stream;
+}
+
 std::string SafeFileName(const std::string& name) {
   std::string safe;
   for (unsigned char c : name) {

@@ -42,7 +42,18 @@ class TPresetWriter {
   bool WriteTo(TStream& stream) const;
   // Writes the file so that a failure leaves the old one as it was.
   bool SaveFile(const std::string& path) const;
+  // What a preset's SaveParameters does: into the stream given (closed
+  // afterwards), else into the file; 1, or -1 when a write failed.
+  int32_t Save(TStream* stream, const std::string& path) const;
 };
+
+// A real number as preset files store it: Int(100 x value). The 1e-9 keeps
+// values such as 0.29, whose double lies just below, from becoming 28.
+int32_t PresetReal(double value);
+
+// The preset file opened for reading with its kind word read, or null when
+// it cannot be opened or its first line is not the kind word.
+TStreamRef OpenPresetFile(const std::string& path, const std::string& kindWord);
 
 // A name typed by the user made safe to be a file name: separators, ".." and
 // control characters removed; an empty result becomes "noName".

@@ -56,6 +56,14 @@ enum : int32_t {
   MODIFIER_SYSTEM = 8,
 };
 
+// The modifier keys held right now (MODIFIER_* bits), asked of the window
+// system rather than taken from key events: some desktops repeat no modifier
+// key, so after the program drops its key state a held Ctrl sends nothing
+// more. 0 without a GUI. Tests replace the query; an empty function restores
+// the window system's.
+int32_t QueryKeyboardModifiers();
+void SetKeyboardModifiersQuery(std::function<int32_t()> query);
+
 class TEvent : public TObject {
  public:
   int32_t id = 0;

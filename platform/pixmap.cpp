@@ -82,6 +82,16 @@ void ReleaseMemoryPages(void* block, size_t bytes) {
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+void* AllocateZeroedMemoryBlock(size_t bytes) {
+  void* block = mmap(nullptr, bytes == 0 ? 1 : bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreeZeroedMemoryBlock(void* block, size_t bytes) {
+  if (block) munmap(block, bytes == 0 ? 1 : bytes);
+}
+
 TPixmap::~TPixmap() {
   if (ownedBlock) FreeMemoryBlock(ownedBlock);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/resources.h"
+#include "raster/color_mixing_stroke.h"
 #include "raster/pixmap_pools.h"
 #include "raster/start_up_limits.h"
 
@@ -44,6 +45,13 @@ void MakeApplicationBuffers() {
   if (!BrushAlphaBufferB)
     BrushAlphaBufferB = TPixmapBuffer::Make("BRUSH ALPHA BUFFER-B", brushSide, brushSide, PF_A8);
   if (!CurrentBrushAlphaBuffer) CurrentBrushAlphaBuffer = BrushAlphaBufferB;
+  if (!TransformPreviewBufferA)
+    TransformPreviewBufferA = TPixmapBuffer::Make(
+        "TRANSFORM PREVIEW BUFFER-A", TransformPreviewSize, TransformPreviewSize, PF_RGBA8888);
+  if (!TransformPreviewBufferB)
+    TransformPreviewBufferB = TPixmapBuffer::Make(
+        "TRANSFORM PREVIEW BUFFER-B", TransformPreviewSize, TransformPreviewSize, PF_RGBA8888);
+  SizeStrokeMixArrays();
   if (!TileCompositeBuffer)
     TileCompositeBuffer =
         TPixmapBuffer::Make("TILES BUFFER", 8 * pixmapTileSize, 8 * pixmapTileSize, PF_RGBA8888);

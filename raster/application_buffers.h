@@ -28,5 +28,6 @@ extern TPixmapRef ThumbnailBackground;
 
 // Makes those still missing, and the pools and arenas when start-up has not
 // made them yet (tests): a small tile pool, arenas sized by BrushMaxSize and
-// PanelMaxSize, and the tile compositing arena. Idempotent.
+// PanelMaxSize, the transform previews' arenas, the tile compositing arena;
+// and sizes the carried paint of colour-mixing strokes. Idempotent.
 void MakeApplicationBuffers();

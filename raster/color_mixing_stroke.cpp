@@ -10,10 +10,58 @@
 #include "raster/alpha_curves.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
+#include "raster/start_up_limits.h"
 
 TStrokeMixArray StrokeMixRed;
 TStrokeMixArray StrokeMixGreen;
 TStrokeMixArray StrokeMixBlue;
+
+TStrokeMixArray::TStrokeMixArray(int32_t rowCount, int32_t columnCount, float value) {
+  Resize(rowCount, columnCount);
+  if (value != 0.0f) std::fill(values, values + rows * columns, value);
+}
+
+TStrokeMixArray::TStrokeMixArray(const TStrokeMixArray& other) {
+  *this = other;
+}
+
+TStrokeMixArray& TStrokeMixArray::operator=(const TStrokeMixArray& other) {
+  if (this == &other) return *this;
+  Resize(int32_t(other.rows), int32_t(other.columns));
+  if (values) std::copy(other.values, other.values + rows * columns, values);
+  return *this;
+}
+
+TStrokeMixArray::~TStrokeMixArray() {
+  Release();
+}
+
+void TStrokeMixArray::Release() {
+  FreeZeroedMemoryBlock(values, rows * columns * sizeof(float));
+  values = nullptr;
+  rows = columns = 0;
+}
+
+void TStrokeMixArray::Resize(int32_t rowCount, int32_t columnCount) {
+  Release();
+  if (rowCount <= 0 || columnCount <= 0) return;
+  const size_t count = size_t(rowCount) * size_t(columnCount);
+  values = static_cast<float*>(AllocateZeroedMemoryBlock(count * sizeof(float)));
+  if (!values) return;
+  rows = size_t(rowCount);
+  columns = size_t(columnCount);
+}
+
+bool TStrokeMixArray::operator==(const TStrokeMixArray& other) const {
+  return rows == other.rows && columns == other.columns &&
+         std::equal(values, values + rows * columns, other.values);
+}
+
+void SizeStrokeMixArrays() {
+  const int32_t n = int32_t(BrushMaxSize * 1.5) + 2;
+  for (TStrokeMixArray* a : {&StrokeMixRed, &StrokeMixGreen, &StrokeMixBlue})
+    if (a->Rows() != size_t(n) || a->Columns() != size_t(n)) a->Resize(n, n);
+}
 
 // The arrays are indexed at top positions of the overlap; a short array would
 // be written out of bounds.
@@ -22,9 +70,7 @@ static void CheckMixArrays(const char* op, const TPixmapsWrite& w,
   const size_t rows = size_t(w.yInsideTopArea + w.heightOverlayed);
   const size_t cols = size_t(w.xInsideTopArea + w.widthOverlayed);
   for (int c = 0; c < 3; c++) {
-    bool ok = arrays[c]->size() >= rows;
-    for (size_t y = size_t(w.yInsideTopArea); ok && y < rows; y++)
-      ok = (*arrays[c])[y].size() >= cols;
+    const bool ok = arrays[c]->Rows() >= rows && arrays[c]->Columns() >= cols;
     if (!ok) RuntimeError(std::string(op) + " paint array smaller than TopPixmap!");
   }
 }
@@ -82,9 +128,8 @@ static void DrawBlended(TPixmapsWrite& w, const char* op, const TPixmapRef& stro
     const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
     const uint8_t* ob = PixelAt(*old, w.xInsideBottomArea, by, 4);
     uint8_t* b = PixelAt(*w.BottomPixmap, w.xInsideBottomArea, by, 4);
-    float* paint[3] = {(*arrays[0])[ty].data() + w.xInsideTopArea,
-                       (*arrays[1])[ty].data() + w.xInsideTopArea,
-                       (*arrays[2])[ty].data() + w.xInsideTopArea};
+    float* paint[3] = {(*arrays[0])[ty] + w.xInsideTopArea, (*arrays[1])[ty] + w.xInsideTopArea,
+                       (*arrays[2])[ty] + w.xInsideTopArea};
     for (int32_t col = 0; col < w.widthOverlayed; col++, ob += 4, b += 4) {
       // The paint mixes under every dab pixel, deposited or not.
       const double f = backgroundAmount * ob[3] / 255;

@@ -7,10 +7,14 @@
 
 #include "raster/stroke_compositor.h"
 
-// The program's carried paint. The application object sizes it when it
-// starts (n + 2 rows of n + 2 zeros, n = Int(maximum brush size x 1.5)), so
-// every dab fits; until then the arrays are empty and the mixing operations
-// refuse them with a runtime error instead of writing past them.
+// The program's carried paint, sized by SizeStrokeMixArrays; until then the
+// arrays are empty and the mixing operations refuse them with a runtime
+// error instead of writing past them.
 extern TStrokeMixArray StrokeMixRed;
 extern TStrokeMixArray StrokeMixGreen;
 extern TStrokeMixArray StrokeMixBlue;
+
+// n + 2 rows of n + 2 zeros each, n = Int(BrushMaxSize x 1.5), so every dab
+// fits. The arenas' set-up and the application object call it once the
+// limits are known; the arrays already of that size are kept.
+void SizeStrokeMixArrays();

@@ -10,6 +10,7 @@ std::shared_ptr<TTilePixmapBuffer> TileBuffer;
 TPixmapBufferRef PanelBuffer, TransformBuffer, BrushAlphaBufferA, BrushAlphaBufferB,
     CurrentBrushAlphaBuffer, BrushPointerBuffer, BrushSizeSelectorBuffer, TransformPreviewBufferA,
     TransformPreviewBufferB, TileCompositeBuffer;
+int32_t TransformPreviewSize = 1024;
 
 TPoolBlockAllocator PoolBlockAllocator = &AllocateMemoryBlock;
 

@@ -167,6 +167,10 @@ extern TPixmapBufferRef PanelBuffer, TransformBuffer, BrushAlphaBufferA, BrushAl
     CurrentBrushAlphaBuffer, BrushPointerBuffer, BrushSizeSelectorBuffer, TransformPreviewBufferA,
     TransformPreviewBufferB, TileCompositeBuffer;
 
+// Side of the transform previews' arenas (TransformPreviewBufferA and B,
+// RGBA): a preview's larger side is kept within 0.98 of it.
+extern int32_t TransformPreviewSize;
+
 // A tile from TileBuffer; raises "F:GetBufferTilePixmap Pixmap=null" or
 // "F:GetBufferTilePixmap Pixmap.pixels=null" when none can be had.
 TPixmapRef GetBufferTilePixmap(int32_t tileSize, int32_t format);

@@ -10,6 +10,10 @@ extern int32_t BrushMaxSize;              // largest brush size in board pixels
 extern int32_t BrushSpacingMinFactor;     // minimum spacing: size x factor / BrushMaxSize
 extern int32_t UseBrushSpacingMinFactor;  // "use brush spacing min factor"
 extern int32_t DabSizeThreshold;          // largest dab placed with sub-pixel accuracy
+// Straight lines of brushes at least this size (board pixels) are shown as an
+// outline while dragged and rendered once at the click; smaller ones are
+// re-rendered live. At least 1.
+extern int32_t QuickStraightLineBrushSize;
 // Largest pen width of splines; the spline option panels' size selectors stop
 // there.
 inline constexpr int32_t MaxSplineBrushSize = 20;

@@ -24,8 +24,33 @@
 #include "platform/pixmap.h"
 
 // Carried paint of a colour-mixing stroke: one float 0..1 per dab pixel,
-// indexed [y][x] in the dab's coordinates.
-using TStrokeMixArray = std::vector<std::vector<float>>;
+// indexed [y][x] in the dab's coordinates. Its block comes as zero pages the
+// system maps in when first written, so a large array costs memory only
+// where dabs have been.
+class TStrokeMixArray {
+ public:
+  TStrokeMixArray() = default;
+  // rows x columns of the value; zero pages when the value is 0.
+  TStrokeMixArray(int32_t rows, int32_t columns, float value = 0.0f);
+  TStrokeMixArray(const TStrokeMixArray& other);
+  TStrokeMixArray& operator=(const TStrokeMixArray& other);
+  ~TStrokeMixArray();
+
+  // rows x columns of zeros, the old values dropped; empty when the block
+  // cannot be had.
+  void Resize(int32_t rows, int32_t columns);
+  size_t Rows() const { return rows; }
+  size_t Columns() const { return columns; }
+  float* operator[](size_t row) { return values + row * columns; }
+  const float* operator[](size_t row) const { return values + row * columns; }
+  // Same shape and the same value everywhere.
+  bool operator==(const TStrokeMixArray& other) const;
+
+ private:
+  void Release();
+  float* values = nullptr;
+  size_t rows = 0, columns = 0;
+};
 
 class TPixmapsWrite {
  public:

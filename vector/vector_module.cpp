@@ -3,7 +3,6 @@
 #include "document/element_kinds.h"
 #include "tools/tools_module.h"
 #include "vector/border_spline_layer.h"
-#include "vector/constraint_direction_points.h"
 #include "vector/perspectives_group.h"
 #include "vector/poses_group.h"
 #include "vector/splines_layer.h"
@@ -21,5 +20,4 @@ void InitVectorModule() {
   RegisterElementKind(PerspectivesGroupSignature,
                       [] { return std::make_shared<TPerspectivesGroup>(); });
   RegisterElementKind(TextsGroupSignature, [] { return std::make_shared<TTextsGroup>(); });
-  ConstraintDirectionPoints = std::make_shared<TConstraintDirectionPoints>();
 }

@@ -2,10 +2,12 @@
 // program's events; Qt keys become Windows virtual-key codes.
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "platform/qt/qt_gadget_impl.h"
@@ -192,6 +194,25 @@ int32_t ModifiersFromQt(Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::AltModifier) mods |= MODIFIER_ALT;
   if (modifiers & Qt::MetaModifier) mods |= MODIFIER_SYSTEM;
   return mods;
+}
+
+namespace {
+
+std::function<int32_t()>& ModifiersQueryOverride() {
+  static std::function<int32_t()> query;
+  return query;
+}
+
+}  // namespace
+
+int32_t QueryKeyboardModifiers() {
+  if (ModifiersQueryOverride()) return ModifiersQueryOverride()();
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+  return ModifiersFromQt(QGuiApplication::queryKeyboardModifiers());
+}
+
+void SetKeyboardModifiersQuery(std::function<int32_t()> query) {
+  ModifiersQueryOverride() = std::move(query);
 }
 
 int32_t VirtualKeyFromQt(const QKeyEvent* event) {

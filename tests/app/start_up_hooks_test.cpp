@@ -10,9 +10,13 @@
 #include "foundation/hook.h"
 
 TEST_F(AppTest, LeaveNoHookAtItsDefault) {
-  // Installed by the board's element operations, which are not built yet.
+  // Installed once the shell wires the board, the element tree and the
+  // perspectives in.
   const std::vector<std::string> notBuiltYet = {
-      "ChangeSelectedElementHook", "GetElementStorageHook", "SetElementListPositionHook",
-      "InsertElementHook", "DeleteElementHook"};
+      "ChangeSelectedElementHook", "GetElementStorageHook",  "SetElementListPositionHook",
+      "InsertElementHook",         "DeleteElementHook",      "DeleteTileImagesHook",
+      "RefreshSideWindowsHook",    "RefreshUsedFontsHook",   "UpdateTreeHook",
+      "MoveNodeHook",              "RemoveNodeHook",         "RefreshTreeHook",
+      "ActivateMainWindowHook",    "PanelPerspectivesHook"};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }

@@ -8,6 +8,7 @@
 #include "brushes/brushes_module.h"
 #include "brushes/digitizer.h"
 #include "brushes/other_tool_settings.h"
+#include "brushes/swatches_set.h"
 #include "brushes/pixel_helpers.h"
 #include "brushes/tablet_calls.h"
 #include "brushes/tool_settings.h"

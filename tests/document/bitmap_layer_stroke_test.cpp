@@ -184,7 +184,7 @@ TEST_F(LayerStroke, BlockingStopsAtPaintOfItsOwnColour) {
 
 TEST_F(LayerStroke, FirstDabOfAColourMixingStrokeOnlyPicksUpPaint) {
   const int n = 64;
-  StrokeMixRed.assign(n, std::vector<float>(n, 0.f));
+  StrokeMixRed = TStrokeMixArray(n, n);
   StrokeMixGreen = StrokeMixBlue = StrokeMixRed;
   auto layer = AddLayer(colour);
   FillTile(*layer, 0, 0, 0xFF808080u);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "brushes/other_tool_settings.h"
+#include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"
 #include "document/bitmap_layer.h"
 #include "document/board_parameters.h"
@@ -21,9 +23,8 @@
 #include "fuzz_layers.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
-#include "brushes/tool_settings.h"
-#include "widgets/base/window_shape.h"
 #include "vector/splines_layer.h"
+#include "widgets/base/window_shape.h"
 
 namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
@@ -40,12 +41,14 @@ void Write(const std::string& target, const std::string& name, const TBytes& byt
   if (f) std::fclose(f);
 }
 
-// What a writer put into a memory stream, after an optional prefix.
+// What a writer put into a memory stream, after an optional prefix. The bank
+// is read, not the stream: writers that close their stream (the presets)
+// leave a closed stream that reports size 0.
 TBytes Written(const std::function<void(TStream&)>& writer, TBytes prefix = {}) {
   TMemoryStream stream;
   writer(stream);
   const TBankRef& bank = stream.Bank();
-  prefix.insert(prefix.end(), bank->Buf(), bank->Buf() + stream.Size());
+  prefix.insert(prefix.end(), bank->Buf(), bank->Buf() + bank->Size());
   return prefix;
 }
 
@@ -271,12 +274,37 @@ void PresetSeeds() {
   CopyFixtures("preset_files", "document", {".txt"}, {0});
 }
 
+// The other tools' presets and current values (first byte: the tool) and
+// swatch sets, as their writers make them, with values off the defaults.
+void ToolSettingsSeeds() {
+  TBucketTool bucket;
+  bucket.colorTolerance = 0.25;
+  bucket.expandAreaInPixels = 2;
+  TGradientTool gradient;
+  gradient.kind = TGradientTool::RADIAL;
+  TEyeDropperTool dropper;
+  dropper.source = 0;
+  TLassoTool lasso;
+  lasso.mode = 1;
+  TMagicWandTool wand;
+  wand.antialiasing = 1;
+  TTool* tools[] = {&bucket, &gradient, &dropper, &lasso, &wand};
+  for (uint8_t kind = 0; kind < 5; kind++) {
+    TBytes bytes = Written([&](TStream& s) { tools[kind]->SaveParameters(&s); }, {kind});
+    Write("tool_presets", "writer_" + std::to_string(kind), bytes);
+    Write("current_values", "writer_" + std::to_string(kind), bytes);
+  }
+  TSwatchesSet set;
+  for (int32_t i = 0; i < 14; i++) set.colors.push_back(int32_t(0xFF000000u) | i * 0x0A0B0C);
+  Write("swatch_sets", "writer", Written([&](TStream& s) { set.SaveParameters(&s); }));
+}
+
 void WindowShapeSeeds() {
-  Write("window_shapes", "writer",
-        Written([](TStream& s) {
+  Write("window_shapes", "writer", Written([](TStream& s) {
           s.WriteLine("windows shapes");
           TWindowShape shape;
-          for (const char* name : {"ColorsWindow", "PresetsWindow", "TreeViewWindow", "ToolsWindow"}) {
+          for (const char* name :
+               {"ColorsWindow", "PresetsWindow", "TreeViewWindow", "ToolsWindow"}) {
             shape.nameID = name;
             shape.Set(-20, 60, 130, 600);
             shape.Save(s);
@@ -383,6 +411,7 @@ int main(int argc, char** argv) {
   ChunkTreeSeeds();
   PakSeeds();
   PresetSeeds();
+  ToolSettingsSeeds();
   WindowShapeSeeds();
   LayerSeeds();
   return 0;

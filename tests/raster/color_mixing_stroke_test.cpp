@@ -11,7 +11,7 @@
 #include "raster_test_util.h"
 
 static TStrokeMixArray Paint(int n, float v) {
-  return TStrokeMixArray(n, std::vector<float>(n, v));
+  return TStrokeMixArray(n, n, v);
 }
 
 class ColorMixingStroke : public ::testing::Test {

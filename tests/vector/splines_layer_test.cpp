@@ -14,7 +14,7 @@
 #include "document/layers_group.h"
 #include "document/undo_manager.h"
 #include "support/chunk_bytes.h"
-#include "vector/constraint_direction_points.h"
+#include "tools/constraint_direction_points.h"
 #include "vector/splines_chunk.h"
 #include "vector/vector_module.h"
 

@@ -1,7 +1,6 @@
 #include "widgets/base/interface_globals.h"
 
 int32_t EventRunLogic = 0;
-int32_t EventColorChanged = 0;
 TGuiFontRef SmallGuiFont;
 std::string lastAccessedDirectory;
 std::shared_ptr<TLayerElement> DeferredRefreshElement;

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "brushes/painting_colors.h"
 #include "platform/gadgets.h"
 
 class TLayerElement;
 
 // Allocated from the toolkit's user event range in this order.
-extern int32_t EventRunLogic;      // "event run logic": skipped by the main loop
-extern int32_t EventColorChanged;  // "event color changed": the eye dropper picked a colour
+extern int32_t EventRunLogic;  // "event run logic": skipped by the main loop
+// "event color changed" is EventColorChanged, beside the painting colours.
 
 // The start folder of every file and folder requester, set after each
 // choice ("directory" in "current.txt"); the user's home folder at first.

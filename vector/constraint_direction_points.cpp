@@ -1,3 +1,0 @@
-#include "vector/constraint_direction_points.h"
-
-std::shared_ptr<TConstraintDirectionPoints> ConstraintDirectionPoints;
