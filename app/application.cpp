@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include "document/view_state.h"
 #include "app/windows_manager.h"
+#include "document/view_state.h"
 #include "panels/dialogs/pose_constructor.h"
 #include "platform/canvas_painter.h"
 #include "widgets/base/interface_windows.h"

@@ -8,7 +8,6 @@
 #include "app/crash_guard.h"
 #include "app/dialog_windows.h"
 #include "app/gui_menus.h"
-#include "document/view_state.h"
 #include "app/windows_manager.h"
 #include "document/base_bitmap_layer.h"
 #include "document/view_state.h"

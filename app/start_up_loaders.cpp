@@ -90,7 +90,7 @@ int32_t InstallDefaultContent() {
   install("board_textures/", paths.pathBoardTextures, all);
   if (installed) {
     // The last-used values may name content that was just replaced.
-    DeleteFile(paths.subPath + "current.txt");
+    DeleteCurrentValues();
   }
   return 0;
 }

@@ -6,7 +6,6 @@
 #include "app/dialog_windows.h"
 #include "app/main_event_loop.h"
 #include "app/pending_file_operations.h"
-#include "document/view_state.h"
 #include "app/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/view_state.h"

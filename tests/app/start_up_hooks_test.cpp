@@ -12,11 +12,19 @@
 TEST_F(AppTest, LeaveNoHookAtItsDefault) {
   // Installed once the shell wires the board, the element tree and the
   // perspectives in.
-  const std::vector<std::string> notBuiltYet = {
-      "ChangeSelectedElementHook", "GetElementStorageHook",  "SetElementListPositionHook",
-      "InsertElementHook",         "DeleteElementHook",      "DeleteTileImagesHook",
-      "RefreshSideWindowsHook",    "RefreshUsedFontsHook",   "UpdateTreeHook",
-      "MoveNodeHook",              "RemoveNodeHook",         "RefreshTreeHook",
-      "ActivateMainWindowHook",    "PanelPerspectivesHook"};
+  const std::vector<std::string> notBuiltYet = {"ChangeSelectedElementHook",
+                                                "GetElementStorageHook",
+                                                "SetElementListPositionHook",
+                                                "InsertElementHook",
+                                                "DeleteElementHook",
+                                                "DeleteTileImagesHook",
+                                                "RefreshSideWindowsHook",
+                                                "RefreshUsedFontsHook",
+                                                "UpdateTreeHook",
+                                                "MoveNodeHook",
+                                                "RemoveNodeHook",
+                                                "RefreshTreeHook",
+                                                "ActivateMainWindowHook",
+                                                "PanelPerspectivesHook"};
   EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }
