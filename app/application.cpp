@@ -1,11 +1,20 @@
 #include "app/application.h"
 
+#include "app/panel_resize_engine.h"
 #include "app/windows_manager.h"
+#include "document/active_elements.h"
+#include "document/base_bitmap_layer.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/layer_mask.h"
+#include "document/snap_system.h"
 #include "document/view_state.h"
+#include "foundation/function_trace.h"
 #include "panels/dialogs/pose_constructor.h"
 #include "platform/canvas_painter.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/ui_colors.h"
+#include "widgets/toolbar/canvas_pointer.h"
 
 std::shared_ptr<TApplication> App;
 
@@ -50,5 +59,27 @@ TObjectRef TApplication::OnEvent(const TEventRef& event) {
 }
 
 int32_t TApplication::Draw() {
+  if (!ActiveBoard) return 0;
+  TAFdebugScope marker("TApplication/Draw");
+  SetViewRotation(static_cast<float>(ViewRotation));
+  ViewCenterX = CanvasWidth / 2;
+  ViewCenterY = CanvasHeight / 2;
+  SetDrawOrigin(static_cast<float>(-ViewCenterX), static_cast<float>(-ViewCenterY));
+  SetViewFocus(static_cast<float>(ViewCenterX), static_cast<float>(ViewCenterY));
+  ActiveBoard->Draw();
+  TLayerElement* selected = SelectedElement.get();
+  if (selected && selected == ActivePanel.get() &&
+      (ModeOperation == 1 || ModeOperation == 3 || ModeOperation == 4))
+    SnapSystem->Draw();
+  if (!selected) return 0;
+  if (selected == ActiveBitmapLayer.get() || selected == ActiveMask.get()) {
+    // The tool engine's overlay.
+  } else if (selected == ActivePanel.get()) {
+    PanelResizeEngine->Draw();
+  }
+  if (LayerThumbnailImage)
+    DrawImage(LayerThumbnailImage,
+              static_cast<float>((CanvasWidth - LayerThumbnailImage->width) / 2), 10);
+  CustomCursor->Draw();
   return 0;
 }

@@ -12,12 +12,20 @@
 #include "app/start_program.h"
 #include "app/windows_manager.h"
 #include "brushes/digitizer.h"
+#include "document/active_elements.h"
+#include "document/base_bitmap_layer.h"
+#include "document/bitmap_layer.h"
+#include "document/layer_mask.h"
+#include "document/board.h"
+#include "document/picture_panel.h"
 #include "document/undo_manager.h"
+#include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
 #include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
+#include "panels/elements/elements_window.h"
 #include "platform/dialog_responder.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -123,6 +131,20 @@ const TDeferredOperation DeferredOperations[] = {
     {[] { return !ImportPath.empty(); }, "Importing image...", Import, FlushKeysBuffered},
 };
 
+// A layer parameter change is composited once, 350 ms after the last one.
+void RefreshDeferredComposite(int64_t now) {
+  if (!DeferredRefreshElement || now - LastParameterChangeTime <= 350) return;
+  TLayerElement* element = DeferredRefreshElement.get();
+  if (auto* group = dynamic_cast<TSuperLayersGroup*>(element)) {
+    if (TSuperPanel* panel = group->GetPanel()) panel->UpdateCompositeTiles(nullptr, 0);
+  } else if (auto* layer = dynamic_cast<TBaseBitmapLayer*>(element)) {
+    if (TSuperPanel* panel = layer->GetPanel()) {
+      panel->UpdateCompositeTiles(&layer->GetUsedTilesList(), 0);
+    }
+  }
+  DeferredRefreshElement = nullptr;
+}
+
 }  // namespace
 
 int32_t TApplication::DeferredFileOperation(int64_t now) {
@@ -156,7 +178,7 @@ int32_t TApplication::Logic() {
     BoardModified = 1;
     LastSeenUndoState = nullptr;
   }
-  SetTitle(ApplicationName);
+  SetTitle(ActiveBoard ? ApplicationName + "  " + ActiveBoard->name : ApplicationName);
 
   marker->pos = 10;
   DeferredFileOperation(now);
@@ -164,8 +186,33 @@ int32_t TApplication::Logic() {
   marker->pos = 20;
   Logic_ShortCuts();
 
+  marker->pos = 30;
+  RefreshDeferredComposite(now);
+
   marker->pos = 40;
   Digitazer->SetPositionAndSpeed(static_cast<int32_t>(Mouse.xP), static_cast<int32_t>(Mouse.yP));
+  if (!ActiveBoard) return 0;
+  if (ModeOperation == 0) Logic_NavigatePaper();
+  if (shortcutActive == 1 && Mouse.b1) return 0;
+  TLayerElement* selected = SelectedElement.get();
+  if (selected) GGtreeView->TreeNodesMouseOverLogic();
+  if (!selected || selected->locked == 1 || selected->hidden == 1 || GetParentsHidden(selected))
+    return 0;
+  if (dynamic_cast<TPicturePanel*>(selected)) {
+    Logic_mode_PANEL();
+  } else if (selected == ActivePerspective.get() && ActivePerspective) {
+    Logic_mode_PERSPECTIVE();
+  } else if (selected == ActivePose.get() && ActivePose) {
+    Logic_mode_POSE();
+  } else if ((ActiveSplinesLayer && selected == ActiveSplinesLayer.get()) ||
+             (ActiveBorderSplineLayer && selected == ActiveBorderSplineLayer.get())) {
+    Logic_mode_SPLINES_LAYER();
+  } else if ((ActiveBitmapLayer && selected == ActiveBitmapLayer.get()) ||
+             (ActiveMask && selected == ActiveMask.get())) {
+    Logic_mode_BITMAP_LAYER();
+  } else if (ActiveText && selected == ActiveText.get()) {
+    Logic_mode_TEXT();
+  }
   return 0;
 }
 

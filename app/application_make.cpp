@@ -22,9 +22,11 @@
 #include "brushes/digitizer.h"
 #include "brushes/pixel_helpers.h"
 #include "brushes/spline_brush_tool.h"
+#include "document/active_elements.h"
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
 #include "document/document_hooks.h"
+#include "document/element_undo_callbacks.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
@@ -47,6 +49,7 @@
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/shortcut_table.h"
+#include "widgets/base/side_windows.h"
 #include "widgets/base/status_text.h"
 #include "widgets/base/widgets_hooks.h"
 #include "widgets/base/window_shape.h"
@@ -65,6 +68,23 @@ void InstallHooks() {
   FilterGuiEvent = ApplicationFilterGuiEvent;
   AutomaticSetStateHook = [] { WindowsManager->AutomaticSetState(); };
   SetWindowStateHook = [](int32_t state) { WindowsManager->SetState(state); };
+  ChangeSelectedElementHook = [](TLayerElement* element) { ChangeSelectedElementB(element); };
+  GetElementStorageHook = GetElementStorageB;
+  SetElementListPositionHook = BSetElementListPosition;
+  InsertElementHook = BInsertElement;
+  DeleteElementHook = BDeleteElement;
+  DeleteTileImagesHook = DeleteAllTileImages;
+  RefreshSideWindowsHook = RefreshSideWindows;
+  RefreshUsedFontsHook = [](TSuperBoard* board) { RefreshUsedFonts(board); };
+  UpdateTreeHook = [](int32_t flag) { GGtreeView->UpdateTree(flag); };
+  MoveNodeHook = [](TElementNode* node, TElementNode* parent, int32_t index) {
+    GGtreeView->MoveNode(node, parent, index);
+  };
+  RemoveNodeHook = [](TElementNode* node, int32_t flag) { GGtreeView->RemoveNode(node, flag); };
+  RefreshTreeHook = [] { GGtreeView->RefreshTree(); };
+  ActivateMainWindowHook = [] {
+    if (MainWindow) MainWindow->Activate();
+  };
   CloseActiveBoardHook = CloseActiveBoard;
   OpenActiveBoardHook = OpenActiveBoard;
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "document/board.h"
+#include "document/picture_panel.h"
+#include "document/selection.h"
 #include "foundation/foundation_hooks.h"
 #include "platform/gui_windows.h"
 #include "widgets/base/interface_windows.h"
@@ -15,7 +18,12 @@ void SetPointerShape(int32_t shape) {
   CustomCursor->systemPointer = 1;
 }
 
-void DeleteAllTileImages() {}
+void DeleteAllTileImages() {
+  if (!ActiveBoard) return;
+  for (const auto& element : *ActiveBoard->Panels)
+    if (auto* panel = dynamic_cast<TPicturePanel*>(element.get())) panel->DeleteTileImages();
+  Selection->DeleteTileImages();
+}
 
 void ShowPSDImportProgress(double fraction) {
   SetStatusTextLeft("Importing PSD image... " +

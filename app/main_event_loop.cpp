@@ -10,6 +10,7 @@
 #include "app/gui_menus.h"
 #include "app/windows_manager.h"
 #include "document/base_bitmap_layer.h"
+#include "document/board.h"
 #include "document/view_state.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
@@ -298,6 +299,14 @@ void DispatchEvent(const TEventRef& event) {
       break;
     case EVENT_MOUSE_MOVE:
       MouseMove(event);
+      break;
+    case EVENT_MOUSE_WHEEL:
+      if (!FromCanvas(event) || !ActiveBoard) break;
+      if (event->data == 1)
+        ActiveBoard->ZoomOut();
+      else
+        ActiveBoard->ZoomIn();
+      GGToolbar->UpdateGadgets();
       break;
     case EVENT_MOUSE_LEAVE:
       RouteGadgetEvent(event);

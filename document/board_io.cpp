@@ -72,10 +72,10 @@ int32_t TBoard::Load(TStream& stream, int32_t size) {
     if (!r.Byte(lockedByte) || !r.Byte(hiddenByte)) return -1;
     for (float& f : v)
       if (!r.Float(f)) return -1;
-    bool finite = true;
-    for (float f : v) finite = finite && std::isfinite(f);
-    if (!finite || v[2] < 0 || v[3] < 0 || !(v[4] > 0))
-      return r.Fail("Load board error! Wrong board variables");
+    bool valid = true;
+    for (float f : v) valid = valid && std::abs(f) <= MaxStoredCoordinate;
+    valid = valid && v[4] >= MinStoredScale && v[4] <= MaxStoredScale;
+    if (!valid || v[2] < 0 || v[3] < 0) return r.Fail("Load board error! Wrong board variables");
     locked = lockedByte;
     hidden = hiddenByte;
     x = v[0];

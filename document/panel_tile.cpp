@@ -6,7 +6,11 @@
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
 
-std::map<uint32_t, TSharedColorPixmap> SharedCompositePixmaps;
+std::map<uint32_t, TSharedColorPixmap>& SharedCompositePixmaps() {
+  // Never destroyed: a panel let go while the program ends still finds it.
+  static auto* pixmaps = new std::map<uint32_t, TSharedColorPixmap>();
+  return *pixmaps;
+}
 
 void ReleasePoolPixmap(TPixmapRef& pixmap) {
   if (auto* slot = dynamic_cast<TBufferTilePixmap*>(pixmap.get())) slot->RemoveInstance();
@@ -18,10 +22,11 @@ namespace {
 // Lets go of the tile's pixmap, shared or its own.
 void ReleaseTilePixmap(TPanelTile& tile) {
   if (tile.sharedOneColorPixmap == 1) {
-    auto entry = SharedCompositePixmaps.find(tile.sharedColor);
-    if (entry != SharedCompositePixmaps.end() && --entry->second.holders <= 0) {
+    auto& shared = SharedCompositePixmaps();
+    auto entry = shared.find(tile.sharedColor);
+    if (entry != shared.end() && --entry->second.holders <= 0) {
       ReleasePoolPixmap(entry->second.pixmap);
-      SharedCompositePixmaps.erase(entry);
+      shared.erase(entry);
     }
     tile.Pixmap = nullptr;
     tile.sharedOneColorPixmap = 0;
@@ -34,7 +39,7 @@ void ReleaseTilePixmap(TPanelTile& tile) {
 
 void TPanelTile::SetSharedColorPixmap(uint32_t bgra) {
   if (sharedOneColorPixmap == 1 && sharedColor == bgra) return;
-  TSharedColorPixmap& entry = SharedCompositePixmaps[bgra];
+  TSharedColorPixmap& entry = SharedCompositePixmaps()[bgra];
   if (!entry.pixmap) {
     entry.pixmap = GetBufferTilePixmap(pixmapTileSize, format);
     entry.pixmap->ClearPixels(bgra);

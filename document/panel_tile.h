@@ -59,4 +59,4 @@ struct TSharedColorPixmap {
   TPixmapRef pixmap;
   int32_t holders = 0;
 };
-extern std::map<uint32_t, TSharedColorPixmap> SharedCompositePixmaps;
+std::map<uint32_t, TSharedColorPixmap>& SharedCompositePixmaps();

@@ -167,5 +167,13 @@ class TPicturePanel : public TSuperPanel {
 // size of one panel tile (board scale x pixmapTileSize).
 extern double ScaledPixmapTileSize;
 
+// What a read board or panel may hold: view coordinates and sizes within
+// ten million pixels either way (a 32 768-pixel page at 400 % panned far
+// off stays well inside), scales from 1/10 000 to 100. Past them the pixel
+// grids' integer positions would overflow.
+inline constexpr double MaxStoredCoordinate = 1e7;
+inline constexpr double MinStoredScale = 1e-4;
+inline constexpr double MaxStoredScale = 100;
+
 // The panel the element lies in (the element itself for a panel), or null.
 TSuperPanel* PanelOfElement(TLayerElement* element);

@@ -48,8 +48,15 @@ int32_t TPicturePanel::Draw() {
   const double s = board ? board->scale : 1.0;
   const int flags = scaleDrawn <= 1.001f ? IMAGE_MASKED | IMAGE_FILTERED : IMAGE_MASKED;
   // The tiles of the drawn level with an image each while in view.
+  // At a turned view the edges of neighbouring tiles do not fall on whole
+  // pixels, and pixels along them could belong to neither: each tile is
+  // drawn one canvas pixel larger, over its neighbours.
+  const float overlap = ViewRotation % 90 != 0 && tileSizeDrawn > 0
+                            ? static_cast<float>((tileSizeDrawn + 1) / tileSizeDrawn)
+                            : 1.0f;
   auto drawTiles = [&](TPixmapRef TPanelTile::*pixmap, TImageRef TPanelTile::*image) {
-    SetDrawScale(scaleDrawn * ViewMirrorFactorX, scaleDrawn * ViewMirrorFactorY);
+    SetDrawScale(scaleDrawn * overlap * ViewMirrorFactorX,
+                 scaleDrawn * overlap * ViewMirrorFactorY);
     for (size_t i = 0; i < CompositeTilesDrawn->size(); i++)
       for (size_t j = 0; j < (*CompositeTilesDrawn)[i].size(); j++) {
         TPanelTile& tile = *(*CompositeTilesDrawn)[i][j];

@@ -118,11 +118,14 @@ int32_t TPicturePanel::Load(TChunkReader& reader, int32_t showProgress) {
     for (double& d : board)
       if (!r.Double(d)) return -1;
     if (!r.Int(color) || !r.Int(groupIndex) || !r.Int(layerIndex)) return -1;
-    bool finite = true;
-    for (double d : v) finite = finite && std::isfinite(d);
-    for (double d : board) finite = finite && std::isfinite(d);
-    if (!finite || v[2] < 0 || v[3] < 0 || !(board[2] > 0) || columns < 1 ||
-        columns > kMaxStoredTiles || rows < 1 || rows > kMaxStoredTiles)
+    bool valid = true;
+    for (double d : v) valid = valid && std::isfinite(d);
+    for (double d : board) valid = valid && std::isfinite(d);
+    for (double d : {v[0], v[1], v[2], v[3], board[0], board[1]})
+      valid = valid && std::abs(d) <= MaxStoredCoordinate;
+    valid = valid && board[2] >= MinStoredScale && board[2] <= MaxStoredScale;
+    if (!valid || v[2] < 0 || v[3] < 0 || columns < 1 || columns > kMaxStoredTiles || rows < 1 ||
+        rows > kMaxStoredTiles)
       return r.Fail("Load panel error! Wrong panel variables");
     locked = lockedByte;
     hidden = hiddenByte;

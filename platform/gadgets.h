@@ -172,7 +172,10 @@ class TGadget : public TObject, public std::enable_shared_from_this<TGadget> {
   // object stays valid but inert. Freeing a proxy's inner gadget (or one of
   // its parents) frees the proxy too.
   void Free();
-  // Asks for a repaint; several requests before the next paint make one.
+  // Asks for a repaint; several requests before the next paint make one. A
+  // canvas draws a new frame then: it emits its paint event, whose hooks
+  // draw into its back buffer and flip it; the window system's own repaints
+  // show the last frame again.
   void Redraw();
   // Keyboard focus (windows: brought to the front).
   void Activate();

@@ -97,6 +97,9 @@ void RunSoonInToolkit(std::function<void()> work, int32_t delayMs = 0);
 bool AnswerModalBox(const std::string& text);
 // Lets the toolkit deliver what is pending (paints, deferred deletes).
 void ProcessToolkitEvents(int32_t milliseconds = 0);
+// The pixels the canvas' last flip put on screen again (only what changed
+// since the flip before it); 0 for another gadget.
+int64_t CanvasPresentedPixels(TGadget* canvas);
 // What the gadget and its children show now, painted by the toolkit: a new
 // RGBA 8888 pixmap of the gadget's size (a window: its client area); null for
 // a gadget without a live control.

@@ -65,7 +65,7 @@ xdotool mousemove --window "$setup" 345 26 click 1
 poll 20 "Board Setup to close" hidden "Board Setup"
 
 eval "$(xdotool getwindowgeometry --shell "$main")"
-x0=$((X + WIDTH * 3 / 10)) y0=$((Y + HEIGHT / 2))
+x0=$((X + WIDTH * 45 / 100)) y0=$((Y + HEIGHT / 2))
 xdotool mousemove "$x0" "$y0" mousedown 1
 for step in $(seq 1 12); do
   xdotool mousemove $((x0 + step * 12)) $((y0 + step * 6))

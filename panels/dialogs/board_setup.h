@@ -30,6 +30,7 @@ class TGGBoardSetup : public TGadgetsGroup {
 
  private:
   void Ok();
+  void RestoreViewToggles();
 };
 
 extern std::shared_ptr<TGGBoardSetup> GGBoardSetup;

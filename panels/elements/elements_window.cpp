@@ -16,6 +16,18 @@ int32_t TGGtreeView::UpdateTree(int32_t) {
   return 0;
 }
 
+int32_t TGGtreeView::MoveNode(TElementNode*, TElementNode*, int32_t) {
+  return 0;
+}
+
+int32_t TGGtreeView::RemoveNode(TElementNode*, int32_t) {
+  return 0;
+}
+
+int32_t TGGtreeView::RefreshTree() {
+  return 0;
+}
+
 int32_t TGGtreeView::TreeNodesMouseOverLogic() {
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "widgets/base/gadgets_group.h"
 
+class TElementNode;
 class TGadgetsTree;
 
 class TGGtreeView : public TGadgetsGroup {
@@ -27,6 +28,11 @@ class TGGtreeView : public TGadgetsGroup {
   virtual int32_t Init();
   // Rebuilds the tree rows; eyeIcons 1 also refreshes the visibility icons.
   virtual int32_t UpdateTree(int32_t eyeIcons);
+  // One element's row moved under its parent's row to an index, one row
+  // removed, the tree redrawn.
+  virtual int32_t MoveNode(TElementNode* node, TElementNode* parentNode, int32_t index);
+  virtual int32_t RemoveNode(TElementNode* node, int32_t flag);
+  virtual int32_t RefreshTree();
   // The hover highlight of the row under the pointer, once per logic step.
   virtual int32_t TreeNodesMouseOverLogic();
 };

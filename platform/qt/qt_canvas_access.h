@@ -12,10 +12,13 @@ class TGadget;
 // or freed.
 QImage* CanvasBackBuffer(TGadget* canvas);
 
-// Shows the back buffer. Inside the canvas's paint event this is what the
-// paint puts on screen when it returns; elsewhere it schedules a repaint from
-// the buffer (several flips before it make one repaint).
+// Shows the back buffer: schedules a repaint of the parts that differ from
+// what the screen shows (several flips before it make one repaint).
 void FlipCanvas(TGadget* canvas);
+
+// Asks for a frame: soon, the canvas emits its paint event and the hooks
+// draw (several requests before it make one frame).
+void RequestCanvasRender(TGadget* canvas);
 
 // True while the canvas's paint event runs its hooks.
 bool CanvasPainting(TGadget* canvas);

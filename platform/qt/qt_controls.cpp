@@ -6,10 +6,12 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
 
 #include "platform/dialog_responder.h"
 #include "platform/gui_requesters.h"
 #include "platform/qt/qt_canvas_access.h"
+#include "platform/qt/qt_painter_internal.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace {
@@ -116,6 +118,7 @@ void QuCanvas::resizeEvent(QResizeEvent* event) {
   QSize size(std::max(1, int(std::lround(width() * ratio))),
              std::max(1, int(std::lround(height() * ratio))));
   if (g->impl->backBuffer.size() == size) return;
+  EndCanvasPainting(g);
   QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
   buffer.fill(Qt::black);
   if (!g->impl->backBuffer.isNull()) {
@@ -123,23 +126,16 @@ void QuCanvas::resizeEvent(QResizeEvent* event) {
     painter.drawImage(0, 0, g->impl->backBuffer);
   }
   g->impl->backBuffer = buffer;
+  g->impl->presented = QImage();
+  RequestCanvasRender(g);
 }
 
-void QuCanvas::paintEvent(QPaintEvent*) {
+void QuCanvas::paintEvent(QPaintEvent* event) {
   TGadget* g = GadgetOfWidget(this);
   if (!g) return;
-  // The paint hooks draw into the back buffer now; with a modal box open they
-  // are not run and the last frame is shown again.
-  if (ModalDepth == 0 && !g->impl->painting) {
-    g->impl->painting = true;
-    ++PaintDepth;
-    EmitFromToolkit(TEvent::Make(EVENT_GADGET_PAINT, g->EventSource()));
-    --PaintDepth;
-    g->impl->painting = false;
-    // A message raised while painting is shown once the paint is over.
-    if (PaintDepth == 0 && PendingNoticeCount() > 0)
-      QTimer::singleShot(0, qApp, [] { ShowPendingNotices(); });
-  }
+  // The screen shows the last frame presented; the program draws frames
+  // when asked to (RequestCanvasRender), not when the window system asks
+  // for pixels.
   QPainter painter(this);
   QImage& buffer = g->impl->backBuffer;
   if (buffer.isNull()) {
@@ -147,7 +143,69 @@ void QuCanvas::paintEvent(QPaintEvent*) {
     return;
   }
   buffer.setDevicePixelRatio(devicePixelRatioF());
+  painter.setClipRegion(event->region());
   painter.drawImage(0, 0, buffer);
+}
+
+namespace {
+
+// Draws a frame: the paint hooks draw into the back buffer and flip it.
+void RenderCanvas(const std::weak_ptr<TGadget>& weak) {
+  TGadgetRef g = weak.lock();
+  if (!g || g->freed || !g->impl->widget) return;
+  g->impl->renderQueued = false;
+  // With a modal box open the last frame stays on screen.
+  if (ModalDepth > 0 || g->impl->painting) return;
+  g->impl->painting = true;
+  ++PaintDepth;
+  EmitFromToolkit(TEvent::Make(EVENT_GADGET_PAINT, g->EventSource()));
+  --PaintDepth;
+  g->impl->painting = false;
+  // A message raised while painting is shown once the paint is over.
+  if (PaintDepth == 0 && PendingNoticeCount() > 0)
+    QTimer::singleShot(0, qApp, [] { ShowPendingNotices(); });
+}
+
+// The parts of the buffer that differ from what is on screen, in tiles of
+// this side; the copy on screen takes them over.
+constexpr int PresentTile = 64;
+
+QRegion ChangedRegion(const QImage& buffer, QImage& presented) {
+  if (presented.size() != buffer.size() || presented.format() != buffer.format()) {
+    presented = buffer.copy();
+    return QRegion(buffer.rect());
+  }
+  QRegion changed;
+  const int bytesPerPixel = buffer.depth() / 8;
+  for (int ty = 0; ty < buffer.height(); ty += PresentTile) {
+    const int rows = std::min(PresentTile, buffer.height() - ty);
+    for (int tx = 0; tx < buffer.width(); tx += PresentTile) {
+      const int columns = std::min(PresentTile, buffer.width() - tx);
+      const size_t offset = static_cast<size_t>(tx) * bytesPerPixel;
+      const size_t bytes = static_cast<size_t>(columns) * bytesPerPixel;
+      int row = 0;
+      while (row < rows && std::memcmp(buffer.constScanLine(ty + row) + offset,
+                                       presented.constScanLine(ty + row) + offset, bytes) == 0)
+        ++row;
+      if (row == rows) continue;
+      for (; row < rows; ++row)
+        std::memcpy(presented.scanLine(ty + row) + offset, buffer.constScanLine(ty + row) + offset,
+                    bytes);
+      changed += QRect(tx, ty, columns, rows);
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+void RequestCanvasRender(TGadget* canvas) {
+  TGadget* t = canvas ? canvas->Target() : nullptr;
+  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget || t->impl->renderQueued) return;
+  t->impl->renderQueued = true;
+  std::weak_ptr<TGadget> weak = t->shared_from_this();
+  QMetaObject::invokeMethod(
+      t->impl->widget, [weak] { RenderCanvas(weak); }, Qt::QueuedConnection);
 }
 
 bool QuCanvas::event(QEvent* event) {
@@ -177,8 +235,16 @@ QImage* CanvasBackBuffer(TGadget* canvas) {
 
 void FlipCanvas(TGadget* canvas) {
   TGadget* t = canvas ? canvas->Target() : nullptr;
-  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return;
-  if (!t->impl->painting) t->impl->widget->update();
+  if (!t || t->kind != GADGET_CANVAS || !t->impl->widget || t->impl->backBuffer.isNull()) return;
+  const QRegion changed = ChangedRegion(t->impl->backBuffer, t->impl->presented);
+  t->impl->presentedPixels = 0;
+  for (const QRect& rect : changed) t->impl->presentedPixels += int64_t(rect.width()) * rect.height();
+  if (changed.isEmpty()) return;
+  const qreal ratio = t->impl->widget->devicePixelRatioF();
+  if (ratio == 1.0)
+    t->impl->widget->update(changed);
+  else
+    t->impl->widget->update();
 }
 
 bool CanvasPainting(TGadget* canvas) {

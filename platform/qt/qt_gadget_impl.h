@@ -50,9 +50,14 @@ struct TGadgetImpl {
   bool hasColor = false;
   QColor color;
 
-  // Canvases.
+  // Canvases: the buffer the program draws into, a copy of what was last
+  // put on screen (so a flip repaints only what changed), whether the paint
+  // hooks run now and whether a render waits in the toolkit's queue.
   QImage backBuffer;
+  QImage presented;
   bool painting = false;
+  bool renderQueued = false;
+  int64_t presentedPixels = 0;  // what the last flip repainted
 
   // Combo and list boxes.
   TIconStripRef iconStrip;

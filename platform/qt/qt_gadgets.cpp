@@ -463,7 +463,11 @@ void TGadget::Free() {
 }
 
 void TGadget::Redraw() {
-  if (QWidget* w = WidgetOf(this)) w->update();
+  TGadget* t = Target();
+  if (t && t->kind == GADGET_CANVAS)
+    RequestCanvasRender(t);
+  else if (QWidget* w = WidgetOf(this))
+    w->update();
 }
 
 void TGadget::Activate() {

@@ -1,6 +1,7 @@
-// The canvas painter on QPainter. Every call opens a painter on the current
-// target and closes it again: that costs well under a microsecond and means
-// no painter outlives a frame while the canvas may reallocate its buffer.
+// The canvas painter on QPainter. One painter per graphics stays open across
+// the calls of a frame (opening one per call cost more than many of the
+// calls themselves); it ends when the frame is shown, read back or left, and
+// before a canvas reallocates its buffer.
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -13,6 +14,40 @@
 #include "platform/image_font.h"
 #include "platform/qt/qt_painter_internal.h"
 #include "platform/runtime_error.h"
+
+TQtGraphics::~TQtGraphics() {
+  EndPainting();
+}
+
+QPainter* TQtGraphics::FramePainter() {
+  QImage* target = Target();
+  if (!target || target->isNull()) {
+    EndPainting();
+    return nullptr;
+  }
+  if (painter.isActive() && painter.device() != target) painter.end();
+  if (!painter.isActive()) {
+    if (!painter.begin(target)) return nullptr;
+    clipped = false;
+  }
+  return &painter;
+}
+
+void TQtGraphics::SetClip(const QRect* rect) {
+  if (!rect) {
+    if (clipped) painter.setClipping(false);
+    clipped = false;
+    return;
+  }
+  if (clipped && clip == *rect) return;
+  painter.setClipRect(*rect);
+  clip = *rect;
+  clipped = true;
+}
+
+void TQtGraphics::EndPainting() {
+  if (painter.isActive()) painter.end();
+}
 
 int TQtGraphics::Width() const {
   const QImage* image = Target();
@@ -28,6 +63,7 @@ namespace {
 
 class TOffscreenGraphics : public TQtGraphics {
  public:
+  ~TOffscreenGraphics() override { EndPainting(); }
   QImage image;
   QImage* Target() override { return &image; }
   const QImage* Target() const override { return &image; }
@@ -86,20 +122,29 @@ bool Solid() {
   return State().blend == BLEND_SOLID;
 }
 
-// Opens a painter on the current target with the viewport clip and the
-// alpha; false when there is nothing to draw into.
-bool BeginPaint(QPainter& painter) {
-  if (!CurrentQt) return false;
-  QImage* target = CurrentQt->Target();
-  if (!target || target->isNull()) return false;
+// The frame's painter of the current target, set for one call: the
+// viewport clip, the alpha, no antialiasing, plain compositing and no
+// transform; null when there is nothing to draw into.
+QPainter* BeginPaint() {
+  if (!CurrentQt) return nullptr;
   const TDrawState& st = State();
-  if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return false;
-  if (!painter.begin(target)) return false;
-  if (st.viewportSet)
-    painter.setClipRect(QRect(st.xViewport, st.yViewport, st.wViewport, st.hViewport));
-  painter.setOpacity(Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0));
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  return true;
+  if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return nullptr;
+  QPainter* painter = CurrentQt->FramePainter();
+  if (!painter) return nullptr;
+  if (st.viewportSet) {
+    const QRect viewport(st.xViewport, st.yViewport, st.wViewport, st.hViewport);
+    CurrentQt->SetClip(&viewport);
+  } else {
+    CurrentQt->SetClip(nullptr);
+  }
+  painter->setOpacity(Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0));
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter->setTransform(QTransform());
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(Qt::NoBrush);
+  return painter;
 }
 
 QColor DrawColor() {
@@ -123,8 +168,9 @@ void DrawImageFrame(const TImageRef& image, int frame, const QTransform& transfo
                     const QRectF& target, const QRectF* source) {
   TImage::TFrame* f = image->Frame(frame);
   if (!f || f->image.isNull()) return;
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   const TDrawState& st = State();
   const QImage& picture = FrameImageForDrawing(*f, st.red, st.green, st.blue, Solid());
   painter.setRenderHint(QPainter::SmoothPixmapTransform,
@@ -152,6 +198,7 @@ TGraphicsRef CreateOffscreenGraphics(int width, int height) {
 }
 
 void SetGraphics(const TGraphicsRef& graphics) {
+  if (CurrentQt && graphics != Current) CurrentQt->EndPainting();
   Current = graphics;
   CurrentQt = dynamic_cast<TQtGraphics*>(graphics.get());
 }
@@ -275,8 +322,9 @@ void GetClearColor(int& red, int& green, int& blue) {
 }
 
 void ClearGraphics() {
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   const TDrawState& st = State();
   painter.setOpacity(1.0);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -291,8 +339,9 @@ void MapDrawPoint(float x, float y, float& xScreen, float& yScreen) {
 }
 
 void DrawPlot(float x, float y) {
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   FillPixel(painter, ObjectTransform(State(), x, y, 0, 0, false).map(QPointF(0, 0)));
 }
 
@@ -334,8 +383,9 @@ void StrokeSegment(QPainter& painter, const QTransform& transform, const QPointF
 }  // namespace
 
 void DrawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   const TDrawState& st = State();
   const QTransform transform = ObjectTransform(st, x1, y1, st.xHandle, st.yHandle);
   StrokeSegment(painter, transform, QPointF(0, 0), QPointF(x2 - x1, y2 - y1), lastPixel);
@@ -349,8 +399,9 @@ void DrawRect(float x, float y, float width, float height, bool filled) {
     DrawLine(x, y + height, x, y, true);
     return;
   }
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   const TDrawState& st = State();
   painter.setTransform(ObjectTransform(st, x, y, st.xHandle, st.yHandle));
   painter.setPen(Qt::NoPen);
@@ -360,8 +411,9 @@ void DrawRect(float x, float y, float width, float height, bool filled) {
 }
 
 void DrawOval(float x, float y, float width, float height) {
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   const TDrawState& st = State();
   painter.setTransform(ObjectTransform(st, x, y, st.xHandle, st.yHandle));
   QPainterPath path;
@@ -375,8 +427,9 @@ void DrawPoly(const std::vector<float>& xy, bool filled) {
   QPolygonF polygon;
   polygon.reserve(static_cast<int>(n));
   for (size_t i = 0; i < n; ++i) polygon << QPointF(xy[2 * i], xy[2 * i + 1]);
-  QPainter painter;
-  if (!BeginPaint(painter)) return;
+  QPainter* active = BeginPaint();
+  if (!active) return;
+  QPainter& painter = *active;
   const TDrawState& st = State();
   painter.setTransform(ObjectTransform(st, 0, 0, st.xHandle, st.yHandle));
   if (filled) {
@@ -475,10 +528,13 @@ int TextHeight(const std::string&) {
 }
 
 void FlipGraphics() {
-  if (CurrentQt) CurrentQt->Present();
+  if (!CurrentQt) return;
+  CurrentQt->EndPainting();
+  CurrentQt->Present();
 }
 
 TPixmapRef GrabGraphicsPixmap(int x, int y, int width, int height) {
+  if (CurrentQt) CurrentQt->EndPainting();
   const QImage* target = CurrentQt ? CurrentQt->Target() : nullptr;
   if (!target || target->isNull()) return TPixmap::Create(0, 0, PF_RGBA8888);
   const QRect area = QRect(x, y, std::max(width, 0), std::max(height, 0)) & target->rect();

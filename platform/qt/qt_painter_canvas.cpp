@@ -14,6 +14,7 @@ namespace {
 class TCanvasGraphics : public TQtGraphics {
  public:
   explicit TCanvasGraphics(const TGadgetRef& canvas) : Canvas(canvas) {}
+  ~TCanvasGraphics() override { EndPainting(); }
 
   QImage* Target() override { return View(); }
   const QImage* Target() const override { return View(); }
@@ -46,9 +47,11 @@ class TCanvasGraphics : public TQtGraphics {
     if (!buffer) return nullptr;
     uchar* bits = buffer->bits();
     if (view.isNull() || view.constBits() != bits || view.size() != buffer->size() ||
-        view.bytesPerLine() != buffer->bytesPerLine() || view.format() != buffer->format())
+        view.bytesPerLine() != buffer->bytesPerLine() || view.format() != buffer->format()) {
+      const_cast<TCanvasGraphics*>(this)->EndPainting();
       view =
           QImage(bits, buffer->width(), buffer->height(), buffer->bytesPerLine(), buffer->format());
+    }
     return &view;
   }
 
@@ -70,6 +73,12 @@ TGraphicsRef CanvasGraphics(TGadget* canvas) {
     entry = {ref, std::make_shared<TCanvasGraphics>(ref)};
   }
   return entry.second;
+}
+
+void EndCanvasPainting(TGadget* canvas) {
+  auto it = CanvasGraphicsMap.find(canvas);
+  if (it == CanvasGraphicsMap.end() || !it->second.second) return;
+  if (auto* graphics = dynamic_cast<TQtGraphics*>(it->second.second.get())) graphics->EndPainting();
 }
 
 void SetGraphics(TGadget* canvas) {

@@ -3,12 +3,18 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 
 #include "platform/canvas_painter.h"
 
+class TGadget;
+
 // A graphics whose pixels live in a QImage (ARGB32 premultiplied or RGB32).
+// One painter stays open on it from the first drawing call of a frame until
+// the frame is shown, read back, or another graphics becomes current.
 class TQtGraphics : public TGraphics {
  public:
+  ~TQtGraphics() override;
   // The image to draw into now; null when there is nothing to draw into.
   virtual QImage* Target() = 0;
   virtual const QImage* Target() const = 0;
@@ -16,7 +22,25 @@ class TQtGraphics : public TGraphics {
   virtual void Present() {}
   int Width() const override;
   int Height() const override;
+
+  // The frame's painter on the target, begun when needed; null when there
+  // is nothing to draw into.
+  QPainter* FramePainter();
+  // Ends the frame's painter (before the target is read, shown or
+  // reallocated).
+  void EndPainting();
+  // Sets the painter's clip (null: none) unless it already is that.
+  void SetClip(const QRect* rect);
+
+ private:
+  QPainter painter;
+  bool clipped = false;
+  QRect clip;
 };
+
+// Ends the painting on a canvas' graphics before its back buffer is
+// reallocated.
+void EndCanvasPainting(TGadget* canvas);
 
 // The draw-ready copy of an image frame: premultiplied ARGB32, plus a tinted
 // and an opaque copy made on demand.

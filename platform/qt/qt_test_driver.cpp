@@ -304,3 +304,8 @@ void ProcessToolkitEvents(int32_t milliseconds) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   } while (clock.elapsed() < milliseconds);
 }
+
+int64_t CanvasPresentedPixels(TGadget* canvas) {
+  TGadget* t = canvas ? canvas->Target() : nullptr;
+  return t && t->kind == GADGET_CANVAS ? t->impl->presentedPixels : 0;
+}

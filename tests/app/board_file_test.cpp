@@ -12,8 +12,6 @@
 #include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/chunk_io.h"
-#include "document/document_hooks.h"
-#include "document/element_undo_callbacks.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
@@ -56,15 +54,6 @@ std::string LastMessage() {
 
 class BoardFileTest : public AppTest {
  protected:
-  // The element operations the shell hands the model.
-  void SetUp() override {
-    AppTest::SetUp();
-    ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
-    GetElementStorageHook = GetElementStorageB;
-    SetElementListPositionHook = BSetElementListPosition;
-    InsertElementHook = BInsertElement;
-    DeleteElementHook = BDeleteElement;
-  }
   void TearDown() override {
     if (ActiveBoard) CloseActiveBoard();
     AppTest::TearDown();

@@ -10,21 +10,7 @@
 #include "foundation/hook.h"
 
 TEST_F(AppTest, LeaveNoHookAtItsDefault) {
-  // Installed once the shell wires the board, the element tree and the
-  // perspectives in.
-  const std::vector<std::string> notBuiltYet = {"ChangeSelectedElementHook",
-                                                "GetElementStorageHook",
-                                                "SetElementListPositionHook",
-                                                "InsertElementHook",
-                                                "DeleteElementHook",
-                                                "DeleteTileImagesHook",
-                                                "RefreshSideWindowsHook",
-                                                "RefreshUsedFontsHook",
-                                                "UpdateTreeHook",
-                                                "MoveNodeHook",
-                                                "RemoveNodeHook",
-                                                "RefreshTreeHook",
-                                                "ActivateMainWindowHook",
-                                                "PanelPerspectivesHook"};
-  EXPECT_EQ(UninstalledHooks(), notBuiltYet);
+  // The perspective guides of a panel, asked by the direction constraints,
+  // come once the shell wires the tools in.
+  EXPECT_EQ(UninstalledHooks(), std::vector<std::string>{"PanelPerspectivesHook"});
 }

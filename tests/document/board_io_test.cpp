@@ -1,6 +1,8 @@
 // The "page" and "panl" chunks: what a board and a panel write, reading
 // them back, and hostile files failing with their messages.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "document/board_test_setup.h"
 #include "document/board_texture.h"
@@ -140,6 +142,12 @@ TEST_F(BoardIoTest, PanelChunkEdgeCases) {
     return result;
   };
   EXPECT_EQ(load(bytes), 1) << LoadErrorMessage;
+  // A panel placed past ten million pixels is refused.
+  std::ifstream farOff(std::string(QUILLORA_FIXTURES_DIR) + "/document/bad/panel_far_off.panl",
+                       std::ios::binary);
+  ASSERT_TRUE(farOff);
+  EXPECT_EQ(load(std::string(std::istreambuf_iterator<char>(farOff), {})), -1);
+  EXPECT_EQ(LoadErrorMessage, "Load panel error! Wrong panel variables");
   std::string other = bytes;
   other.replace(0, 4, "panx");
   EXPECT_EQ(load(other), -1);
@@ -197,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostilePage{"board_scale_zero.page", "Load board error! Wrong board variables"},
         THostilePage{"page_width_zero.page", "Load board error! Wrong board parameters"},
         THostilePage{"page_size_zero.page", "Load board error! Missing chunk:cvar"},
+        THostilePage{"panel_far_off.page", "Load panel error! Wrong panel variables"},
         THostilePage{"panel_count_huge.page",
                      "Load board error! Wrong chunkSize for signature:panl"}),
     [](const auto& info) {

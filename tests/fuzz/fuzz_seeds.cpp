@@ -20,6 +20,7 @@
 #include "document/packbits.h"
 #include "document/tile_pack.h"
 #include "foundation/pak_archive.h"
+#include "fuzz_board.h"
 #include "fuzz_layers.h"
 #include "fuzz_support.h"
 #include "platform/image_codecs.h"
@@ -396,6 +397,55 @@ void LayerSeeds() {
   CopyFixtures("layers_group", "vector", {".qlr"}, {0x0A});
 }
 
+// A board as the program writes it: two panels with colour and hi-res
+// groups, a mask, a splines layer and the frames; and each panel reader's
+// files made from it (the panel's own chunk, its frame, the clipboard and a
+// shape undo record's file), and the hostile pages.
+void BoardSeeds() {
+  TFuzzBoard fuzz;
+  for (double x : {20.0, 340.0}) {
+    auto panel = fuzz.board->AddPanel(x, 30, 300, 200, 0);
+    auto colour = panel->AddLayersGroup(0, 0);
+    auto layer = colour->AddNewBitmapLayer(0);
+    auto& cell = layer->Cell(2, 2);
+    cell = std::make_shared<TPixmapTile>();
+    cell->MakePixmapTileFromPixmap(2, 2, Pattern(layer->tileSize, layer->tileSize, layer->format));
+    layer->AddMaskLayer(0);
+    auto hires = panel->AddLayersGroup(0, 1);
+    auto splines = std::dynamic_pointer_cast<TSplinesLayer>(hires->AddNewSplinesLayer(0));
+    auto spline = std::make_shared<TSpline>();
+    for (double px : {3.0, 40.0, 12.0}) {
+      auto p = std::make_shared<TControlPoint>();
+      p->MakeControlPoint(px, px / 2, 4, 0.5);
+      spline->CPoints.push_back(p);
+    }
+    splines->Splines.push_back(spline);
+  }
+  Write("board", "writer", Written([&](TStream& s) { fuzz.board->Save(s); }));
+  auto panel = std::dynamic_pointer_cast<TPicturePanel>(fuzz.board->Panels->front());
+  auto chunk = [&](TBytes prefix) {
+    return Written(
+        [&](TStream& s) {
+          TChunkWriter w(s);
+          panel->Save(w);
+        },
+        std::move(prefix));
+  };
+  Write("panel", "writer", chunk({}));
+  Write("border_layer", "writer", Written([&](TStream& s) {
+          TChunkWriter w(s);
+          panel->BorderSplineLayer->Save(w);
+        }));
+  TBytes header = {'q', 'l', 'w', 'p'};
+  PutInt(header, TempFileVersion);
+  Write("panel_clipboard", "writer", chunk(header));
+  TBytes shape = header;
+  shape.insert(shape.end(), {'p', 'a', 't', 's'});
+  Write("panel_shape", "writer", chunk(shape));
+  CopyFixtures("board", "document", {".page"});
+  CopyFixtures("panel", "document", {".panl"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -414,5 +464,6 @@ int main(int argc, char** argv) {
   ToolSettingsSeeds();
   WindowShapeSeeds();
   LayerSeeds();
+  BoardSeeds();
   return 0;
 }

@@ -2,6 +2,7 @@
 // code and from the canvas' paint event.
 #include "gui_test_support.h"
 #include "platform/canvas_painter.h"
+#include "platform/dialog_responder.h"
 
 namespace {
 
@@ -86,6 +87,51 @@ TEST_F(PainterCanvas, PaintEventDrawsThroughTheHook) {
   ASSERT_FALSE(paints.empty());
   SetGraphics(canvas.get());
   EXPECT_EQ(PixelAt(5, 5), 0xFF00FF00u);
+}
+
+TEST_F(PainterCanvas, AFlipRepaintsOnlyWhatChanged) {
+  window->Show();
+  SetGraphics(canvas.get());
+  SetClearColor(0, 0, 255);
+  ClearGraphics();
+  FlipGraphics();
+  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), 120 * 80);
+  // The same frame again changes nothing on screen.
+  ClearGraphics();
+  FlipGraphics();
+  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), 0);
+  // A dot at (70, 10) lies in the second 64-pixel tile of the first row.
+  SetDrawColor(255, 255, 255);
+  DrawRect(70, 10, 2, 2);
+  FlipGraphics();
+  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), (120 - 64) * 64);
+  ProcessToolkitEvents();
+  const TPixmapRef shown = GrabGadgetPixmap(canvas.get());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->ReadPixel(70, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(shown->ReadPixel(5, 5), 0xFFFF0000u);
+}
+
+TEventRef NoticeHook(const TEventRef& event, TObject* context) {
+  if (event->id == EVENT_GADGET_PAINT && event->source.get() == context) {
+    Notify("out of memory");
+    // Nothing shows while the canvas paints.
+    EXPECT_EQ(PendingNoticeCount(), 1);
+  }
+  return event;
+}
+
+TEST_F(PainterCanvas, AMessageRaisedWhilePaintingShowsAfterThePaint) {
+  auto responder = std::make_shared<TScriptedDialogResponder>();
+  SetDialogResponder(responder);
+  window->Show();
+  AddEmitEventHook(NoticeHook, canvas.get());
+  canvas->Redraw();
+  ProcessToolkitEvents(50);
+  RemoveEmitEventHook(NoticeHook, canvas.get());
+  EXPECT_EQ(responder->Texts(), std::vector<std::string>{"out of memory"});
+  EXPECT_EQ(PendingNoticeCount(), 0);
+  SetDialogResponder(nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ std::shared_ptr<TIFont> TIFont::Make(const std::string& path, int32_t pixelSize,
   return entry;
 }
 
+int32_t RefreshUsedFonts(TSuperBoard*) {
+  return 0;
+}
+
 int32_t SelectMostUsedFont(TSuperBoard*) {
   return 0;
 }

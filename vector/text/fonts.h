@@ -30,6 +30,8 @@ using TIFontRef = std::shared_ptr<TIFont>;
 extern std::list<TIFontRef> AvailableFonts;
 extern TIFontRef CurrentTextFont;
 
+// Recounts the fonts the board's texts use; 1 when one is no longer used.
+int32_t RefreshUsedFonts(TSuperBoard* board);
 // The font and size used most by the board's texts become the ones for new
 // text.
 int32_t SelectMostUsedFont(TSuperBoard* board);

@@ -1,0 +1,130 @@
+// One canvas frame of the running program: the default board fitted into an
+// offscreen 1600 x 1000 graphics with one painted layer, drawn by App.Draw
+// (BM_DrawFrame, and at a view turned 30 degrees and zoomed to 137 % with
+// smooth filtering, BM_DrawFrameRotated), against one plain copy of a
+// 1600 x 1000 RGBA picture through the same painter (BM_BlitCanvas).
+// Targets: BM_DrawFrame at most 4x BM_BlitCanvas, BM_DrawFrameRotated at
+// most 8x. Run: build/app_frame_bench (Release build).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/application.h"
+#include "app/start_program.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/picture_panel.h"
+#include "document/view_state.h"
+#include "panels/dialogs/board_setup.h"
+#include "platform/canvas_painter.h"
+#include "platform/dialog_responder.h"
+#include "platform/events.h"
+#include "platform/gui_test_driver.h"
+#include "platform_bench_support.h"
+
+namespace {
+
+constexpr int32_t Width = 1600, Height = 1000;
+
+// The application built offscreen in a fresh user folder, with the default
+// board open and a painted layer, once per run.
+void MakeProgram() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char pattern[] = "/tmp/quillora-frame-bench-XXXXXX";
+  const std::string root = mkdtemp(pattern);
+  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  SetDialogResponder(std::make_shared<TScriptedDialogResponder>());
+  InstallStartUpDialogResponder = [] {};
+  if (!PrepareProgram()) std::abort();
+  App = std::make_shared<TApplication>();
+  App->Make();
+  GGBoardSetup->Init(1);
+  GGBoardSetup->ManageEvent(TEvent::Make(EVENT_GADGET_ACTION, GGBoardSetup->BOk));
+  // Stripes on the layer, so the composite tiles are not one colour.
+  TBaseBitmapLayer& layer = *ActiveBitmapLayer;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++) {
+      TPixmap& tile = *layer.WritableTile(column, row).Pixmap;
+      for (int32_t y = 0; y < tile.height; y++)
+        for (int32_t x = 0; x < tile.width; x++)
+          tile.WritePixel(x, y, (x + y) % 16 < 8 ? 0xFF203060u : 0x80C08040u);
+    }
+  ActivePanel->UpdateCompositeTiles(nullptr, 0);
+}
+
+// The offscreen canvas, the board fitted into it at the view.
+TGraphicsRef FrameGraphics(int32_t rotation, int32_t zoom) {
+  MakeProgram();
+  TGraphicsRef graphics = CreateOffscreenGraphics(Width, Height);
+  SetGraphics(graphics);
+  CanvasWidth = Width;
+  CanvasHeight = Height;
+  ViewRotation = rotation;
+  ActiveBoard->ZoomFit();
+  if (zoom != 0) {
+    ActiveBoard->zoom = zoom;
+    ActiveBoard->Zoom_();
+  }
+  for (const auto& element : *ActiveBoard->Panels)
+    if (auto* panel = dynamic_cast<TPicturePanel*>(element.get())) {
+      panel->SetCompositionParameters(0);
+      panel->UpdateCompositeTilesOnTransformCamera(1);
+    }
+  return graphics;
+}
+
+void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom) {
+  TGraphicsRef graphics = FrameGraphics(rotation, zoom);
+  SetDrawBlend(BLEND_ALPHA);
+  SetDrawViewport(0, 0, Width, Height);
+  SetClearColor(100, 100, 100);
+  ClearGraphics();
+  for (auto _ : state) {
+    App->Draw();
+    FlipGraphics();
+  }
+  const TPixmapRef shown = GrabGraphicsPixmap(0, 0, Width, Height);
+  benchmark::DoNotOptimize(PixmapChecksum(*shown));
+  SetRate(state, int64_t(Width) * Height);
+  ViewRotation = 0;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+  DrawFrames(state, 0, 0);
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawFrameRotated(benchmark::State& state) {
+  DrawFrames(state, 30, 137);
+}
+BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond);
+
+void BM_BlitCanvas(benchmark::State& state) {
+  TGraphicsRef graphics = FrameGraphics(0, 0);
+  auto picture = TPixmap::Create(Width, Height, PF_RGBA8888);
+  for (int32_t y = 0; y < Height; y++)
+    for (int32_t x = 0; x < Width; x++)
+      picture->WritePixel(x, y, (x + y) % 16 < 8 ? 0xFF203060u : 0xFFC08040u);
+  const TImageRef image = TImage::Create(picture, IMAGE_FILTERED);
+  SetDrawBlend(BLEND_ALPHA);
+  SetDrawViewport(0, 0, Width, Height);
+  SetDrawOrigin(0, 0);
+  SetViewRotation(0);
+  SetDrawScale(1, 1);
+  for (auto _ : state) {
+    DrawImage(image, 0, 0);
+    FlipGraphics();
+  }
+  SetRate(state, int64_t(Width) * Height);
+}
+BENCHMARK(BM_BlitCanvas)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

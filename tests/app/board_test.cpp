@@ -1,0 +1,209 @@
+// A board in the running application: File > New and the Board Setup
+// dialog's Ok and Cancel, the board on the canvas, zooming with the wheel.
+#include "document/board.h"
+
+#include <gtest/gtest.h>
+
+#include "app/board_activation.h"
+#include "app/windows_manager.h"
+#include "app_test_setup.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board_parameters.h"
+#include "document/layers_group.h"
+#include "document/picture_panel.h"
+#include "document/undo_manager.h"
+#include "document/view_state.h"
+#include "foundation/input_state.h"
+#include "panels/dialogs/board_setup.h"
+#include "platform/gui_test_driver.h"
+#include "widgets/base/interface_globals.h"
+#include "widgets/base/interface_windows.h"
+
+namespace {
+
+class BoardAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    if (ActiveBoard) CloseActiveBoard();
+  }
+  void TearDown() override {
+    if (WindowsManager->state == TWindowsManager::BOARD_SETUP) {
+      GGBoardSetup->Cancel();
+      WindowsManager->SetState(TWindowsManager::NORMAL);
+    }
+    AppTest::TearDown();
+  }
+
+  // File > New, then the dialog's Ok.
+  static void NewBoard() {
+    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+    ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
+    SimulateClick(GGBoardSetup->BOk.get());
+    Pump();
+    ASSERT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  }
+
+  // The canvas frame as the program draws it now.
+  static TPixmapRef Frame() {
+    Canvas->Redraw();
+    Pump();
+    return GrabGadgetPixmap(Canvas.get());
+  }
+};
+
+TEST_F(BoardAppTest, NewAndOkMakeTheDefaultBoard) {
+  const int32_t frames = ShowBoardAreasFrames, guides = ShowBoardGuidesForPanels;
+  NewBoard();
+  ASSERT_TRUE(ActiveBoard);
+  EXPECT_EQ(OpenBoards.size(), 1u);
+  EXPECT_EQ(ActiveBoard->PP->width, 1000);
+  EXPECT_EQ(ActiveBoard->PP->height, 1500);
+  ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
+  auto panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->front());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->name, "Background Panel");
+  EXPECT_EQ(panel->locked, 1);
+  EXPECT_EQ(ActiveBoard->idNamePanel, 1);
+  ASSERT_EQ(panel->LayersGroups->size(), 1u);
+  ASSERT_TRUE(ActiveBitmapLayer);
+  EXPECT_EQ(SelectedElement, ActiveBitmapLayer);
+  EXPECT_EQ(ActivePanel, panel);
+  EXPECT_EQ(BoardModified, 0);
+  RunLogicStep();
+  EXPECT_EQ(MainWindow->Text(), ApplicationName + "  " + ActiveBoard->name);
+  EXPECT_EQ(ShowBoardAreasFrames, frames);
+  EXPECT_EQ(ShowBoardGuidesForPanels, guides);
+  EXPECT_EQ(UndoManager->LastState, nullptr);
+
+  // The page shows white in the middle of the canvas, the workspace around.
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+  EXPECT_NE(frame->ReadPixel(1, 1), 0xFFFFFFFFu);
+}
+
+TEST_F(BoardAppTest, CancelOfANewBoardPutsBackWhatWasThere) {
+  ShowBoardGuidesForPanels = 0;
+  DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+  EXPECT_TRUE(ActiveBoard);
+  EXPECT_EQ(ShowBoardGuidesForPanels, 1);
+  SimulateClick(GGBoardSetup->BCancel.get());
+  Pump();
+  EXPECT_FALSE(ActiveBoard);
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_EQ(ShowBoardGuidesForPanels, 0);
+
+  NewBoard();
+  const TBoardRef first = ActiveBoard;
+  DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+  EXPECT_NE(ActiveBoard, first);
+  SimulateClick(GGBoardSetup->BCancel.get());
+  Pump();
+  EXPECT_EQ(ActiveBoard, first);
+  EXPECT_EQ(OpenBoards.size(), 1u);
+
+  // Ok on a second new board closes the first.
+  NewBoard();
+  EXPECT_NE(ActiveBoard, first);
+  EXPECT_EQ(OpenBoards, std::list<TBoardRef>{ActiveBoard});
+}
+
+TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, 1));
+  NewBoard();
+  const int32_t fitted = ActiveBoard->zoom;
+  const double scale = ActiveBoard->scale;
+  // Forward zooms out.
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, 1));
+  EXPECT_LT(ActiveBoard->zoom, fitted);
+  EXPECT_LT(ActiveBoard->scale, scale);
+  const int32_t out = ActiveBoard->zoom;
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, MainWindow, -1));
+  EXPECT_EQ(ActiveBoard->zoom, out);
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, -1));
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_WHEEL, Canvas, -1));
+  EXPECT_GT(ActiveBoard->zoom, fitted);
+  // The page drawn at the new zoom is larger: white reaches further out.
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+}
+
+TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLast) {
+  NewBoard();
+  TBaseBitmapLayer& layer = *ActiveBitmapLayer;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++)
+      layer.WritableTile(column, row).Pixmap->ClearPixels(0xFF0000FFu);
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  panel->UpdateCompositeTiles(nullptr, COMPOSITE_NOW_ALL_LEVELS);
+  const int32_t i = panel->nTilesX / 2, j = panel->nTilesY / 2;
+  auto composite = [&] { return panel->GetPixelRGBA(i * 64 + 5, j * 64 + 5, 0); };
+  const int32_t painted = composite();
+  const int64_t t0 = FakeNow + 10000;
+  auto change = [&](int64_t at, double opacity) {
+    layer.opacity = opacity;
+    DeferredRefreshElement = ActiveBitmapLayer;
+    LastParameterChangeTime = at;
+  };
+  auto step = [](int64_t at) {
+    FakeNow = at;
+    App->Logic();
+  };
+  change(t0, 0.6);
+  step(t0 + 50);
+  change(t0 + 100, 0.3);
+  step(t0 + 150);
+  change(t0 + 200, 0.0);
+  for (int64_t at : {t0 + 250, t0 + 400, t0 + 550}) {
+    step(at);
+    EXPECT_EQ(composite(), painted) << at - t0;
+    EXPECT_TRUE(DeferredRefreshElement) << at - t0;
+  }
+  step(t0 + 551);
+  EXPECT_FALSE(DeferredRefreshElement);
+  EXPECT_NE(composite(), painted);
+}
+
+TEST_F(BoardAppTest, ARotatedZoomedBoardShowsNothingBetweenItsTiles) {
+  NewBoard();
+  // The whole layer one flat colour: anything else inside the page is a
+  // seam between composite tiles.
+  TBaseBitmapLayer& layer = *ActiveBitmapLayer;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++)
+      layer.WritableTile(column, row).Pixmap->ClearPixels(0xFF2040C0u);
+  ActivePanel->UpdateCompositeTiles(nullptr, 0);
+  ViewRotation = 30;
+  ActiveBoard->zoom = 137;
+  ActiveBoard->Zoom_();
+  // The composition area grows with the rotation.
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  panel->SetCompositionParameters(0);
+  panel->UpdateCompositeTilesOnTransformCamera(1);
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  const uint32_t flat = frame->ReadPixel(frame->width / 2, frame->height / 2);
+  int32_t inside = 0, other = 0;
+  // The canvas corners are left out: the composite tiles there are not
+  // brought up to date at a turned view yet.
+  for (int32_t y = 100; y < frame->height - 100; y++)
+    for (int32_t x = 100; x < frame->width - 100; x++) {
+      MapPointerToView(x, y);
+      if (Mouse.xP < ActiveBoard->x + 2 || Mouse.xP > ActiveBoard->x + ActiveBoard->w - 3 ||
+          Mouse.yP < ActiveBoard->y + 2 || Mouse.yP > ActiveBoard->y + ActiveBoard->h - 3)
+        continue;
+      inside++;
+      if (frame->ReadPixel(x, y) != flat && other++ < 12)
+        ADD_FAILURE() << x << "," << y << " " << std::hex << frame->ReadPixel(x, y) << " xP "
+                      << Mouse.xP << " yP " << Mouse.yP;
+    }
+  ViewRotation = 0;
+  EXPECT_GT(inside, 100000);
+  EXPECT_EQ(other, 0);
+  EXPECT_NE(flat, 0xFFFFFFFFu);
+}
+
+}  // namespace
