@@ -12,6 +12,7 @@
 #include "foundation/function_trace.h"
 #include "panels/dialogs/pose_constructor.h"
 #include "platform/canvas_painter.h"
+#include "tools/tool_engine.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/ui_colors.h"
 #include "widgets/toolbar/canvas_pointer.h"
@@ -73,7 +74,7 @@ int32_t TApplication::Draw() {
     SnapSystem->Draw();
   if (!selected) return 0;
   if (selected == ActiveBitmapLayer.get() || selected == ActiveMask.get()) {
-    // The tool engine's overlay.
+    if (ActiveToolEngine) ActiveToolEngine->Draw();
   } else if (selected == ActivePanel.get()) {
     PanelResizeEngine->Draw();
   }

@@ -12,11 +12,12 @@
 #include "app/start_program.h"
 #include "app/windows_manager.h"
 #include "brushes/digitizer.h"
+#include "brushes/tool_settings.h"
 #include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"
 #include "document/bitmap_layer.h"
-#include "document/layer_mask.h"
 #include "document/board.h"
+#include "document/layer_mask.h"
 #include "document/picture_panel.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
@@ -29,6 +30,9 @@
 #include "platform/dialog_responder.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "tools/brush_engine.h"
+#include "tools/direction_constraints.h"
+#include "tools/tool_engine.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
@@ -179,11 +183,18 @@ int32_t TApplication::Logic() {
     LastSeenUndoState = nullptr;
   }
   SetTitle(ActiveBoard ? ApplicationName + "  " + ActiveBoard->name : ApplicationName);
+  if (StatusTextTime != -1 && now - StatusTextTime > 1000) {
+    SetStatusTextLeft("");
+    StatusTextTime = -1;
+  }
 
   marker->pos = 10;
   DeferredFileOperation(now);
 
   marker->pos = 20;
+  EscapeKeyHit = KeyHitBuffered(27);
+  EnterKeyHit = KeyHitBuffered(13);
+  DirectionConstraintForced = 0;
   Logic_ShortCuts();
 
   marker->pos = 30;
@@ -218,6 +229,17 @@ int32_t TApplication::Logic() {
 
 int32_t TApplication::Logic_mode_BITMAP_LAYER() {
   TAFdebugScope marker("TApplication/Logic_mode_BITMAP_LAYER");
+  // The bitmap-layer toolbox hands the brush its layer whenever the tool or
+  // the layer changes; until that toolbox exists the layer follows the
+  // selection here.
+  if (ActiveToolEngine == BrushEngine && BrushEngine) {
+    std::shared_ptr<TBaseBitmapLayer> layer = ActiveBitmapLayer;
+    if (ActiveMask) layer = ActiveMask;
+    auto brush = std::dynamic_pointer_cast<TSuperBrushTool>(ActiveTool);
+    if (layer && brush && (BrushEngine->WorkingLayer != layer || BrushEngine->BrushTool != brush))
+      BrushEngine->Init(brush, layer);
+  }
+  if (ActiveToolEngine) ActiveToolEngine->Logic();
   return 0;
 }
 

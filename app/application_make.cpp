@@ -44,6 +44,8 @@
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
+#include "tools/brush_engine.h"
+#include "tools/tool_engine.h"
 #include "vector/poses/pose.h"
 #include "vector/text/fonts.h"
 #include "widgets/base/interface_globals.h"
@@ -189,6 +191,8 @@ void TApplication::MakeTools() {
     CurrentBrushTool = DefaultPreset<TBrushTool>(BrushPresets, "pen", roundDab);
   CurrentBrushTool->LoadBrushDataDabs();
   StrokeAlphaCurve = CurrentBrushTool->oneTone == 1 ? StepAlphaCurve : LinearAlphaCurve;
+  ActiveTool = CurrentBrushTool;
+  ActiveToolEngine = BrushEngine;
 
   SplineBrushTool = Pen("spline pen", roundDab);
   SplineBrushTool->sizeDefault = 5;

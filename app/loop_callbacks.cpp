@@ -7,6 +7,7 @@
 #include "document/selection.h"
 #include "foundation/foundation_hooks.h"
 #include "platform/gui_windows.h"
+#include "tools/lasso_engine.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/canvas_pointer.h"
 
@@ -23,6 +24,7 @@ void DeleteAllTileImages() {
   for (const auto& element : *ActiveBoard->Panels)
     if (auto* panel = dynamic_cast<TPicturePanel*>(element.get())) panel->DeleteTileImages();
   Selection->DeleteTileImages();
+  if (LassoEngine) LassoEngine->DeleteTileImages();
 }
 
 void ShowPSDImportProgress(double fraction) {

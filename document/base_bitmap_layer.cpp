@@ -79,12 +79,21 @@ void TBaseBitmapLayer::ClearTileLists() {
   StoredTiles.clear();
   ChangedTiles.clear();
   listStamp = ++NextListStamp;
+  changedStamp = ++NextListStamp;
 }
 
 void TBaseBitmapLayer::ListTile(const TPixmapTileRef& tile) {
-  if (tile->listStamp == listStamp) return;
-  tile->listStamp = listStamp;
-  StoredTiles.push_back(tile);
+  if (tile->listStamp != listStamp) {
+    tile->listStamp = listStamp;
+    StoredTiles.push_back(tile);
+  }
+  ListChangedTile(tile);
+}
+
+void TBaseBitmapLayer::ListChangedTile(const TPixmapTileRef& tile) {
+  if (ChangedTiles.empty()) changedStamp = ++NextListStamp;
+  if (tile->changedStamp == changedStamp) return;
+  tile->changedStamp = changedStamp;
   ChangedTiles.push_back(tile);
 }
 
@@ -166,7 +175,11 @@ int32_t TBaseBitmapLayer::PrepareTiles() {
         cell = std::make_shared<TPixmapTile>();
         cell->Make(tileSize, format, i, j, 0);
       }
-      if (!cell || cell->listStamp == listStamp) continue;
+      if (!cell) continue;
+      if (cell->listStamp == listStamp) {
+        ListChangedTile(cell);
+        continue;
+      }
       if (operation != 4 && cell->sharedOneColorPixmap == 1)
         cell->ConvertFromSharedOneColorPixmap();
       if (operation == 1 || operation == 2) {

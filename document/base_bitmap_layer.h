@@ -36,6 +36,10 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   // The stamp of the running operation's tile lists (TPixmapTile::listStamp);
   // a new layer's matches no tile.
   uint64_t listStamp = UINT64_MAX;
+  // The same for ChangedTiles alone, which its reader may empty while the
+  // operation runs (a composite refresh consumes it): a tile changed again
+  // after that goes back into it.
+  uint64_t changedStamp = UINT64_MAX;
 
   TLayerElement* GetParent() override;
   int32_t DeleteNodes() override;
@@ -118,6 +122,8 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void ClearTileLists();
   // Appends the tile to both lists unless they hold it already.
   void ListTile(const TPixmapTileRef& tile);
+  // Appends the tile to ChangedTiles unless it holds it already.
+  void ListChangedTile(const TPixmapTileRef& tile);
   // Refreshes the panel's composite tiles over the list (all for null).
   void UpdatePanel(TTileList* tiles, int32_t flags);
   // The grid's shape from the panel (nTilesX x nTilesY, 0 x 0 without one).

@@ -32,6 +32,8 @@ class TPixmapTile {
   // The operation whose tile lists hold this tile (its layer's stamp while
   // the operation runs): tells a prepared tile without searching the lists.
   uint64_t listStamp = 0;
+  // The stamp of the layer's ChangedTiles while this tile is in it.
+  uint64_t changedStamp = 0;
 
   virtual ~TPixmapTile();
 

@@ -80,5 +80,15 @@ extern std::shared_ptr<TSelection> Selection;
 TPixmapRef GetSelectionTileMask(int32_t column, int32_t row, const TSuperPanel* layerPanel,
                                 int32_t layerTileSize, int32_t forceNormalSize);
 
+// The outline's pulse: sets the drawing colour and alpha between
+// SelectionLineColor2 and SelectionLineColor1 by the time since timeOld
+// (500 ms a half period), turning at either end.
+void SetSelectionLinePulseColor(int64_t& timeOld, int32_t& reverse);
+// Draws outline tiles laid on the panel's tile grid, shifted by (dx, dy)
+// canvas pixels: the zoom level's pixmap of each tile in view as one image,
+// made when missing; tiles out of view lose their image.
+void DrawSelectionTiles(const std::vector<std::vector<TSelectionTileRef>>& tiles,
+                        const TSuperPanel& panel, int32_t dx, int32_t dy);
+
 // 0 everywhere, 255 inside the outermost one-pixel ring.
 void FillApixmapInsideBorder(const TPixmapRef& pixmap);

@@ -7,9 +7,7 @@
 #include "platform/system.h"
 #include "raster/pixmap_transforms.h"
 
-int32_t TSelection::Draw() {
-  TSuperPanel* panel = GetPanel();
-  if (ShowSelectionLine == 0 || !panel || Tiles.empty()) return 0;
+void SetSelectionLinePulseColor(int64_t& timeOld, int32_t& reverse) {
   const int64_t now = Millisecs();
   double p = static_cast<double>(now - timeOld) / 500.0;
   if (reverse == 1) p = 1 - p;
@@ -28,8 +26,11 @@ int32_t TSelection::Draw() {
                static_cast<int32_t>(p * c1.G + (1 - p) * c2.G),
                static_cast<int32_t>(p * c1.B + (1 - p) * c2.B));
   SetDrawAlpha(static_cast<float>(p * c1.alpha + (1 - p) * c2.alpha));
+}
 
-  TSuperBoard* board = panel->GetBoard();
+void DrawSelectionTiles(const std::vector<std::vector<TSelectionTileRef>>& tiles,
+                        const TSuperPanel& panel, int32_t dx, int32_t dy) {
+  TSuperBoard* board = panel.GetBoard();
   const double scale = board ? board->scale : 1.0;
   const int32_t zoom = board ? board->zoom : 100;
   TPixmapRef TSelectionTile::*level = &TSelectionTile::Pixmap100percent;
@@ -51,12 +52,12 @@ int32_t TSelection::Draw() {
   SetDrawScale(static_cast<float>(s * ViewMirrorFactorX),
                static_cast<float>(s * ViewMirrorFactorY));
   const float side = static_cast<float>(ScaledPixmapTileSize);
-  for (size_t i = 0; i < Tiles.size(); i++)
-    for (size_t j = 0; j < Tiles[i].size(); j++) {
-      TSelectionTile* tile = Tiles[i][j].get();
+  for (size_t i = 0; i < tiles.size(); i++)
+    for (size_t j = 0; j < tiles[i].size(); j++) {
+      TSelectionTile* tile = tiles[i][j].get();
       if (!tile || !tile->Pixmap100percent) continue;
-      const float u = static_cast<float>(panel->xBitmapGrid + i * ScaledPixmapTileSize + dxMove);
-      const float v = static_cast<float>(panel->yBitmapGrid + j * ScaledPixmapTileSize + dyMove);
+      const float u = static_cast<float>(panel.xBitmapGrid + i * ScaledPixmapTileSize + dx);
+      const float v = static_cast<float>(panel.yBitmapGrid + j * ScaledPixmapTileSize + dy);
       if (u + side < -mx || u > CanvasWidth + mx || v + side < -my || v > CanvasHeight + my) {
         tile->Image = nullptr;
         continue;
@@ -65,6 +66,13 @@ int32_t TSelection::Draw() {
       MirroredDrawImage(tile->Image, u, v, 0);
     }
   SetDrawScale(1, 1);
+}
+
+int32_t TSelection::Draw() {
+  TSuperPanel* panel = GetPanel();
+  if (ShowSelectionLine == 0 || !panel || Tiles.empty()) return 0;
+  SetSelectionLinePulseColor(timeOld, reverse);
+  DrawSelectionTiles(Tiles, *panel, dxMove, dyMove);
   SetDrawColor(255, 255, 255);
   SetDrawAlpha(1);
   return 0;

@@ -74,14 +74,6 @@ void FreeMemoryBlock(void* block) {
   std::free(block);
 }
 
-void ReleaseMemoryPages(void* block, size_t bytes) {
-  if (!block || bytes == 0) return;
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-}
-
 void* AllocateZeroedMemoryBlock(size_t bytes) {
   void* block = mmap(nullptr, bytes == 0 ? 1 : bytes, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -90,6 +82,14 @@ void* AllocateZeroedMemoryBlock(size_t bytes) {
 
 void FreeZeroedMemoryBlock(void* block, size_t bytes) {
   if (block) munmap(block, bytes == 0 ? 1 : bytes);
+}
+
+void ReleaseMemoryPages(void* block, size_t bytes) {
+  if (!block || bytes == 0) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 TPixmap::~TPixmap() {

@@ -95,11 +95,11 @@ class TPixmap : public std::enable_shared_from_this<TPixmap> {
 // never hands out memory written before. Null on failure.
 void* AllocateMemoryBlock(size_t bytes);
 void FreeMemoryBlock(void* block);
-// Gives the whole pages inside the block back to the system; the block stays
-// reserved and reads as zeros where it was given back.
-void ReleaseMemoryPages(void* block, size_t bytes);
 // A block of zero bytes whose pages the system maps in, zeroed, only when
 // they are first touched: nothing is written to clear it. Freed with its
 // size. Null on failure.
 void* AllocateZeroedMemoryBlock(size_t bytes);
 void FreeZeroedMemoryBlock(void* block, size_t bytes);
+// Gives the whole pages inside the block back to the system; the block stays
+// reserved and reads as zeros where it was given back.
+void ReleaseMemoryPages(void* block, size_t bytes);

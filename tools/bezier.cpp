@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "document/view_state.h"
 #include "platform/canvas_painter.h"
 #include "platform/runtime_error.h"
-#include "tools/overlay_drawing.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void TBezier::Draw(int32_t segments) const {
     double xa = 0, ya = 0, xb = 0, yb = 0;
     GetCoords(double(i - 1) / segments, xa, ya);
     GetCoords(double(i) / segments, xb, yb);
-    OverlayLine(xa, ya, xb, yb);
+    MirroredDrawLine(xa, ya, xb, yb);
   }
   SetDrawAlpha(1);
 }
@@ -158,7 +158,7 @@ void TBezier::Draw(int32_t segments) const {
 void TBezier::HighlightCoordsAt(double t) const {
   double x = 0, y = 0;
   GetCoords(t, x, y);
-  OverlayOval(x - 3, y - 3, 6, 6);
+  MirroredDrawOval(x - 3, y - 3, 6, 6);
 }
 
 void TBezier::DrawTangent(double t) const {
@@ -186,7 +186,7 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 }
 
 void DrawTangentLine(double x, double y, double slope) {
-  OverlayLine(0, y - slope * x, 800, y + slope * (800 - x));
+  MirroredDrawLine(0, y - slope * x, 800, y + slope * (800 - x));
 }
 
 void MakeQuietNaN(double& value) {

@@ -7,13 +7,8 @@
 #include "document/point_transforms.h"
 #include "foundation/input_state.h"
 #include "foundation/numbers.h"
+#include "tools/degrees.h"
 #include "tools/tool_engine.h"
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
 
 std::shared_ptr<TBezierRuler> TBezierRuler::Make() {
   auto ruler = std::make_shared<TBezierRuler>();
@@ -130,10 +125,8 @@ void TBezierRuler::Set(double x1, double y1, double x2, double y2,
       std::fmod(clockwise(MarkerEnd->x, MarkerEnd->y, MarkerP2->x, MarkerP2->y) + dAngle, 360);
   MarkerFirst->Set(x1, y1);
   MarkerEnd->Set(x2, y2);
-  MarkerP1->Set(x1 + d1 * ratio * std::cos(angleP1 * kPi / 180),
-                y1 + d1 * ratio * std::sin(angleP1 * kPi / 180));
-  MarkerP2->Set(x2 + d2 * ratio * std::cos(angleP2 * kPi / 180),
-                y2 + d2 * ratio * std::sin(angleP2 * kPi / 180));
+  MarkerP1->Set(x1 + d1 * ratio * CosDegrees(angleP1), y1 + d1 * ratio * SinDegrees(angleP1));
+  MarkerP2->Set(x2 + d2 * ratio * CosDegrees(angleP2), y2 + d2 * ratio * SinDegrees(angleP2));
   hiden = 0;
   UpdateRuler();
 }

@@ -1,6 +1,7 @@
 #include "tools/bitmap_transform_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "brushes/other_tool_settings.h"
@@ -19,7 +20,6 @@
 #include "raster/pixmap_transforms.h"
 #include "raster/pixmap_utilities.h"
 #include "tools/fill_source.h"
-#include "tools/overlay_drawing.h"
 
 std::shared_ptr<TBitmapTransformEngine> BitmapTransformEngine;
 
@@ -427,5 +427,42 @@ void TBitmapTransformEngine::ReleaseStep() {
 }
 
 int32_t TBitmapTransformEngine::Draw() {
+  TSuperBoard* board = EditedBoard();
+  if (!TransformedPixmap || !WorkingLayer || !board) return 0;
+  TSuperPanel* panel = WorkingLayer->GetPanel();
+  if (!panel) return 0;
+  const int32_t f = WorkingLayer->tileSizeFactor;
+  const double k = board->scale / f;
+  const int32_t hw = int32_t(TransformedPixmap->width / 2 * board->scale / f);
+  const int32_t hh = int32_t(TransformedPixmap->height / 2 * board->scale / f);
+  const double cx = panel->xBitmapGrid + k * xPos, cy = panel->yBitmapGrid + k * yPos;
+  if (PreviewImage) {
+    SetDrawScale(float(k * previewScale * ViewMirrorFactorX),
+                 float(k * previewScale * ViewMirrorFactorY));
+    PreviewImage->MidHandle();
+    if (previewAsTransparent == 1) SetDrawAlpha(0.65f);
+    MirroredDrawImage(PreviewImage, float(cx), float(cy), 0);
+    SetDrawScale(1, 1);
+    SetDrawAlpha(1);
+  }
+  // Corner marks along both edges, black and then white one pixel inside.
+  const int32_t u = std::min({40, 2 * hw / 5, 2 * hh / 5});
+  const int32_t left = int32_t(std::lround(cx - hw)), right = int32_t(std::lround(cx + hw));
+  const int32_t top = int32_t(std::lround(cy - hh)), bottom = int32_t(std::lround(cy + hh));
+  for (int32_t inset = 0; inset < 2; inset++) {
+    if (inset == 0)
+      SetDrawColor(0, 0, 0);
+    else
+      SetDrawColor(255, 255, 255);
+    const int32_t x0 = left + inset, x1 = right - inset, y0 = top + inset, y1 = bottom - inset;
+    for (const auto& [x, y, sx, sy] : {std::array<int32_t, 4>{x0, y0, 1, 1},
+                                       {x1, y0, -1, 1},
+                                       {x1, y1, -1, -1},
+                                       {x0, y1, 1, -1}}) {
+      MirroredDrawLine(float(x), float(y), float(x + sx * u), float(y));
+      MirroredDrawLine(float(x), float(y), float(x), float(y + sy * u));
+    }
+  }
+  SetDrawColor(255, 255, 255);
   return 0;
 }

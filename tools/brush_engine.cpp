@@ -10,6 +10,7 @@
 #include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"
 #include "document/rasterizer.h"
+#include "document/view_state.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"
@@ -21,7 +22,6 @@
 #include "tools/constraint_direction_points.h"
 #include "tools/direction_constraints.h"
 #include "tools/line_ruler.h"
-#include "tools/overlay_drawing.h"
 
 std::shared_ptr<TBrushEngine> BrushEngine;
 
@@ -427,10 +427,10 @@ void TBrushEngine::DrawStraightLine() {
       LayerToCanvas(b->x, b->y, f, bx, by);
       SetDrawAlpha(1);
       SetLineWidth(1);
-      OverlayLine(ax, ay, bx, by);
+      MirroredDrawLine(ax, ay, bx, by);
       SetDrawAlpha(0.6f);
       SetLineWidth(float(BrushTool->sizeDefault * scale));
-      OverlayLine(ax, ay, bx, by);
+      MirroredDrawLine(ax, ay, bx, by);
     }
     SetLineWidth(1);
   }

@@ -1,6 +1,6 @@
 #include "tools/clipped_line.h"
 
-#include "tools/overlay_drawing.h"
+#include "document/view_state.h"
 
 int32_t IntersectLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4, double& x, double& y) {
@@ -50,6 +50,7 @@ bool ClipLineToRect(double x1, double y1, double x2, double y2, double rx, doubl
 int32_t DrawLineClippedToRect(double x1, double y1, double x2, double y2, double rx, double ry,
                               double rw, double rh) {
   double ax = 0, ay = 0, bx = 0, by = 0;
-  if (ClipLineToRect(x1, y1, x2, y2, rx, ry, rw, rh, ax, ay, bx, by)) OverlayLine(ax, ay, bx, by);
+  if (ClipLineToRect(x1, y1, x2, y2, rx, ry, rw, rh, ax, ay, bx, by))
+    MirroredDrawLine(ax, ay, bx, by);
   return 0;
 }

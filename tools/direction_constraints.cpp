@@ -8,6 +8,7 @@
 #include "platform/canvas_painter.h"
 #include "tools/clipped_line.h"
 #include "tools/constraint_direction_points.h"
+#include "tools/degrees.h"
 #include "tools/line_ruler.h"
 #include "tools/tool_engine.h"
 #include "tools/tools_hooks.h"
@@ -18,25 +19,18 @@ int32_t DirectionConstraintForced = 0;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double Cos(double degrees) {
-  return std::cos(degrees * kPi / 180);
-}
-double Sin(double degrees) {
-  return std::sin(degrees * kPi / 180);
-}
-
 // The three vanishing directions of a perspective seen from p: a point
 // toward each, in the space `toSpace` brings the vanishing points into.
 template <class ToSpace>
 void VanishingDirections(const TPerspectiveDirections& v, double px, double py, ToSpace toSpace,
                          TXYFloatPosition (&d)[3]) {
   d[0] = toSpace(v.VPLeft);
-  d[1] = v.VP == 1 ? TXYFloatPosition(px + 200 * Cos(v.angle), py + 200 * Sin(v.angle))
-                   : toSpace(v.VPRight);
-  d[2] = v.VP == 1 || v.VP == 2 ? TXYFloatPosition(px + 200 * Sin(v.angle), py + 200 * Cos(v.angle))
-                                : toSpace(v.VPVertical);
+  d[1] = v.VP == 1
+             ? TXYFloatPosition(px + 200 * CosDegrees(v.angle), py + 200 * SinDegrees(v.angle))
+             : toSpace(v.VPRight);
+  d[2] = v.VP == 1 || v.VP == 2
+             ? TXYFloatPosition(px + 200 * SinDegrees(v.angle), py + 200 * CosDegrees(v.angle))
+             : toSpace(v.VPVertical);
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ int32_t MakeDirectionConstraintPoints(double x, double y, TBaseBitmapLayer* laye
   points.clear();
   if (DirectionConstraintMode == 2) {
     for (int32_t a = 0; a < 360; a += std::max(AngleConstraintStep, 1))
-      points.emplace_back(x + 200 * Sin(a), y + 200 * Cos(a), -1);
+      points.emplace_back(x + 200 * SinDegrees(a), y + 200 * CosDegrees(a), -1);
   } else if (DirectionConstraintMode == 3 && ActivePanel && layer) {
     TSuperBoard* board = EditedBoard();
     if (!board || board->scale == 0) return 0;
@@ -89,7 +83,8 @@ void DrawDirectionConstraintGuides(double x, double y, const TBaseBitmapLayer& l
     line(0, 10000);
   } else if (DirectionConstraintMode == 2) {
     for (int32_t a = 0; a < 360; a += std::max(AngleConstraintStep, 1))
-      DrawLineClippedToRect(qx, qy, qx + 10000 * Sin(a), qy + 10000 * Cos(a), ox, oy, rw, rh);
+      DrawLineClippedToRect(qx, qy, qx + 10000 * SinDegrees(a), qy + 10000 * CosDegrees(a), ox, oy,
+                            rw, rh);
   } else if (DirectionConstraintMode == 3) {
     auto toOffset = [&](const TXYFloatPosition& v) { return TXYFloatPosition(v.x - ox, v.y - oy); };
     for (const TPerspectiveDirections& v : PanelPerspectivesHook(ActivePanel.get())) {

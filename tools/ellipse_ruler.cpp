@@ -7,20 +7,8 @@
 #include "document/base_bitmap_layer.h"
 #include "foundation/numbers.h"
 #include "foundation/shortcuts.h"
+#include "tools/degrees.h"
 #include "tools/tool_engine.h"
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-double Cos(double degrees) {
-  return std::cos(degrees * kPi / 180);
-}
-double Sin(double degrees) {
-  return std::sin(degrees * kPi / 180);
-}
-
-}  // namespace
 
 std::shared_ptr<TEllipseRuler> TEllipseRuler::Make() {
   auto ruler = std::make_shared<TEllipseRuler>();
@@ -36,14 +24,14 @@ std::shared_ptr<TEllipseRuler> TEllipseRuler::Make() {
 
 double TEllipseRuler::CalculateRadiousAtAngle(double fi, double axisA, double axisB) const {
   return std::sqrt(2.0) * axisA * axisB /
-         std::sqrt((axisB * axisB - axisA * axisA) * Cos(2 * fi - 2 * angle) + axisA * axisA +
-                   axisB * axisB);
+         std::sqrt((axisB * axisB - axisA * axisA) * CosDegrees(2 * fi - 2 * angle) +
+                   axisA * axisA + axisB * axisB);
 }
 
 void TEllipseRuler::PolarPoint(double fi, double& x, double& y) const {
   const double r = CalculateRadiousAtAngle(fi, a, b);
-  x = xCenter + r * Cos(fi);
-  y = yCenter + r * Sin(fi);
+  x = xCenter + r * CosDegrees(fi);
+  y = yCenter + r * SinDegrees(fi);
 }
 
 void TEllipseRuler::ResetPosition() {
@@ -72,8 +60,8 @@ void TEllipseRuler::UpdateRuler() {
     }
   }
   auto axisPoint = [this](double t, TRulerMarker& m) {
-    m.Set(xCenter + a * Cos(t) * Cos(angle) - b * Sin(t) * Sin(angle),
-          yCenter + a * Cos(t) * Sin(angle) + b * Sin(t) * Cos(angle));
+    m.Set(xCenter + a * CosDegrees(t) * CosDegrees(angle) - b * SinDegrees(t) * SinDegrees(angle),
+          yCenter + a * CosDegrees(t) * SinDegrees(angle) + b * SinDegrees(t) * CosDegrees(angle));
   };
   axisPoint(0, *MarkerA1);
   axisPoint(180, *MarkerA2);
@@ -133,7 +121,7 @@ void TEllipseRuler::Set(double x1, double y1, double x2, double y2,
   const double q = a / b;
   a = std::hypot(x2 - x1, y2 - y1) / 2;
   b = a / q;
-  angle = std::atan2(y2 - y1, x2 - x1) * 180 / kPi;
+  angle = std::atan2(y2 - y1, x2 - x1) * 180 / 3.14159265358979323846;
   if (angle < 0) angle += 360;
   xCenter = (x1 + x2) / 2;
   yCenter = (y1 + y2) / 2;

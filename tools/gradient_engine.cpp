@@ -6,12 +6,12 @@
 #include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"
 #include "document/saved_bitmap.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "platform/canvas_painter.h"
 #include "raster/color_adjustments.h"
 #include "raster/pixmap_pools.h"
 #include "tools/fill_source.h"
-#include "tools/overlay_drawing.h"
 
 std::shared_ptr<TGradientEngine> GradientEngine;
 
@@ -88,10 +88,10 @@ int32_t TGradientEngine::Draw() {
   const double sy = ActivePanel->yBitmapGrid + y1 * board->scale;
   SetLineWidth(3);
   SetDrawColor(255, 255, 255);
-  OverlayLine(sx, sy, Digitazer->x, Digitazer->y);
+  MirroredDrawLine(sx, sy, Digitazer->x, Digitazer->y);
   SetLineWidth(1);
   SetDrawColor(0, 0, 0);
-  OverlayLine(sx, sy, Digitazer->x, Digitazer->y);
+  MirroredDrawLine(sx, sy, Digitazer->x, Digitazer->y);
   SetDrawColor(255, 255, 255);
   return 0;
 }

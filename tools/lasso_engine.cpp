@@ -7,9 +7,11 @@
 #include "brushes/other_tool_settings.h"
 #include "document/active_elements.h"
 #include "document/rasterizer.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"
 #include "foundation/shortcuts.h"
+#include "platform/canvas_painter.h"
 #include "platform/system.h"
 #include "raster/pixmap_pools.h"
 
@@ -55,6 +57,7 @@ void TLassoEngine::AddStartingPoint() {
   if (PanelBuffer) PanelBuffer->ResetPosition();
   WritePointToTile(int32_t(PreviousPoint->x), int32_t(PreviousPoint->y));
   mode = LassoToolSettings ? LassoToolSettings->mode : 0;
+  ShowSelectionLine = 1;
 }
 
 void TLassoEngine::WritePointToTile(int32_t x, int32_t y) {
@@ -224,5 +227,19 @@ void TLassoEngine::MoveStep() {
 }
 
 int32_t TLassoEngine::Draw() {
+  TSuperBoard* board = EditedBoard();
+  if (state != SELECTING || !ActivePanel || !board) return 0;
+  SetSelectionLinePulseColor(timeOld, reverse);
+  DrawSelectionTiles(Tiles, *ActivePanel, 0, 0);
+  const double scale = board->scale;
+  const double gx = ActivePanel->xBitmapGrid, gy = ActivePanel->yBitmapGrid;
+  for (size_t i = 1; i < PointsToCursor.size(); i++) {
+    const TBrushPoint& a = *PointsToCursor[i - 1];
+    const TBrushPoint& b = *PointsToCursor[i];
+    MirroredDrawLine(float(gx + a.x * scale), float(gy + a.y * scale), float(gx + b.x * scale),
+                     float(gy + b.y * scale));
+  }
+  SetDrawColor(255, 255, 255);
+  SetDrawAlpha(1);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "brushes/painting_colors.h"
 #include "document/base_bitmap_layer.h"
 #include "document/selection.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"
 #include "foundation/shortcuts.h"
@@ -63,5 +64,6 @@ int32_t TMagicWandEngine::Logic() {
     DebugLine("222");
     Selection->Set(mask, x, y, panel, antialias, 1);
   }
+  ShowSelectionLine = 1;
   return 0;
 }

@@ -1,9 +1,16 @@
 #include "tools/panel_composite.h"
 
-TPixmapRef PanelCompositePixmap(TSuperPanel*, TPixmapBuffer*, int32_t&, int32_t&, int32_t) {
-  return nullptr;
+#include "document/picture_panel.h"
+#include "document/saved_bitmap.h"
+
+TPixmapRef PanelCompositePixmap(TSuperPanel* panel, TPixmapBuffer* buffer, int32_t& x, int32_t& y,
+                                int32_t flags) {
+  auto* picture = dynamic_cast<TPicturePanel*>(panel);
+  if (!picture) return nullptr;
+  return picture->MakePixmapFromCompositeTiles(TBitmapTarget{buffer, nullptr}, x, y, flags);
 }
 
-int32_t PanelCompositePixel(TSuperPanel*, int32_t, int32_t, bool) {
-  return -1;
+int32_t PanelCompositePixel(TSuperPanel* panel, int32_t x, int32_t y, bool activePanel) {
+  auto* picture = dynamic_cast<TPicturePanel*>(panel);
+  return picture ? picture->GetPixelRGBA(x, y, activePanel ? 1 : 0) : -1;
 }

@@ -6,7 +6,6 @@
 #include "foundation/paths.h"
 #include "foundation/resources.h"
 #include "platform/runtime_error.h"
-#include "tools/overlay_drawing.h"
 
 namespace {
 
@@ -54,5 +53,5 @@ void TRulerMarker::Draw(double px, double py) const {
   if (!image) return;
   const int32_t w = image->width;
   const double x = ViewFlippedHorizontally == 1 ? px + w / 2 : px - w / 2;
-  OverlayImage(image, int32_t(x), int32_t(py - w / 2));
+  MirroredDrawImage(image, float(int32_t(x)), float(int32_t(py - w / 2)), 0);
 }

@@ -5,12 +5,12 @@
 #include "brushes/digitizer.h"
 #include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "foundation/shortcuts.h"
 #include "tools/bezier_ruler.h"
 #include "tools/ellipse_ruler.h"
 #include "tools/line_ruler.h"
-#include "tools/overlay_drawing.h"
 #include "tools/tool_engine.h"
 
 std::shared_ptr<TLineRuler> LineRuler;
@@ -98,13 +98,13 @@ void TSuperRuler::DrawSegment(double x1, double y1, double x2, double y2) const 
   double ax = 0, ay = 0, bx = 0, by = 0;
   const int32_t factor = WorkingLayer->tileSizeFactor;
   if (!LayerToCanvas(x1, y1, factor, ax, ay) || !LayerToCanvas(x2, y2, factor, bx, by)) return;
-  OverlayLine(ax, ay, bx, by);
+  MirroredDrawLine(ax, ay, bx, by);
 }
 
 void TSuperRuler::DrawDot(double x, double y, double w) const {
   double cx = 0, cy = 0;
   if (!LayerToCanvas(x, y, WorkingLayer->tileSizeFactor, cx, cy)) return;
-  OverlayOval(cx - w / 2, cy - w / 2, w, w);
+  MirroredDrawOval(cx - w / 2, cy - w / 2, w, w);
 }
 
 void TSuperRuler::DrawEnd(const TRulerMarker& end) const {
@@ -157,9 +157,9 @@ void TSuperRuler::Draw(int32_t mode) {
         cy <= ActivePanel->yBitmapGrid + ActivePanel->nTilesY * WorkingLayer->tileSize * s) {
       SetDrawAlpha(1);
       SetDrawColor(255, 255, 255);
-      OverlayOval(cx - 3, cy - 3, 6, 6);
+      MirroredDrawOval(cx - 3, cy - 3, 6, 6);
       SetDrawColor(255, 0, 0);
-      OverlayOval(cx - 2, cy - 2, 4, 4);
+      MirroredDrawOval(cx - 2, cy - 2, 4, 4);
     }
   }
   if (hiden == 0) DrawKind(mode);

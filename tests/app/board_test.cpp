@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/board_activation.h"
+#include "app/main_event_loop.h"
 #include "app/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
@@ -18,6 +19,7 @@
 #include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/gui_test_driver.h"
+#include "tools/brush_engine.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 
@@ -132,6 +134,70 @@ TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
   const TPixmapRef frame = Frame();
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+}
+
+// The layer's pixels that are not transparent.
+int64_t PaintedPixels(const TBaseBitmapLayer& layer) {
+  int64_t painted = 0;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++) {
+      TPixmapTile* tile = layer.TileAt(column, row);
+      if (!tile || !tile->Pixmap) continue;
+      for (int32_t y = 0; y < tile->Pixmap->height; y++)
+        for (int32_t x = 0; x < tile->Pixmap->width; x++)
+          if (tile->Pixmap->ReadPixel(x, y) >> 24) painted++;
+    }
+  return painted;
+}
+
+// Pixels of the frame darker than mid grey along the row.
+int32_t DarkPixelsInRow(const TPixmap& frame, int32_t y, int32_t x0, int32_t x1) {
+  int32_t dark = 0;
+  for (int32_t x = x0; x <= x1; x++) {
+    const uint32_t p = frame.ReadPixel(x, y);
+    if ((p & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && ((p >> 16) & 0xFF) < 100) dark++;
+  }
+  return dark;
+}
+
+TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
+  NewBoard();
+  ASSERT_EQ(ActiveToolEngine, BrushEngine);
+  EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+  const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
+  // The first move only places the pen.
+  SimulateMouseMove(Canvas.get(), x0, y);
+  Pump();
+  SimulateMousePress(Canvas.get(), 1, x0, y);
+  Pump();
+  // Moves between timed logic steps, as the clock runs.
+  for (int32_t step = 1; step <= 12; step++) {
+    SimulateMouseMove(Canvas.get(), x0 + step * 10, y);
+    Pump();
+    for (int32_t tick = 0; tick < 3; tick++) {
+      FakeNow += 16;
+      RunLogicStep();
+    }
+  }
+  SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y);
+  Pump();
+  // The queued stroke is rendered over the next logic steps.
+  for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
+  EXPECT_EQ(ActiveToolEngine->ready, 1);
+  const int64_t painted = PaintedPixels(*ActiveBitmapLayer);
+  EXPECT_GT(painted, 100);
+  const TPixmapRef frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_GT(DarkPixelsInRow(*frame, y, x0, x0 + 120), 110);
+  EXPECT_EQ(DarkPixelsInRow(*frame, y - 40, x0, x0 + 120), 0);
+  RunLogicStep();
+  EXPECT_EQ(BoardModified, 1);
+
+  UndoManager->Undo();
+  EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+  const TPixmapRef undone = Frame();
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(DarkPixelsInRow(*undone, y, x0, x0 + 120), 0);
 }
 
 TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLast) {

@@ -10,7 +10,7 @@
 #include "foundation/hook.h"
 
 TEST_F(AppTest, LeaveNoHookAtItsDefault) {
-  // The perspective guides of a panel, asked by the direction constraints,
-  // come once the shell wires the tools in.
-  EXPECT_EQ(UninstalledHooks(), std::vector<std::string>{"PanelPerspectivesHook"});
+  // Installed by the vector folder once perspective guides are built.
+  const std::vector<std::string> notBuiltYet = {"PanelPerspectivesHook"};
+  EXPECT_EQ(UninstalledHooks(), notBuiltYet);
 }
