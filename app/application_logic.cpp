@@ -24,6 +24,7 @@
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
+#include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
 #include "panels/elements/elements_window.h"
 #include "platform/dialog_responder.h"
@@ -53,7 +54,7 @@ void RequestPathAfterSave(std::string& path, const std::string& title, const std
   const std::string chosen = RequestFile(title, filter, false, lastAccessedDirectory);
   if (chosen.empty()) return;
   path = chosen;
-  lastAccessedDirectory = ExtractFolder(chosen) + "/";
+  lastAccessedDirectory = EnsureTrailingSlash(ExtractFolder(chosen));
 }
 
 // What was queued to follow a save; at most one of them runs.
@@ -69,7 +70,7 @@ void AfterSave() {
                              TemplateFileExtension);
     OpenAfterSave = 0;
   } else if (ImportAfterSave == 1) {
-    RequestPathAfterSave(ImportPath, "Import Image", "Image Files:psd,png,jpg,tga,bmp");
+    RequestPathAfterSave(ImportPath, "Import Image As Panel", ImageImportFilter);
     ImportAfterSave = 0;
   } else if (NewBoardAfterSave == 1) {
     GGBoardSetup->Init(1);
@@ -109,7 +110,7 @@ void AfterSaveOrNot() {
 }
 
 void Load() {
-  FileManager->LoadFile(LoadPath);
+  if (FileManager->LoadFile(LoadPath) == 1) RecentFiles->AddPath(LoadPath);
   LoadPath.clear();
 }
 

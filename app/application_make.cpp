@@ -52,6 +52,7 @@
 #include "vector/text/font_lists.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/base/shortcut_table.h"
 #include "widgets/base/side_windows.h"
 #include "widgets/base/status_text.h"
 #include "widgets/base/widgets_hooks.h"

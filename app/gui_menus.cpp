@@ -1,58 +1,714 @@
 #include "app/gui_menus.h"
 
+#include <cmath>
+
+#include "app/board_activation.h"
+#include "app/file_manager.h"
 #include "app/pending_file_operations.h"
+#include "app/recent_files.h"
+#include "app/shortcut_dispatch.h"
+#include "app/start_program.h"
+#include "app/start_up_defaults.h"
 #include "app/windows_manager.h"
+#include "brushes/painting_colors.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/board_parameters.h"
+#include "document/layer_mask.h"
+#include "document/layers_group.h"
+#include "document/panel_transform_shape_record.h"
+#include "document/picture_panel.h"
+#include "document/selection.h"
+#include "document/snap_system.h"
+#include "document/undo_manager.h"
+#include "document/view_state.h"
+#include "foundation/foundation_hooks.h"
+#include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
+#include "platform/dialog_responder.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/gui_requesters.h"
 #include "platform/menus.h"
+#include "platform/system.h"
+#include "tools/bitmap_transform_engine.h"
+#include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/toolbar/toolbar.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
 
 std::shared_ptr<TGuiMenus> GuiMenus;
 
+#ifndef QUILLORA_WEB_URL
+#define QUILLORA_WEB_URL ""
+#endif
+#ifndef QUILLORA_UPDATE_URL
+#define QUILLORA_UPDATE_URL ""
+#endif
+std::string ProductWebUrl = QUILLORA_WEB_URL;
+std::string UpdateCheckUrl = QUILLORA_UPDATE_URL;
+std::function<bool(const std::string&)> OpenUrlHook = OpenDesktopUrl;
+std::function<bool(const std::string&, std::string&)> FetchTextHook =
+    [](const std::string&, std::string&) { return false; };
+
 namespace {
-constexpr int32_t KeyN = 'N';
-constexpr int32_t KeyF4 = 115;
+
+constexpr int32_t Ctrl = MODIFIER_CONTROL;
+
+// One row of the menu table: its depth (0 a menu on the bar, 1 an item of
+// the last menu, 2 an item of the last submenu), label, tag, hot key and the
+// field that keeps it.
+struct TMenuRow {
+  int32_t depth;
+  const char* label;
+  int32_t tag;
+  int32_t hotKey;
+  int32_t modifier;
+  TGadgetRef TGuiMenus::*field;
+};
+
+const TMenuRow MenuRows[] = {
+    {0, "&File", 0, 0, 0, &TGuiMenus::FileMenu},
+    {1, "&New...", 101, 'N', Ctrl, &TGuiMenus::Mnew},
+    {1, "&Open...", 102, 'O', Ctrl, &TGuiMenus::Mopen},
+    {1, "Open &Recent", 103, 0, 0, &TGuiMenus::MopenRecent},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Close", 104, 'W', Ctrl, &TGuiMenus::Mclose},
+    {1, "&Save", 105, 'S', Ctrl, &TGuiMenus::Msave},
+    {1, "&Save As...", 106, 0, 0, &TGuiMenus::MsaveAs},
+    {1, "SaveTemplate...", 107, 0, 0, &TGuiMenus::MsaveTemplate},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "Impor&t Image...", 108, 0, 0, &TGuiMenus::Mimport},
+    {1, "Expo&rt Image...", 109, 0, 0, &TGuiMenus::Mexport},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "E&xit", 110, 115, Ctrl, &TGuiMenus::Mexit},
+    {0, "&Edit", 0, 0, 0, &TGuiMenus::EditMenu},
+    {1, "&Undo", 201, 'Z', Ctrl, &TGuiMenus::Mundo},
+    {1, "&Redo", 202, 'Y', Ctrl, &TGuiMenus::Mredo},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "Set Grid...", 203, 0, 0, &TGuiMenus::MsetGrid},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Settings...", 207, 0, 0, &TGuiMenus::Msettings},
+    {0, "&Board", 0, 0, 0, &TGuiMenus::BoardMenu},
+    {1, "&Setup...", 301, 0, 0, &TGuiMenus::MBoardSetup},
+    {1, "Set &Texture...", 302, 0, 0, &TGuiMenus::MBoardTexture},
+    {1, "&Resize...", 303, 0, 0, &TGuiMenus::MBoardResize},
+    {0, "P&anel", 0, 0, 0, &TGuiMenus::PanelMenu},
+    {1, "&Resize To", 401, 0, 0, &TGuiMenus::MpanelAutoResize},
+    {2, "Board Size", 402, 0, 0, &TGuiMenus::MpanelResizeToBoardSize},
+    {2, "Page Size", 403, 0, 0, &TGuiMenus::MpanelResizeToOuterFrame},
+    {2, "Safe Size", 404, 0, 0, &TGuiMenus::MpanelResizeToInnerFrame},
+    {2, "Panel Guides Size", 405, 0, 0, &TGuiMenus::MpanelResizeToPanelsGuidesSize},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Make From Layer Selection", 406, 0, 0, &TGuiMenus::MpanelMakeFromLayerSelection},
+    {0, "&Layer", 0, 0, 0, &TGuiMenus::LayerMenu},
+    {1, "&Fill", 501, 'F', Ctrl, &TGuiMenus::McolorFill},
+    {1, "&Clear", 502, 46, Ctrl, &TGuiMenus::Mclear},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Hue/Saturation...", 505, 'U', Ctrl, &TGuiMenus::MchangeHSL},
+    {1, "&Brightness/Contrast...", 506, 0, 0, &TGuiMenus::MchangeBrightness},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Rasterize Splines Layer", 507, 0, 0, &TGuiMenus::MrasterizeSplinesLayer},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Import Image...", 509, 0, 0, &TGuiMenus::MimportImage},
+    {0, "&Select", 0, 0, 0, &TGuiMenus::SelectMenu},
+    {1, "&All", 601, 'A', Ctrl, &TGuiMenus::SelectAll},
+    {1, "&Deselect", 602, 'D', Ctrl, &TGuiMenus::Deselect},
+    {1, "&Inverse", 603, 0, 0, &TGuiMenus::Inverse},
+    {1, "&Expand", 604, 0, 0, &TGuiMenus::Expand},
+    {2, "&1 pixel", 605, 0, 0, &TGuiMenus::Expand_1pixel},
+    {2, "&3 pixels", 606, 0, 0, &TGuiMenus::Expand_3pixels},
+    {2, "&5 pixels", 607, 0, 0, &TGuiMenus::Expand_5pixels},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Hide/Show", 608, 'H', Ctrl, &TGuiMenus::HideSelection},
+    {0, "&View", 0, 0, 0, &TGuiMenus::ViewMenu},
+    {1, "Zoom &In", 701, 107, 0, &TGuiMenus::MzoomIn},
+    {1, "Zoom &Out", 702, 109, 0, &TGuiMenus::MzoomOut},
+    {1, "&Real Size", 703, 0, 0, &TGuiMenus::MrealSize},
+    {1, "Zoom to &Fit", 704, 0, 0, &TGuiMenus::Mfit},
+    {1, "Rotate 90\u00b0", 705, 0, 0, &TGuiMenus::Mrotate90},
+    {1, "Reset Rotation", 706, 0, 0, &TGuiMenus::MresetRotation},
+    {1, "Flip Horizontally", 707, 0, 0, &TGuiMenus::MflipHorizontally},
+    {1, "Flip Vertically", 708, 0, 0, &TGuiMenus::MflipVertically},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "Show Board &Areas Frames", 709, 0, 0, &TGuiMenus::MshowBoardAreasFrames},
+    {1, "Show &Board Guides For Panels", 710, 0, 0, &TGuiMenus::MshowBoardGuidesForPanels},
+    {1, "Show &Panels Guides", 711, 0, 0, &TGuiMenus::MshowPanelsGuides},
+    {1, "Show &Panels Outer Frame", 712, 0, 0, &TGuiMenus::MshowPanelsOuterFrame},
+    {1, "Show Gri&d", 713, 0, 0, &TGuiMenus::MshowGrid},
+    {1, "Show &Composition Guides", 714, 0, 0, &TGuiMenus::MshowCompositionsGuides},
+    {2, "Rule Of Thirds", 715, 0, 0, &TGuiMenus::MshowRuleOfThirds},
+    {2, "Diagonal Method", 716, 0, 0, &TGuiMenus::MshowDiagonalMethod},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&Show", 717, 0, 0, &TGuiMenus::MshowOther},
+    {2, "Helpers always", 718, 0, 0, &TGuiMenus::MshowHelpersOnSelectedPanel},
+    {2, "Panels Names", 719, 0, 0, &TGuiMenus::MshowPanelsNames},
+    {0, "&Help", 0, 0, 0, &TGuiMenus::HelpMenu},
+    {1, "Qu&illora Help...", 801, 112, 0, &TGuiMenus::Mmanual},
+    {1, "&Keyboard Shortcuts...", 802, 0, 0, &TGuiMenus::MkeyboardShortcuts},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "&About...", 803, 0, 0, &TGuiMenus::Mabout},
+    {1, "", 0, 0, 0, nullptr},
+    {1, "Q&uillora Online...", 805, 0, 0, &TGuiMenus::Monline},
+    {1, "&Check for Updates", 804, 0, 0, &TGuiMenus::McheckForNewVersion},
+};
+
+// A check mark that follows an int flag.
+struct TToggle {
+  int32_t* flag;
+  TGadgetRef TGuiMenus::*item;
+};
+
+void SetCheck(const TGadgetRef& item, int32_t on) {
+  if (!item) return;
+  if (on == 1)
+    CheckMenu(item.get());
+  else
+    UncheckMenu(item.get());
+}
+
+void RedrawMenuBar() {
+  if (MainWindow) UpdateWindowMenu(MainWindow.get());
+}
+
+void SetEnabled(const TGadgetRef& item, bool enable) {
+  if (!item) return;
+  if (enable)
+    item->Enable();
+  else
+    item->Disable();
+}
+
+// Commands that need a board: everything but New, Open, Open Recent,
+// Import Image, Exit and Help.
+bool NeedsBoard(int32_t command) {
+  if (command >= 104 && command <= 107) return true;
+  if (command == 109) return true;
+  return command >= 200 && command < 800;
+}
+
+std::string NativeFilter() {
+  return std::string("Quillora file:") + NativeFileExtension;
+}
+
+std::string BoardName() {
+  return ActiveBoard ? ActiveBoard->name : std::string();
+}
+
+void RememberFolder(const std::string& path) {
+  lastAccessedDirectory = EnsureTrailingSlash(ExtractFolder(path));
+}
+
+// The save requester for a board file; the folder is remembered.
+std::string RequestBoardPath(const std::string& startPath) {
+  const std::string path = RequestSavePath("Quillora file", NativeFileExtension, startPath);
+  if (!path.empty()) RememberFolder(path);
+  return path;
+}
+
+// The zoom and hide commands share one gate with their shortcuts: a key
+// press that reaches both acts once.
+bool ShortcutGateOpen() {
+  const auto now = static_cast<int32_t>(Millisecs());
+  if (now - LastShortcutTime <= 100) return false;
+  LastShortcutTime = now;
+  return true;
+}
+
+void Zoom(int32_t (TBoard::*zoom)()) {
+  if (!ActiveBoard || !ShortcutGateOpen()) return;
+  (ActiveBoard.get()->*zoom)();
+  GGToolbar->UpdateGadgets();
+}
+
+void SetViewRotation(int32_t rotation) {
+  ViewRotation = rotation;
+  if (GGToolbar && GGToolbar->GGview && GGToolbar->GGview->SRotate)
+    GGToolbar->GGview->SRotate->SetValue(ViewRotation / 10);
+  if (ActiveBoard) ActiveBoard->UpdateCompositeTilesOnTransformCamera(1);
+}
+
+void Flip(int32_t& flag) {
+  flag = 1 - flag;
+}
+
+// The layer Fill and Clear work on: the selected bitmap layer or mask.
+TBaseBitmapLayer* FillTarget() {
+  if (!SelectedElement) return nullptr;
+  if (SelectedElement == ActiveBitmapLayer) return ActiveBitmapLayer.get();
+  if (ActiveMask && SelectedElement.get() == static_cast<TLayerElement*>(ActiveMask.get()))
+    return ActiveMask.get();
+  return nullptr;
+}
+
+bool RgbaLayerSelected() {
+  return SelectedElement && SelectedElement == ActiveBitmapLayer &&
+         ActiveBitmapLayer->format == PF_RGBA8888;
+}
+
+// The event a click on the button makes, so its own handler does the work.
+void Press(const TGadgetRef& gadget, const TObjectRef& group) {
+  if (gadget) EmitEvent(TEvent::Make(EVENT_GADGET_ACTION, gadget, 0, 0, 0, 0, group));
+}
+
+// The View menu's check marks from their flags.
+void SetViewChecks(TGuiMenus& menus) {
+  const TToggle toggles[] = {{&ViewFlippedHorizontally, &TGuiMenus::MflipHorizontally},
+                             {&ViewFlippedVertically, &TGuiMenus::MflipVertically},
+                             {&ShowBoardAreasFrames, &TGuiMenus::MshowBoardAreasFrames},
+                             {&ShowBoardGuidesForPanels, &TGuiMenus::MshowBoardGuidesForPanels},
+                             {&ShowPanelsGuides, &TGuiMenus::MshowPanelsGuides},
+                             {&ShowPanelsOuterFrame, &TGuiMenus::MshowPanelsOuterFrame},
+                             {&ShowGrid, &TGuiMenus::MshowGrid},
+                             {&ShowRuleOfThirds, &TGuiMenus::MshowRuleOfThirds},
+                             {&ShowDiagonalMethod, &TGuiMenus::MshowDiagonalMethod},
+                             {&ShowHelpersAlways, &TGuiMenus::MshowHelpersOnSelectedPanel},
+                             {&ShowPanelsNames, &TGuiMenus::MshowPanelsNames}};
+  for (const TToggle& toggle : toggles) SetCheck(menus.*toggle.item, *toggle.flag);
+}
+
 }  // namespace
+
+std::string RequestSavePath(const std::string& filterName, const std::string& extension,
+                            const std::string& startPath) {
+  const std::string chosen = RequestFile("Save", filterName + ":" + extension, true, startPath);
+  if (chosen.empty()) return {};
+  const std::string path = StripExtension(chosen) + "." + extension;
+  if (path != chosen && FileType(path) != FILETYPE_NONE &&
+      !Confirm("The file " + path + " already exists! Do you want to replace it?"))
+    return {};
+  return path;
+}
 
 std::shared_ptr<TGuiMenus> TGuiMenus::Make() {
   auto menus = std::make_shared<TGuiMenus>();
   TGadgetRef bar = WindowMenu(MainWindow.get());
-  menus->Mfile = CreateMenu("&File", 0, bar.get());
-  CreateMenu("&New...", 101, menus->Mfile.get(), KeyN, MODIFIER_CONTROL);
-  menus->MopenRecent = CreateMenu("Open &Recent", 0, menus->Mfile.get());
-  CreateMenu("", 0, menus->Mfile.get());
-  CreateMenu("E&xit", 110, menus->Mfile.get(), KeyF4, MODIFIER_CONTROL);
-  UpdateWindowMenu(MainWindow.get());
+  TGadgetRef parents[3] = {bar, nullptr, nullptr};
+  for (const TMenuRow& row : MenuRows) {
+    TGadgetRef item =
+        CreateMenu(row.label, row.tag, parents[row.depth].get(), row.hotKey, row.modifier);
+    if (row.field) (*menus).*row.field = item;
+    if (row.depth < 2) parents[row.depth + 1] = item;
+  }
+  // Without the product's addresses there is nothing to visit or ask.
+  if (UpdateCheckEnabled != 1) {
+    menus->McheckForNewVersion->Free();
+    menus->McheckForNewVersion = nullptr;
+  }
+  if (ProductWebUrl.empty()) menus->Monline->Disable();
+  RedrawMenuBar();
   return menus;
 }
 
 int32_t TGuiMenus::Init() {
-  return UpdateGadgets_NoActiveBoard();
+  SetViewChecks(*this);
+  if (ActiveBoard)
+    UpdateGadgets_ActiveBoard();
+  else
+    UpdateGadgets_NoActiveBoard();
+  if (SelectedElement) UpdateBySelectedElement();
+  RedrawMenuBar();
+  return 0;
+}
+
+void TGuiMenus::EnableBoardMenus(bool enable) {
+  for (const TGadgetRef& item : {Mclose, Msave, MsaveAs, MsaveTemplate, Mexport, EditMenu,
+                                 BoardMenu, PanelMenu, LayerMenu, SelectMenu, ViewMenu})
+    SetEnabled(item, enable);
+  RedrawMenuBar();
 }
 
 int32_t TGuiMenus::UpdateGadgets_NoActiveBoard() {
+  EnableBoardMenus(false);
   return 0;
 }
 
 int32_t TGuiMenus::UpdateGadgets_ActiveBoard() {
+  EnableBoardMenus(true);
   return 0;
 }
 
 int32_t TGuiMenus::UpdateBySelectedElement() {
+  const bool mask = ActiveMask && SelectedElement &&
+                    SelectedElement.get() == static_cast<TLayerElement*>(ActiveMask.get());
+  const bool bitmap = SelectedElement && SelectedElement == ActiveBitmapLayer;
+  const bool splines = SelectedElement && SelectedElement == ActiveSplinesLayer;
+  if (bitmap || mask) {
+    SetEnabled(LayerMenu, true);
+    SetEnabled(McolorFill, true);
+    SetEnabled(Mclear, true);
+    SetEnabled(MrasterizeSplinesLayer, false);
+    for (const TGadgetRef& item : {MchangeHSL, MchangeBrightness, MimportImage})
+      SetEnabled(item, bitmap);
+  } else if (splines) {
+    SetEnabled(LayerMenu, true);
+    SetEnabled(MrasterizeSplinesLayer, true);
+    SetEnabled(MimportImage, true);
+    for (const TGadgetRef& item : {McolorFill, Mclear, MchangeHSL, MchangeBrightness})
+      SetEnabled(item, false);
+  } else {
+    SetEnabled(LayerMenu, false);
+  }
+  RedrawMenuBar();
   return 0;
 }
 
+bool TGuiMenus::SaveFirst(const char* question, int32_t& continuation) {
+  if (!ActiveBoard || BoardModified != 1) return true;
+  const int32_t answer = Proceed(question);
+  if (answer == ANSWER_NO) return true;
+  if (answer != ANSWER_YES) return false;
+  std::string target = ActiveBoard->path;
+  if (target.empty()) target = RequestBoardPath(lastAccessedDirectory + BoardName());
+  if (target.empty()) return false;
+  SavePath = target;
+  continuation = 1;
+  return false;
+}
+
+void TGuiMenus::ResizeActivePanel(int32_t command) {
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  if (!panel || !ActiveBoard || !ActiveBoard->PP) return;
+  const TBoardParameters& pp = *ActiveBoard->PP;
+  const double s = ActiveBoard->scale;
+  const double bx = ActiveBoard->x, by = ActiveBoard->y;
+  double width = 0, height = 0, dx = 0, dy = 0;
+  bool move = true;
+  switch (command) {
+    case 402:
+      width = pp.width;
+      height = pp.height;
+      dx = bx - panel->x;
+      dy = by - panel->y;
+      break;
+    case 403:
+      width = pp.wTrimArea;
+      height = pp.hTrimArea;
+      dx = bx + pp.xTrimArea * s - panel->x;
+      dy = by + pp.yTrimArea * s - panel->y;
+      break;
+    case 404:
+      width = pp.wSafeArea;
+      height = pp.hSafeArea;
+      dx = bx + (pp.xTrimArea + pp.xSafeArea) * s - panel->x;
+      dy = by + (pp.yTrimArea + pp.ySafeArea) * s - panel->y;
+      break;
+    default:
+      // A layout without guides gives nothing to fit.
+      if (pp.nPanelsHorizontal < 1 || pp.nPanelsVertical < 1) return;
+      width = static_cast<double>(pp.wSafeArea -
+                                  pp.panelsSpacingHorizontal * (pp.nPanelsHorizontal - 1)) /
+              pp.nPanelsHorizontal;
+      height =
+          static_cast<double>(pp.hSafeArea - pp.panelsSpacingVertical * (pp.nPanelsVertical - 1)) /
+          pp.nPanelsVertical;
+      move = false;
+      break;
+  }
+  PointerShapeCallback(3);
+  SetUndoPanelTransformShape(panel);
+  panel->Resize(width, height, 1);
+  if (move) panel->Translate(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+  PointerShapeCallback(0);
+}
+
+void TGuiMenus::ImportImageIntoLayer() {
+  if (!ActiveLayersGroup || ActiveLayersGroup->format != PF_RGBA8888) return;
+  if (BitmapTransformEngine && BitmapTransformEngine->PixmapIN) return;
+  const std::string path = RequestFile("Load Image", "Image File:png,jpg,tga,bmp", false, "");
+  const std::string extension = ExtractExtension(path);
+  if (path.empty() ||
+      (extension != "png" && extension != "jpg" && extension != "tga" && extension != "bmp"))
+    return;
+  DroppedImagePath = path;
+  if (GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBtransform)
+    Press(GGbitmapLayer->IBtransform, GGbitmapLayer);
+  Press(GGbitmapLayer->GGtransform->TransformTools->IBmove,
+        GGbitmapLayer->GGtransform->TransformTools);
+}
+
+std::string ParseRemoteVersion(const std::string& text) {
+  std::string version;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.compare(0, colon, "full") != 0) continue;
+    version.clear();
+    for (char c : line.substr(colon + 1))
+      if (c != ' ' && c != '\r') version += c;
+  }
+  return version;
+}
+
+void TGuiMenus::CheckForUpdates() {
+  std::string text;
+  if (UpdateCheckUrl.empty() || !FetchTextHook(UpdateCheckUrl, text)) {
+    if (Confirm("Online checking error! Would you like to visit the Quillora web site to manualy "
+                "check if there is an updated version available?"))
+      OpenUrlHook(ProductWebUrl);
+    return;
+  }
+  const std::string remote = ParseRemoteVersion(text);
+  if (remote == ApplicationVersion) {
+    Notify("There is no new updates!");
+  } else if (remote.empty()) {
+    Notify("Version parse error!");
+  } else if (Confirm("A new version of Quillora is available. Would you like to visit the "
+                     "Quillora web site to download it?")) {
+    OpenUrlHook(ProductWebUrl);
+  }
+}
+
 int32_t TGuiMenus::ManageEvent(int32_t command) {
+  // Hot keys reach the menus while a dialog holds the input; only the main
+  // window's own commands count then, and Exit.
+  if (WindowsManager && WindowsManager->state != TWindowsManager::NORMAL && command != 110)
+    return 0;
+  if (NeedsBoard(command) && !ActiveBoard) return 0;
+  constexpr const char* LoadQuestion =
+      "The current image has been changed! Do you want to save it before loading a new one?";
+  constexpr const char* CloseQuestion =
+      "The current image has been changed! Do you want to save it before closing?";
+  if (command >= RecentItemTag) {
+    const size_t index = static_cast<size_t>(command - RecentItemTag);
+    if (!RecentFiles || index >= RecentFiles->paths.size()) return 0;
+    const std::string path = RecentFiles->paths[index];
+    if (FileType(path) != FILETYPE_FILE) {
+      Notify("File can not be opened!");
+      RecentFiles->RemovePath(path);
+      return 0;
+    }
+    if (SaveFirst(LoadQuestion, OpenAfterSave))
+      LoadPath = path;
+    else if (OpenAfterSave == 1)
+      LoadPath = path;
+    return 0;
+  }
   switch (command) {
     case 101:
+      if (!SaveFirst("The current image has been changed! Do you want to save it before making a "
+                     "new one?",
+                     NewBoardAfterSave))
+        break;
       GGBoardSetup->Init(1);
       WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
       break;
+    case 102: {
+      if (!SaveFirst(LoadQuestion, OpenAfterSave)) break;
+      const std::string path = RequestFile(
+          "Open",
+          NativeFilter() + ";Quillora template file:" + TemplateFileExtension +
+              ";All supported files:" + NativeFileExtension + "," + TemplateFileExtension,
+          false, lastAccessedDirectory);
+      if (path.empty()) break;
+      LoadPath = path;
+      RememberFolder(path);
+      break;
+    }
+    case 104:
+      if (SaveFirst(CloseQuestion, CloseAfterSave)) CloseActiveBoard();
+      break;
+    case 105:
+      SavePath = ActiveBoard->path;
+      if (SavePath.empty()) SavePath = RequestBoardPath(lastAccessedDirectory + BoardName());
+      break;
+    case 106: {
+      const std::string start =
+          ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName() : ActiveBoard->path;
+      const std::string path = RequestBoardPath(start);
+      if (!path.empty()) SavePath = path;
+      break;
+    }
+    case 107: {
+      const std::string start = ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName()
+                                                          : StripExtension(ActiveBoard->path);
+      const std::string path =
+          RequestSavePath("Quillora template file", TemplateFileExtension, start);
+      if (path.empty()) break;
+      SavePath = path;
+      RememberFolder(path);
+      break;
+    }
+    case 108: {
+      if (!SaveFirst(LoadQuestion, ImportAfterSave)) break;
+      const std::string path =
+          RequestFile("Import Image As Panel", ImageImportFilter, false, lastAccessedDirectory);
+      if (path.empty()) break;
+      ImportPath = path;
+      RememberFolder(path);
+      break;
+    }
+    case 109:
+      WindowsManager->SetState(TWindowsManager::EXPORT);
+      break;
     case 110:
-      // Nothing can be saved yet, so there is nothing to ask.
-      QuitRequested = 1;
+      if (!ActiveBoard || SaveFirst(CloseQuestion, QuitAfterSave)) QuitRequested = 1;
+      break;
+    case 201:
+      UndoManager->Undo();
+      break;
+    case 202:
+      UndoManager->Redo();
+      break;
+    case 203:
+      WindowsManager->SetState(TWindowsManager::GRID_SETUP);
+      break;
+    case 207:
+      WindowsManager->SetState(TWindowsManager::SETTINGS);
+      break;
+    case 301:
+      GGBoardSetup->Init(0);
+      WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
+      break;
+    case 302:
+      WindowsManager->SetState(TWindowsManager::BOARD_TEXTURE);
+      break;
+    case 303:
+      WindowsManager->SetState(TWindowsManager::RESIZE_BOARD);
+      break;
+    case 402:
+    case 403:
+    case 404:
+    case 405:
+      ResizeActivePanel(command);
+      break;
+    case 406:
+      ActiveBoard->MakePanelFromLayerSelection();
+      break;
+    case 501:
+    case 502:
+      if (TBaseBitmapLayer* layer = FillTarget()) {
+        layer->InitFillArea(command == 501 ? 3 : 4, PrimaryColor);
+        if (command == 501)
+          layer->ColorFill(1);
+        else
+          layer->Clear(1);
+        layer->FinishFillArea(1);
+      }
+      break;
+    case 505:
+      if (RgbaLayerSelected()) WindowsManager->SetState(TWindowsManager::CHANGE_HSL);
+      break;
+    case 506:
+      if (RgbaLayerSelected()) WindowsManager->SetState(TWindowsManager::CHANGE_BRIGHTNESS);
+      break;
+    case 509:
+      ImportImageIntoLayer();
+      break;
+    case 601:
+      if (ActivePanel) Selection->SelectAllBitmapArea(ActivePanel.get());
+      break;
+    case 602:
+      Selection->Set(nullptr, 0, 0, nullptr, 0, 1);
+      break;
+    case 603:
+      Selection->Inverse();
+      break;
+    case 605:
+      Selection->Expand(1);
+      break;
+    case 606:
+      Selection->Expand(3);
+      break;
+    case 607:
+      Selection->Expand(5);
+      break;
+    case 608:
+      if (ShortcutGateOpen()) ShowSelectionLine = 1 - ShowSelectionLine;
+      break;
+    case 701:
+      Zoom(&TBoard::ZoomIn);
+      break;
+    case 702:
+      Zoom(&TBoard::ZoomOut);
+      break;
+    case 703:
+      Zoom(&TBoard::ZoomRealSize);
+      break;
+    case 704:
+      Zoom(&TBoard::ZoomFit);
+      break;
+    case 705:
+      SetViewRotation(ViewRotation - 90 < -359 ? 0 : ViewRotation - 90);
+      break;
+    case 706:
+      SetViewRotation(0);
+      break;
+    case 707:
+      Flip(ViewFlippedHorizontally);
+      ViewMirrorFactorX = ViewFlippedHorizontally == 1 ? -1.0f : 1.0f;
+      SyncViewToggles();
+      break;
+    case 708:
+      Flip(ViewFlippedVertically);
+      ViewMirrorFactorY = ViewFlippedVertically == 1 ? -1.0f : 1.0f;
+      SyncViewToggles();
+      break;
+    case 709:
+      Flip(ShowBoardAreasFrames);
+      SyncViewToggles();
+      break;
+    case 710:
+      Flip(ShowBoardGuidesForPanels);
+      SyncViewToggles();
+      break;
+    case 711:
+      Flip(ShowPanelsGuides);
+      SyncViewToggles();
+      break;
+    case 712:
+      Flip(ShowPanelsOuterFrame);
+      SyncViewToggles();
+      break;
+    case 713:
+      Flip(ShowGrid);
+      SyncViewToggles();
+      break;
+    case 715:
+      Flip(ShowRuleOfThirds);
+      SyncViewToggles();
+      break;
+    case 716:
+      Flip(ShowDiagonalMethod);
+      SyncViewToggles();
+      break;
+    case 718:
+      Flip(ShowHelpersAlways);
+      SyncViewToggles();
+      break;
+    case 719:
+      Flip(ShowPanelsNames);
+      SyncViewToggles();
+      break;
+    case 801:
+      OpenUrlHook(EnsureTrailingSlash(ExecutableFolder()) + "doc/index_help.html");
+      break;
+    case 802:
+      WindowsManager->SetState(TWindowsManager::DEFINE_SHORTCUTS);
+      break;
+    case 803:
+      WindowsManager->SetState(TWindowsManager::ABOUT);
+      break;
+    case 805:
+      if (!ProductWebUrl.empty()) OpenUrlHook(ProductWebUrl);
+      break;
+    case 804:
+      if (UpdateCheckEnabled == 1) CheckForUpdates();
       break;
     default:
       break;
   }
   return 0;
+}
+
+void SyncViewToggles() {
+  if (!GuiMenus) return;
+  SetViewChecks(*GuiMenus);
+  if (SnapSystem) SnapSystem->UpdateSnapLines();
+  RedrawMenuBar();
 }

@@ -2,26 +2,78 @@
 // number; the main loop passes the number of each chosen item to
 // ManageEvent, and closing the main window arrives there as Exit (110).
 // Commands that open a dialog switch the window state; file commands only
-// record what to do, for the logic step.
+// record what to do, for the logic step. The enabling follows the board (no
+// board: only New, Open, Open Recent, Import Image, Exit and Help) and the
+// selected element (the Layer menu).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/gadgets.h"
 
 class TGuiMenus {
  public:
-  TGadgetRef Mfile;
-  TGadgetRef MopenRecent;  // the recent files' items go here
+  TGadgetRef FileMenu, Mnew, Mopen, MopenRecent, Mclose, Msave, MsaveAs, MsaveTemplate, Mimport,
+      Mexport, Mexit;
+  TGadgetRef EditMenu, Mundo, Mredo, MsetGrid, Msettings;
+  TGadgetRef BoardMenu, MBoardSetup, MBoardTexture, MBoardResize;
+  TGadgetRef PanelMenu, MpanelAutoResize, MpanelResizeToBoardSize, MpanelResizeToOuterFrame,
+      MpanelResizeToInnerFrame, MpanelResizeToPanelsGuidesSize, MpanelMakeFromLayerSelection;
+  TGadgetRef LayerMenu, McolorFill, Mclear, MchangeHSL, MchangeBrightness, MrasterizeSplinesLayer,
+      MimportImage;
+  TGadgetRef SelectMenu, SelectAll, Deselect, Inverse, Expand, Expand_1pixel, Expand_3pixels,
+      Expand_5pixels, HideSelection;
+  TGadgetRef ViewMenu, MzoomIn, MzoomOut, MrealSize, Mfit, MflipHorizontally, MflipVertically,
+      Mrotate90, MresetRotation, MshowBoardAreasFrames, MshowBoardGuidesForPanels,
+      MshowPanelsGuides, MshowPanelsOuterFrame, MshowGrid, MshowCompositionsGuides,
+      MshowRuleOfThirds, MshowDiagonalMethod, MshowOther, MshowHelpersOnSelectedPanel,
+      MshowPanelsNames;
+  TGadgetRef HelpMenu, Mmanual, MkeyboardShortcuts, Mabout, Monline, McheckForNewVersion;
 
   static std::shared_ptr<TGuiMenus> Make();
   virtual ~TGuiMenus() = default;
+  // The check marks from the view flags, then the enabling.
   virtual int32_t Init();
+  virtual int32_t UpdateBySelectedElement();
   virtual int32_t UpdateGadgets_NoActiveBoard();
   virtual int32_t UpdateGadgets_ActiveBoard();
-  virtual int32_t UpdateBySelectedElement();
   virtual int32_t ManageEvent(int32_t command);
+
+ private:
+  void EnableBoardMenus(bool enable);
+  // The save-first question of a command that drops the board; false when
+  // the command must not go on. Yes records the save and sets the flag.
+  bool SaveFirst(const char* question, int32_t& continuation);
+  void ResizeActivePanel(int32_t command);
+  void ImportImageIntoLayer();
+  void CheckForUpdates();
 };
 
 extern std::shared_ptr<TGuiMenus> GuiMenus;
+
+// The product's web page and the plain-text version file the update check
+// reads; both empty unless the build names them (then the Help menu offers
+// the update check and the web page).
+extern std::string ProductWebUrl;
+extern std::string UpdateCheckUrl;
+// Opens a web address or an absolute file path with the desktop's handler.
+extern std::function<bool(const std::string& url)> OpenUrlHook;
+// Reads a small text from a web address; false when it could not be read.
+extern std::function<bool(const std::string& url, std::string& text)> FetchTextHook;
+
+// Sets the View menu's check marks from the view flags (the toolbar's
+// toggles and the menu change the same flags) and recomputes the snap lines.
+void SyncViewToggles();
+
+// The save requester of every save command: title "Save", the filter, the
+// start path; the chosen path with its extension replaced. When that makes
+// another path that exists already, the user is asked before it is
+// replaced. "" when cancelled.
+std::string RequestSavePath(const std::string& filterName, const std::string& extension,
+                            const std::string& startPath);
+// The remote version from the version file's text: the last "full:" line's
+// value without blanks.
+std::string ParseRemoteVersion(const std::string& text);

@@ -6,6 +6,7 @@
 #include "app/application_module.h"
 #include "app/crash_guard.h"
 #include "app/graphics_driver.h"
+#include "app/gui_menus.h"
 #include "app/main_event_loop.h"
 #include "app/start_up_defaults.h"
 #include "app/start_up_loaders.h"
@@ -66,7 +67,7 @@ bool PrepareProgram() {
   DrawnErrorBox = 0;
   ReleaseMode = 1;
   DebugLinesOff = 1;
-  UpdateCheckEnabled = 1;
+  UpdateCheckEnabled = UpdateCheckUrl.empty() ? 0 : 1;
 
   ApplicationName = "Quillora";
   ApplicationVersion = "1.081";

@@ -1,10 +1,11 @@
 #include "app/start_up_defaults.h"
 
+#include "app/gui_menus.h"
 #include "panels/elements/elements_window.h"
 #include "raster/start_up_limits.h"
 
 std::string GfxDriverSetting = "DX9";
-int32_t UpdateCheckEnabled = 1;
+int32_t UpdateCheckEnabled = 0;
 
 void SetStartUpDefaults() {
   GfxDriverSetting = "DX9";
@@ -14,5 +15,5 @@ void SetStartUpDefaults() {
   BrushSpacingMinFactor = 25;
   UseBrushSpacingMinFactor = 1;
   SaveDeletedElementData = 1;
-  UpdateCheckEnabled = 1;
+  UpdateCheckEnabled = UpdateCheckUrl.empty() ? 0 : 1;
 }

@@ -1,13 +1,76 @@
 #include "app/start_up_loaders.h"
 
 #include <string>
+#include <vector>
 
 #include "app/user_configuration.h"
+#include "brushes/swatches_set.h"
+#include "brushes/tool_settings.h"
+#include "document/board_parameters.h"
+#include "document/element_base.h"
+#include "foundation/list_item.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "vector/text/font_lists.h"
 
+namespace {
+
+// The entries of a user folder; a folder that cannot be read ends the
+// start-up with "failed to read:" and the folder.
+std::vector<std::string> ListUserFolder(const std::string& folder) {
+  bool ok = false;
+  std::vector<std::string> names = ListFolder(folder, &ok);
+  if (!ok) RuntimeError("failed to read:" + folder);
+  return names;
+}
+
+// A regular file opened and read past its first line, the preset's kind
+// word, which comes back in kind; null when it cannot be read.
+TStreamRef OpenPreset(const std::string& path, std::string& kind) {
+  if (FileType(path) != FILETYPE_FILE) return nullptr;
+  TStreamRef stream = OpenReadStream(path);
+  if (stream) kind = stream->ReadLine();
+  return stream;
+}
+
+// The same, only for files of the kind.
+TStreamRef OpenKind(const std::string& path, const std::string& wanted) {
+  std::string kind;
+  TStreamRef stream = OpenPreset(path, kind);
+  if (stream && kind == wanted) return stream;
+  if (stream) stream->Close();
+  return nullptr;
+}
+
+// Reads the rest of the preset into a new object named after the file and
+// appends it to the list.
+template <class Preset, class List>
+void LoadPresetInto(List& list, const std::string& path, TStream& stream) {
+  auto preset = std::make_shared<Preset>();
+  preset->name = StripExtension(StripFolder(path));
+  preset->LoadParameters(&stream);
+  list.push_back(preset);
+}
+
+}  // namespace
+
 int32_t LoadToolPresets() {
+  const std::string folder = GameCustom->pathPresetsTools;
+  for (const std::string& name : ListUserFolder(folder)) {
+    const std::string path = folder + name;
+    std::string kind;
+    TStreamRef stream = OpenPreset(path, kind);
+    if (!stream) continue;
+    if (kind == "brush")
+      LoadPresetInto<TBrushTool>(BrushPresets, path, *stream);
+    else if (kind == "eraser")
+      LoadPresetInto<TEraserTool>(EraserPresets, path, *stream);
+    else
+      stream->Close();
+  }
+  SortByListOrder(BrushPresets);
+  SortByListOrder(EraserPresets);
   return 0;
 }
 
@@ -16,10 +79,28 @@ int32_t LoadFonts() {
 }
 
 int32_t LoadSwatchesSets() {
+  const std::string folder = GameCustom->pathPresetsSwatches;
+  for (const std::string& name : ListUserFolder(folder)) {
+    if (name == "dynamic.txt") continue;
+    if (TStreamRef stream = OpenKind(folder + name, "swatches"))
+      LoadPresetInto<TSwatchesSet>(SwatchesSets, folder + name, *stream);
+  }
+  SortByListOrder(SwatchesSets);
   return 0;
 }
 
 int32_t LoadBoardTemplates() {
+  const std::string folder = GameCustom->pathPresetsBoards;
+  for (const std::string& name : ListUserFolder(folder)) {
+    TStreamRef stream = OpenKind(folder + name, "board parameters");
+    if (!stream) continue;
+    auto parameters = std::make_shared<TBoardParameters>();
+    parameters->name = StripExtension(name);
+    parameters->LoadParameters(stream.get());
+    // Only a page the program can make is offered.
+    if (parameters->VerifyValues() == 1) BoardTemplates->push_back(parameters);
+  }
+  SortByListOrder(*BoardTemplates);
   return 0;
 }
 
@@ -91,7 +172,7 @@ int32_t InstallDefaultContent() {
   install("board_textures/", paths.pathBoardTextures, all);
   if (installed) {
     // The last-used values may name content that was just replaced.
-    DeleteFile(paths.subPath + "current.txt");
+    DeleteCurrentValues();
   }
   return 0;
 }

@@ -12,7 +12,9 @@
 
 // ---------------------------------------------------------------- TStream
 
-int64_t TStream::Remaining() const { return std::max<int64_t>(0, Size() - Position()); }
+int64_t TStream::Remaining() const {
+  return std::max<int64_t>(0, Size() - Position());
+}
 
 bool TStream::ReadBytes(void* buffer, int64_t count) {
   if (count <= 0) return count == 0;
@@ -120,9 +122,15 @@ bool TStream::WriteShort(int32_t value) {
   return WriteOrdered(&v, 2);
 }
 
-bool TStream::WriteInt(int32_t value) { return WriteOrdered(&value, 4); }
-bool TStream::WriteFloat(float value) { return WriteOrdered(&value, 4); }
-bool TStream::WriteDouble(double value) { return WriteOrdered(&value, 8); }
+bool TStream::WriteInt(int32_t value) {
+  return WriteOrdered(&value, 4);
+}
+bool TStream::WriteFloat(float value) {
+  return WriteOrdered(&value, 4);
+}
+bool TStream::WriteDouble(double value) {
+  return WriteOrdered(&value, 8);
+}
 
 bool TStream::WriteString(const std::string& text) {
   if (text.size() > INT32_MAX) {
@@ -148,14 +156,19 @@ bool TStream::WriteLine(const std::string& text) {
 
 namespace {
 
-FILE* AsFile(void* file) { return static_cast<FILE*>(file); }
+FILE* AsFile(void* file) {
+  return static_cast<FILE*>(file);
+}
 
 }  // namespace
 
 std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, TMode mode) {
   if (path.empty()) return nullptr;
   // "e": the descriptor is not inherited by programs we start.
-  const char* how = mode == READ ? "rbe" : mode == WRITE ? "wb+e" : mode == UPDATE ? "rb+e" : "wb+xe";
+  const char* how = mode == READ     ? "rbe"
+                    : mode == WRITE  ? "wb+e"
+                    : mode == UPDATE ? "rb+e"
+                                     : "wb+xe";
   FILE* file = std::fopen(path.c_str(), how);
   if (!file) return nullptr;
   struct stat info;
@@ -232,6 +245,8 @@ bool TFileStream::Flush() {
 }
 
 bool TFileStream::Sync() {
+  // A stream its writer already closed has nothing left to sync.
+  if (!file) return false;
   if (!Flush()) return false;
   if (fsync(fileno(AsFile(file))) != 0) failed = true;
   return !failed;
@@ -249,7 +264,8 @@ bool TFileStream::Close() {
 
 TMemoryStream::TMemoryStream() : bank(std::make_shared<TBank>()) {}
 
-TMemoryStream::TMemoryStream(TBankRef bank) : bank(bank ? std::move(bank) : std::make_shared<TBank>()) {}
+TMemoryStream::TMemoryStream(TBankRef bank)
+    : bank(bank ? std::move(bank) : std::make_shared<TBank>()) {}
 
 TMemoryStream::TMemoryStream(const uint8_t* data, int64_t size)
     : readOnly(data), readOnlySize(data ? std::max<int64_t>(0, size) : 0) {}
@@ -295,7 +311,9 @@ bool TMemoryStream::Close() {
 
 // ------------------------------------------------------- TBigEndianStream
 
-TBigEndianStream::TBigEndianStream(TStreamRef inner) : inner(std::move(inner)) { bigEndian = true; }
+TBigEndianStream::TBigEndianStream(TStreamRef inner) : inner(std::move(inner)) {
+  bigEndian = true;
+}
 
 bool TBigEndianStream::Seek(int64_t position) {
   if (inner->Seek(position)) return true;
@@ -317,10 +335,15 @@ bool TBigEndianStream::Close() {
 
 TStreamRef OpenReadStream(const std::string& path) {
   const std::string prefix = EmbeddedPathPrefix;
-  if (path.compare(0, prefix.size(), prefix) == 0) return OpenEmbeddedFile(path.substr(prefix.size()));
+  if (path.compare(0, prefix.size(), prefix) == 0)
+    return OpenEmbeddedFile(path.substr(prefix.size()));
   return TFileStream::Open(path, TFileStream::READ);
 }
 
-TStreamRef OpenWriteStream(const std::string& path) { return TFileStream::Open(path, TFileStream::WRITE); }
+TStreamRef OpenWriteStream(const std::string& path) {
+  return TFileStream::Open(path, TFileStream::WRITE);
+}
 
-TStreamRef OpenUpdateStream(const std::string& path) { return TFileStream::Open(path, TFileStream::UPDATE); }
+TStreamRef OpenUpdateStream(const std::string& path) {
+  return TFileStream::Open(path, TFileStream::UPDATE);
+}

@@ -10,8 +10,10 @@ cmake --build "$build" --target make_content
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 "$build/make_content" "$out"
-rm -rf "$root/stored/brush_images/common_QRK" "$root/stored/poses/figure.pos"
+rm -rf "$root/stored/brush_images/common_QRK" "$root/stored/poses/figure.pos" \
+  "$root/stored/presets" "$root/stored/board_textures"
 mkdir -p "$root/stored/brush_images" "$root/stored/poses"
 cp -r "$out/brush_images/common_QRK" "$root/stored/brush_images/"
 cp "$out/poses/figure.pos" "$root/stored/poses/"
+cp -r "$out/presets" "$out/board_textures" "$root/stored/"
 echo "stored/ updated"

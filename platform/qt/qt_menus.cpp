@@ -79,7 +79,10 @@ TGadgetRef CreateMenu(const std::string& text, int32_t tag, TGadget* parent, int
       if (modifier & MODIFIER_SHIFT) combo |= Qt::SHIFT;
       if (modifier & MODIFIER_ALT) combo |= Qt::ALT;
       action->setShortcut(QKeySequence(combo));
-      // The window owns the shortcut, so it works while the menu is closed.
+      // The window owns the shortcut, so it works while the menu is closed,
+      // and it acts in the program's tool windows too; the program ignores
+      // commands while one of its dialogs holds the input.
+      action->setShortcutContext(Qt::ApplicationShortcut);
       if (window) window->addAction(action);
     }
   }

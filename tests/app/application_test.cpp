@@ -195,8 +195,8 @@ TEST_F(DeferredSaveTest, WhatFollowsASave) {
   Responder->paths.push_back("/pictures/c.png");
   SaveThrough(4000000);
   EXPECT_EQ(ImportPath, "/pictures/c.png");
-  EXPECT_EQ(Responder->records.back().title, "Import Image");
-  EXPECT_EQ(Responder->records.back().filter, "Image Files:psd,png,jpg,tga,bmp");
+  EXPECT_EQ(Responder->records.back().title, "Import Image As Panel");
+  EXPECT_EQ(Responder->records.back().filter, "Image file:psd,png,jpg,tga,bmp");
   ImportPath.clear();
 
   SavePath = "/boards/a.qlr";

@@ -11,6 +11,7 @@
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board_parameters.h"
+#include "document/element_base.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/undo_manager.h"
@@ -60,8 +61,10 @@ TEST_F(BoardAppTest, NewAndOkMakeTheDefaultBoard) {
   NewBoard();
   ASSERT_TRUE(ActiveBoard);
   EXPECT_EQ(OpenBoards.size(), 1u);
-  EXPECT_EQ(ActiveBoard->PP->width, 1000);
-  EXPECT_EQ(ActiveBoard->PP->height, 1500);
+  // The current page preset: the first of the default ones.
+  EXPECT_EQ(ActiveBoard->PP->width, CurrentBoardTemplate->width);
+  EXPECT_EQ(ActiveBoard->PP->height, CurrentBoardTemplate->height);
+  EXPECT_EQ(CurrentBoardTemplate->name, "A4 300 ppi");
   ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
   auto panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->front());
   ASSERT_TRUE(panel);

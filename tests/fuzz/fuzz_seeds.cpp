@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/recent_files.h"
+#include "app/shortcuts_file.h"
+#include "app/user_configuration.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"
@@ -36,6 +39,7 @@
 #include "vector/text/font_lists.h"
 #include "vector/text/text.h"
 #include "vector/text/texts_group.h"
+#include "widgets/base/shortcut_table.h"
 #include "widgets/base/window_shape.h"
 
 namespace fs = std::filesystem;
@@ -553,6 +557,26 @@ void VectorSeeds() {
 }
 
 }  // namespace
+
+// The shell's own files: board files (the fixtures, bad ones included), the
+// settings followed by "CURV" and the current values, the shortcuts file and
+// a recent-files list, each as the program writes it.
+void ShellSeeds() {
+  CopyFixtures("board_file", "app", {".qlr"});
+  TBytes settings = Written([](TStream& s) { WriteSettings(s); });
+  const std::string marker = "CURV";
+  settings.insert(settings.end(), marker.begin(), marker.end());
+  const TBytes current = Written([](TStream& s) { WriteCurrentValues(s); });
+  settings.insert(settings.end(), current.begin(), current.end());
+  Write("user_configuration", "writer", settings);
+  MakeShortcutTable();
+  Write("shortcuts", "writer", Written([](TStream& s) { WriteShortcuts(s); }));
+  Write("recent_files", "writer", Written([](TStream& s) {
+          s.WriteLine("<recent files>");
+          s.WriteLine("/tmp");
+          s.WriteLine("/etc/hostname");
+        }));
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {

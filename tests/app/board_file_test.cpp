@@ -1,0 +1,225 @@
+// The board file: its bytes, save and load round trips, hostile files with
+// their messages, templates, a failing save, and image import.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/board_activation.h"
+#include "app/file_manager.h"
+#include "app_test_setup.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/board_parameters.h"
+#include "document/chunk_io.h"
+#include "document/layer_mask.h"
+#include "document/layers_group.h"
+#include "document/picture_panel.h"
+#include "document/undo_manager.h"
+#include "document/view_state.h"
+#include "platform/files.h"
+#include "platform/image_codecs.h"
+#include "raster/start_up_limits.h"
+#include "support/read_file.h"
+#include "vector/text/font_lists.h"
+
+namespace {
+
+const std::string Fixtures = std::string(QUILLORA_FIXTURES_DIR) + "/app/";
+
+std::string TestFolder() {
+  static const std::string folder = MakeTestFolder("quillora-boards");
+  return folder + "/";
+}
+
+// A new open board of the page size with one panel covering it.
+void OpenNewBoard(int32_t width, int32_t height) {
+  if (ActiveBoard) CloseActiveBoard();
+  auto parameters = std::make_shared<TBoardParameters>();
+  parameters->MakeForSize(width, height);
+  auto board = std::make_shared<TBoard>();
+  ActiveBoard = board;
+  board->Make(parameters);
+  OpenActiveBoard();
+}
+
+std::string Int32(int32_t v) {
+  return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+
+std::string LastMessage() {
+  return Responder->records.empty() ? std::string() : Responder->records.back().text;
+}
+
+}  // namespace
+
+class BoardFileTest : public AppTest {
+ protected:
+  void TearDown() override {
+    if (ActiveBoard) CloseActiveBoard();
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(BoardFileTest, TheMinimalFileStartsWithItsFixedChunks) {
+  OpenNewBoard(200, 100);
+  // The font-name table lists every font the program has made; a program
+  // that has made none writes an empty one.
+  const auto fontNames = FontNameSaveIDs.names;
+  FontNameSaveIDs.names.clear();
+  const std::string path = TestFolder() + "minimal.qlr";
+  const int32_t saved = FileManager->SaveFile(path);
+  FontNameSaveIDs.names = fontNames;
+  ASSERT_EQ(saved, 1);
+  const std::string bytes = ReadAll(path);
+  std::string expected = "brql" + Int32(1) + "head" + Int32(8) + Int32(200) + Int32(100) + "flat" +
+                         Int32(200) + std::string(200, '\0') + "mida" + Int32(12) + "fnsb" +
+                         Int32(4) + Int32(0);
+  ASSERT_GE(bytes.size(), 252u);
+  EXPECT_EQ(bytes.substr(0, 252), expected);
+  EXPECT_EQ(bytes.substr(252, 4), "page");
+  // The hostile fixtures are made from such a file, minimal.qlr
+  // (tests/fixtures/app/make_bad_boards.py).
+  EXPECT_EQ(ReadAll(Fixtures + "minimal.qlr").substr(0, 256), bytes.substr(0, 256));
+  EXPECT_EQ(ActiveBoard->path, path);
+  EXPECT_EQ(ActiveBoard->name, "minimal");
+}
+
+TEST_F(BoardFileTest, SavesLoadsAndSavesAgainTheSameBytes) {
+  // No fit to the canvas: the camera stays at scale 1, which the file's
+  // float32 camera holds exactly.
+  const int32_t canvasWidth = CanvasWidth, canvasHeight = CanvasHeight;
+  CanvasWidth = CanvasHeight = 0;
+  OpenNewBoard(600, 400);
+  auto panel = ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, ActiveBoard->w / 2,
+                                     ActiveBoard->h / 2, 0);
+  auto group = panel->AddLayersGroup(0, 0);
+  auto layer = group->AddNewBitmapLayer(0);
+  layer->AddMaskLayer(0);
+  panel->AddLayersGroup(0, 1)->AddNewBitmapLayer(0);
+  const std::string first = TestFolder() + "first.qlr", second = TestFolder() + "second.qlr";
+  ASSERT_EQ(FileManager->SaveFile(first), 1);
+  ASSERT_EQ(FileManager->LoadFile(first), 1) << LastMessage();
+  EXPECT_EQ(BoardModified, 0);
+  ASSERT_EQ(FileManager->SaveFile(second), 1);
+  EXPECT_EQ(ReadAll(first), ReadAll(second));
+  CanvasWidth = canvasWidth;
+  CanvasHeight = canvasHeight;
+}
+
+TEST_F(BoardFileTest, TemplatesKeepNoPath) {
+  OpenNewBoard(200, 100);
+  const std::string path = TestFolder() + "a.qlt";
+  ASSERT_EQ(FileManager->SaveFile(path), 1);
+  EXPECT_EQ(ActiveBoard->path, "");
+  EXPECT_EQ(ActiveBoard->name, "a");
+  ASSERT_EQ(FileManager->LoadFile(path), 1);
+  EXPECT_EQ(ActiveBoard->path, "");
+  EXPECT_EQ(ActiveBoard->name, "a");
+}
+
+TEST_F(BoardFileTest, HostileFilesFailWithTheirMessages) {
+  struct TCase {
+    const char* file;
+    const char* message;
+    bool keepsBoard;
+  };
+  const TCase cases[] = {
+      {"wrong_signature.qlr", "Wrong format!", true},
+      {"chunk_past_end.qlr", "Load file error! ChunkSize error for signature:flat", false},
+      {"negative_size.qlr", "Load file error! ChunkSize error for signature:head", false},
+      {"trailing_bytes.qlr", "Load file error! Unexpected end of data", false},
+      {"mida_sub_chunk_too_large.qlr", "Load misc data error! ChunkSize error for signature:fnsb",
+       false},
+      {"mida_total_off.qlr", "Load misc data error! Wrong size:12 (saved:14)", false},
+      {"font_count_huge.qlr", "Load misc data error! Wrong chunkSize for signature:fnsb", false},
+      {"no_page.qlr", "Load file error! Wrong chunkSize for signature:page", false},
+      {"two_pages.qlr", "Load file error! Wrong chunkSize for signature:page", false},
+      {"truncated_page.qlr", "Load board error! Wrong chunkSize for signature:cvar", false},
+  };
+  for (const TCase& c : cases) {
+    OpenNewBoard(200, 100);
+    TBoard* before = ActiveBoard.get();
+    Responder->records.clear();
+    EXPECT_EQ(FileManager->LoadFile(Fixtures + "bad/" + c.file), -1) << c.file;
+    EXPECT_EQ(LastMessage(), c.message) << c.file;
+    EXPECT_EQ(ActiveBoard.get(), c.keepsBoard ? before : nullptr) << c.file;
+    EXPECT_EQ(LoadErrorMessage, "") << c.file;
+  }
+  OpenNewBoard(200, 100);
+  EXPECT_EQ(FileManager->LoadFile(TestFolder() + "nothing.qlr"), -1);
+  EXPECT_EQ(LastMessage(), "File can not be opened!");
+  EXPECT_NE(ActiveBoard, nullptr);
+}
+
+TEST_F(BoardFileTest, UnknownChunksAndOtherVersionsLoad) {
+  for (const char* file : {"unknown_chunk.qlr", "version_7.qlr"}) {
+    Responder->records.clear();
+    EXPECT_EQ(FileManager->LoadFile(Fixtures + file), 1) << file << " " << LastMessage();
+    EXPECT_NE(ActiveBoard, nullptr);
+  }
+}
+
+TEST_F(BoardFileTest, AFailedSaveKeepsTheOldFileAndTheBoard) {
+  OpenNewBoard(200, 100);
+  const std::string path = TestFolder() + "kept.qlr";
+  SaveFileAtomically(path, [](TStream& s) { return s.WriteChars("old board"); });
+  ActiveBoard->path = "/elsewhere/b.qlr";
+  ActiveBoard->name = "b";
+  BoardModified = 1;
+  // A folder where the file should be cannot be replaced.
+  const std::string blocked = TestFolder() + "blocked.qlr";
+  CreateFolder(blocked);
+  EXPECT_EQ(FileManager->SaveFile(blocked), -1);
+  EXPECT_EQ(LastMessage(), "File can not be created!");
+  EXPECT_EQ(ActiveBoard->path, "/elsewhere/b.qlr");
+  EXPECT_EQ(ActiveBoard->name, "b");
+  EXPECT_EQ(BoardModified, 1);
+  EXPECT_EQ(ReadAll(path), "old board");
+}
+
+TEST_F(BoardFileTest, ImagesOpenAsOnePanelBoards) {
+  // JPEG files made by the program's own writer, under both extensions.
+  TPixmapRef decoded = LoadPixmap(Fixtures + "image.png");
+  ASSERT_TRUE(decoded);
+  for (const char* name : {"image.JPG", "image.jpeg"})
+    ASSERT_TRUE(SavePixmapJPEG(*decoded, TestFolder() + name, 95));
+  for (const std::string file :
+       {Fixtures + "image.png", TestFolder() + "image.JPG", TestFolder() + "image.jpeg",
+        Fixtures + "image.tga", Fixtures + "image.bmp"}) {
+    Responder->records.clear();
+    ASSERT_EQ(FileManager->ImportImage(file), 1) << file << " " << LastMessage();
+    ASSERT_NE(ActiveBoard, nullptr);
+    EXPECT_EQ(ActiveBoard->path, "");
+    EXPECT_EQ(ActiveBoard->name, "image");
+    EXPECT_EQ(ActiveBoard->Panels->size(), 1u);
+    EXPECT_EQ(ActiveBoard->PP->width, 24) << file;
+    EXPECT_EQ(ActiveBoard->PP->height, 16) << file;
+    EXPECT_EQ(BoardModified, 0);
+  }
+}
+
+TEST_F(BoardFileTest, ImagesTooBigOrBadKeepTheBoard) {
+  OpenNewBoard(200, 100);
+  TBoard* before = ActiveBoard.get();
+  const int32_t limit = PanelMaxSize;
+  PanelMaxSize = 24;
+  EXPECT_EQ(FileManager->ImportImage(Fixtures + "image.png"), 1);
+  PanelMaxSize = 23;
+  OpenNewBoard(200, 100);
+  before = ActiveBoard.get();
+  EXPECT_EQ(FileManager->ImportImage(Fixtures + "image.png"), -1);
+  EXPECT_EQ(LastMessage(),
+            "The image is too big! Maximum supported size for witdh or height is 23 pixels!");
+  PanelMaxSize = limit;
+  EXPECT_EQ(FileManager->ImportImage(Fixtures + "bad/huge_header.png"), -1);
+  EXPECT_EQ(LastMessage(), "The image is too big! Maximum supported size for witdh or height is " +
+                               std::to_string(limit) + " pixels!");
+  EXPECT_EQ(FileManager->ImportImage(Fixtures + "bad/broken.png"), -1);
+  EXPECT_EQ(LastMessage(), "Load image error!");
+  EXPECT_EQ(ActiveBoard.get(), before);
+  Responder->records.clear();
+  EXPECT_EQ(FileManager->ImportImage(Fixtures + "image.gif"), 0);
+  EXPECT_TRUE(Responder->records.empty());
+  EXPECT_EQ(ActiveBoard.get(), before);
+}

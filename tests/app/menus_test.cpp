@@ -1,0 +1,310 @@
+// The menu bar: what is enabled with and without a board, the save-first
+// question of the commands that drop the board, the save requesters, the
+// view commands and the update check.
+#include "platform/menus.h"
+
+#include <string>
+
+#include "app/board_activation.h"
+#include "app/gui_menus.h"
+#include "app/pending_file_operations.h"
+#include "app/recent_files.h"
+#include "app/shortcut_dispatch.h"
+#include "app/start_up_defaults.h"
+#include "app/windows_manager.h"
+#include "app_test_setup.h"
+#include "document/board.h"
+#include "document/board_parameters.h"
+#include "document/undo_manager.h"
+#include "document/view_state.h"
+#include "platform/files.h"
+#include "widgets/base/interface_globals.h"
+
+namespace {
+
+void OpenBoard() {
+  if (ActiveBoard) CloseActiveBoard();
+  auto parameters = std::make_shared<TBoardParameters>();
+  parameters->MakeForSize(300, 200);
+  auto board = std::make_shared<TBoard>();
+  ActiveBoard = board;
+  board->Make(parameters);
+  board->name = "page1";
+  OpenActiveBoard();
+}
+
+void ClearRequests() {
+  SavePath.clear();
+  LoadPath.clear();
+  ImportPath.clear();
+  NewBoardAfterSave = OpenAfterSave = CloseAfterSave = ImportAfterSave = QuitAfterSave = 0;
+  QuitRequested = 0;
+  Responder->records.clear();
+  Responder->answers.clear();
+  Responder->paths.clear();
+  if (WindowsManager->state != TWindowsManager::NORMAL)
+    WindowsManager->SetState(TWindowsManager::NORMAL);
+}
+
+std::string TestFolder() {
+  static const std::string folder = MakeTestFolder("quillora-menus");
+  return folder + "/";
+}
+
+}  // namespace
+
+class MenusTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ClearRequests();
+  }
+  void TearDown() override {
+    ClearRequests();
+    if (ActiveBoard) CloseActiveBoard();
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(MenusTest, WithoutABoardOnlyTheFileCommandsAndHelpAreEnabled) {
+  if (ActiveBoard) CloseActiveBoard();
+  TGuiMenus& m = *GuiMenus;
+  for (const TGadgetRef& item :
+       {m.Mclose, m.Msave, m.MsaveAs, m.MsaveTemplate, m.Mexport, m.EditMenu, m.BoardMenu,
+        m.PanelMenu, m.LayerMenu, m.SelectMenu, m.ViewMenu})
+    EXPECT_TRUE(item->Disabled()) << item->Text();
+  for (const TGadgetRef& item : {m.Mnew, m.Mopen, m.MopenRecent, m.Mimport, m.Mexit, m.HelpMenu})
+    EXPECT_FALSE(item->Disabled()) << item->Text();
+  // Their hot keys do nothing either.
+  m.ManageEvent(105);
+  m.ManageEvent(703);
+  EXPECT_EQ(SavePath, "");
+  OpenBoard();
+  for (const TGadgetRef& item : {m.Mclose, m.Msave, m.MsaveAs, m.MsaveTemplate, m.Mexport,
+                                 m.EditMenu, m.BoardMenu, m.PanelMenu, m.SelectMenu, m.ViewMenu})
+    EXPECT_FALSE(item->Disabled()) << item->Text();
+}
+
+TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
+  const std::string recent = TestFolder() + "recent.qlr";
+  SaveFileAtomically(recent, [](TStream& s) { return s.WriteChars("brql"); });
+  RecentFiles->AddPath(recent);
+  const int32_t recentTag = RecentItemTag + static_cast<int32_t>(RecentFiles->paths.size()) - 1;
+  struct TCommand {
+    int32_t tag;
+    int32_t* flag;
+    const char* question;
+  };
+  const char* load =
+      "The current image has been changed! Do you want to save it before loading "
+      "a new one?";
+  const char* close = "The current image has been changed! Do you want to save it before closing?";
+  const TCommand commands[] = {
+      {101, &NewBoardAfterSave,
+       "The current image has been changed! Do you want to save it before making a new one?"},
+      {102, &OpenAfterSave, load},
+      {recentTag, &OpenAfterSave, load},
+      {104, &CloseAfterSave, close},
+      {108, &ImportAfterSave, load},
+      {110, &QuitAfterSave, close}};
+  for (const TCommand& c : commands) {
+    const std::string name = std::to_string(c.tag);
+    // Cancel: nothing at all.
+    OpenBoard();
+    BoardModified = 1;
+    TBoard* board = ActiveBoard.get();
+    Responder->answers = {ANSWER_CANCEL};
+    GuiMenus->ManageEvent(c.tag);
+    ASSERT_EQ(Responder->records.size(), 1u) << name;
+    EXPECT_EQ(Responder->records[0].text, c.question) << name;
+    EXPECT_EQ(*c.flag, 0) << name;
+    EXPECT_EQ(SavePath + LoadPath + ImportPath, "") << name;
+    EXPECT_EQ(QuitRequested, 0) << name;
+    EXPECT_EQ(ActiveBoard.get(), board) << name;
+    ClearRequests();
+
+    // Yes with a path: the save is recorded and what follows it.
+    ActiveBoard->path = "/boards/p.qlr";
+    Responder->answers = {ANSWER_YES};
+    GuiMenus->ManageEvent(c.tag);
+    EXPECT_EQ(SavePath, "/boards/p.qlr") << name;
+    EXPECT_EQ(*c.flag, 1) << name;
+    EXPECT_EQ(ActiveBoard.get(), board) << name;
+    EXPECT_EQ(QuitRequested, 0) << name;
+    if (c.tag == recentTag) EXPECT_EQ(LoadPath, recent);
+    ClearRequests();
+
+    // Yes without a path, the requester cancelled: nothing.
+    ActiveBoard->path.clear();
+    lastAccessedDirectory = "/start/";
+    Responder->answers = {ANSWER_YES};
+    GuiMenus->ManageEvent(c.tag);
+    ASSERT_EQ(Responder->records.size(), 2u) << name;
+    EXPECT_EQ(Responder->records[1].title, "Save");
+    EXPECT_EQ(Responder->records[1].filter, "Quillora file:qlr");
+    EXPECT_EQ(Responder->records[1].path, "/start/page1");
+    EXPECT_EQ(*c.flag, 0) << name;
+    EXPECT_EQ(SavePath + LoadPath, "") << name;
+    ClearRequests();
+
+    // Yes without a path, named: saved under the board extension.
+    Responder->answers = {ANSWER_YES};
+    Responder->paths = {"/x/named.png"};
+    GuiMenus->ManageEvent(c.tag);
+    EXPECT_EQ(SavePath, "/x/named.qlr") << name;
+    EXPECT_EQ(lastAccessedDirectory, "/x/") << name;
+    EXPECT_EQ(*c.flag, 1) << name;
+    ClearRequests();
+
+    // No: the command goes ahead.
+    Responder->answers = {ANSWER_NO};
+    Responder->paths = {"/y/chosen.qlr"};
+    GuiMenus->ManageEvent(c.tag);
+    EXPECT_EQ(*c.flag, 0) << name;
+    EXPECT_EQ(SavePath, "") << name;
+    switch (c.tag) {
+      case 101:
+        EXPECT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
+        break;
+      case 102:
+        EXPECT_EQ(LoadPath, "/y/chosen.qlr");
+        break;
+      case 104:
+        EXPECT_EQ(ActiveBoard, nullptr);
+        break;
+      case 108:
+        EXPECT_EQ(ImportPath, "/y/chosen.qlr");
+        EXPECT_EQ(Responder->records.back().title, "Import Image As Panel");
+        break;
+      case 110:
+        EXPECT_EQ(QuitRequested, 1);
+        break;
+      default:
+        EXPECT_EQ(LoadPath, recent);
+        break;
+    }
+    ClearRequests();
+  }
+  // Unchanged boards are not asked about.
+  OpenBoard();
+  GuiMenus->ManageEvent(110);
+  EXPECT_TRUE(Responder->records.empty());
+  EXPECT_EQ(QuitRequested, 1);
+  RecentFiles->RemovePath(recent);
+}
+
+TEST_F(MenusTest, SaveRequestersReplaceTheExtensionAndAskBeforeReplacing) {
+  OpenBoard();
+  lastAccessedDirectory = "/start/";
+  Responder->paths = {"/x/new.png"};
+  GuiMenus->ManageEvent(106);
+  EXPECT_EQ(Responder->records.back().path, "/start/page1");
+  EXPECT_EQ(SavePath, "/x/new.qlr");
+  ClearRequests();
+
+  ActiveBoard->path = "/x/a.qlr";
+  Responder->paths = {"/x/a"};
+  GuiMenus->ManageEvent(107);
+  EXPECT_EQ(Responder->records.back().path, "/x/a");
+  EXPECT_EQ(Responder->records.back().filter, "Quillora template file:qlt");
+  EXPECT_EQ(SavePath, "/x/a.qlt");
+  ClearRequests();
+
+  // Another existing file behind the changed extension: asked; No records nothing.
+  const std::string existing = TestFolder() + "taken.qlr";
+  SaveFileAtomically(existing, [](TStream& s) { return s.WriteChars("brql"); });
+  Responder->paths = {TestFolder() + "taken.png"};
+  Responder->answers = {0};
+  GuiMenus->ManageEvent(106);
+  EXPECT_EQ(Responder->records.back().text,
+            "The file " + existing + " already exists! Do you want to replace it?");
+  EXPECT_EQ(SavePath, "");
+  Responder->paths = {TestFolder() + "taken.png"};
+  Responder->answers = {1};
+  GuiMenus->ManageEvent(106);
+  EXPECT_EQ(SavePath, existing);
+}
+
+TEST_F(MenusTest, ViewCommands) {
+  OpenBoard();
+  ViewRotation = 0;
+  const int32_t expected[] = {-90, -180, -270, 0};
+  for (int32_t rotation : expected) {
+    GuiMenus->ManageEvent(705);
+    EXPECT_EQ(ViewRotation, rotation);
+  }
+  // Zoom commands and the zoom keys share one 100 ms gate.
+  FakeNow += 1000;
+  const int32_t zoom = ActiveBoard->zoom;
+  GuiMenus->ManageEvent(701);
+  const int32_t once = ActiveBoard->zoom;
+  EXPECT_NE(once, zoom);
+  FakeNow += 50;
+  GuiMenus->ManageEvent(701);
+  EXPECT_EQ(ActiveBoard->zoom, once);
+  FakeNow += 200;
+  GuiMenus->ManageEvent(702);
+  EXPECT_EQ(ActiveBoard->zoom, zoom);
+
+  const int32_t grid = ShowGrid;
+  GuiMenus->ManageEvent(713);
+  EXPECT_EQ(ShowGrid, 1 - grid);
+  EXPECT_EQ(MenuChecked(GuiMenus->MshowGrid.get()), ShowGrid == 1);
+  GuiMenus->ManageEvent(713);
+  GuiMenus->ManageEvent(707);
+  EXPECT_EQ(ViewFlippedHorizontally, 1);
+  EXPECT_EQ(ViewMirrorFactorX, -1.0f);
+  GuiMenus->ManageEvent(707);
+  EXPECT_EQ(ViewMirrorFactorX, 1.0f);
+}
+
+TEST_F(MenusTest, TheUpdateCheckReadsTheFullLine) {
+  const std::string page = ProductWebUrl, address = UpdateCheckUrl;
+  ProductWebUrl = "https://example.invalid/";
+  UpdateCheckUrl = "https://example.invalid/version.txt";
+  std::string served;
+  bool reachable = true;
+  FetchTextHook = [&](const std::string&, std::string& text) {
+    text = served;
+    return reachable;
+  };
+  std::vector<std::string> opened;
+  OpenUrlHook = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  struct TCase {
+    std::string text;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"name:Quillora\nfull:1 . 081\n", "There is no new updates!"},
+      {"full:1.080\r\nfull:1.081\r\n", "There is no new updates!"},
+      {"full:1.090\n",
+       "A new version of Quillora is available. Would you like to visit the "
+       "Quillora web site to download it?"},
+      {"Full:1.081\nversion:1.081\n", "Version parse error!"},
+  };
+  const int32_t enabled = UpdateCheckEnabled;
+  UpdateCheckEnabled = 1;
+  for (const TCase& c : cases) {
+    served = c.text;
+    Responder->records.clear();
+    Responder->answers = {1};
+    GuiMenus->ManageEvent(804);
+    ASSERT_FALSE(Responder->records.empty()) << c.text;
+    EXPECT_EQ(Responder->records.back().text, c.message) << c.text;
+  }
+  EXPECT_EQ(opened.size(), 1u);
+  reachable = false;
+  Responder->answers = {1};
+  GuiMenus->ManageEvent(804);
+  EXPECT_EQ(Responder->records.back().text,
+            "Online checking error! Would you like to visit the Quillora web site to manualy "
+            "check if there is an updated version available?");
+  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(ParseRemoteVersion("full: 1.2 \nfull:3"), "3");
+  UpdateCheckEnabled = enabled;
+  ProductWebUrl = page;
+  UpdateCheckUrl = address;
+}
