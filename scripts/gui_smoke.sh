@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Works the built program as a user would, under a virtual X server with a
 # fresh user folder: File > New (Ctrl+N), Ok in Board Setup, a drag across
-# the canvas, then the main window's close box. Passes when a screenshot
-# shows white paper with a dark stroke and the program ends with code 0.
+# the canvas, then the main window's close box and No to saving the board.
+# Passes when a screenshot shows white paper with a dark stroke and the program ends with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time.
 # The screenshot stays as build/gui_smoke.png.
 set -euo pipefail
@@ -80,7 +80,16 @@ poll 30 "the stroke on the paper" stroke_shown
 python3 "$root/scripts/check_screenshot.py" "$shot"
 
 python3 "$root/scripts/x_close_window.py" "$main"
-poll 30 "the program to end" stopped
+# The painted board is unsaved: the program asks whether to save it first.
+# No (Alt+N in the question box, which holds the focus) ends it unsaved.
+answer_no() {
+  stopped && return 0
+  local focus
+  focus="$(xdotool getwindowfocus 2>/dev/null)" || return 1
+  [ "$focus" != "$main" ] && xdotool key --clearmodifiers alt+n
+  stopped
+}
+poll 30 "the program to end" answer_no
 code=0
 wait "$program" || code=$?
 program=""
