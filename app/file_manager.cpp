@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/board_activation.h"
+#include "app/loop_callbacks.h"
 #include "app/pending_file_operations.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
@@ -17,6 +18,7 @@
 #include "platform/dialog_responder.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "psd/psd_import.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/start_up_limits.h"
 #include "vector/text/font_lists.h"
@@ -239,14 +241,23 @@ void OpenImageBoard(const std::string& path, const TPixmapRef& pixmap) {
 }  // namespace
 
 int32_t TFileManager::ImportPSD(const std::string& path) {
-  TStreamRef stream = OpenReadStream(path);
-  if (!stream) {
-    Notify("The image not found!");
+  std::string message;
+  // A refused document leaves the open board as it was.
+  TPSDfileRef file = OpenPSDForImport(path, nullptr, PanelMaxSize, ShowPSDImportProgress, message);
+  if (!file) {
+    Notify(message);
     return -1;
   }
-  stream->Close();
-  Notify("PSD file load error - not supported yet");
-  return -1;
+  if (ActiveBoard) CloseActiveBoard();
+  TBoardRef board = MakeBoardFromPSD(*file, message);
+  if (!board) {
+    Notify(message);
+    return -1;
+  }
+  // No path, as for the other images: the first Save asks where to write.
+  board->path.clear();
+  OpenActiveBoard();
+  return 1;
 }
 
 int32_t TFileManager::ImportImage(const std::string& path) {

@@ -25,8 +25,9 @@ class TFileManager {
   // 1, or -1 with the reason shown (a file that cannot be read keeps the open
   // board). Other extensions do nothing (0).
   virtual int32_t ImportImage(const std::string& path);
-  // A PSD document as a new board; until the PSD reader exists every
-  // document answers that it is not supported yet and the board stays.
+  // A PSD document as a new board of one panel with its layers. A document
+  // refused before its pixels are read keeps the open board; one that fails
+  // while they are read leaves no board.
   virtual int32_t ImportPSD(const std::string& path);
   // The whole file from the stream's start into ActiveBoard: 1, or -1 with
   // LoadErrorMessage set.

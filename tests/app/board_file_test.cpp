@@ -12,11 +12,13 @@
 #include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/chunk_io.h"
+#include "document/element_base.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
+#include "foundation/foundation_hooks.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
 #include "raster/start_up_limits.h"
@@ -222,4 +224,56 @@ TEST_F(BoardFileTest, ImagesTooBigOrBadKeepTheBoard) {
   EXPECT_EQ(FileManager->ImportImage(Fixtures + "image.gif"), 0);
   EXPECT_TRUE(Responder->records.empty());
   EXPECT_EQ(ActiveBoard.get(), before);
+}
+
+TEST_F(BoardFileTest, PSDDocumentsOpenAsOneGroupOfLayers) {
+  const std::string psd = std::string(QUILLORA_FIXTURES_DIR) + "/psd/";
+  OpenNewBoard(200, 100);
+  const TBoardRef before = ActiveBoard;
+  StatusTextLeft.clear();
+  ASSERT_EQ(FileManager->ImportImage(psd + "gimp_layers.psd"), 1) << LastMessage();
+  ASSERT_NE(ActiveBoard, nullptr);
+  EXPECT_NE(ActiveBoard, before);
+  EXPECT_EQ(OpenBoards.back(), ActiveBoard);
+  EXPECT_EQ(ActiveBoard->path, "");
+  EXPECT_EQ(ActiveBoard->name, "gimp_layers");
+  EXPECT_EQ(BoardModified, 0);
+  EXPECT_EQ(ActiveBoard->PP->width, 96);
+  EXPECT_EQ(ActiveBoard->PP->height, 64);
+  EXPECT_EQ(StatusTextLeft.rfind("Importing PSD image... ", 0), 0u) << StatusTextLeft;
+  ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
+  auto panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->front());
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(SelectedElement.get(), panel.get());
+  ASSERT_EQ(panel->LayersGroups->size(), 1u);
+  auto group = std::dynamic_pointer_cast<TLayersGroup>(panel->LayersGroups->front());
+  ASSERT_TRUE(group);
+  std::vector<std::string> names;
+  for (const auto& element : *group->Layers) {
+    auto layer = std::dynamic_pointer_cast<TBitmapLayer>(element);
+    ASSERT_TRUE(layer);
+    names.push_back(layer->name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Paper", "Ink", "Écran à droite"}));
+}
+
+TEST_F(BoardFileTest, RefusedPSDDocumentsKeepTheBoard) {
+  const std::string bad = std::string(QUILLORA_FIXTURES_DIR) + "/psd/bad/";
+  OpenNewBoard(200, 100);
+  const TBoardRef before = ActiveBoard;
+  const std::pair<std::string, std::string> cases[] = {
+      {bad + "width_0.psd", "PSD file load error - PSD header - image size error!"},
+      {bad + "no_layers.psd", "PSD file load error - PSDfile.LayersAndMasks.Layers.Layer.length<1"},
+      {TestFolder() + "missing.psd", "The image not found!"},
+  };
+  for (const auto& [file, message] : cases) {
+    Responder->records.clear();
+    EXPECT_EQ(FileManager->ImportImage(file), -1) << file;
+    EXPECT_EQ(LastMessage(), message);
+    EXPECT_EQ(ActiveBoard, before);
+  }
+  // A document whose pixels fail to read leaves no board.
+  EXPECT_EQ(FileManager->ImportImage(bad + "zip_channel.psd"), -1);
+  EXPECT_EQ(LastMessage(), "PSD file load layer pixmap error - ZIP compression not supported!");
+  EXPECT_EQ(ActiveBoard, nullptr);
 }
