@@ -2,7 +2,8 @@
 # Works the built program as a user would, under a virtual X server with a
 # fresh user folder: File > New (Ctrl+N), Ok in Board Setup, a drag across
 # the canvas, then the main window's close box and No to saving the board.
-# Passes when a screenshot shows white paper with a dark stroke and the program ends with code 0.
+# Passes when a screenshot shows white paper with a dark stroke and the
+# program ends with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time.
 # The screenshot stays as build/gui_smoke.png.
 set -euo pipefail
