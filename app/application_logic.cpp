@@ -33,6 +33,9 @@
 #include "tools/brush_engine.h"
 #include "tools/direction_constraints.h"
 #include "tools/tool_engine.h"
+#include "vector/engines/modify_splines_engine.h"
+#include "vector/engines/transform_splines_engine.h"
+#include "vector/splines/splines_layer.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
@@ -245,5 +248,18 @@ int32_t TApplication::Logic_mode_BITMAP_LAYER() {
 
 int32_t TApplication::Logic_mode_SPLINES_LAYER() {
   TAFdebugScope marker("TApplication/Logic_mode_SPLINES_LAYER");
+  // The engine follows the selected splines layer or panel frame.
+  const std::shared_ptr<TBitmapLayer>& selected =
+      ActiveBorderSplineLayer && SelectedElement.get() == ActiveBorderSplineLayer.get()
+          ? ActiveBorderSplineLayer
+          : ActiveSplinesLayer;
+  auto layer = std::dynamic_pointer_cast<TSplinesLayer>(selected);
+  if (!layer) return 0;
+  if (ActiveSplinesEngine == ModifySplinesEngine && ModifySplinesEngine) {
+    if (ModifySplinesEngine->WorkingSplinesLayer != layer) ModifySplinesEngine->Init(layer);
+  } else if (ActiveSplinesEngine == TransformSplinesEngine && TransformSplinesEngine) {
+    if (TransformSplinesEngine->WorkingSplinesLayer != layer) TransformSplinesEngine->Init(layer);
+  }
+  if (ActiveSplinesEngine) ActiveSplinesEngine->Logic();
   return 0;
 }
