@@ -206,7 +206,8 @@ int32_t TApplication::Logic() {
   marker->pos = 40;
   Digitazer->SetPositionAndSpeed(static_cast<int32_t>(Mouse.xP), static_cast<int32_t>(Mouse.yP));
   if (!ActiveBoard) return 0;
-  if (ModeOperation == 0) Logic_NavigatePaper();
+  // While the view is panned no mode acts.
+  if (ModeOperation == 0 && Logic_NavigatePaper() == 1) return 0;
   if (shortcutActive == 1 && Mouse.b1) return 0;
   TLayerElement* selected = SelectedElement.get();
   if (selected) GGtreeView->TreeNodesMouseOverLogic();

@@ -23,6 +23,8 @@
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/transform_splines_engine.h"
 #include "vector/splines/splines_layer.h"
+#include "vector/text/text.h"
+#include "vector/text/texts_group.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 
@@ -231,6 +233,27 @@ TEST_F(BoardAppTest, ClicksOnASelectedSplinesLayerDrawASplineThroughTheLogicStep
   CloseActiveBoard();
   EXPECT_EQ(ModifySplinesEngine->WorkingSplinesLayer, nullptr);
   EXPECT_EQ(TransformSplinesEngine->WorkingSplinesLayer, nullptr);
+}
+
+TEST_F(BoardAppTest, EnterOnTheSelectedTextOpensTheTextWindow) {
+  NewBoard();
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  ASSERT_TRUE(panel);
+  auto group = std::dynamic_pointer_cast<TTextsGroup>(panel->AddTextsGroup(0));
+  ASSERT_TRUE(group);
+  std::shared_ptr<TText> text = group->AddNewText(0);
+  ASSERT_TRUE(text);
+  ChangeSelectedElementB(text.get());
+  ASSERT_EQ(ActiveText, text);
+  Mouse.xP = static_cast<float>(text->x);
+  Mouse.yP = static_cast<float>(text->y);
+  RunLogicStep();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  InputKeyDown(13);
+  InputKeyUp(13);
+  RunLogicStep();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::ENTER_TEXT);
+  WindowsManager->SetState(TWindowsManager::NORMAL);
 }
 
 TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLast) {
