@@ -75,6 +75,9 @@ int32_t TApplication::Draw() {
   if (!selected) return 0;
   if (selected == ActiveBitmapLayer.get() || selected == ActiveMask.get()) {
     if (ActiveToolEngine) ActiveToolEngine->Draw();
+  } else if ((ActiveSplinesLayer && selected == ActiveSplinesLayer.get()) ||
+             (ActiveBorderSplineLayer && selected == ActiveBorderSplineLayer.get())) {
+    if (ActiveSplinesEngine) ActiveSplinesEngine->Draw();
   } else if (selected == ActivePanel.get()) {
     PanelResizeEngine->Draw();
   }

@@ -33,6 +33,9 @@
 #include "tools/brush_engine.h"
 #include "tools/direction_constraints.h"
 #include "tools/tool_engine.h"
+#include "vector/engines/modify_splines_engine.h"
+#include "vector/engines/transform_splines_engine.h"
+#include "vector/splines/splines_layer.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
@@ -203,7 +206,8 @@ int32_t TApplication::Logic() {
   marker->pos = 40;
   Digitazer->SetPositionAndSpeed(static_cast<int32_t>(Mouse.xP), static_cast<int32_t>(Mouse.yP));
   if (!ActiveBoard) return 0;
-  if (ModeOperation == 0) Logic_NavigatePaper();
+  // While the view is panned no mode acts.
+  if (ModeOperation == 0 && Logic_NavigatePaper() == 1) return 0;
   if (shortcutActive == 1 && Mouse.b1) return 0;
   TLayerElement* selected = SelectedElement.get();
   if (selected) GGtreeView->TreeNodesMouseOverLogic();
@@ -245,5 +249,18 @@ int32_t TApplication::Logic_mode_BITMAP_LAYER() {
 
 int32_t TApplication::Logic_mode_SPLINES_LAYER() {
   TAFdebugScope marker("TApplication/Logic_mode_SPLINES_LAYER");
+  // The engine follows the selected splines layer or panel frame.
+  const std::shared_ptr<TBitmapLayer>& selected =
+      ActiveBorderSplineLayer && SelectedElement.get() == ActiveBorderSplineLayer.get()
+          ? ActiveBorderSplineLayer
+          : ActiveSplinesLayer;
+  auto layer = std::dynamic_pointer_cast<TSplinesLayer>(selected);
+  if (!layer) return 0;
+  if (ActiveSplinesEngine == ModifySplinesEngine && ModifySplinesEngine) {
+    if (ModifySplinesEngine->WorkingSplinesLayer != layer) ModifySplinesEngine->Init(layer);
+  } else if (ActiveSplinesEngine == TransformSplinesEngine && TransformSplinesEngine) {
+    if (TransformSplinesEngine->WorkingSplinesLayer != layer) TransformSplinesEngine->Init(layer);
+  }
+  if (ActiveSplinesEngine) ActiveSplinesEngine->Logic();
   return 0;
 }

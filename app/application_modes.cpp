@@ -1,13 +1,66 @@
 // The element modes of the logic step that act on panels, poses, perspective
 // guides and texts, the paper navigation and the keyboard shortcuts.
+#include <string>
+
 #include "app/application.h"
+#include "app/board_activation.h"
+#include "app/windows_manager.h"
+#include "foundation/input_state.h"
+#include "vector/modes/paper_navigation.h"
+#include "vector/modes/perspective_mode.h"
+#include "vector/modes/pose_mode.h"
+#include "vector/modes/text_mode.h"
+#include "widgets/toolboxes/element_toolboxes.h"
+
+namespace {
+
+// The transform the pose and perspective toolboxes choose; until those
+// toolboxes exist the move button stays pressed.
+const std::string ElementTransformMode = "translate";
+
+// A newly selected element shows in the tree and in its toolbox.
+void RefreshSelectedElement(TLayerElement*) {
+  UpdateGUI(nullptr, 2);
+  if (ActiveToolbox) ActiveToolbox->UpdateGadgets();
+}
+
+TPaperNavigation& PaperNavigation() {
+  static TPaperNavigation navigation;
+  return navigation;
+}
+
+TPoseMode& PoseMode() {
+  static TPoseMode mode = [] {
+    TPoseMode made;
+    made.PoseSelected = RefreshSelectedElement;
+    return made;
+  }();
+  return mode;
+}
+
+TTextMode& TextMode() {
+  static TTextMode mode = [] {
+    TTextMode made;
+    made.TextSelected = RefreshSelectedElement;
+    made.OpenTextWindow = [] { WindowsManager->SetState(TWindowsManager::ENTER_TEXT); };
+    return made;
+  }();
+  return mode;
+}
+
+TPerspectiveMode& PerspectiveMode() {
+  static TPerspectiveMode mode;
+  return mode;
+}
+
+}  // namespace
 
 int32_t TApplication::Logic_mode_PANEL() {
   return 0;
 }
 
 int32_t TApplication::Logic_mode_PERSPECTIVE() {
-  return 0;
+  return PerspectiveMode().Logic(ElementTransformMode);
 }
 
 int32_t TApplication::SetUndoPerspectiveTransform() {
@@ -15,7 +68,7 @@ int32_t TApplication::SetUndoPerspectiveTransform() {
 }
 
 int32_t TApplication::Logic_mode_POSE() {
-  return 0;
+  return PoseMode().Logic(ElementTransformMode);
 }
 
 int32_t TApplication::SetUndoPoseTransform() {
@@ -23,11 +76,13 @@ int32_t TApplication::SetUndoPoseTransform() {
 }
 
 int32_t TApplication::Logic_mode_TEXT() {
-  return 0;
+  return TextMode().Logic(EnterKeyHit);
 }
 
+// 1 while the view is being panned.
 int32_t TApplication::Logic_NavigatePaper() {
-  return 0;
+  PaperNavigation().Logic();
+  return PaperNavigation().PaperNavigationActive;
 }
 
 int32_t TApplication::Logic_ShortCuts() {

@@ -14,6 +14,8 @@
 #include "document/undo_manager.h"
 #include "foundation/run_log.h"
 #include "panels/elements/elements_window.h"
+#include "vector/engines/modify_splines_engine.h"
+#include "vector/engines/transform_splines_engine.h"
 #include "vector/text/font_lists.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
@@ -21,6 +23,9 @@
 #include "widgets/toolbar/toolbar.h"
 
 void CloseActiveBoard() {
+  // The spline engines let go of their layers while the board still stands.
+  if (ModifySplinesEngine) ModifySplinesEngine->Init(nullptr);
+  if (TransformSplinesEngine) TransformSplinesEngine->Init(nullptr);
   if (ActiveBoard) {
     OpenBoards.remove(ActiveBoard);
     ActiveBoard->DeleteData();

@@ -20,6 +20,11 @@
 #include "panels/dialogs/board_setup.h"
 #include "platform/gui_test_driver.h"
 #include "tools/brush_engine.h"
+#include "vector/engines/modify_splines_engine.h"
+#include "vector/engines/transform_splines_engine.h"
+#include "vector/splines/splines_layer.h"
+#include "vector/text/text.h"
+#include "vector/text/texts_group.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 
@@ -198,6 +203,57 @@ TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
   const TPixmapRef undone = Frame();
   ASSERT_TRUE(undone);
   EXPECT_EQ(DarkPixelsInRow(*undone, y, x0, x0 + 120), 0);
+}
+
+TEST_F(BoardAppTest, ClicksOnASelectedSplinesLayerDrawASplineThroughTheLogicStep) {
+  NewBoard();
+  auto layer = std::dynamic_pointer_cast<TSplinesLayer>(ActiveLayersGroup->AddNewSplinesLayer(0));
+  ASSERT_TRUE(layer);
+  ChangeSelectedElementB(layer.get());
+  ASSERT_EQ(ActiveSplinesLayer, layer);
+  ASSERT_EQ(ActiveSplinesEngine, ModifySplinesEngine);
+  const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
+  auto click = [&](int32_t x) {
+    SimulateMouseMove(Canvas.get(), x, y);
+    Pump();
+    SimulateMousePress(Canvas.get(), 1, x, y);
+    Pump();
+    for (int32_t tick = 0; tick < 2; tick++, FakeNow += 16) RunLogicStep();
+    SimulateMouseRelease(Canvas.get(), 1, x, y);
+    Pump();
+    for (int32_t tick = 0; tick < 2; tick++, FakeNow += 16) RunLogicStep();
+  };
+  for (int32_t x : {x0, x0 + 60, x0 + 120, x0 + 120}) click(x);  // again on the last: done
+  EXPECT_EQ(ModifySplinesEngine->WorkingSplinesLayer, layer);
+  ASSERT_EQ(layer->Splines.size(), 1u);
+  EXPECT_EQ(layer->Splines.front()->CPoints.size(), 3u);
+  EXPECT_GT(PaintedPixels(*layer), 50);
+  ASSERT_TRUE(Frame());  // the engine's overlay drawn with the board
+
+  CloseActiveBoard();
+  EXPECT_EQ(ModifySplinesEngine->WorkingSplinesLayer, nullptr);
+  EXPECT_EQ(TransformSplinesEngine->WorkingSplinesLayer, nullptr);
+}
+
+TEST_F(BoardAppTest, EnterOnTheSelectedTextOpensTheTextWindow) {
+  NewBoard();
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  ASSERT_TRUE(panel);
+  auto group = std::dynamic_pointer_cast<TTextsGroup>(panel->AddTextsGroup(0));
+  ASSERT_TRUE(group);
+  std::shared_ptr<TText> text = group->AddNewText(0);
+  ASSERT_TRUE(text);
+  ChangeSelectedElementB(text.get());
+  ASSERT_EQ(ActiveText, text);
+  Mouse.xP = static_cast<float>(text->x);
+  Mouse.yP = static_cast<float>(text->y);
+  RunLogicStep();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  InputKeyDown(13);
+  InputKeyUp(13);
+  RunLogicStep();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::ENTER_TEXT);
+  WindowsManager->SetState(TWindowsManager::NORMAL);
 }
 
 TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLast) {
