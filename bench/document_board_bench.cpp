@@ -37,6 +37,7 @@
 #include "document/view_state.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
+#include "foundation_bench_support.h"
 #include "platform/files.h"
 #include "platform_bench_support.h"
 #include "raster/application_buffers.h"
@@ -100,12 +101,7 @@ void InitBench() {
   InitDocumentModule();
   TileBuffer = TTilePixmapBuffer::Make(3, 20, 500, pixmapTileSize * pixmapTileSize * 4);
   MakeApplicationBuffers();
-  GameCustom = std::make_shared<TGameCustom>();
-  char pattern[] = "/tmp/quillora-bench-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  GameCustom->pathTemporaryFiles = folder ? std::string(folder) + "/" : "";
-  static std::string made = GameCustom->pathTemporaryFiles;
-  std::atexit([] { DeleteFolder(made, true); });
+  MakeBenchUserFolders();
   RegisterElementKind(BorderSplineLayerSignature, [] { return std::make_shared<TBenchFrame>(); });
   ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
   GetElementStorageHook = GetElementStorageB;

@@ -22,6 +22,7 @@
 #include "document/undo_manager.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
+#include "foundation_bench_support.h"
 #include "platform/files.h"
 #include "platform_bench_support.h"
 #include "raster/application_buffers.h"
@@ -44,12 +45,7 @@ void InitBench() {
   // A pool as large as the program's, so a stroke's tiles need no growth.
   TileBuffer = TTilePixmapBuffer::Make(3, 20, 500, pixmapTileSize * pixmapTileSize * 4);
   MakeApplicationBuffers();
-  GameCustom = std::make_shared<TGameCustom>();
-  char pattern[] = "/tmp/quillora-bench-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  GameCustom->pathTemporaryFiles = folder ? std::string(folder) + "/" : "";
-  static std::string made = GameCustom->pathTemporaryFiles;
-  std::atexit([] { DeleteFolder(made, true); });
+  MakeBenchUserFolders();
 }
 
 // A board with one panel of side x side tiles and one colour group.

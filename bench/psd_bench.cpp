@@ -28,6 +28,7 @@
 #include "document/layers_group.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
+#include "foundation_bench_support.h"
 #include "platform/files.h"
 #include "platform_bench_support.h"
 #include "psd/psd_file.h"
@@ -47,12 +48,7 @@ void InitBench() {
   DebugLinesOff = 1;
   InitVectorModule();
   MakeApplicationBuffers();
-  GameCustom = std::make_shared<TGameCustom>();
-  char pattern[] = "/tmp/quillora-bench-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  GameCustom->pathTemporaryFiles = folder ? std::string(folder) + "/" : "";
-  static std::string made = GameCustom->pathTemporaryFiles;
-  std::atexit([] { DeleteFolder(made, true); });
+  MakeBenchUserFolders();
   ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
   UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
   UpdateGUIHook = [](TLayerElement*, int32_t) {};

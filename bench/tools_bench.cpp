@@ -33,6 +33,7 @@
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
+#include "foundation_bench_support.h"
 #include "platform/canvas_painter.h"
 #include "platform/files.h"
 #include "platform/gui_application.h"
@@ -62,12 +63,7 @@ void InitBench() {
   InitToolsModule();
   TileBuffer = TTilePixmapBuffer::Make(3, 20, 500, pixmapTileSize * pixmapTileSize * 4);
   MakeApplicationBuffers();
-  GameCustom = std::make_shared<TGameCustom>();
-  char pattern[] = "/tmp/quillora-bench-XXXXXX";
-  const char* folder = mkdtemp(pattern);
-  GameCustom->pathTemporaryFiles = folder ? std::string(folder) + "/" : "";
-  static std::string made = GameCustom->pathTemporaryFiles;
-  std::atexit([] { DeleteFolder(made, true); });
+  MakeBenchUserFolders();
   // The model's own element-tree callbacks, as the shell installs them.
   ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
   GetElementStorageHook = GetElementStorageB;
