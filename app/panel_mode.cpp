@@ -241,15 +241,16 @@ int32_t TApplication::Logic_mode_PANEL() {
     case SCALE:
     case ROTATE: {
       if (Mouse.b1 != 1) {
+        // A drag after the first on this panel has no record of its own;
+        // its change flag ends with it all the same.
         if (PanelTransformShapeStart) {
-          if (transformed == 1) {
+          if (transformed == 1)
             StoreShapeRecord(PanelTransformShapeStart);
-            transformed = 0;
-          } else {
+          else
             PanelTransformShapeStart->DeleteData();
-          }
           PanelTransformShapeStart = nullptr;
         }
+        transformed = 0;
         panel->TransformBitmapContent(1);
         ModeOperation = IDLE;
         return 0;
