@@ -169,6 +169,12 @@ int32_t TApplication::Logic_mode_PANEL() {
       } else if (TransformMode == "pointer") {
         MouseOverPanel = 1;
         PanelResizeEngine->Logic();
+      } else if (PanelResizeEngine->state == TPanelResizeEngine::ACTIVE) {
+        // An edge grabbed before another transform was chosen still ends
+        // with the release.
+        PanelResizeEngine->Logic();
+      } else {
+        PanelResizeEngine->mouseOver = 0;
       }
 
       // Arrow nudges, a pixel or ten (Ctrl) of the view.

@@ -382,6 +382,23 @@ TEST_F(PanelResizeTest, ADraggedEdgeLandsOnASnapLineWithinTwo) {
   other->hidden = 1;
 }
 
+TEST_F(PanelResizeTest, ChoosingAnotherTransformDropsTheHighlightButEndsAGrabbedEdge) {
+  Step(x0 + 1, y0 + 50, false);
+  ASSERT_EQ(PanelResizeEngine->mouseOver, 1);
+  TransformMode = "rotate";
+  Step(x0 + 1, y0 + 50, false);
+  EXPECT_EQ(PanelResizeEngine->mouseOver, 0);
+  TransformMode = "pointer";
+  Step(x0 + 1, y0 + 50, true);
+  ASSERT_EQ(PanelResizeEngine->state, TPanelResizeEngine::ACTIVE);
+  TransformMode = "translate";
+  Step(x0 - 9, y0 + 50, true);
+  EXPECT_DOUBLE_EQ(panel->x, x0);  // no move starts under a grabbed edge
+  Step(x0 - 9, y0 + 50, false);
+  EXPECT_EQ(PanelResizeEngine->state, TPanelResizeEngine::IDLE);
+  EXPECT_NEAR(panel->w, PanelW + 10, 1e-9);
+}
+
 // Pixels of the canvas frame in the colour along a vertical line.
 int32_t PixelsOfColor(const TPixmap& frame, int32_t x, int32_t y0, int32_t y1, uint32_t rgb) {
   int32_t count = 0;

@@ -31,7 +31,9 @@
 #include "tools/lasso_engine.h"
 #include "tools/magic_wand_engine.h"
 #include "vector/engines/modify_splines_engine.h"
+#include "widgets/base/interface_images.h"
 #include "widgets/base/shortcut_table.h"
+#include "widgets/color/brush_size_selector.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
@@ -318,6 +320,58 @@ TEST_F(ShortcutDispatchTest, ParameterKeysDragOpacityRotationAndSize) {
     Step(100, false);
     ASSERT_EQ(ActiveTool, CurrentBrushTool);
   }
+}
+
+// The presses the brush panel's size arrows received.
+std::vector<const TObject*> ArrowPresses;
+
+TEventRef CountArrowPress(const TEventRef& event, TObject*) {
+  if (event && event->id == EVENT_GADGET_ACTION) ArrowPresses.push_back(event->source.get());
+  return event;
+}
+
+TEST_F(ShortcutDispatchTest, BracketsStepTheSizeAtOnceThenEveryStepAfterASecond) {
+  std::shared_ptr<TBrushSizeSelector> selector =
+      TBrushSizeSelector::Make(0, 80, GGbitmapLayer->Group.get(), IconsTools[0], IconsTools[0],
+                               IconsTools[0], IconsTools[0], 500, nullptr);
+  GGbitmapLayer->GGbrush->BrushSizeSelector = selector;
+  AddEmitEventHook(CountArrowPress, nullptr, 100);
+  auto presses = [&](const std::shared_ptr<TImageButton>& arrow) {
+    int32_t count = 0;
+    for (const TObject* source : ArrowPresses) count += source == arrow.get() ? 1 : 0;
+    return count;
+  };
+  FakeNow += 1000;
+  InputKeyDown(221);
+  struct Case {
+    int64_t after;  // ms since the key was first seen held
+    int32_t pressed;
+  };
+  const int64_t start = FakeNow;
+  for (const Case& c : {Case{0, 1}, Case{500, 1}, Case{1000, 1}, Case{1001, 2}, Case{1017, 3}}) {
+    FakeNow = start + c.after;
+    Step(0, false);
+    EXPECT_EQ(presses(selector->IBrightA), c.pressed) << c.after;
+  }
+  InputKeyUp(221);
+  Step(0, false);
+  EXPECT_EQ(App->timeShortcut, 0);
+  InputKeyDown(219);
+  Step(0, false);
+  Step(0, false);
+  InputKeyUp(219);
+  EXPECT_EQ(presses(selector->IBleftA), 1);
+  // The arrow keys step by one and five.
+  for (auto [shortcut, arrow] : {std::pair{BrushSizeUp1Shortcut, selector->IBrightA},
+                                 {BrushSizeDown5Shortcut, selector->IBleftB},
+                                 {BrushSizeUp5Shortcut, selector->IBrightB}}) {
+    const int32_t before = presses(arrow);
+    Choose(shortcut);
+    EXPECT_EQ(presses(arrow), before + 1) << shortcut->nameID;
+  }
+  RemoveEmitEventHook(CountArrowPress, nullptr);
+  GGbitmapLayer->GGbrush->BrushSizeSelector = nullptr;
+  selector->Free();
 }
 
 }  // namespace
