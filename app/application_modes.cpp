@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/board_activation.h"
 #include "app/windows_manager.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "vector/modes/paper_navigation.h"
 #include "vector/modes/perspective_mode.h"
@@ -13,10 +14,6 @@
 #include "widgets/toolboxes/element_toolboxes.h"
 
 namespace {
-
-// The transform the pose and perspective toolboxes choose; until those
-// toolboxes exist the move button stays pressed.
-const std::string ElementTransformMode = "translate";
 
 // A newly selected element shows in the tree and in its toolbox.
 void RefreshSelectedElement(TLayerElement*) {
@@ -56,7 +53,7 @@ TPerspectiveMode& PerspectiveMode() {
 }  // namespace
 
 int32_t TApplication::Logic_mode_PERSPECTIVE() {
-  return PerspectiveMode().Logic(ElementTransformMode);
+  return PerspectiveMode().Logic(TransformMode);
 }
 
 int32_t TApplication::SetUndoPerspectiveTransform() {
@@ -64,7 +61,7 @@ int32_t TApplication::SetUndoPerspectiveTransform() {
 }
 
 int32_t TApplication::Logic_mode_POSE() {
-  return PoseMode().Logic(ElementTransformMode);
+  return PoseMode().Logic(TransformMode);
 }
 
 int32_t TApplication::SetUndoPoseTransform() {

@@ -31,6 +31,8 @@
 #include "tools/lasso_engine.h"
 #include "tools/magic_wand_engine.h"
 #include "vector/engines/modify_splines_engine.h"
+#include "vector/poses/pose_presets.h"
+#include "vector/poses/poses_group.h"
 #include "widgets/base/interface_images.h"
 #include "widgets/base/shortcut_table.h"
 #include "widgets/color/brush_size_selector.h"
@@ -159,6 +161,34 @@ TEST_F(ShortcutDispatchTest, TransformKeysPressThePanelRowAlsoWithNothingSelecte
         GGpicturePanel->TransformTools->ModeOf(GGpicturePanel->TransformTools->IBtoolActive.get()),
         c.mode);
   }
+}
+
+TEST_F(ShortcutDispatchTest, APoseTakesItsRowsModesAndThePoseModeFollows) {
+  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
+  ASSERT_TRUE(panel);
+  auto group = std::dynamic_pointer_cast<TPosesGroup>(panel->AddPosesGroup(0));
+  ASSERT_TRUE(group);
+  if (!CurrentPosePreset) GTEST_SKIP() << "no pose preset installed";
+  group->AddPose(0);
+  ASSERT_TRUE(ActivePose);
+  ChangeSelectedElementB(ActivePose.get());
+  struct Case {
+    const TShortCutRef& shortcut;
+    std::string mode;
+  };
+  for (const Case& c : {Case{RotateShortcut, "rotate"}, Case{PointerShortcut, "pointer"},
+                        Case{ShearYShortcut, "pointer"}, Case{ScaleShortcut, "scale"}}) {
+    Choose(c.shortcut);
+    EXPECT_EQ(TransformMode, c.mode) << c.shortcut->nameID;
+    EXPECT_EQ(GGpose->TransformTools->ModeOf(GGpose->TransformTools->IBtoolActive.get()), c.mode);
+  }
+  // A scale drag of the pose, as the row chose it.
+  Mouse.yP = 0;
+  Step(100, true);
+  EXPECT_EQ(ModeOperation, 3);
+  Step(120, true);
+  Step(120, false);
+  EXPECT_EQ(ModeOperation, 0);
 }
 
 TEST_F(ShortcutDispatchTest, ZoomKeysActOncePerHundredMillisecondsWithTheMenu) {
