@@ -16,11 +16,14 @@
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
+#include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
+#include "document/selection.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
+#include "panels/elements/elements_window.h"
 #include "platform/gui_test_driver.h"
 #include "platform/pixmap.h"
 #include "tools/bitmap_transform_engine.h"
@@ -352,11 +355,11 @@ TEST_F(ShortcutDispatchTest, ParameterKeysDragOpacityRotationAndSize) {
   }
 }
 
-// The presses the brush panel's size arrows received.
-std::vector<const TObject*> ArrowPresses;
+// The sources of the gadget actions emitted, in order.
+std::vector<const TObject*> Presses;
 
-TEventRef CountArrowPress(const TEventRef& event, TObject*) {
-  if (event && event->id == EVENT_GADGET_ACTION) ArrowPresses.push_back(event->source.get());
+TEventRef CountPress(const TEventRef& event, TObject*) {
+  if (event && event->id == EVENT_GADGET_ACTION) Presses.push_back(event->source.get());
   return event;
 }
 
@@ -365,10 +368,10 @@ TEST_F(ShortcutDispatchTest, BracketsStepTheSizeAtOnceThenEveryStepAfterASecond)
       TBrushSizeSelector::Make(0, 80, GGbitmapLayer->Group.get(), IconsTools[0], IconsTools[0],
                                IconsTools[0], IconsTools[0], 500, nullptr);
   GGbitmapLayer->GGbrush->BrushSizeSelector = selector;
-  AddEmitEventHook(CountArrowPress, nullptr, 100);
+  AddEmitEventHook(CountPress, nullptr, 100);
   auto presses = [&](const std::shared_ptr<TImageButton>& arrow) {
     int32_t count = 0;
-    for (const TObject* source : ArrowPresses) count += source == arrow.get() ? 1 : 0;
+    for (const TObject* source : Presses) count += source == arrow.get() ? 1 : 0;
     return count;
   };
   FakeNow += 1000;
@@ -399,9 +402,46 @@ TEST_F(ShortcutDispatchTest, BracketsStepTheSizeAtOnceThenEveryStepAfterASecond)
     Choose(shortcut);
     EXPECT_EQ(presses(arrow), before + 1) << shortcut->nameID;
   }
-  RemoveEmitEventHook(CountArrowPress, nullptr);
+  RemoveEmitEventHook(CountPress, nullptr);
   GGbitmapLayer->GGbrush->BrushSizeSelector = nullptr;
   selector->Free();
+}
+
+TEST_F(ShortcutDispatchTest, TheQuickWandSelectsAndCopyPressesForTheMaskOwnersPanel) {
+  // The Elements window's copy button, as the tree panel will make it.
+  const TGadgetRef copy = CreateButton("Copy", 0, 0, 24, 24, GGtreeView->Group.get());
+  GGtreeView->BCopyElement = copy;
+  AddEmitEventHook(CountPress, nullptr, 100);
+  auto copies = [&] {
+    int32_t count = 0;
+    for (const TObject* source : Presses) count += source == copy.get() ? 1 : 0;
+    return count;
+  };
+  const int32_t key = CopyBitmapAreaAsLayerShortcut->keyCode;
+  Mouse.yP = static_cast<float>(Canvas->Height() / 2);
+  Step(Canvas->Width() / 2, false);
+  if (Selection) Selection->Reset();
+  Hit(key, true);  // nothing selected: no press
+  EXPECT_EQ(copies(), 0);
+  Choose(QuickWandShortcut);
+  ASSERT_TRUE(Selection);
+  EXPECT_FALSE(Selection->Tiles.empty());
+  EXPECT_EQ(Selection->GetPanel(), ActivePanel.get());
+  Hit(key, true);
+  EXPECT_EQ(copies(), 1);
+  bitmapLayer->AddMaskLayer(0);
+  ASSERT_TRUE(bitmapLayer->Mask);
+  ChangeSelectedElementB(bitmapLayer->Mask.get());
+  ASSERT_EQ(SelectedElement.get(), ActiveMask.get());
+  Hit(key, true);
+  EXPECT_EQ(copies(), 2);
+  // A selection on no panel of the layer's: no press.
+  Selection->Reset();
+  Hit(key, true);
+  EXPECT_EQ(copies(), 2);
+  RemoveEmitEventHook(CountPress, nullptr);
+  GGtreeView->BCopyElement = nullptr;
+  copy->Free();
 }
 
 }  // namespace
