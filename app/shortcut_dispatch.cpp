@@ -30,14 +30,14 @@
 #include "panels/elements/elements_window.h"
 #include "platform/system.h"
 #include "raster/start_up_limits.h"
+#include "tools/bezier_ruler.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/brush_engine.h"
 #include "tools/direction_constraints.h"
-#include "tools/eye_dropper_engine.h"
-#include "tools/magic_wand_engine.h"
-#include "tools/bezier_ruler.h"
 #include "tools/ellipse_ruler.h"
+#include "tools/eye_dropper_engine.h"
 #include "tools/line_ruler.h"
+#include "tools/magic_wand_engine.h"
 #include "tools/super_ruler.h"
 #include "tools/tool_engine.h"
 #include "vector/engines/modify_splines_engine.h"
@@ -98,6 +98,14 @@ bool ButtonNormal(const TGadgetRef& button) {
   if (auto* image = dynamic_cast<TImageButton*>(button.get()))
     return image->state == TImageButton::NORMAL;
   return !button->Disabled();
+}
+
+// The Elements window's merge button when it takes presses; the keys are
+// flushed either way.
+void PressMerge() {
+  if (GGtreeView && ButtonNormal(GGtreeView->BMergeElement))
+    Press(GGtreeView->BMergeElement, GGtreeView);
+  FlushKeysBuffered();
 }
 
 // The transform row of a toolbox, or null.
@@ -233,12 +241,7 @@ int32_t BitmapLayerBranch(TApplication& app) {
     FirstHit({
         // The layer parameters panel has no clipping button yet.
         {ClipToLayerBellowShortcut, [] { FlushKeysBuffered(); }},
-        {MergeShortcut,
-         [] {
-           if (GGtreeView && ButtonNormal(GGtreeView->BMergeElement))
-             Press(GGtreeView->BMergeElement, GGtreeView);
-           FlushKeysBuffered();
-         }},
+        {MergeShortcut, PressMerge},
         {ShowSelectionToggleShortcut,
          [] {
            const int32_t now = Now();
@@ -307,12 +310,7 @@ void SplinesLayerBranch(TApplication& app) {
   const bool acted = FirstHit({
       // The splines layer parameters panel has no clipping button yet.
       {ClipToLayerBellowShortcut, [] { FlushKeysBuffered(); }},
-      {MergeShortcut,
-       [] {
-         if (GGtreeView && ButtonNormal(GGtreeView->BMergeElement))
-           Press(GGtreeView->BMergeElement, GGtreeView);
-         FlushKeysBuffered();
-       }},
+      {MergeShortcut, PressMerge},
       {ShowSelectionToggleShortcut, [] { ShowSelectionLine = ShowSelectionLine == 1 ? 0 : 1; }},
       {DeselectShortcut,
        [] {
