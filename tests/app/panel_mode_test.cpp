@@ -151,6 +151,30 @@ TEST_F(PanelModeTest, TheHandlePointSnapsExceptTheCentre) {
   Drag({{x0 + 100, y0 + 50}, {x0 + 138, y0 + 50}, {x0 + 139, y0 + 50}, {x0 + 140, y0 + 51}});
   EXPECT_DOUBLE_EQ(panel->x, x0 + 40);
   EXPECT_DOUBLE_EQ(panel->y, y0 + 1);
+  UndoManager->Undo();
+  UndoManager->Undo();
+  ASSERT_DOUBLE_EQ(panel->x, x0);
+
+  // A scale from the top-left corner pulls the dragged corner onto the
+  // line 0.59 beyond it; from the centre it does not.
+  TransformMode = "scale";
+  PanelTransformContent = 0;
+  auto line = ActiveBoard->AddPanel(x0 + PanelW + 30, y0 + 400, 100, 100, 0);
+  ChangeSelectedElementB(panel.get());
+  for (const Case& c : {Case{1, PanelW + 30}, Case{5, PanelW + std::sqrt(24.0 * 24 + 17 * 17)}}) {
+    PanelHandlePoint = c.handle;
+    panel->CalculateFrame();
+    Drag({{x0 + 100, y0 + 50}, {x0 + 124, y0 + 67}});
+    EXPECT_NEAR(panel->w, c.expectedX, 1e-9) << c.handle;
+    UndoManager->Undo();  // puts a copy in the panel's place
+    for (const auto& element : *ActiveBoard->Panels)
+      if (auto restored = std::dynamic_pointer_cast<TPicturePanel>(element);
+          restored && restored->w == PanelW)
+        panel = restored;
+    ChangeSelectedElementB(panel.get());
+    ASSERT_DOUBLE_EQ(panel->x, x0);
+  }
+  line->hidden = 1;
   other->hidden = 1;
 }
 
