@@ -230,8 +230,12 @@ TEST_F(BoardFileTest, PSDDocumentsOpenAsOneGroupOfLayers) {
   const std::string psd = std::string(QUILLORA_FIXTURES_DIR) + "/psd/";
   OpenNewBoard(200, 100);
   const TBoardRef before = ActiveBoard;
-  StatusTextLeft.clear();
-  ASSERT_EQ(FileManager->ImportImage(psd + "gimp_layers.psd"), 1) << LastMessage();
+  std::vector<std::string> shown;
+  const auto statusHook = StatusTextLeftHook;
+  StatusTextLeftHook = [&shown](const std::string& text) { shown.push_back(text); };
+  const int32_t imported = FileManager->ImportImage(psd + "gimp_layers.psd");
+  StatusTextLeftHook = statusHook;
+  ASSERT_EQ(imported, 1) << LastMessage();
   ASSERT_NE(ActiveBoard, nullptr);
   EXPECT_NE(ActiveBoard, before);
   EXPECT_EQ(OpenBoards.back(), ActiveBoard);
@@ -240,7 +244,11 @@ TEST_F(BoardFileTest, PSDDocumentsOpenAsOneGroupOfLayers) {
   EXPECT_EQ(BoardModified, 0);
   EXPECT_EQ(ActiveBoard->PP->width, 96);
   EXPECT_EQ(ActiveBoard->PP->height, 64);
-  EXPECT_EQ(StatusTextLeft.rfind("Importing PSD image... ", 0), 0u) << StatusTextLeft;
+  // The progress is shown while the layers are read, and cleared after.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.front().rfind("Importing PSD image... ", 0), 0u) << shown.front();
+  EXPECT_EQ(shown.back(), "");
+  EXPECT_EQ(StatusTextLeft, "");
   ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
   auto panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->front());
   ASSERT_TRUE(panel);
@@ -272,8 +280,23 @@ TEST_F(BoardFileTest, RefusedPSDDocumentsKeepTheBoard) {
     EXPECT_EQ(LastMessage(), message);
     EXPECT_EQ(ActiveBoard, before);
   }
-  // A document whose pixels fail to read leaves no board.
+  // A document whose pixels fail to read leaves no board, and no progress
+  // text under its message.
+  struct TStatusAtMessage : TScriptedDialogResponder {
+    std::string status = "?";
+    void Notify(const std::string& title, const std::string& text, bool serious) override {
+      status = StatusTextLeft;
+      TScriptedDialogResponder::Notify(title, text, serious);
+    }
+  };
+  auto responder = std::make_shared<TStatusAtMessage>();
+  SetDialogResponder(responder);
+  SetStatusTextLeft("Importing image...");
   EXPECT_EQ(FileManager->ImportImage(bad + "zip_channel.psd"), -1);
-  EXPECT_EQ(LastMessage(), "PSD file load layer pixmap error - ZIP compression not supported!");
+  SetDialogResponder(Responder);
+  EXPECT_EQ(responder->Texts(), (std::vector<std::string>{
+                                    "PSD file load layer pixmap error - ZIP compression not "
+                                    "supported!"}));
+  EXPECT_EQ(responder->status, "");
   EXPECT_EQ(ActiveBoard, nullptr);
 }
