@@ -49,6 +49,30 @@ std::string Int32(int32_t v) {
   return std::string(reinterpret_cast<const char*>(&v), 4);
 }
 
+// The decoded image's pixel as the layers keep it: RGBA packed
+// r | g << 8 | b << 16 | a << 24, opaque for RGB images.
+uint32_t ImagePixel(const TPixmap& image, int32_t x, int32_t y) {
+  if (image.format != PF_RGB888) return image.ReadPixel(x, y);
+  const uint8_t* p = image.PixelPtr(x, y);
+  return p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u;
+}
+
+// The pixel of the one panel's first layer at a board pixel; 0 where it has
+// no tile.
+uint32_t BoardPixel(int32_t x, int32_t y) {
+  auto* panel = dynamic_cast<TPicturePanel*>(ActiveBoard->Panels->front().get());
+  auto* group = dynamic_cast<TLayersGroup*>(panel->LayersGroups->front().get());
+  auto* layer = dynamic_cast<TBaseBitmapLayer*>(group->Layers->front().get());
+  const int32_t gx = static_cast<int32_t>((panel->xBitmapGridFloat - ActiveBoard->x) /
+                                          ActiveBoard->scale);
+  const int32_t gy = static_cast<int32_t>((panel->yBitmapGridFloat - ActiveBoard->y) /
+                                          ActiveBoard->scale);
+  const int32_t px = x - gx, py = y - gy;
+  TPixmapTile* tile = layer->TileAt(px / layer->tileSize, py / layer->tileSize);
+  if (!tile || !tile->Pixmap) return 0;
+  return tile->Pixmap->ReadPixel(px % layer->tileSize, py % layer->tileSize);
+}
+
 std::string LastMessage() {
   return Responder->records.empty() ? std::string() : Responder->records.back().text;
 }
@@ -198,6 +222,14 @@ TEST_F(BoardFileTest, ImagesOpenAsOnePanelBoards) {
     EXPECT_EQ(ActiveBoard->PP->width, 24) << file;
     EXPECT_EQ(ActiveBoard->PP->height, 16) << file;
     EXPECT_EQ(BoardModified, 0);
+    // The panel holds the image as the decoder gives it.
+    TPixmapRef image = LoadPixmap(file);
+    ASSERT_TRUE(image);
+    int32_t differing = 0;
+    for (int32_t y = 0; y < image->height; y++)
+      for (int32_t x = 0; x < image->width; x++)
+        differing += BoardPixel(x, y) != ImagePixel(*image, x, y);
+    EXPECT_EQ(differing, 0) << file;
   }
 }
 
@@ -294,9 +326,9 @@ TEST_F(BoardFileTest, RefusedPSDDocumentsKeepTheBoard) {
   SetStatusTextLeft("Importing image...");
   EXPECT_EQ(FileManager->ImportImage(bad + "zip_channel.psd"), -1);
   SetDialogResponder(Responder);
-  EXPECT_EQ(responder->Texts(), (std::vector<std::string>{
-                                    "PSD file load layer pixmap error - ZIP compression not "
-                                    "supported!"}));
+  EXPECT_EQ(responder->Texts(),
+            (std::vector<std::string>{"PSD file load layer pixmap error - ZIP compression not "
+                                      "supported!"}));
   EXPECT_EQ(responder->status, "");
   EXPECT_EQ(ActiveBoard, nullptr);
 }
