@@ -29,46 +29,47 @@ inline std::string HttpResponse(int32_t status, const std::string& body,
 
 class TLoopbackServer {
  public:
-  explicit TLoopbackServer(std::map<std::string, std::string> routes) : routes_(std::move(routes)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  explicit TLoopbackServer(std::map<std::string, std::string> answers)
+      : routes(std::move(answers)) {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 8) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener, 8) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
       return;
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
+    port = ntohs(address.sin_port);
+    serving = std::thread([this] { Serve(); });
   }
   ~TLoopbackServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    for (int held : held_) close(held);
-    if (listener_ >= 0) close(listener_);
+    stopping = true;
+    if (serving.joinable()) serving.join();
+    for (int connection : held) close(connection);
+    if (listener >= 0) close(listener);
   }
   TLoopbackServer(const TLoopbackServer&) = delete;
   TLoopbackServer& operator=(const TLoopbackServer&) = delete;
 
   // 0 when the server could not start.
-  int32_t Port() const { return port_; }
+  int32_t Port() const { return port; }
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(port) + path;
   }
-  int32_t Requests() const { return requests_; }
+  int32_t Requests() const { return requests; }
 
  private:
   void Serve() {
-    while (!stop_) {
-      pollfd waiting{listener_, POLLIN, 0};
+    while (!stopping) {
+      pollfd waiting{listener, POLLIN, 0};
       if (poll(&waiting, 1, 20) <= 0) continue;
-      const int connection = accept(listener_, nullptr, nullptr);
+      const int connection = accept(listener, nullptr, nullptr);
       if (connection < 0) continue;
-      requests_++;
+      requests++;
       const std::string response = Answer(ReadRequestPath(connection));
       if (response.empty()) {
-        held_.push_back(connection);
+        held.push_back(connection);
         continue;
       }
       for (size_t sent = 0; sent < response.size();) {
@@ -99,15 +100,15 @@ class TLoopbackServer {
   }
 
   std::string Answer(const std::string& path) const {
-    auto route = routes_.find(path);
-    return route == routes_.end() ? HttpResponse(404, "not here") : route->second;
+    auto route = routes.find(path);
+    return route == routes.end() ? HttpResponse(404, "not here") : route->second;
   }
 
-  std::map<std::string, std::string> routes_;
-  int listener_ = -1;
-  int32_t port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int32_t> requests_{0};
-  std::vector<int> held_;
-  std::thread thread_;
+  std::map<std::string, std::string> routes;
+  int listener = -1;
+  int32_t port = 0;
+  std::atomic<bool> stopping{false};
+  std::atomic<int32_t> requests{0};
+  std::vector<int> held;
+  std::thread serving;
 };
