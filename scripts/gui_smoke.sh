@@ -70,20 +70,11 @@ start_program() {
   xdotool windowfocus "$main"
 }
 
-# The main window's close box; a board with unsaved changes makes the
-# program ask first, which "No" (Alt+N in the question box, which holds the
-# focus) answers when $1 is "no". Waits for the program to end with code 0.
+# The main window's close box. The board is saved, so the program ends
+# without asking; waits for it to end with code 0.
 close_program() {
-  local answer="$1"
   python3 "$root/scripts/x_close_window.py" "$main"
-  answer_no() {
-    stopped && return 0
-    local focus
-    focus="$(xdotool getwindowfocus 2>/dev/null)" || return 1
-    [ "$answer" = no ] && [ "$focus" != "$main" ] && xdotool key --clearmodifiers alt+n
-    stopped
-  }
-  poll 30 "the program to end" answer_no
+  poll 30 "the program to end (no question: the board is saved)" stopped
   local code=0
   wait "$program" || code=$?
   program=""
@@ -131,7 +122,7 @@ xdotool key --clearmodifiers ctrl+s
 choose_file Save smoke
 poll 30 "the saved board" file_has_text "$home/smoke.qlr"
 poll 20 "the board named after its file" visible "Quillora  smoke"
-close_program saved
+close_program
 
 # Second run: File > Open Recent > its one item, the newest.
 start_program
@@ -143,11 +134,10 @@ poll 30 "the stroke on the reopened paper" stroke_shown
 cat "$work/screenshot.txt"
 
 # File > Import Image: the PSD opens as a new board of its own name.
-xdotool windowfocus "$(visible "Quillora  smoke" | head -n 1)"
+xdotool windowfocus "$main"
 xdotool key --clearmodifiers alt+f
 xdotool key --clearmodifiers t
 choose_file "Import Image As Panel" gimp_layers.psd
 poll 30 "the imported PSD board" visible "Quillora  gimp_layers"
-main="$(visible "Quillora  gimp_layers" | head -n 1)"
-close_program saved
+close_program
 echo "gui_smoke: passed (screenshot $shot)"
