@@ -99,11 +99,7 @@ BENCHMARK(BM_LoadBoardFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ReleaseBoardPage(PageBoard);
+  const int code = RunPageBenchmarks(argc, argv, PageBoard);
   if (!FileFolder.empty()) DeleteFolder(FileFolder, true);
-  return 0;
+  return code;
 }

@@ -124,10 +124,5 @@ BENCHMARK(BM_LoadBoard)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  ReleaseBoardPage(PageBoard);
-  return 0;
+  return RunPageBenchmarks(argc, argv, PageBoard);
 }

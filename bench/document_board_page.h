@@ -254,10 +254,16 @@ inline void RunLoadBoard(benchmark::State& state, const TBoardRef& board, uint64
   state.counters["in_use"] = static_cast<double>(inUse);
 }
 
-// Lets the page go before the program ends.
-inline void ReleaseBoardPage(TBoardRef& page) {
+// Runs the benchmarks the command line names, then lets the page go before
+// the program ends.
+inline int RunPageBenchmarks(int argc, char** argv, TBoardRef& page) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   ClearActiveElements();
   ActiveBoard = nullptr;
   if (page) page->DeleteData();
   page = nullptr;
+  return 0;
 }

@@ -138,7 +138,9 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
     EXPECT_EQ(*c.flag, 1) << name;
     EXPECT_EQ(ActiveBoard.get(), board) << name;
     EXPECT_EQ(QuitRequested, 0) << name;
-    if (c.tag == recentTag) EXPECT_EQ(LoadPath, recent);
+    if (c.tag == recentTag) {
+      EXPECT_EQ(LoadPath, recent);
+    }
     ClearRequests();
 
     // Yes without a path, the requester cancelled: nothing.
