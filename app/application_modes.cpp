@@ -5,18 +5,16 @@
 #include "app/application.h"
 #include "app/board_activation.h"
 #include "app/windows_manager.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "vector/modes/paper_navigation.h"
 #include "vector/modes/perspective_mode.h"
 #include "vector/modes/pose_mode.h"
 #include "vector/modes/text_mode.h"
+#include "widgets/base/shortcut_table.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
 namespace {
-
-// The transform the pose and perspective toolboxes choose; until those
-// toolboxes exist the move button stays pressed.
-const std::string ElementTransformMode = "translate";
 
 // A newly selected element shows in the tree and in its toolbox.
 void RefreshSelectedElement(TLayerElement*) {
@@ -33,6 +31,9 @@ TPoseMode& PoseMode() {
   static TPoseMode mode = [] {
     TPoseMode made;
     made.PoseSelected = RefreshSelectedElement;
+    made.SelectFromSceneHeld = [] {
+      return SelectFromSceneShortcut && SelectFromSceneShortcut->IsDown() == 1;
+    };
     return made;
   }();
   return mode;
@@ -60,7 +61,8 @@ int32_t TApplication::Logic_mode_PANEL() {
 }
 
 int32_t TApplication::Logic_mode_PERSPECTIVE() {
-  return PerspectiveMode().Logic(ElementTransformMode);
+  MouseOverPanel = 1;
+  return PerspectiveMode().Logic(TransformMode);
 }
 
 int32_t TApplication::SetUndoPerspectiveTransform() {
@@ -68,7 +70,10 @@ int32_t TApplication::SetUndoPerspectiveTransform() {
 }
 
 int32_t TApplication::Logic_mode_POSE() {
-  return PoseMode().Logic(ElementTransformMode);
+  MouseOverPanel = 1;
+  PoseMode().Logic(TransformMode);
+  SelectFromSceneActive = PoseMode().selectFromSceneActive;
+  return 0;
 }
 
 int32_t TApplication::SetUndoPoseTransform() {
