@@ -16,6 +16,7 @@
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
+#include "panels/dialogs/text_dialog.h"
 #include "platform/canvas_painter.h"
 #include "platform/gui_test_driver.h"
 #include "widgets/base/interface_windows.h"
@@ -32,6 +33,9 @@ class CanvasModesTest : public AppTest {
   void TearDown() override {
     InputKeyUp(LeftControlKey);
     if (Mouse.b1 == 1) Release();
+    // The Text window is left as its close box leaves it, so that no
+    // pending edit outlives the test.
+    if (WindowsManager->state == TWindowsManager::ENTER_TEXT) GGenterText->Ok();
     if (WindowsManager->state != TWindowsManager::NORMAL)
       WindowsManager->SetState(TWindowsManager::NORMAL);
     if (ActiveBoard) CloseActiveBoard();
