@@ -13,6 +13,7 @@
 #include "app_test_setup.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/picture_panel.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
@@ -57,6 +58,11 @@ class CanvasModesTest : public AppTest {
     CanvasWidth = canvasWidth;
     CanvasHeight = canvasHeight;
     UndoManager->Reset();
+  }
+  // Such a board of 600 x 400 with one panel over the whole page.
+  static std::shared_ptr<TPicturePanel> OpenBoardWithPanel() {
+    OpenBoard(600, 400);
+    return ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, 600, 400, 0);
   }
 
   // The canvas pixel nearest to view point (x, y) (the view neither turned

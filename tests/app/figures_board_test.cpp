@@ -100,8 +100,7 @@ class FiguresBoardTest : public CanvasModesTest {
   // panel's centre, "Quill" in Verdana 24 black at (120, 80), and "Two" in
   // DejaVu Sans 20 red over "fonts" in Verdana 16 blue at (470, 320).
   static void MakeFiguresBoard() {
-    OpenBoard(600, 400);
-    auto panel = ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, 600, 400, 0);
+    auto panel = OpenBoardWithPanel();
     auto poses = std::dynamic_pointer_cast<TPosesGroup>(panel->AddPosesGroup(0));
     ASSERT_TRUE(poses);
     poses->AddPose(0);

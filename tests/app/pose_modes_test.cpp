@@ -2,6 +2,7 @@
 // is selected and stepped; move, rotate and scale drags and arrow nudges
 // with undo; joint drags with the mirror partner following unless Ctrl is
 // held; the perspective mode stepping a guide that stores nothing.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,7 @@ class PoseModeTest : public CanvasModesTest {
  protected:
   void SetUp() override {
     CanvasModesTest::SetUp();
-    OpenBoard(600, 400);
-    auto panel = ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, 600, 400, 0);
-    auto group = std::dynamic_pointer_cast<TPosesGroup>(panel->AddPosesGroup(0));
+    auto group = std::dynamic_pointer_cast<TPosesGroup>(OpenBoardWithPanel()->AddPosesGroup(0));
     ASSERT_TRUE(group);
     ASSERT_TRUE(CurrentPosePreset);
     group->AddPose(0);
@@ -150,6 +149,37 @@ TEST_F(PoseModeTest, AJointDraggedAwayKeepsItsBoneLength) {
   EXPECT_EQ(UndoManager->StoredStates.size(), stored);
 }
 
+TEST_F(PoseModeTest, TheSelectFromSceneKeyPicksAnotherPose) {
+  auto* group = dynamic_cast<TPosesGroup*>(ActivePosesGroup.get());
+  group->AddPose(0);
+  auto other = std::dynamic_pointer_cast<TPose>(ActivePose);
+  ASSERT_NE(other, pose);
+  other->Transform(other->CenterJoint->x, other->CenterJoint->y, 150, 0, 0, 0, 1);
+  ChangeSelectedElementB(pose.get());
+  ASSERT_EQ(ActivePose, pose);
+  const TJoint& chest = *other->Joints[1];
+  // With the Move transform the pick selects the pose and drags nothing;
+  // with the Pointer it drags the picked joint.
+  for (const char* mode : {"translate", "pointer"}) {
+    SCOPED_TRACE(mode);
+    TransformMode = mode;
+    ChangeSelectedElementB(pose.get());
+    InputKeyDown('S');
+    PointAt(chest.x, chest.y);
+    Press();
+    Steps();
+    EXPECT_EQ(ActivePose, other);
+    EXPECT_EQ(SelectedElement, other);
+    EXPECT_EQ(SelectFromSceneActive, 1);
+    EXPECT_EQ(ModeOperation, std::string(mode) == "pointer" ? 4 : 0);
+    InputKeyUp('S');
+    Release();
+    Steps();
+    EXPECT_EQ(ModeOperation, 0);
+    EXPECT_EQ(SelectFromSceneActive, 0);
+  }
+}
+
 // No guide is ever made; one made by hand is stepped by the perspective
 // mode with the transform the shell hands over, and stores nothing.
 class PerspectiveModeTest : public CanvasModesTest {};
@@ -183,4 +213,19 @@ TEST_F(PerspectiveModeTest, AGuideIsSteppedAndStoresNothing) {
   EXPECT_TRUE(UndoManager->StoredStates.empty());
   SelectedElement = nullptr;
   ActivePerspective = nullptr;
+}
+
+TEST_F(PerspectiveModeTest, NoGuideIsMadeAndTheModeWithoutOneDoesNothing) {
+  EXPECT_FALSE(OpenBoardWithPanel()->AddPerspectivesGroup(0));
+  ASSERT_FALSE(ActivePerspective);
+  PointAt(200, 200);
+  Press();
+  for (const char* mode :
+       {"translate", "rotate", "translate perspective frame", "scale perspective frame"}) {
+    TransformMode = mode;
+    App->Logic_mode_PERSPECTIVE();
+    EXPECT_EQ(ModeOperation, 0) << mode;
+  }
+  Release();
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
 }

@@ -12,9 +12,7 @@ class TextWindowTest : public CanvasModesTest {
  protected:
   void SetUp() override {
     CanvasModesTest::SetUp();
-    OpenBoard(600, 400);
-    auto panel = ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, 600, 400, 0);
-    auto group = std::dynamic_pointer_cast<TTextsGroup>(panel->AddTextsGroup(0));
+    auto group = std::dynamic_pointer_cast<TTextsGroup>(OpenBoardWithPanel()->AddTextsGroup(0));
     ASSERT_TRUE(group);
     text = group->AddNewText(0);
     ASSERT_EQ(ActiveText, text);
