@@ -228,6 +228,24 @@ TEST_F(TextTest, ExportImagesHoldTheLettersWhereTheTextShowsThem) {
   PanelBuffer->ResetPosition();
 }
 
+TEST_F(TextTest, TheHiresFlatteningHoldsTheTextAtTwiceItsSizeAndPlace) {
+  auto text = NewText(u"A");  // 8 px: a 12 x 12 image, its box at (1..5, 3..7)
+  text->x = 200;
+  text->y = 150;
+  text->UpdatePositionInsidePanel();
+  TPixmapRef flat = board->MakeFlattenedPixmapHires(nullptr);
+  ASSERT_TRUE(flat);
+  ASSERT_EQ(flat->width, 2000);
+  // Doubled and centred on (400, 300): the box covers (390..398, 294..302).
+  for (int32_t y = 280; y < 320; ++y)
+    for (int32_t x = 380; x < 420; ++x) {
+      const bool box = x >= 390 && x < 398 && y >= 294 && y < 302;
+      ASSERT_EQ(flat->PixelPtr(x, y)[0], box ? 255 : 0) << x << "," << y;
+    }
+  EXPECT_EQ(text->Characters[0]->size, 8);
+  PanelBuffer->ResetPosition();
+}
+
 TEST_F(TextTest, ResizingHoldsSizesToTheFaceSlots) {
   Style(qboxes, 150, 0, 0, 0);
   auto text = NewText(u"AB");
