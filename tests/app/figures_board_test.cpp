@@ -85,8 +85,8 @@ std::string LastMessage() {
 
 class FiguresBoardTest : public CanvasModesTest {
  protected:
-  // The start-up lists DejaVu Sans; Verdana is a font the user loaded into
-  // the fonts folder.
+  // The start-up lists DejaVu Sans; the program's own verdana.ttf stands
+  // for a font the user loaded into the fonts folder.
   void SetUp() override {
     CanvasModesTest::SetUp();
     if (FontFile("verdana.ttf")) return;
@@ -97,8 +97,8 @@ class FiguresBoardTest : public CanvasModesTest {
     AvailableFonts.push_back(font);
   }
   // A 600 x 400 page, one panel over it, the standing figure at the
-  // panel's centre, "Quill" in Verdana 24 black at (120, 80), and "Two" in
-  // DejaVu Sans 20 red over "fonts" in Verdana 16 blue at (470, 320).
+  // panel's centre, "Quill" in verdana.ttf 24 black at (120, 80), and "Two"
+  // in DejaVu Sans 20 red over "fonts" in verdana.ttf 16 blue at (470, 320).
   static void MakeFiguresBoard() {
     auto panel = OpenBoardWithPanel();
     auto poses = std::dynamic_pointer_cast<TPosesGroup>(panel->AddPosesGroup(0));
