@@ -1,5 +1,5 @@
-// The element modes of the logic step that act on panels, poses, perspective
-// guides and texts, the paper navigation and the keyboard shortcuts.
+// The element modes of the logic step that act on poses, perspective guides
+// and texts, and the paper navigation.
 #include <string>
 
 #include "app/application.h"
@@ -56,10 +56,6 @@ TPerspectiveMode& PerspectiveMode() {
 
 }  // namespace
 
-int32_t TApplication::Logic_mode_PANEL() {
-  return 0;
-}
-
 int32_t TApplication::Logic_mode_PERSPECTIVE() {
   MouseOverPanel = 1;
   return PerspectiveMode().Logic(TransformMode);
@@ -90,14 +86,3 @@ int32_t TApplication::Logic_NavigatePaper() {
   return PaperNavigation().PaperNavigationActive;
 }
 
-int32_t TApplication::Logic_ShortCuts() {
-  return 0;
-}
-
-int32_t TApplication::Shortcuts_BrushEngine() {
-  return 0;
-}
-
-int32_t TApplication::Shortcuts_SplineBrushSize() {
-  return 0;
-}
