@@ -218,14 +218,14 @@ TEST_F(PerspectiveModeTest, AGuideIsSteppedAndStoresNothing) {
 TEST_F(PerspectiveModeTest, NoGuideIsMadeAndTheModeWithoutOneDoesNothing) {
   EXPECT_FALSE(OpenBoardWithPanel()->AddPerspectivesGroup(0));
   ASSERT_FALSE(ActivePerspective);
-  PointAt(200, 200);
-  Press();
+  ModeOperation = 0;
+  Mouse.b1 = Mouse.h1 = 1;  // a press that nothing else sees
   for (const char* mode :
        {"translate", "rotate", "translate perspective frame", "scale perspective frame"}) {
     TransformMode = mode;
     App->Logic_mode_PERSPECTIVE();
     EXPECT_EQ(ModeOperation, 0) << mode;
   }
-  Release();
+  Mouse = TMousePointer();
   EXPECT_TRUE(UndoManager->StoredStates.empty());
 }
