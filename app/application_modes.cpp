@@ -11,6 +11,7 @@
 #include "vector/modes/perspective_mode.h"
 #include "vector/modes/pose_mode.h"
 #include "vector/modes/text_mode.h"
+#include "widgets/base/shortcut_table.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
 namespace {
@@ -30,6 +31,9 @@ TPoseMode& PoseMode() {
   static TPoseMode mode = [] {
     TPoseMode made;
     made.PoseSelected = RefreshSelectedElement;
+    made.SelectFromSceneHeld = [] {
+      return SelectFromSceneShortcut && SelectFromSceneShortcut->IsDown() == 1;
+    };
     return made;
   }();
   return mode;
@@ -53,6 +57,7 @@ TPerspectiveMode& PerspectiveMode() {
 }  // namespace
 
 int32_t TApplication::Logic_mode_PERSPECTIVE() {
+  MouseOverPanel = 1;
   return PerspectiveMode().Logic(TransformMode);
 }
 
@@ -61,7 +66,10 @@ int32_t TApplication::SetUndoPerspectiveTransform() {
 }
 
 int32_t TApplication::Logic_mode_POSE() {
-  return PoseMode().Logic(TransformMode);
+  MouseOverPanel = 1;
+  PoseMode().Logic(TransformMode);
+  SelectFromSceneActive = PoseMode().selectFromSceneActive;
+  return 0;
 }
 
 int32_t TApplication::SetUndoPoseTransform() {

@@ -1,7 +1,6 @@
 #include "app/dialog_windows.h"
 
 #include <functional>
-#include <type_traits>
 
 #include "foundation/paths.h"
 #include "panels/dialogs/about_dialog.h"
@@ -47,12 +46,7 @@ struct TDialogMaker {
 template <class Group>
 std::function<void(TGadget*, int32_t, int32_t)> Content(std::shared_ptr<Group>& global) {
   return [&global](TGadget* window, int32_t w, int32_t h) {
-    if constexpr (std::is_same_v<Group, TGGenterText>) {
-      global = std::make_shared<TGGenterText>();
-      global->Make(0, 0, w, h, window);
-    } else {
-      global = Group::Make(0, 0, w, h, window);
-    }
+    global = Group::Make(0, 0, w, h, window);
   };
 }
 

@@ -23,13 +23,15 @@
 #include "platform/image_codecs.h"
 #include "platform/stream.h"
 #include "platform/system.h"
+#include "vector/poses/pose.h"
+#include "vector/poses/pose_presets.h"
 
 namespace {
 
 // One joint of a pose preset: offset from its parent (the root: its place),
 // circle diameter, and the ids of the pose file.
 struct TJointRecord {
-  float xR, yR, r;
+  int32_t xR, yR, r;
   int32_t id, parentID, opposingID, connectedID;
 };
 
@@ -54,22 +56,23 @@ const std::vector<TJointRecord> StandingFigure = {
     {2, 60, 10, 15, 13, 14, -1},   // right foot
 };
 
-bool WritePose(const std::string& path, const std::vector<TJointRecord>& joints) {
-  return SaveFileAtomically(path, [&](TStream& s) {
-    s.WriteInt(1001);  // the pose file format
-    s.WriteInt(0);     // list order
-    s.WriteLine("");   // no picture
-    s.WriteInt(400);   // place in the pose constructor
-    s.WriteInt(300);
-    s.WriteInt(static_cast<int32_t>(joints.size()));
-    for (const TJointRecord& j : joints) {
-      s.WriteFloat(j.xR);
-      s.WriteFloat(j.yR);
-      s.WriteFloat(j.r);
-      for (int32_t id : {j.id, j.parentID, j.opposingID, j.connectedID}) s.WriteInt(id);
-    }
-    return !s.Failed();
-  });
+// The preset as the pose constructor saves it: named "figure", first in
+// the list, no picture.
+bool WritePose(const std::vector<TJointRecord>& joints) {
+  TPose pose;
+  pose.Make();
+  pose.name = "figure";
+  pose.listOrder = 0;
+  pose.xEditor = 400;  // place in the pose constructor
+  pose.yEditor = 300;
+  for (const TJointRecord& j : joints) {
+    TJoint* joint = pose.AddJoint(j.xR, j.yR, j.r, 0);
+    joint->id = j.id;
+    joint->parentID = j.parentID;
+    joint->opposingID = j.opposingID;
+    joint->connectedID = j.connectedID;
+  }
+  return SavePosePreset(pose) == 1;
 }
 
 // A brush or eraser preset drawn with the round brush of the set.
@@ -253,9 +256,10 @@ int main(int argc, char** argv) {
   GameCustom->pathPresetsSwatches = GameCustom->pathPresets + "swatches/";
   GameCustom->pathPresetsBoards = GameCustom->pathPresets + "boards/";
   GameCustom->pathBoardTextures = stored + "board_textures/";
+  GameCustom->pathPoses = stored + "poses/";
   for (const std::string& folder :
        {stored, GameCustom->pathBrushImages, GameCustom->pathBrushImages + "common_QRK/",
-        stored + "poses/", GameCustom->pathPresets, GameCustom->pathPresetsTools,
+        GameCustom->pathPoses, GameCustom->pathPresets, GameCustom->pathPresetsTools,
         GameCustom->pathPresetsSwatches, GameCustom->pathPresetsBoards,
         GameCustom->pathBoardTextures})
     CreateFolder(folder);
@@ -282,7 +286,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_content: presets not written\n");
     return 1;
   }
-  if (!WritePose(stored + "poses/figure.pos", StandingFigure)) {
+  if (!WritePose(StandingFigure)) {
     std::fprintf(stderr, "make_content: pose not written\n");
     return 1;
   }

@@ -19,16 +19,16 @@ TText* ActiveTextElement() {
 
 }  // namespace
 
-int32_t TGGenterText::Make(int32_t x, int32_t y, int32_t w, int32_t, TGadget* window) {
-  MakeGroupPanel(x, y, window);
-  TextArea = CreateTextArea(5, 10, w - 10, 120, Group.get());
-  TextArea->extra = shared_from_this();
-  AnchorLeftRightTop(TextArea.get());
-  Bok = CreateButton("Ok", 2 * w / 3 - 37, 330, 75, 22, Group.get());
-  Bok->extra = shared_from_this();
-  FitGroupPanel(352, 5);
-  if (!SetWindowState) SetWindowState = [](int32_t state) { WindowsManagerState.state = state; };
-  return 0;
+std::shared_ptr<TGGenterText> TGGenterText::Make(int32_t x, int32_t y, int32_t w, int32_t h,
+                                                 TGadget* window) {
+  auto dialog = MakeFillingGroup<TGGenterText>(x, y, w, h, window);
+  TGadget* group = dialog->Group.get();
+  dialog->TextArea = CreateTextArea(5, 10, w - 10, 120, group);
+  dialog->TextArea->extra = dialog;
+  AnchorLeftRightTop(dialog->TextArea.get());
+  dialog->Bok = CreateButton("Ok", 2 * w / 3 - 37, 330, 75, 22, group);
+  dialog->Bok->extra = dialog;
+  return dialog;
 }
 
 int32_t TGGenterText::UpdateGadgets() {
@@ -75,6 +75,6 @@ int32_t TGGenterText::Ok() {
     }
   }
   TextChangeUNDO = nullptr;
-  if (SetWindowState) SetWindowState(TWindowsManagerState::NORMAL);
+  WindowsManagerState.SetState(TWindowsManagerState::NORMAL);
   return 0;
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/gadgets.h"
@@ -20,16 +19,18 @@ class TGGenterText : public TGadgetsGroup {
   // The text as it was when editing began; null between Ok and the next
   // opening.
   std::shared_ptr<TUTextChange> TextChangeUNDO;
-  // Leaves the window state (the shell's window manager takes it over).
-  std::function<void(int32_t state)> SetWindowState;
 
-  int32_t Make(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* window);
+  // The window's content, filling its client area; the text area stretches
+  // sideways with the window.
+  static std::shared_ptr<TGGenterText> Make(int32_t x, int32_t y, int32_t w, int32_t h,
+                                            TGadget* window);
   // The text area shows the active text (a new text's default text all
   // selected, so typing replaces it); the pending undo record is taken.
   int32_t UpdateGadgets() override;
   int32_t ManageEvent(const TEventRef& event) override;
   // An emptied text gets the default text back; a changed text stores its
-  // undo and redo records; the window state returns to NORMAL.
+  // undo and redo records; the window state returns to NORMAL (the close
+  // box runs it too).
   int32_t Ok();
 };
 

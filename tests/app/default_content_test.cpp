@@ -12,6 +12,8 @@
 #include "document/element_base.h"
 #include "platform/files.h"
 #include "support/read_file.h"
+#include "vector/poses/pose.h"
+#include "vector/poses/pose_presets.h"
 #include "vector/text/font.h"
 #include "vector/text/font_lists.h"
 
@@ -78,4 +80,30 @@ TEST_F(DefaultContentTest, AnotherVersionReinstallsButKeepsTheBrushOrder) {
   EXPECT_EQ(ReadAll(order), "RoundH0\r\n");
   for (const char* name : {"current.txt", "current_brush.txt", "current_wand.txt"})
     EXPECT_FALSE(Exists(g.subPath + name)) << name;
+}
+
+TEST_F(DefaultContentTest, TheStandingFigureLoadsAsTheFirstPosePreset) {
+  ASSERT_TRUE(CurrentPosePreset);
+  const TPose& figure = *CurrentPosePreset;
+  EXPECT_EQ(figure.name, "figure");
+  EXPECT_EQ(figure.listOrder, 0);
+  ASSERT_EQ(figure.Joints.size(), 16u);
+  // The pelvis is the root; the chest 60 above it; the shoulders mirror
+  // each other, the chest their parent.
+  ASSERT_EQ(figure.CenterJoint, figure.Joints[0].get());
+  const TJoint& chest = *figure.Joints[1];
+  EXPECT_EQ(chest.Parent, figure.CenterJoint);
+  EXPECT_DOUBLE_EQ(chest.y - figure.CenterJoint->y, -60);
+  const TJoint &left = *figure.Joints[4], &right = *figure.Joints[5];
+  EXPECT_EQ(left.OpposingJoint, &right);
+  EXPECT_EQ(right.OpposingJoint, &left);
+  EXPECT_EQ(left.Parent, &chest);
+  // What the program saves of it is the file as installed.
+  const std::string copy = GameCustom->pathPoses + "figure copy.pos";
+  auto resaved = CurrentPosePreset->Copy(nullptr, nullptr);
+  resaved->name = "figure copy";
+  ASSERT_EQ(SavePosePreset(*resaved), 1);
+  EXPECT_EQ(ReadAll(copy), ReadAll(GameCustom->pathPoses + "figure.pos"));
+  resaved->DeleteData();
+  DeleteFile(copy);
 }

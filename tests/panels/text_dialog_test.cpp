@@ -13,6 +13,7 @@
 #include "widgets/base/event_routing.h"
 #include "widgets/base/gui_base_module.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/base/widgets_hooks.h"
 
 class TextDialogTest : public VectorTest {
  protected:
@@ -23,8 +24,9 @@ class TextDialogTest : public VectorTest {
     ProcessToolkitEvents();
     FlushEvents();
     window = CreateWindow("Text", 0, 0, 380, 370, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
-    dialog = std::make_shared<TGGenterText>();
-    dialog->Make(0, 0, 380, 370, window.get());
+    dialog = TGGenterText::Make(0, 0, 380, 370, window.get());
+    // The shell's window manager, as far as the dialog sees it.
+    SetWindowStateHook = [](int32_t state) { WindowsManagerState.state = state; };
     CurrentTextFont = AddFont(QBoxesFont, "qboxes.ttf");
     CurrentFontSize = 16;
     auto panel = board->AddPanel(100, 100, 300, 200, 0);
@@ -37,6 +39,7 @@ class TextDialogTest : public VectorTest {
   }
   void TearDown() override {
     dialog->TextChangeUNDO = nullptr;
+    ResetHook(SetWindowStateHook, "SetWindowStateHook", false);
     window->Free();
     ProcessToolkitEvents();
     FlushEvents();

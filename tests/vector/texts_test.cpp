@@ -188,6 +188,64 @@ TEST_F(TextTest, TilesCutTheImageAndGiveItBack) {
   tiles->DeleteData();
 }
 
+TEST_F(TextTest, ExportImagesHoldTheLettersWhereTheTextShowsThem) {
+  // The pinned row ("A" 8 px black, "B" 16 px red): on the qboxes grid
+  // every glyph doubles exactly, so the image at factor 2 is the one at
+  // factor 1 with every pixel doubled.
+  auto text = NewText(u"A");
+  Style(qboxes, 16, 255, 0, 0);
+  text->SetText(u"AB", PanelBuffer.get());
+  PanelBuffer->ResetPosition();
+  text->x = 140.5;
+  text->y = 77.25;
+  const int64_t slots = TileBuffer->UsedSlots();
+  double tx = 0, ty = 0;
+  TPixmapRef one = text->MakeExportImage(1.0, PanelBuffer.get(), tx, ty);
+  EXPECT_EQ(tx, 140.5);
+  EXPECT_EQ(ty, 77.25);
+  TPixmapRef two = text->MakeExportImage(2.0, PanelBuffer.get(), tx, ty);
+  ASSERT_TRUE(one && two);
+  ASSERT_EQ(one->width, 21);
+  ASSERT_EQ(one->height, 24);
+  ASSERT_EQ(two->width, 42);
+  ASSERT_EQ(two->height, 48);
+  EXPECT_EQ(two->ReadPixel(2, 18), 0xFF000000u);  // A's top-left corner
+  EXPECT_EQ(two->ReadPixel(12, 4), 0xFF0000FFu);  // B's
+  EXPECT_EQ(two->ReadPixel(11, 4) >> 24, 0u);
+  for (int32_t y = 0; y < 48; ++y)
+    for (int32_t x = 0; x < 42; ++x)
+      ASSERT_EQ(two->ReadPixel(x, y), one->ReadPixel(x / 2, y / 2)) << x << "," << y;
+  // The text itself keeps its size and tiles.
+  EXPECT_EQ(text->Characters[0]->size, 8);
+  EXPECT_EQ(text->Characters[1]->size, 16);
+  EXPECT_EQ(text->ComposedTiles->width, 21);
+  EXPECT_EQ(TileBuffer->UsedSlots(), slots);
+  PanelBuffer->ResetPosition();
+  // No image without tiles, at any factor.
+  text->SetText(u"", PanelBuffer.get());
+  EXPECT_FALSE(text->MakeExportImage(1.0, PanelBuffer.get(), tx, ty));
+  EXPECT_FALSE(text->MakeExportImage(2.0, PanelBuffer.get(), tx, ty));
+  PanelBuffer->ResetPosition();
+}
+
+TEST_F(TextTest, TheHiresFlatteningHoldsTheTextAtTwiceItsSizeAndPlace) {
+  auto text = NewText(u"A");  // 8 px: a 12 x 12 image, its box at (1..5, 3..7)
+  text->x = 200;
+  text->y = 150;
+  text->UpdatePositionInsidePanel();
+  TPixmapRef flat = board->MakeFlattenedPixmapHires(nullptr);
+  ASSERT_TRUE(flat);
+  ASSERT_EQ(flat->width, 2000);
+  // Doubled and centred on (400, 300): the box covers (390..398, 294..302).
+  for (int32_t y = 280; y < 320; ++y)
+    for (int32_t x = 380; x < 420; ++x) {
+      const bool box = x >= 390 && x < 398 && y >= 294 && y < 302;
+      ASSERT_EQ(flat->PixelPtr(x, y)[0], box ? 255 : 0) << x << "," << y;
+    }
+  EXPECT_EQ(text->Characters[0]->size, 8);
+  PanelBuffer->ResetPosition();
+}
+
 TEST_F(TextTest, ResizingHoldsSizesToTheFaceSlots) {
   Style(qboxes, 150, 0, 0, 0);
   auto text = NewText(u"AB");

@@ -190,6 +190,12 @@ int32_t TText::UpdateLines(TPixmapBuffer* buffer) {
 int32_t TText::MakePixmap(TPixmapBuffer* buffer) {
   if (ComposedTiles) ComposedTiles->DeleteData();
   ComposedTiles = nullptr;
+  if (TPixmapRef image = StackRows(buffer))
+    ComposedTiles = TComposedTiles::Make(image, PF_RGBA8888);
+  return 0;
+}
+
+TPixmapRef TText::StackRows(TPixmapBuffer* buffer) const {
   int32_t width = 0;
   int64_t height = 0;
   std::vector<const TTLine*> rows;
@@ -204,11 +210,11 @@ int32_t TText::MakePixmap(TPixmapBuffer* buffer) {
       height += pixmap.height;
   }
   height = std::min<int64_t>(height, MaxTextPixmapSide);
-  if (width == 0 || height <= 0) return 0;
+  if (width == 0 || height <= 0) return nullptr;
   TPixmapRef image = buffer ? buffer->GetPixmap(width, static_cast<int32_t>(height), PF_RGBA8888)
                             : CreatePixmapSafe(width, static_cast<int32_t>(height), PF_RGBA8888,
                                                "TText/MakePixmap");
-  if (!image || !image->pixels) return 0;
+  if (!image || !image->pixels) return nullptr;
   image->ClearPixels(0);
   double top = 0;
   for (const TTLine* line : rows) {
@@ -220,8 +226,7 @@ int32_t TText::MakePixmap(TPixmapBuffer* buffer) {
     }
     top = static_cast<int32_t>(top + pixmap->height * dyFactor);
   }
-  ComposedTiles = TComposedTiles::Make(image, PF_RGBA8888);
-  return 0;
+  return image;
 }
 
 int32_t TText::Different(const TText& other) const {
@@ -260,8 +265,9 @@ int32_t TText::Draw() {
 
 int32_t TText::PasteOnPage(const TPixmapRef& page, double boardX, double boardY,
                            double boardScale) {
-  if (hidden == 1 || !ComposedTiles || !(boardScale > 0)) return 0;
-  TPixmapRef image = ComposedTiles->ConvertToPixmap(TransformBuffer.get());
+  if (hidden == 1 || !(boardScale > 0)) return 0;
+  double tx = 0, ty = 0;
+  TPixmapRef image = MakeExportImage(1.0, TransformBuffer.get(), tx, ty);
   TransformBuffer->ResetPosition();
   if (!image || !image->pixels) return 0;
   const int32_t left = static_cast<int32_t>((x - boardX) / boardScale - image->width / 2);
@@ -269,6 +275,20 @@ int32_t TText::PasteOnPage(const TPixmapRef& page, double boardX, double boardY,
   PixmapsWriter->SetPixmapOnPixmap(page, 0, 0, image, left, top);
   PixmapsWriter->AlphaPaste();
   return 0;
+}
+
+TPixmapRef TText::MakeExportImage(double factor, TPixmapBuffer* buffer, double& tx, double& ty) {
+  tx = x;
+  ty = y;
+  if (!ComposedTiles) return nullptr;
+  if (factor == 1.0) return ComposedTiles->ConvertToPixmap(buffer);
+  // A copy's rows at the new size, stacked straight into the buffer: the
+  // text keeps its size and tiles.
+  auto copy = Copy(GetTextsGroup(), 1);
+  for (const auto& character : copy->Characters) character->Resize(factor);
+  copy->heightEmptyLine = static_cast<int32_t>(copy->heightEmptyLine * factor);
+  copy->UpdateLines(buffer);
+  return copy->StackRows(buffer);
 }
 
 int32_t TText::UpdateOnSelect(TPixmapBuffer* buffer) {

@@ -58,6 +58,9 @@ class TText : public TPanelGroupItem {
   int32_t UpdateLines(TPixmapBuffer* buffer);
   int32_t UpdateSelection(int32_t start, int32_t count, TPixmapBuffer* buffer);
   int32_t MakePixmap(TPixmapBuffer* buffer);
+  // The rows stacked into one cleared RGBA pixmap from the buffer; null
+  // when they measure 0 either way.
+  TPixmapRef StackRows(TPixmapBuffer* buffer) const;
   int32_t Different(const TText& other) const;
   int32_t Draw();
   // Alpha-pastes the rendered image onto a flattened page, centred on the
@@ -66,6 +69,9 @@ class TText : public TPanelGroupItem {
 
   TPanelElementsGroup* GetGroup() override;
   int32_t UpdateOnSelect(TPixmapBuffer* buffer) override;
+  // Its image at `factor` times its size: the composed tiles read back, or
+  // at another factor rendered from a resized copy; null without tiles.
+  TPixmapRef MakeExportImage(double factor, TPixmapBuffer* buffer, double& tx, double& ty) override;
   int32_t MakeCPelement() override;
   int64_t GetMemoryUsage() override;
   int32_t DeleteData() override;
