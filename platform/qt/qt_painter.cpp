@@ -131,6 +131,9 @@ QPainter* BeginPaint() {
   if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return nullptr;
   QPainter* painter = CurrentQt->FramePainter();
   if (!painter) return nullptr;
+  // The clip is given in device pixels: the last call's transform must not
+  // turn it.
+  painter->setTransform(QTransform());
   if (st.viewportSet) {
     const QRect viewport(st.xViewport, st.yViewport, st.wViewport, st.hViewport);
     CurrentQt->SetClip(&viewport);
@@ -141,7 +144,6 @@ QPainter* BeginPaint() {
   painter->setRenderHint(QPainter::Antialiasing, false);
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter->setTransform(QTransform());
   painter->setPen(Qt::NoPen);
   painter->setBrush(Qt::NoBrush);
   return painter;
