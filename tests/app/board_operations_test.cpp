@@ -3,6 +3,8 @@
 // transform tool, and the parameters panel refreshed after a parameter undo.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/board_activation.h"
 #include "app/pending_file_operations.h"
 #include "app/windows_manager.h"
@@ -46,6 +48,8 @@ class BoardOperationsTest : public AppTest {
     Pump();
     ASSERT_TRUE(ActiveBoard);
     folder = MakeTestFolder("quillora-operations");
+    const auto& tools = GGbitmapLayer->GGtransform->TransformTools;
+    realChoice = {GGbitmapLayer->GGactiveTool, tools->IBmove, tools->IBtoolActive};
   }
   void TearDown() override {
     ExportPNGPath.clear();
@@ -55,9 +59,10 @@ class BoardOperationsTest : public AppTest {
     QuitRequested = 0;
     if (BitmapTransformEngine) BitmapTransformEngine->Cancel();
     ActiveToolEngine = BrushEngine;
-    GGbitmapLayer->GGactiveTool = nullptr;
-    GGbitmapLayer->GGtransform->TransformTools->IBmove = nullptr;
-    GGbitmapLayer->GGtransform->TransformTools->IBtoolActive = nullptr;
+    const auto& tools = GGbitmapLayer->GGtransform->TransformTools;
+    GGbitmapLayer->GGactiveTool = std::get<0>(realChoice);
+    tools->IBmove = std::get<1>(realChoice);
+    tools->IBtoolActive = std::get<2>(realChoice);
     App->timeFileOperation = -1;
     AppTest::TearDown();
   }
@@ -79,10 +84,12 @@ class BoardOperationsTest : public AppTest {
     ActiveToolEngine = BitmapTransformEngine;
     auto& options = GGbitmapLayer->GGtransform;
     GGbitmapLayer->GGactiveTool = options;
-    options->TransformTools->IBmove = std::make_shared<TGadget>(GADGET_BUTTON, 0);
+    if (!options->TransformTools->IBmove)
+      options->TransformTools->IBmove = std::make_shared<TGadget>(GADGET_BUTTON, 0);
     options->TransformTools->IBtoolActive = options->TransformTools->IBmove;
   }
   std::string folder;
+  std::tuple<std::shared_ptr<TGadgetsGroup>, TGadgetRef, TGadgetRef> realChoice;
 };
 
 }  // namespace

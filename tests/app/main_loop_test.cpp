@@ -4,6 +4,8 @@
 // of a pending transform before a command.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/board_activation.h"
 #include "app/dialog_windows.h"
 #include "app/main_event_loop.h"
@@ -93,6 +95,8 @@ class DropTest : public AppTest {
     ActiveLayersGroup->format = PF_RGBA8888;
     BoardModified = 0;
     lastAccessedDirectory = "/start/";
+    realButtons = {GGbitmapLayer->IBtransform, GGbitmapLayer->IBactiveTool,
+                   GGbitmapLayer->GGtransform->TransformTools->IBmove};
     GGbitmapLayer->IBtransform = std::make_shared<TGadget>(GADGET_BUTTON, 0);
     GGbitmapLayer->GGtransform->TransformTools->IBmove =
         std::make_shared<TGadget>(GADGET_BUTTON, 0);
@@ -106,8 +110,9 @@ class DropTest : public AppTest {
     SavePath.clear();
     LoadPath.clear();
     DroppedImagePath.clear();
-    GGbitmapLayer->IBtransform = GGbitmapLayer->IBactiveTool = nullptr;
-    GGbitmapLayer->GGtransform->TransformTools->IBmove = nullptr;
+    GGbitmapLayer->IBtransform = realButtons[0];
+    GGbitmapLayer->IBactiveTool = realButtons[1];
+    GGbitmapLayer->GGtransform->TransformTools->IBmove = realButtons[2];
     AppTest::TearDown();
   }
   static void Drop(const std::string& path) {
@@ -122,6 +127,7 @@ class DropTest : public AppTest {
   }
   std::shared_ptr<TBitmapTransformEngine> realEngine;
   std::shared_ptr<TCountingTransformEngine> engine;
+  std::array<TGadgetRef, 3> realButtons;
 };
 
 }  // namespace
