@@ -25,6 +25,7 @@
 #include "panels/dialogs/resize_board.h"
 #include "panels/elements/elements_window.h"
 #include "platform/files.h"
+#include "platform/gui_test_driver.h"
 #include "platform/image_codecs.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/brush_engine.h"
@@ -206,6 +207,25 @@ TEST_F(BoardOperationsTest, ADroppedImageWaitsForTheMoveThenFloatsOnANewLayer) {
   App->Logic();
   EXPECT_EQ(DroppedImagePath, "");
   EXPECT_EQ(ActiveLayersGroup->Layers->size(), layers + 1);
+}
+
+TEST_F(BoardOperationsTest, AnImageDroppedOnTheMainWindowFloatsOnANewLayer) {
+  TPixmapRef picture = TPixmap::Create(20, 10, PF_RGBA8888);
+  picture->ClearPixels(0xFF10C0F0u);
+  const std::string path = folder + "/dropped.png";
+  ASSERT_TRUE(SavePixmapPNG(*picture, path, 5));
+  const size_t layers = ActiveLayersGroup->Layers->size();
+  SimulateFileDrop(MainWindow.get(), path);
+  Pump();
+  // The drop chose the transform tool and its move through their buttons.
+  EXPECT_EQ(ActiveToolEngine, BitmapTransformEngine);
+  EXPECT_EQ(GGbitmapLayer->IBactiveTool, GGbitmapLayer->IBtransform);
+  RunLogicStep();
+  EXPECT_EQ(DroppedImagePath, "");
+  EXPECT_EQ(ActiveLayersGroup->Layers->size(), layers + 1);
+  ASSERT_TRUE(BitmapTransformEngine->PixmapIN);
+  EXPECT_EQ(BitmapTransformEngine->PixmapIN->width, 20);
+  EXPECT_EQ(BitmapTransformEngine->WorkingLayer, SelectedElement);
 }
 
 TEST_F(BoardOperationsTest, AWaitingImageDoesNotHoldUpQuit) {
