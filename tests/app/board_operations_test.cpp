@@ -89,6 +89,15 @@ class BoardOperationsTest : public AppTest {
       options->TransformTools->IBmove = std::make_shared<TGadget>(GADGET_BUTTON, 0);
     options->TransformTools->IBtoolActive = options->TransformTools->IBmove;
   }
+  // A one-colour PNG in the test's folder; its path.
+  std::string WritePicture(const char* name, int32_t width, int32_t height, int32_t format,
+                           uint32_t color) {
+    TPixmapRef picture = TPixmap::Create(width, height, format);
+    picture->ClearPixels(color);
+    const std::string path = folder + "/" + name;
+    EXPECT_TRUE(SavePixmapPNG(*picture, path, 5));
+    return path;
+  }
   std::string folder;
   std::tuple<std::shared_ptr<TGadgetsGroup>, TGadgetRef, TGadgetRef> realChoice;
 };
@@ -169,10 +178,7 @@ TEST_F(BoardOperationsTest, AResizeChangesTheBoardAndRestartsATransform) {
 }
 
 TEST_F(BoardOperationsTest, ADroppedImageWaitsForTheMoveThenFloatsOnANewLayer) {
-  TPixmapRef picture = TPixmap::Create(40, 30, PF_RGB888);
-  picture->ClearPixels(0x3060C0u);
-  const std::string path = folder + "/picture.png";
-  ASSERT_TRUE(SavePixmapPNG(*picture, path, 5));
+  const std::string path = WritePicture("picture.png", 40, 30, PF_RGB888, 0x3060C0u);
   const size_t layers = ActiveLayersGroup->Layers->size();
   DroppedImagePath = path;
   TwoSteps();
@@ -210,10 +216,7 @@ TEST_F(BoardOperationsTest, ADroppedImageWaitsForTheMoveThenFloatsOnANewLayer) {
 }
 
 TEST_F(BoardOperationsTest, AnImageDroppedOnTheMainWindowFloatsOnANewLayer) {
-  TPixmapRef picture = TPixmap::Create(20, 10, PF_RGBA8888);
-  picture->ClearPixels(0xFF10C0F0u);
-  const std::string path = folder + "/dropped.png";
-  ASSERT_TRUE(SavePixmapPNG(*picture, path, 5));
+  const std::string path = WritePicture("dropped.png", 20, 10, PF_RGBA8888, 0xFF10C0F0u);
   const size_t layers = ActiveLayersGroup->Layers->size();
   SimulateFileDrop(MainWindow.get(), path);
   Pump();
