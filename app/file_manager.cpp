@@ -242,21 +242,22 @@ void OpenImageBoard(const std::string& path, const TPixmapRef& pixmap) {
 
 int32_t TFileManager::ImportPSD(const std::string& path) {
   std::string message;
+  // The progress text goes once the import is over, before any message.
+  const auto refuse = [&message] {
+    SetStatusTextLeft("");
+    Notify(message);
+    return -1;
+  };
   // A refused document leaves the open board as it was.
   TPSDfileRef file = OpenPSDForImport(path, nullptr, PanelMaxSize, ShowPSDImportProgress, message);
-  if (!file) {
-    Notify(message);
-    return -1;
-  }
+  if (!file) return refuse();
   if (ActiveBoard) CloseActiveBoard();
   TBoardRef board = MakeBoardFromPSD(*file, message);
-  if (!board) {
-    Notify(message);
-    return -1;
-  }
+  if (!board) return refuse();
   // No path, as for the other images: the first Save asks where to write.
   board->path.clear();
   OpenActiveBoard();
+  SetStatusTextLeft("");
   return 1;
 }
 

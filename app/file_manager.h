@@ -27,7 +27,8 @@ class TFileManager {
   virtual int32_t ImportImage(const std::string& path);
   // A PSD document as a new board of one panel with its layers. A document
   // refused before its pixels are read keeps the open board; one that fails
-  // while they are read leaves no board.
+  // while they are read leaves no board. The progress text shown while it
+  // reads is cleared at the end, whatever the outcome.
   virtual int32_t ImportPSD(const std::string& path);
   // The whole file from the stream's start into ActiveBoard: 1, or -1 with
   // LoadErrorMessage set.

@@ -1,6 +1,9 @@
 #include "app/gui_menus.h"
 
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/board_activation.h"
 #include "app/file_manager.h"
@@ -28,6 +31,7 @@
 #include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"
 #include "platform/events.h"
+#include "platform/fetch_text.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"
 #include "platform/menus.h"
@@ -49,8 +53,15 @@ std::shared_ptr<TGuiMenus> GuiMenus;
 std::string ProductWebUrl = QUILLORA_WEB_URL;
 std::string UpdateCheckUrl = QUILLORA_UPDATE_URL;
 std::function<bool(const std::string&)> OpenUrlHook = OpenDesktopUrl;
-std::function<bool(const std::string&, std::string&)> FetchTextHook =
-    [](const std::string&, std::string&) { return false; };
+int32_t UpdateCheckTimeoutMs = 10000;
+std::function<bool(const std::string&, std::string&)> FetchTextHook = FetchUpdateText;
+
+bool FetchUpdateText(const std::string& url, std::string& text) {
+  std::optional<std::string> fetched = FetchText(url, UpdateCheckTimeoutMs, 64 * 1024);
+  if (!fetched) return false;
+  text = std::move(*fetched);
+  return true;
+}
 
 namespace {
 
@@ -373,26 +384,29 @@ void TGuiMenus::ResizeActivePanel(int32_t command) {
   const TBoardParameters& pp = *ActiveBoard->PP;
   const double s = ActiveBoard->scale;
   const double bx = ActiveBoard->x, by = ActiveBoard->y;
-  double width = 0, height = 0, dx = 0, dy = 0;
+  // The size and, unless it keeps its place, where the resized panel's
+  // corner goes: the move is measured once the panel has its new size
+  // (resizing keeps its centre).
+  double width = 0, height = 0, xTarget = 0, yTarget = 0;
   bool move = true;
   switch (command) {
     case 402:
       width = pp.width;
       height = pp.height;
-      dx = bx - panel->x;
-      dy = by - panel->y;
+      xTarget = bx;
+      yTarget = by;
       break;
     case 403:
       width = pp.wTrimArea;
       height = pp.hTrimArea;
-      dx = bx + pp.xTrimArea * s - panel->x;
-      dy = by + pp.yTrimArea * s - panel->y;
+      xTarget = bx + pp.xTrimArea * s;
+      yTarget = by + pp.yTrimArea * s;
       break;
     case 404:
       width = pp.wSafeArea;
       height = pp.hSafeArea;
-      dx = bx + (pp.xTrimArea + pp.xSafeArea) * s - panel->x;
-      dy = by + (pp.yTrimArea + pp.ySafeArea) * s - panel->y;
+      xTarget = bx + (pp.xTrimArea + pp.xSafeArea) * s;
+      yTarget = by + (pp.yTrimArea + pp.ySafeArea) * s;
       break;
     default:
       // A layout without guides gives nothing to fit.
@@ -409,7 +423,10 @@ void TGuiMenus::ResizeActivePanel(int32_t command) {
   PointerShapeCallback(3);
   SetUndoPanelTransformShape(panel);
   panel->Resize(width, height, 1);
-  if (move) panel->Translate(static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+  // Truncated toward zero, past the rounding noise of the resize (79.99999
+  // is 80).
+  const auto whole = [](double d) { return static_cast<int32_t>(d + (d < 0 ? -1e-6 : 1e-6)); };
+  if (move) panel->Translate(whole(xTarget - panel->x), whole(yTarget - panel->y));
   PointerShapeCallback(0);
 }
 
@@ -417,9 +434,11 @@ void TGuiMenus::ImportImageIntoLayer() {
   if (!ActiveLayersGroup || ActiveLayersGroup->format != PF_RGBA8888) return;
   if (BitmapTransformEngine && BitmapTransformEngine->PixmapIN) return;
   const std::string path = RequestFile("Load Image", "Image File:png,jpg,tga,bmp", false, "");
-  const std::string extension = ExtractExtension(path);
-  if (path.empty() ||
-      (extension != "png" && extension != "jpg" && extension != "tga" && extension != "bmp"))
+  // In any letter case, as the requester lists them.
+  std::string extension = ExtractExtension(path);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (path.empty() || (extension != "png" && extension != "jpg" && extension != "jpeg" &&
+                       extension != "tga" && extension != "bmp"))
     return;
   DroppedImagePath = path;
   if (GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBtransform)

@@ -62,7 +62,12 @@ extern std::string UpdateCheckUrl;
 // Opens a web address or an absolute file path with the desktop's handler.
 extern std::function<bool(const std::string& url)> OpenUrlHook;
 // Reads a small text from a web address; false when it could not be read.
+// FetchUpdateText by default.
 extern std::function<bool(const std::string& url, std::string& text)> FetchTextHook;
+// The version file through the platform's FetchText: at most 64 KiB within
+// UpdateCheckTimeoutMs (10 s).
+bool FetchUpdateText(const std::string& url, std::string& text);
+extern int32_t UpdateCheckTimeoutMs;
 
 // Sets the View menu's check marks from the view flags (the toolbar's
 // toggles and the menu change the same flags) and recomputes the snap lines.

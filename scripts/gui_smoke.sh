@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Works the built program as a user would, under a virtual X server with a
-# fresh user folder: File > New (Ctrl+N), Ok in Board Setup, a drag across
-# the canvas, then the main window's close box and No to saving the board.
-# Passes when a screenshot shows white paper with a dark stroke and the
-# program ends with code 0.
+# fresh user folder and home: File > New (Ctrl+N), Ok in Board Setup, a drag
+# across the canvas, Save (Ctrl+S) as "smoke" in the home folder, then the
+# main window's close box (nothing to ask: the board is saved). A second
+# start opens the board again from File > Open Recent and checks the stroke
+# is there, imports the layered PSD fixture through File > Import Image and
+# waits for its board, and closes the same way.
+# Passes when screenshots show white paper with a dark stroke, the titles
+# name the reopened and the imported board, and both runs end with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time.
-# The screenshot stays as build/gui_smoke.png.
+# The last screenshot stays as build/gui_smoke.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$root/build}"
@@ -49,15 +53,53 @@ xvfb=$!
 poll 20 "the X server" file_has_text "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
-mkdir -m 700 "$work/runtime"
-XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" "$build/quillora" 2>"$work/stderr.txt" &
-program=$!
+mkdir -m 700 "$work/runtime" "$work/home"
+home="$work/home"
+# The requesters start in the home folder; the board is saved there and the
+# PSD fixture is imported from there.
+cp "$root/tests/fixtures/psd/gimp_layers.psd" "$home/"
 
-poll 60 "the Elements window" visible Elements
-main="$(visible Quillora | head -n 1)"
-[ -n "$main" ] || fail "no main window"
+# Starts the program and waits for its windows; $main is the main window.
+start_program() {
+  HOME="$home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
+    "$build/quillora" 2>>"$work/stderr.txt" &
+  program=$!
+  poll 60 "the Elements window" visible Elements
+  main="$(visible Quillora | head -n 1)"
+  [ -n "$main" ] || fail "no main window"
+  xdotool windowfocus "$main"
+}
 
-xdotool windowfocus "$main"
+# The main window's close box. The board is saved, so the program ends
+# without asking; waits for it to end with code 0.
+close_program() {
+  python3 "$root/scripts/x_close_window.py" "$main"
+  poll 30 "the program to end (no question: the board is saved)" stopped
+  local code=0
+  wait "$program" || code=$?
+  program=""
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+# Types a file name into the open file requester and accepts it.
+choose_file() {
+  local title="$1" name="$2"
+  poll 20 "the $title requester" visible "$title"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$name"
+  xdotool key --clearmodifiers Return
+  poll 20 "the $title requester to close" hidden "$title"
+}
+
+shot="$build/gui_smoke.png"
+# What the screenshot check found stays in $work/screenshot.txt.
+stroke_shown() {
+  scrot --overwrite "$shot" &&
+    python3 "$root/scripts/check_screenshot.py" "$shot" >"$work/screenshot.txt"
+}
+
+# First run: a new board, a stroke, saved.
+start_program
 xdotool key --clearmodifiers ctrl+n
 poll 20 "Board Setup" visible "Board Setup"
 setup="$(visible "Board Setup" | head -n 1)"
@@ -72,27 +114,30 @@ for step in $(seq 1 12); do
   xdotool mousemove $((x0 + step * 12)) $((y0 + step * 6))
 done
 xdotool mouseup 1
-
-shot="$build/gui_smoke.png"
-stroke_shown() {
-  scrot --overwrite "$shot" && python3 "$root/scripts/check_screenshot.py" "$shot" 20
-}
 poll 30 "the stroke on the paper" stroke_shown
-python3 "$root/scripts/check_screenshot.py" "$shot"
+cat "$work/screenshot.txt"
 
-python3 "$root/scripts/x_close_window.py" "$main"
-# The painted board is unsaved: the program asks whether to save it first.
-# No (Alt+N in the question box, which holds the focus) ends it unsaved.
-answer_no() {
-  stopped && return 0
-  local focus
-  focus="$(xdotool getwindowfocus 2>/dev/null)" || return 1
-  [ "$focus" != "$main" ] && xdotool key --clearmodifiers alt+n
-  stopped
-}
-poll 30 "the program to end" answer_no
-code=0
-wait "$program" || code=$?
-program=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+s
+choose_file Save smoke
+poll 30 "the saved board" file_has_text "$home/smoke.qlr"
+poll 20 "the board named after its file" visible "Quillora  smoke"
+close_program
+
+# Second run: File > Open Recent > its one item, the newest.
+start_program
+xdotool key --clearmodifiers alt+f
+xdotool key --clearmodifiers r
+xdotool key --clearmodifiers Down Return
+poll 30 "the reopened board" visible "Quillora  smoke"
+poll 30 "the stroke on the reopened paper" stroke_shown
+cat "$work/screenshot.txt"
+
+# File > Import Image: the PSD opens as a new board of its own name.
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers alt+f
+xdotool key --clearmodifiers t
+choose_file "Import Image As Panel" gimp_layers.psd
+poll 30 "the imported PSD board" visible "Quillora  gimp_layers"
+close_program
 echo "gui_smoke: passed (screenshot $shot)"

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "platform/dialog_responder.h"
@@ -80,7 +81,11 @@ class TQtDialogResponder : public TDialogResponder {
     QFileDialog dialog(BoxParent(), TitleOr(title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!filter.empty()) dialog.setNameFilter(QString::fromStdString(QtNameFilter(filter)));
+    if (!filter.empty()) {
+      dialog.setNameFilter(QString::fromStdString(QtNameFilter(filter)));
+      // The any-case patterns are hard to read: the list shows the descriptions.
+      dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    }
     QString start = QString::fromStdString(startPath);
     QFileInfo info(start);
     if (!start.isEmpty()) {
@@ -115,6 +120,23 @@ void InstallGuiDialogResponder() {
   SetDialogResponder(std::make_shared<TQtDialogResponder>());
 }
 
+namespace {
+
+// "*.png" as "*.[pP][nN][gG]": the pattern matches in any letter case, in
+// Qt's own requester and in a desktop's native one alike.
+QString AnyCasePattern(const QString& extension) {
+  QString pattern = QStringLiteral("*.");
+  for (const QChar c : extension) {
+    if (c.toLower() != c.toUpper())
+      pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    else
+      pattern += c;
+  }
+  return pattern;
+}
+
+}  // namespace
+
 std::string QtNameFilter(const std::string& filter) {
   QStringList groups;
   for (const QString& group :
@@ -125,13 +147,36 @@ std::string QtNameFilter(const std::string& filter) {
     QStringList patterns;
     for (const QString& ext : extensions.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
       QString e = ext.trimmed();
-      patterns << (e == QLatin1String("*") ? e : QStringLiteral("*.") + e);
+      if (e == QLatin1String("*")) {
+        patterns << e;
+        continue;
+      }
+      patterns << AnyCasePattern(e);
+      // JPEG files go by both names.
+      if (e.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0)
+        patterns << AnyCasePattern(QStringLiteral("jpeg"));
     }
     if (patterns.isEmpty()) patterns << QStringLiteral("*");
     groups << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                   QLatin1Char(')');
   }
   return groups.join(QStringLiteral(";;")).toStdString();
+}
+
+bool RequesterListsFile(const std::string& filter, const std::string& fileName) {
+  const QString name = QString::fromStdString(fileName);
+  for (const QString& group :
+       QString::fromStdString(QtNameFilter(filter)).split(QStringLiteral(";;"))) {
+    const qsizetype open = group.lastIndexOf(QLatin1Char('('));
+    if (open < 0) continue;
+    const QString patterns = group.mid(open + 1).chopped(1);
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+              .match(name)
+              .hasMatch())
+        return true;
+  }
+  return false;
 }
 
 bool OpenDesktopUrl(const std::string& url) {

@@ -49,6 +49,30 @@ std::string Int32(int32_t v) {
   return std::string(reinterpret_cast<const char*>(&v), 4);
 }
 
+// The decoded image's pixel as the layers keep it: RGBA packed
+// r | g << 8 | b << 16 | a << 24, opaque for RGB images.
+uint32_t ImagePixel(const TPixmap& image, int32_t x, int32_t y) {
+  if (image.format != PF_RGB888) return image.ReadPixel(x, y);
+  const uint8_t* p = image.PixelPtr(x, y);
+  return p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u;
+}
+
+// The pixel of the one panel's first layer at a board pixel; 0 where it has
+// no tile.
+uint32_t BoardPixel(int32_t x, int32_t y) {
+  auto* panel = dynamic_cast<TPicturePanel*>(ActiveBoard->Panels->front().get());
+  auto* group = dynamic_cast<TLayersGroup*>(panel->LayersGroups->front().get());
+  auto* layer = dynamic_cast<TBaseBitmapLayer*>(group->Layers->front().get());
+  const int32_t gx = static_cast<int32_t>((panel->xBitmapGridFloat - ActiveBoard->x) /
+                                          ActiveBoard->scale);
+  const int32_t gy = static_cast<int32_t>((panel->yBitmapGridFloat - ActiveBoard->y) /
+                                          ActiveBoard->scale);
+  const int32_t px = x - gx, py = y - gy;
+  TPixmapTile* tile = layer->TileAt(px / layer->tileSize, py / layer->tileSize);
+  if (!tile || !tile->Pixmap) return 0;
+  return tile->Pixmap->ReadPixel(px % layer->tileSize, py % layer->tileSize);
+}
+
 std::string LastMessage() {
   return Responder->records.empty() ? std::string() : Responder->records.back().text;
 }
@@ -198,6 +222,14 @@ TEST_F(BoardFileTest, ImagesOpenAsOnePanelBoards) {
     EXPECT_EQ(ActiveBoard->PP->width, 24) << file;
     EXPECT_EQ(ActiveBoard->PP->height, 16) << file;
     EXPECT_EQ(BoardModified, 0);
+    // The panel holds the image as the decoder gives it.
+    TPixmapRef image = LoadPixmap(file);
+    ASSERT_TRUE(image);
+    int32_t differing = 0;
+    for (int32_t y = 0; y < image->height; y++)
+      for (int32_t x = 0; x < image->width; x++)
+        differing += BoardPixel(x, y) != ImagePixel(*image, x, y);
+    EXPECT_EQ(differing, 0) << file;
   }
 }
 
@@ -230,8 +262,12 @@ TEST_F(BoardFileTest, PSDDocumentsOpenAsOneGroupOfLayers) {
   const std::string psd = std::string(QUILLORA_FIXTURES_DIR) + "/psd/";
   OpenNewBoard(200, 100);
   const TBoardRef before = ActiveBoard;
-  StatusTextLeft.clear();
-  ASSERT_EQ(FileManager->ImportImage(psd + "gimp_layers.psd"), 1) << LastMessage();
+  std::vector<std::string> shown;
+  const auto statusHook = StatusTextLeftHook;
+  StatusTextLeftHook = [&shown](const std::string& text) { shown.push_back(text); };
+  const int32_t imported = FileManager->ImportImage(psd + "gimp_layers.psd");
+  StatusTextLeftHook = statusHook;
+  ASSERT_EQ(imported, 1) << LastMessage();
   ASSERT_NE(ActiveBoard, nullptr);
   EXPECT_NE(ActiveBoard, before);
   EXPECT_EQ(OpenBoards.back(), ActiveBoard);
@@ -240,7 +276,11 @@ TEST_F(BoardFileTest, PSDDocumentsOpenAsOneGroupOfLayers) {
   EXPECT_EQ(BoardModified, 0);
   EXPECT_EQ(ActiveBoard->PP->width, 96);
   EXPECT_EQ(ActiveBoard->PP->height, 64);
-  EXPECT_EQ(StatusTextLeft.rfind("Importing PSD image... ", 0), 0u) << StatusTextLeft;
+  // The progress is shown while the layers are read, and cleared after.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.front().rfind("Importing PSD image... ", 0), 0u) << shown.front();
+  EXPECT_EQ(shown.back(), "");
+  EXPECT_EQ(StatusTextLeft, "");
   ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
   auto panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->front());
   ASSERT_TRUE(panel);
@@ -272,8 +312,23 @@ TEST_F(BoardFileTest, RefusedPSDDocumentsKeepTheBoard) {
     EXPECT_EQ(LastMessage(), message);
     EXPECT_EQ(ActiveBoard, before);
   }
-  // A document whose pixels fail to read leaves no board.
+  // A document whose pixels fail to read leaves no board, and no progress
+  // text under its message.
+  struct TStatusAtMessage : TScriptedDialogResponder {
+    std::string status = "?";
+    void Notify(const std::string& title, const std::string& text, bool serious) override {
+      status = StatusTextLeft;
+      TScriptedDialogResponder::Notify(title, text, serious);
+    }
+  };
+  auto responder = std::make_shared<TStatusAtMessage>();
+  SetDialogResponder(responder);
+  SetStatusTextLeft("Importing image...");
   EXPECT_EQ(FileManager->ImportImage(bad + "zip_channel.psd"), -1);
-  EXPECT_EQ(LastMessage(), "PSD file load layer pixmap error - ZIP compression not supported!");
+  SetDialogResponder(Responder);
+  EXPECT_EQ(responder->Texts(),
+            (std::vector<std::string>{"PSD file load layer pixmap error - ZIP compression not "
+                                      "supported!"}));
+  EXPECT_EQ(responder->status, "");
   EXPECT_EQ(ActiveBoard, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "platform/menus.h"
 
 #include <string>
+#include <vector>
 
 #include "app/board_activation.h"
 #include "app/gui_menus.h"
@@ -13,11 +14,17 @@
 #include "app/start_up_defaults.h"
 #include "app/windows_manager.h"
 #include "app_test_setup.h"
+#include "document/active_elements.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/document_hooks.h"
+#include "document/picture_panel.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "platform/files.h"
+#include "platform/gui_requesters.h"
+#include "platform/stream.h"
+#include "support/loopback_server.h"
 #include "widgets/base/interface_globals.h"
 
 namespace {
@@ -131,7 +138,9 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
     EXPECT_EQ(*c.flag, 1) << name;
     EXPECT_EQ(ActiveBoard.get(), board) << name;
     EXPECT_EQ(QuitRequested, 0) << name;
-    if (c.tag == recentTag) EXPECT_EQ(LoadPath, recent);
+    if (c.tag == recentTag) {
+      EXPECT_EQ(LoadPath, recent);
+    }
     ClearRequests();
 
     // Yes without a path, the requester cancelled: nothing.
@@ -258,20 +267,40 @@ TEST_F(MenusTest, ViewCommands) {
   EXPECT_EQ(ViewMirrorFactorX, 1.0f);
 }
 
-TEST_F(MenusTest, TheUpdateCheckReadsTheFullLine) {
+// The update check with the product's addresses set, web pages opened into
+// a list; every setting back afterwards.
+class UpdateCheckTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    ProductWebUrl = "https://example.invalid/";
+    UpdateCheckEnabled = 1;
+    OpenUrlHook = [this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    };
+  }
+  void TearDown() override {
+    ProductWebUrl = page;
+    UpdateCheckUrl = address;
+    UpdateCheckEnabled = enabled;
+    UpdateCheckTimeoutMs = timeout;
+    FetchTextHook = FetchUpdateText;
+    OpenUrlHook = OpenDesktopUrl;
+    MenusTest::TearDown();
+  }
   const std::string page = ProductWebUrl, address = UpdateCheckUrl;
-  ProductWebUrl = "https://example.invalid/";
+  const int32_t enabled = UpdateCheckEnabled, timeout = UpdateCheckTimeoutMs;
+  std::vector<std::string> opened;
+};
+
+TEST_F(UpdateCheckTest, ReadsTheFullLine) {
   UpdateCheckUrl = "https://example.invalid/version.txt";
   std::string served;
   bool reachable = true;
   FetchTextHook = [&](const std::string&, std::string& text) {
     text = served;
     return reachable;
-  };
-  std::vector<std::string> opened;
-  OpenUrlHook = [&](const std::string& url) {
-    opened.push_back(url);
-    return true;
   };
   struct TCase {
     std::string text;
@@ -285,8 +314,6 @@ TEST_F(MenusTest, TheUpdateCheckReadsTheFullLine) {
        "Quillora web site to download it?"},
       {"Full:1.081\nversion:1.081\n", "Version parse error!"},
   };
-  const int32_t enabled = UpdateCheckEnabled;
-  UpdateCheckEnabled = 1;
   for (const TCase& c : cases) {
     served = c.text;
     Responder->records.clear();
@@ -304,7 +331,73 @@ TEST_F(MenusTest, TheUpdateCheckReadsTheFullLine) {
             "check if there is an updated version available?");
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_EQ(ParseRemoteVersion("full: 1.2 \nfull:3"), "3");
-  UpdateCheckEnabled = enabled;
-  ProductWebUrl = page;
-  UpdateCheckUrl = address;
+}
+
+TEST_F(UpdateCheckTest, FetchesTheVersionFileFromAServer) {
+  TLoopbackServer server({{"/version.txt", HttpResponse(200, "full:1.081\n")}, {"/silent", ""}});
+  ASSERT_NE(server.Port(), 0);
+  UpdateCheckUrl = server.Url("/version.txt");
+  GuiMenus->ManageEvent(804);
+  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"There is no new updates!"});
+  // A server that never answers: the check gives up and offers the page.
+  Responder->records.clear();
+  UpdateCheckTimeoutMs = 300;
+  UpdateCheckUrl = server.Url("/silent");
+  Responder->answers = {0};
+  GuiMenus->ManageEvent(804);
+  EXPECT_EQ(Responder->Texts(),
+            std::vector<std::string>{
+                "Online checking error! Would you like to visit the Quillora web site to manualy "
+                "check if there is an updated version available?"});
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(server.Requests(), 2);
+}
+
+TEST_F(MenusTest, PanelResizeToCommandsFollowTheBoardAreas) {
+  // The board areas come from a preset file; at scale 1 board pixels are
+  // view pixels.
+  const int32_t canvasWidth = CanvasWidth, canvasHeight = CanvasHeight;
+  CanvasWidth = CanvasHeight = 0;
+  auto parameters = std::make_shared<TBoardParameters>();
+  TStreamRef preset =
+      OpenReadStream(std::string(QUILLORA_FIXTURES_DIR) + "/app/panel_sizes_board.txt");
+  ASSERT_TRUE(preset);
+  parameters->LoadParameters(preset.get());
+  if (ActiveBoard) CloseActiveBoard();
+  auto board = std::make_shared<TBoard>();
+  ActiveBoard = board;
+  board->Make(parameters);
+  OpenActiveBoard();
+  ASSERT_EQ(board->scale, 1.0);
+  struct TCase {
+    int32_t tag;
+    int32_t guidesAcross;  // nPanelsHorizontal for the command
+    double x, y, w, h;     // the panel afterwards, from the board's corner
+  };
+  // Panel Guides Size keeps the panel's centre: (340 - 20) / 2 by
+  // (240 - 2 * 30) / 3 around (150, 100).
+  const TCase cases[] = {
+      {402, 2, 0, 0, 400, 300},  {403, 2, 20, 10, 360, 280}, {404, 2, 30, 30, 340, 240},
+      {405, 2, 70, 70, 160, 60}, {405, 0, 50, 40, 200, 120},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.tag);
+    auto panel = board->AddPanel(board->x + 50, board->y + 40, 200, 120, 0);
+    ChangeSelectedElementHook(panel.get());
+    ASSERT_EQ(ActivePanel.get(), panel.get());
+    parameters->nPanelsHorizontal = c.guidesAcross;
+    if (UndoManager->SpecialOneStateUndo) {
+      UndoManager->SpecialOneStateUndo->DeleteData();
+      UndoManager->SpecialOneStateUndo = nullptr;
+    }
+    GuiMenus->ManageEvent(c.tag);
+    EXPECT_NEAR(panel->x - board->x, c.x, 0.5);
+    EXPECT_NEAR(panel->y - board->y, c.y, 0.5);
+    EXPECT_NEAR(panel->w, c.w, 0.5);
+    EXPECT_NEAR(panel->h, c.h, 0.5);
+    // The shape before is kept for undo, unless there is nothing to fit.
+    EXPECT_EQ(UndoManager->SpecialOneStateUndo != nullptr, c.guidesAcross > 0);
+  }
+  CanvasWidth = canvasWidth;
+  CanvasHeight = canvasHeight;
 }

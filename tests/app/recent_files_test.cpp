@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/board_activation.h"
+#include "app/file_manager.h"
 #include "app/gui_menus.h"
+#include "app/pending_file_operations.h"
 #include "app_test_setup.h"
+#include "document/board.h"
+#include "document/board_parameters.h"
+#include "foundation/foundation_hooks.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 
@@ -93,4 +99,53 @@ TEST_F(RecentFilesTest, MissingFilesAndOtherHeadersGiveNothing) {
   EXPECT_TRUE(TRecentFiles::MakeAndLoad(12)->paths.empty());
   DeleteFile(RecentFilesPath());
   EXPECT_TRUE(TRecentFiles::MakeAndLoad(12)->paths.empty());
+}
+
+TEST_F(RecentFilesTest, AnItemReopensItsBoardThroughTheLogicStep) {
+  // A real board file, saved from a board of its own.
+  const std::string path = MakeTestFolder("quillora-recent-open") + "/reopened.qlr";
+  auto parameters = std::make_shared<TBoardParameters>();
+  parameters->MakeForSize(120, 80);
+  auto saved = std::make_shared<TBoard>();
+  ActiveBoard = saved;
+  saved->Make(parameters);
+  OpenActiveBoard();
+  ASSERT_EQ(FileManager->SaveFile(path), 1);
+  CloseActiveBoard();
+  RecentFiles->paths.clear();
+  RecentFiles->AddPath(path);
+
+  // Another board is open, unchanged: the item loads without a question.
+  auto other = std::make_shared<TBoard>();
+  ActiveBoard = other;
+  other->Make(parameters);
+  OpenActiveBoard();
+  GuiMenus->ManageEvent(RecentItemTag);
+  EXPECT_EQ(LoadPath, path);
+  EXPECT_TRUE(Responder->records.empty());
+  // Announced in one step, loaded in a step past the announcement.
+  FakeNow += 1000;
+  App->Logic();
+  EXPECT_EQ(StatusTextLeft, "Loading... 0 %");
+  EXPECT_EQ(ActiveBoard, other);
+  FakeNow += 1000;
+  App->Logic();
+  EXPECT_EQ(LoadPath, "");
+  ASSERT_NE(ActiveBoard, nullptr);
+  EXPECT_NE(ActiveBoard, other);
+  EXPECT_EQ(ActiveBoard->path, path);
+  EXPECT_EQ(ActiveBoard->name, "reopened");
+  EXPECT_EQ(ActiveBoard->PP->width, 120);
+  EXPECT_EQ(RecentFiles->paths, std::vector<std::string>{path});
+  EXPECT_TRUE(Responder->records.empty());
+
+  // The file gone: the item says so, leaves the list and keeps the board.
+  DeleteFile(path);
+  const TBoardRef open = ActiveBoard;
+  GuiMenus->ManageEvent(RecentItemTag);
+  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"File can not be opened!"});
+  EXPECT_EQ(LoadPath, "");
+  EXPECT_TRUE(RecentFiles->paths.empty());
+  EXPECT_EQ(ActiveBoard, open);
+  CloseActiveBoard();
 }

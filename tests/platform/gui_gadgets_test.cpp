@@ -1,5 +1,7 @@
 // Gadget actions (only from the user), windows, layout anchoring and menus on
 // real Qt widgets.
+#include <tuple>
+
 #include "gui_test_support.h"
 #include "platform/gui_requesters.h"
 #include "platform/menus.h"
@@ -334,9 +336,24 @@ TEST(GuiDesktopUrl, RefusesWhatIsNeitherWebNorAnExistingFile) {
 }
 
 TEST(GuiNameFilter, ConvertsGroups) {
-  EXPECT_EQ(QtNameFilter("Quillora file:qlr"), "Quillora file (*.qlr)");
-  EXPECT_EQ(QtNameFilter("Images:png,jpg;All:*"), "Images (*.png *.jpg);;All (*)");
+  EXPECT_EQ(QtNameFilter("Quillora file:qlr"), "Quillora file (*.[qQ][lL][rR])");
+  EXPECT_EQ(QtNameFilter("Images:png,jpg;All:*"),
+            "Images (*.[pP][nN][gG] *.[jJ][pP][gG] *.[jJ][pP][eE][gG]);;All (*)");
   EXPECT_EQ(QtNameFilter(""), "");
+}
+
+TEST(GuiNameFilter, MatchesExtensionsInAnyCase) {
+  const char* images = "Image file:psd,png,jpg,tga,bmp";
+  const char* boards = "Quillora file:qlr;Quillora template file:qlt";
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {images, "x.jpg", true},     {images, "x.JPG", true},      {images, "x.jpeg", true},
+      {images, "x.JPEG", true},    {images, "scan.Png", true},   {images, "layers.PSD", true},
+      {images, "x.gif", false},    {images, "x.jpg.txt", false}, {images, "xjpg", false},
+      {boards, "page.QLR", true},  {boards, "page.qlt", true},   {boards, "page.qlw", false},
+      {"All:*", "anything", true},
+  };
+  for (const auto& [filter, name, listed] : cases)
+    EXPECT_EQ(RequesterListsFile(filter, name), listed) << filter << " " << name;
 }
 
 }  // namespace
