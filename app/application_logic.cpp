@@ -4,6 +4,7 @@
 // deferred refreshes and then the logic of the selected element's mode.
 #include "app/application.h"
 #include "app/board_activation.h"
+#include "app/deferred_board_operations.h"
 #include "app/file_manager.h"
 #include "app/memory_status.h"
 #include "app/pending_file_operations.h"
@@ -136,6 +137,9 @@ const TDeferredOperation DeferredOperations[] = {
     {[] { return !SavePath.empty(); }, "Saving board...", Save, AfterSaveOrNot},
     {[] { return !LoadPath.empty(); }, "Loading... 0 %", Load, FlushKeysBuffered},
     {[] { return !ImportPath.empty(); }, "Importing image...", Import, FlushKeysBuffered},
+    {[] { return !ExportPNGPath.empty(); }, "Exporting board...", ExportBoardPNG, AfterExport},
+    {[] { return !ExportJPEGPath.empty(); }, "Exporting board...", ExportBoardJPEG, AfterExport},
+    {[] { return ResizeBoardPending == 1; }, "Resizing board...", ResizeBoard, AfterResizeBoard},
 };
 
 // A layer parameter change is composited once, 350 ms after the last one.
@@ -170,6 +174,7 @@ int32_t TApplication::DeferredFileOperation(int64_t now) {
     }
     return 0;
   }
+  if (PasteDroppedImage()) return 0;
   if (QuitRequested == 1) QuitApplication();
   return 0;
 }
@@ -202,6 +207,7 @@ int32_t TApplication::Logic() {
 
   marker->pos = 30;
   RefreshDeferredComposite(now);
+  RefreshParametersAfterUndo();
 
   marker->pos = 40;
   Digitazer->SetPositionAndSpeed(static_cast<int32_t>(Mouse.xP), static_cast<int32_t>(Mouse.yP));

@@ -7,13 +7,20 @@
 #include "app/board_activation.h"
 #include "app/crash_guard.h"
 #include "app/dialog_windows.h"
+#include "app/file_manager.h"
 #include "app/gui_menus.h"
+#include "app/pending_file_operations.h"
 #include "app/windows_manager.h"
+#include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"
 #include "document/board.h"
+#include "document/layers_group.h"
+#include "document/undo_manager.h"
 #include "document/view_state.h"
+#include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
+#include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
 #include "panels/dialogs/board_texture_dialog.h"
 #include "panels/dialogs/brightness_dialog.h"
@@ -23,8 +30,10 @@
 #include "panels/elements/elements_window.h"
 #include "platform/canvas_painter.h"
 #include "platform/dialog_responder.h"
+#include "platform/files.h"
 #include "platform/gadgets.h"
 #include "platform/runtime_error.h"
+#include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
 #include "widgets/base/event_routing.h"
 #include "widgets/base/interface_globals.h"
@@ -35,6 +44,7 @@
 #include "widgets/toolbar/colors_window.h"
 #include "widgets/toolbar/presets_window.h"
 #include "widgets/toolbar/toolbar.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
 
 TTimerRef Timer60, Timer10;
 int32_t LoopSuspended = 0;
@@ -143,6 +153,87 @@ void CloseWindow(const TEventRef& event) {
   } else if (window == ToolsWindow) {
     HideToolWindow(window, GGToolbar->GGswitches->showToolsWindow);
   }
+}
+
+// The event a click on the button makes, so its own handler does the work.
+void PressButton(const TGadgetRef& button, const TObjectRef& group) {
+  if (button) EmitEvent(TEvent::Make(EVENT_GADGET_ACTION, button, 0, 0, 0, 0, group));
+}
+
+// An image goes into a new layer through the transform tool: the path waits
+// for the logic step once the transform tool's move is chosen. Only a colour
+// layers group takes it, and not while a transform is pending.
+void DropImage(const std::string& path) {
+  if (!ActiveLayersGroup || ActiveLayersGroup->format != PF_RGBA8888) return;
+  if (BitmapTransformEngine && BitmapTransformEngine->PixmapIN) return;
+  DroppedImagePath = path;
+  if (GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBtransform)
+    PressButton(GGbitmapLayer->IBtransform, GGbitmapLayer);
+  const auto& transformTools = GGbitmapLayer->GGtransform->TransformTools;
+  PressButton(transformTools->IBmove, transformTools);
+}
+
+// A board file is loaded, after the save-first question when the board has
+// changes. An untitled board is named first and saved before the load.
+void DropBoardFile(const std::string& path) {
+  int32_t answer = ANSWER_NO;
+  if (ActiveBoard && BoardModified == 1)
+    answer = Proceed(
+        "The current image has been changed! Do you want to save it before loading a new one?");
+  if (answer == ANSWER_NO) {
+    LoadPath = path;
+    lastAccessedDirectory = EnsureTrailingSlash(ExtractFolder(path));
+  } else if (answer == ANSWER_YES) {
+    std::string target = ActiveBoard->path;
+    if (target.empty()) {
+      target = RequestSavePath("Quillora file", NativeFileExtension,
+                               lastAccessedDirectory + ActiveBoard->name);
+      if (target.empty()) return;
+      lastAccessedDirectory = EnsureTrailingSlash(ExtractFolder(target));
+    }
+    SavePath = target;
+    LoadPath = path;
+  }
+}
+
+// A file dropped on the main window, by its extension (exact, lower case).
+void DropFile(const TEventRef& event) {
+  if (EngineBusy()) return;
+  FilterGuiEvent(event);
+  const std::string extension = ExtractExtension(event->text);
+  if (extension == "png" || extension == "jpg" || extension == "tga" || extension == "bmp")
+    DropImage(event->text);
+  else if (extension == NativeFileExtension)
+    DropBoardFile(event->text);
+}
+
+// Whether the event comes from a gadget of the group (or of a group inside
+// it): a gadget's own group is its extra, and its panel lies in the group's.
+bool FromGroup(const TEventRef& event, const std::shared_ptr<TGadgetsGroup>& group) {
+  if (!group) return false;
+  if (event->extra == group) return true;
+  const TGadgetRef source = SourceGadget(event);
+  if (!source) return false;
+  if (source->extra == group) return true;
+  TGadget* panel = group->Group ? group->Group->Target() : nullptr;
+  for (TGadget* g = source->Target(); g && panel; g = g->parent)
+    if (g == panel) return true;
+  return false;
+}
+
+// Commands that leave a pending transform alone: its own options, the
+// toolbar's view and switches sections, Undo, Redo and the View and Help
+// menus.
+bool LeavesTransformPending(const TEventRef& event) {
+  if (event->id == EVENT_GADGET_ACTION || event->id == EVENT_GADGET_SELECT) {
+    return (GGbitmapLayer && (FromGroup(event, GGbitmapLayer->GGtransform) ||
+                              FromGroup(event, GGbitmapLayer->GGtransform->TransformTools))) ||
+           (GGToolbar &&
+            (FromGroup(event, GGToolbar->GGview) || FromGroup(event, GGToolbar->GGswitches)));
+  }
+  if (event->id == EVENT_MENU_ACTION)
+    return event->data == 201 || event->data == 202 || event->data > 700;
+  return false;
 }
 
 void MouseMove(const TEventRef& event) {
@@ -285,7 +376,13 @@ void ResetBrushImageNameLabels(const TEventRef& event) {
   }
 }
 
-void ApplicationFilterGuiEvent(const TEventRef&) {}
+void ApplicationFilterGuiEvent(const TEventRef& event) {
+  if (!event || !BitmapTransformEngine || !BitmapTransformEngine->PixmapIN) return;
+  if (LeavesTransformPending(event)) return;
+  PointerShapeCallback(3);
+  BitmapTransformEngine->Finish();
+  PointerShapeCallback(0);
+}
 
 void DispatchEvent(const TEventRef& event) {
   if (!event) return;
@@ -345,6 +442,9 @@ void DispatchEvent(const TEventRef& event) {
       if (EngineBusy()) break;
       FilterGuiEvent(event);
       GuiMenus->ManageEvent(event->data);
+      break;
+    case EVENT_WINDOW_ACCEPT:
+      DropFile(event);
       break;
     case EVENT_WINDOW_CLOSE:
       CloseWindow(event);

@@ -76,6 +76,8 @@ class TPicturePanel : public TSuperPanel {
   TPanelTileGrid* CompositeTilesDrawn = nullptr;
   TBlendFunc CompositionBlendFunction = nullptr;
   uint32_t compositionClearColor = 0;
+  // The canvas size and view rotation the composition area was set for.
+  int32_t compositionCanvasWidth = -1, compositionCanvasHeight = -1, compositionRotation = 0;
   // The empty tile that stands for sub-tiles outside a finer grid.
   TPanelTileRef EmptyTile;
 

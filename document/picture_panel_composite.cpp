@@ -84,6 +84,9 @@ int32_t TPicturePanel::SetCompositionParameters(int32_t flags) {
   y1CompositionArea = -dy;
   x2CompositionArea = CanvasWidth + dx;
   y2CompositionArea = CanvasHeight + dy;
+  compositionCanvasWidth = CanvasWidth;
+  compositionCanvasHeight = CanvasHeight;
+  compositionRotation = ViewRotation;
   TSuperBoard* board = GetBoard();
   const double scale = board ? board->scale : 1.0;
   const int32_t zoom = board ? board->zoom : 100;

@@ -43,7 +43,11 @@ void DrawPreview(const TImageRef& image, float xScale, float yScale, double rota
 int32_t TPicturePanel::Draw() {
   TAFdebugScope af("TPicturePanel/Draw");
   if (hidden == 1) return 0;
-  if (!CompositeTilesDrawn) SetCompositionParameters(0);
+  // The composition area follows the canvas: tiles a grown canvas or a
+  // turned view brings into sight are composited before they are drawn.
+  if (!CompositeTilesDrawn || compositionCanvasWidth != CanvasWidth ||
+      compositionCanvasHeight != CanvasHeight || compositionRotation != ViewRotation)
+    UpdateCompositeTilesOnTransformCamera(0);
   TSuperBoard* board = GetBoard();
   const double s = board ? board->scale : 1.0;
   const int flags = scaleDrawn <= 1.001f ? IMAGE_MASKED | IMAGE_FILTERED : IMAGE_MASKED;

@@ -123,27 +123,34 @@ bool Solid() {
 }
 
 // The frame's painter of the current target, set for one call: the
-// viewport clip, the alpha, no antialiasing, plain compositing and no
-// transform; null when there is nothing to draw into.
+// viewport clip, the alpha, no antialiasing, plain compositing, no pen or
+// brush and no transform; null when there is nothing to draw into. Image
+// drawing sets its own filtering. The painter lasts the whole frame, so
+// only what differs is set: each change costs the raster engine a state
+// update, and a frame draws hundreds of tiles with the same state.
 QPainter* BeginPaint() {
   if (!CurrentQt) return nullptr;
   const TDrawState& st = State();
   if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return nullptr;
   QPainter* painter = CurrentQt->FramePainter();
   if (!painter) return nullptr;
+  // The clip is given in device pixels: the last call's transform must not
+  // turn it.
+  if (painter->transform().type() != QTransform::TxNone) painter->setTransform(QTransform());
   if (st.viewportSet) {
     const QRect viewport(st.xViewport, st.yViewport, st.wViewport, st.hViewport);
     CurrentQt->SetClip(&viewport);
   } else {
     CurrentQt->SetClip(nullptr);
   }
-  painter->setOpacity(Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0));
-  painter->setRenderHint(QPainter::Antialiasing, false);
-  painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter->setTransform(QTransform());
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(Qt::NoBrush);
+  const double opacity = Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0);
+  if (painter->opacity() != opacity) painter->setOpacity(opacity);
+  if (painter->testRenderHint(QPainter::Antialiasing))
+    painter->setRenderHint(QPainter::Antialiasing, false);
+  if (painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (painter->pen().style() != Qt::NoPen) painter->setPen(Qt::NoPen);
+  if (painter->brush().style() != Qt::NoBrush) painter->setBrush(Qt::NoBrush);
   return painter;
 }
 
@@ -173,8 +180,9 @@ void DrawImageFrame(const TImageRef& image, int frame, const QTransform& transfo
   QPainter& painter = *active;
   const TDrawState& st = State();
   const QImage& picture = FrameImageForDrawing(*f, st.red, st.green, st.blue, Solid());
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        (image->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) != 0);
+  const bool smooth = (image->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) != 0;
+  if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
   painter.setTransform(transform);
   if (source)
     painter.drawImage(target, picture, *source);

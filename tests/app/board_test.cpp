@@ -295,37 +295,41 @@ TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLas
 TEST_F(BoardAppTest, ARotatedZoomedBoardShowsNothingBetweenItsTiles) {
   NewBoard();
   // The whole layer one flat colour: anything else inside the page is a
-  // seam between composite tiles.
+  // seam between composite tiles or a tile left stale.
   TBaseBitmapLayer& layer = *ActiveBitmapLayer;
   for (int32_t column = 0; column < layer.Columns(); column++)
     for (int32_t row = 0; row < layer.Rows(); row++)
       layer.WritableTile(column, row).Pixmap->ClearPixels(0xFF2040C0u);
+  // Turned and zoomed while the canvas is smaller: the tiles only the full
+  // canvas shows, in its corners, are composited when it grows back.
+  const int32_t x = MainWindow->X(), y = MainWindow->Y();
+  const int32_t width = MainWindow->Width(), height = MainWindow->Height();
+  MainWindow->SetShape(x, y, width - 300, height - 250);
+  ASSERT_TRUE(Frame());
   ActivePanel->UpdateCompositeTiles(nullptr, 0);
   ViewRotation = 30;
   ActiveBoard->zoom = 137;
   ActiveBoard->Zoom_();
-  // The composition area grows with the rotation.
-  auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
-  panel->SetCompositionParameters(0);
-  panel->UpdateCompositeTilesOnTransformCamera(1);
+  ASSERT_TRUE(Frame());
+  MainWindow->SetShape(x, y, width, height);
   const TPixmapRef frame = Frame();
   ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->width, CanvasWidth);
   const uint32_t flat = frame->ReadPixel(frame->width / 2, frame->height / 2);
   int32_t inside = 0, other = 0;
-  // The canvas corners are left out: the composite tiles there are not
-  // brought up to date at a turned view yet.
-  for (int32_t y = 100; y < frame->height - 100; y++)
-    for (int32_t x = 100; x < frame->width - 100; x++) {
-      MapPointerToView(x, y);
+  for (int32_t py = 0; py < frame->height; py++)
+    for (int32_t px = 0; px < frame->width; px++) {
+      MapPointerToView(px, py);
       if (Mouse.xP < ActiveBoard->x + 2 || Mouse.xP > ActiveBoard->x + ActiveBoard->w - 3 ||
           Mouse.yP < ActiveBoard->y + 2 || Mouse.yP > ActiveBoard->y + ActiveBoard->h - 3)
         continue;
       inside++;
-      if (frame->ReadPixel(x, y) != flat && other++ < 12)
-        ADD_FAILURE() << x << "," << y << " " << std::hex << frame->ReadPixel(x, y) << " xP "
+      if (frame->ReadPixel(px, py) != flat && other++ < 12)
+        ADD_FAILURE() << px << "," << py << " " << std::hex << frame->ReadPixel(px, py) << " xP "
                       << Mouse.xP << " yP " << Mouse.yP;
     }
   ViewRotation = 0;
+  MaximizeWindow(MainWindow.get());
   EXPECT_GT(inside, 100000);
   EXPECT_EQ(other, 0);
   EXPECT_NE(flat, 0xFFFFFFFFu);

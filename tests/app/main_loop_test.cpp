@@ -1,19 +1,34 @@
 // The main loop's dispatch: pointer mapping into view space, the input state
-// it keeps, events dropped while the tool engine is busy, suspend, and the
-// close boxes of the windows.
+// it keeps, events dropped while the tool engine is busy, suspend, the close
+// boxes of the windows, files dropped on the main window and the completion
+// of a pending transform before a command.
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "app/board_activation.h"
 #include "app/dialog_windows.h"
 #include "app/main_event_loop.h"
 #include "app/pending_file_operations.h"
 #include "app/windows_manager.h"
 #include "app_test_setup.h"
+#include "document/active_elements.h"
+#include "document/board.h"
+#include "document/layers_group.h"
+#include "document/undo_manager.h"
 #include "document/view_state.h"
+#include "foundation/foundation_hooks.h"
 #include "foundation/input_state.h"
 #include "platform/canvas_painter.h"
+#include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/base/widgets_hooks.h"
+#include "widgets/toolbar/canvas_pointer.h"
+#include "widgets/toolbar/colors_window.h"
 #include "widgets/toolbar/toolbar.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
 
 namespace {
 
@@ -52,6 +67,68 @@ void SetView(int32_t rotation, int32_t flipH, int32_t flipV) {
   SetGraphics(Canvas.get());
   SetDrawOrigin(-400, -300);
 }
+
+// A transform engine that only counts its completions, and the pointer shape
+// they ran under.
+class TCountingTransformEngine : public TBitmapTransformEngine {
+ public:
+  int32_t finished = 0, pointerDuringFinish = -1;
+  int32_t Finish() override {
+    finished++;
+    pointerDuringFinish = CustomCursor->pointerType;
+    PixmapIN = nullptr;
+    return 0;
+  }
+};
+
+// Runs the test's body with a counting transform engine, a bare board and
+// layers group, and a gadget per button the drop presses.
+class DropTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    realEngine = BitmapTransformEngine;
+    BitmapTransformEngine = engine = std::make_shared<TCountingTransformEngine>();
+    ActiveBoard = std::make_shared<TBoard>();
+    ActiveBoard->name = "Board 1";
+    ActiveLayersGroup = std::make_shared<TLayersGroup>();
+    ActiveLayersGroup->format = PF_RGBA8888;
+    BoardModified = 0;
+    lastAccessedDirectory = "/start/";
+    realButtons = {GGbitmapLayer->IBtransform, GGbitmapLayer->IBactiveTool,
+                   GGbitmapLayer->GGtransform->TransformTools->IBmove};
+    GGbitmapLayer->IBtransform = std::make_shared<TGadget>(GADGET_BUTTON, 0);
+    GGbitmapLayer->GGtransform->TransformTools->IBmove =
+        std::make_shared<TGadget>(GADGET_BUTTON, 0);
+    FlushEvents();
+  }
+  void TearDown() override {
+    BitmapTransformEngine = realEngine;
+    ActiveBoard = nullptr;
+    ActiveLayersGroup = nullptr;
+    BoardModified = 0;
+    SavePath.clear();
+    LoadPath.clear();
+    DroppedImagePath.clear();
+    GGbitmapLayer->IBtransform = realButtons[0];
+    GGbitmapLayer->IBactiveTool = realButtons[1];
+    GGbitmapLayer->GGtransform->TransformTools->IBmove = realButtons[2];
+    AppTest::TearDown();
+  }
+  static void Drop(const std::string& path) {
+    DispatchEvent(TEvent::Make(EVENT_WINDOW_ACCEPT, MainWindow, 0, 0, 0, 0, nullptr, path));
+  }
+  // The gadget actions the drop emitted: (source, extra) of each.
+  static std::vector<std::pair<TObjectRef, TObjectRef>> Presses() {
+    std::vector<std::pair<TObjectRef, TObjectRef>> presses;
+    while (TEventRef event = PollEvent())
+      if (event->id == EVENT_GADGET_ACTION) presses.emplace_back(event->source, event->extra);
+    return presses;
+  }
+  std::shared_ptr<TBitmapTransformEngine> realEngine;
+  std::shared_ptr<TCountingTransformEngine> engine;
+  std::array<TGadgetRef, 3> realButtons;
+};
 
 }  // namespace
 
@@ -182,4 +259,160 @@ TEST_F(AppTest, DialogCloseBoxesReturnToNormal) {
   DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, BoardSetupWindow));
   EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
   EXPECT_TRUE(BoardSetupWindow->Hidden());
+}
+
+TEST_F(DropTest, ABoardFileIsLoadedAfterTheSaveFirstQuestion) {
+  const std::string question =
+      "The current image has been changed! Do you want to save it before loading a new one?";
+  struct TCase {
+    const char* name;
+    bool board;
+    int32_t modified;
+    const char* boardPath;
+    int32_t answer;      // to the question; unused when none is asked
+    const char* named;   // the save requester's choice; "" cancels
+    const char* save;    // SavePath afterwards
+    const char* load;    // LoadPath afterwards
+    const char* folder;  // lastAccessedDirectory afterwards
+    bool asked;
+  };
+  const TCase cases[] = {
+      {"no board", false, 0, "", 0, "", "", "/in/a.qlr", "/in/", false},
+      {"unchanged", true, 0, "", 0, "", "", "/in/a.qlr", "/in/", false},
+      {"no", true, 1, "/b/cur.qlr", ANSWER_NO, "", "", "/in/a.qlr", "/in/", true},
+      {"cancel", true, 1, "/b/cur.qlr", ANSWER_CANCEL, "", "", "", "/start/", true},
+      {"yes, saved before", true, 1, "/b/cur.qlr", ANSWER_YES, "", "/b/cur.qlr", "/in/a.qlr",
+       "/start/", true},
+      {"yes, named now", true, 1, "", ANSWER_YES, "/named/new.png", "/named/new.qlr", "/in/a.qlr",
+       "/named/", true},
+      {"yes, naming cancelled", true, 1, "", ANSWER_YES, "", "", "", "/start/", true},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    if (!c.board) ActiveBoard = nullptr;
+    BoardModified = c.modified;
+    if (ActiveBoard) ActiveBoard->path = c.boardPath;
+    Responder->answers = {c.answer};
+    Responder->paths = {c.named};
+    Drop("/in/a.qlr");
+    EXPECT_EQ(SavePath, c.save) << c.name;
+    EXPECT_EQ(LoadPath, c.load) << c.name;
+    EXPECT_EQ(lastAccessedDirectory, c.folder) << c.name;
+    ASSERT_EQ(Responder->records.empty(), !c.asked) << c.name;
+    if (c.asked) {
+      EXPECT_EQ(Responder->records[0].text, question) << c.name;
+    }
+    if (c.asked && c.answer == ANSWER_YES && c.boardPath[0] == 0) {
+      ASSERT_EQ(Responder->records.size(), 2u) << c.name;
+      EXPECT_EQ(Responder->records[1].title, "Save") << c.name;
+      EXPECT_EQ(Responder->records[1].filter, "Quillora file:qlr") << c.name;
+      EXPECT_EQ(Responder->records[1].path, "/start/Board 1") << c.name;
+    }
+    // Nothing of a drop waits in the queue; the logic step does the work.
+    EXPECT_TRUE(Presses().empty()) << c.name;
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(DropTest, AnImageWaitsForTheTransformToolOnAColourLayersGroup) {
+  struct TCase {
+    const char* path;
+    int32_t format;     // of the active layers group; 0: none
+    bool transforming;  // a transform pending when it is dropped
+    bool taken;
+  };
+  const TCase cases[] = {
+      {"/p/a.png", PF_RGBA8888, false, true},  {"/p/a.jpg", PF_RGBA8888, false, true},
+      {"/p/a.tga", PF_RGBA8888, false, true},  {"/p/a.bmp", PF_RGBA8888, false, true},
+      {"/p/a.png", PF_RGBA8888, true, true},   {"/p/a.png", PF_A8, false, false},
+      {"/p/a.png", 0, false, false},           {"/p/PICTURE.PNG", PF_RGBA8888, false, false},
+      {"/p/a.psd", PF_RGBA8888, false, false}, {"/p/a.gif", PF_RGBA8888, false, false},
+      {"/p.png/a", PF_RGBA8888, false, false},
+  };
+  for (const TCase& c : cases) {
+    SetUp();
+    if (c.format == 0)
+      ActiveLayersGroup = nullptr;
+    else
+      ActiveLayersGroup->format = c.format;
+    if (c.transforming) engine->PixmapIN = TPixmap::Create(4, 4, PF_RGBA8888);
+    Drop(c.path);
+    // The pending transform is completed before the drop is looked at.
+    EXPECT_EQ(engine->finished, c.transforming ? 1 : 0) << c.path;
+    EXPECT_EQ(DroppedImagePath, c.taken ? c.path : "") << c.path;
+    const auto presses = Presses();
+    if (c.taken) {
+      const auto& tools = GGbitmapLayer->GGtransform->TransformTools;
+      ASSERT_EQ(presses.size(), 2u) << c.path;
+      EXPECT_EQ(presses[0].first, GGbitmapLayer->IBtransform);
+      EXPECT_EQ(presses[0].second, GGbitmapLayer);
+      EXPECT_EQ(presses[1].first, tools->IBmove);
+      EXPECT_EQ(presses[1].second, tools);
+    } else {
+      EXPECT_TRUE(presses.empty()) << c.path;
+    }
+    EXPECT_TRUE(LoadPath.empty()) << c.path;
+    TearDown();
+  }
+  SetUp();
+  // With the transform tool chosen already only its move is pressed; the
+  // drop comes through the toolkit as a real one does.
+  GGbitmapLayer->IBactiveTool = GGbitmapLayer->IBtransform;
+  SimulateFileDrop(MainWindow.get(), "/p/b.png");
+  ProcessToolkitEvents();
+  ASSERT_GT(QueuedEventCount(), 0);
+  DispatchEvent(PollEvent());
+  EXPECT_EQ(DroppedImagePath, "/p/b.png");
+  const auto presses = Presses();
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0].first, GGbitmapLayer->GGtransform->TransformTools->IBmove);
+}
+
+TEST_F(DropTest, APendingTransformIsCompletedBeforeMostCommands) {
+  auto from = [](const TObjectRef& group) {
+    auto button = std::make_shared<TGadget>(GADGET_BUTTON, 0);
+    button->extra = group;
+    return TEvent::Make(EVENT_GADGET_ACTION, button);
+  };
+  auto menu = [](int32_t command) { return TEvent::Make(EVENT_MENU_ACTION, nullptr, command); };
+  struct TCase {
+    const char* name;
+    TEventRef event;
+    bool finishes;
+  };
+  const TCase cases[] = {
+      {"transform options", from(GGbitmapLayer->GGtransform), false},
+      {"transform buttons", from(GGbitmapLayer->GGtransform->TransformTools), false},
+      {"toolbar view", from(GGToolbar->GGview), false},
+      {"toolbar switches", from(GGToolbar->GGswitches), false},
+      {"select from the view",
+       TEvent::Make(EVENT_GADGET_SELECT, nullptr, 0, 0, 0, 0, GGToolbar->GGview), false},
+      {"undo", menu(201), false},
+      {"redo", menu(202), false},
+      {"view menu", menu(701), false},
+      {"help menu", menu(805), false},
+      {"other gadget", from(GGcolors), true},
+      {"toolbar colour", from(GGToolbar->GGcolor), true},
+      {"file menu", menu(101), true},
+      {"last before the view menu", menu(700), true},
+      {"window close", TEvent::Make(EVENT_WINDOW_CLOSE, ColorsWindow), true},
+      {"drop", TEvent::Make(EVENT_WINDOW_ACCEPT, MainWindow, 0, 0, 0, 0, nullptr, "a.txt"), true},
+      {"terminate", TEvent::Make(EVENT_APP_TERMINATE), true},
+  };
+  for (const TCase& c : cases) {
+    engine->finished = 0;
+    engine->PixmapIN = TPixmap::Create(4, 4, PF_RGBA8888);
+    FilterGuiEvent(c.event);
+    EXPECT_EQ(engine->finished, c.finishes ? 1 : 0) << c.name;
+    if (c.finishes) {
+      EXPECT_EQ(engine->pointerDuringFinish, 3) << c.name;
+    }
+    EXPECT_EQ(CustomCursor->pointerType, 0) << c.name;
+  }
+  // Without a pending transform nothing happens.
+  engine->finished = 0;
+  engine->PixmapIN = nullptr;
+  FilterGuiEvent(menu(101));
+  EXPECT_EQ(engine->finished, 0);
 }

@@ -145,6 +145,20 @@ TEST_F(PainterShapes, ViewportClipsDrawingAndClearing) {
   EXPECT_EQ(Pixel(2, 1), 0xFF000000u);
 }
 
+TEST_F(PainterShapes, AViewportSetAfterATurnedDrawingStaysUpright) {
+  // Nothing shows of the turned drawing, but it leaves its transform.
+  SetViewRotation(30);
+  SetViewFocus(20, 15);
+  SetDrawAlpha(0);
+  DrawRect(10, 10, 5, 5);
+  SetDrawAlpha(1);
+  SetViewRotation(0);
+  SetViewFocus(0, 0);
+  SetDrawViewport(5, 6, 10, 4);
+  DrawRect(0, 0, 40, 30);
+  EXPECT_EQ(Lit(), Box(5, 6, 14, 9));
+}
+
 TEST_F(PainterShapes, ColourAlphaAndBlend) {
   SetDrawBlend(BLEND_ALPHA);
   SetDrawColor(10, 20, 30);

@@ -104,6 +104,7 @@ int32_t TGGbitmapLayer::ManageEvent(const TEventRef& event) {
   for (const TToolButton& button : ToolButtons)
     if (this->*button.field == source) {
       IBactiveTool = source;
+      GGactiveTool = source == IBtransform ? std::shared_ptr<TGadgetsGroup>(GGtransform) : nullptr;
       ChooseTool(*this, source.get());
       break;
     }
