@@ -75,6 +75,11 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   virtual int32_t PastePixmapComplete(const TPixmapRef& pixmap, double x, double y, double opacity,
                                       int32_t flags);
   virtual int32_t CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x, double y);
+  // CoverPastePixmapOnEmptyTiles followed by the compaction of the tiles it
+  // made, in one pass: each tile is judged from the pixmap before any pool
+  // slot is taken, so a transparent tile takes none and a one-colour tile
+  // shares the one-colour pixmap. For big imports.
+  int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y);
 
   // ---- transform pixmaps and tile export ----
   virtual TPixmapRef GetTilePixmapForComposite(int32_t column, int32_t row,
@@ -118,6 +123,11 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void CopyTilesInto(TBaseBitmapLayer& copy) const;
   // The 8-bit tile that limits writing into the cell (the selection's).
   TPixmapRef SelectionTileMask(int32_t column, int32_t row, int32_t forceNormalSize) const;
+  // Cover-paste helpers: where the pixmap lands (and the tiles it touches),
+  // and one new tile in an empty cell.
+  void CoverPastePlace(const TPixmapRef& pixmap, double x, double y, int32_t& px, int32_t& py);
+  void CoverPasteTile(int32_t column, int32_t row, const TPixmapRef& pixmap, int32_t px, int32_t py,
+                      TPixmapTileRef& cell);
   // Empties StoredTiles and ChangedTiles and starts a new list stamp.
   void ClearTileLists();
   // Appends the tile to both lists unless they hold it already.

@@ -1,5 +1,8 @@
 // TBaseBitmapLayer: the colour fill, clearing, pasting a finished pixmap with
 // undo, and cover-pasting into cells without tiles.
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "brushes/painting_colors.h"
@@ -24,6 +27,41 @@ enum TSelectionCover { COVER_EMPTY, COVER_FULL, COVER_PARTIAL };
 
 int32_t Int(double v) {
   return static_cast<int32_t>(v);
+}
+
+enum TAreaKind { AREA_TRANSPARENT, AREA_ONE_COLOR, AREA_MIXED };
+
+// What a rectangle of an RGBA or 8-bit pixmap holds, read as the compaction
+// reads a tile: every pixel transparent (alpha 0; 0 in an 8-bit pixmap),
+// every pixel `color`, or mixed.
+int32_t ClassifyArea(const TPixmap& p, int32_t x, int32_t y, int32_t w, int32_t h,
+                     uint32_t& color) {
+  static_assert(std::endian::native == std::endian::little, "alpha is the high byte");
+  if (p.format == PF_A8) {
+    const uint8_t first = *p.PixelPtr(x, y);
+    color = first;
+    for (int32_t row = 0; row < h; row++) {
+      const uint8_t* s = p.PixelPtr(x, y + row);
+      uint8_t differ = 0;
+      for (int32_t k = 0; k < w; k++) differ |= static_cast<uint8_t>(s[k] ^ first);
+      if (differ) return AREA_MIXED;
+    }
+    return first == 0 ? AREA_TRANSPARENT : AREA_ONE_COLOR;
+  }
+  std::memcpy(&color, p.PixelPtr(x, y), 4);
+  const bool transparent = (color >> 24) == 0;
+  const uint32_t want = transparent ? 0 : color, bits = transparent ? 0xFF000000u : 0xFFFFFFFFu;
+  for (int32_t row = 0; row < h; row++) {
+    const uint8_t* s = p.PixelPtr(x, y + row);
+    uint32_t differ = 0;
+    for (int32_t k = 0; k < w; k++) {
+      uint32_t v;
+      std::memcpy(&v, s + 4 * k, 4);
+      differ |= (v ^ want) & bits;
+    }
+    if (differ) return AREA_MIXED;
+  }
+  return transparent ? AREA_TRANSPARENT : AREA_ONE_COLOR;
 }
 
 }  // namespace
@@ -188,9 +226,9 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   return 0;
 }
 
-int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x,
-                                                       double y) {
-  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles");
+// Where a cover-pasted pixmap lands in the layer's pixels.
+void TBaseBitmapLayer::CoverPastePlace(const TPixmapRef& pixmap, double x, double y, int32_t& px,
+                                       int32_t& py) {
   double gx = 0, gy = 0;
   TSuperPanel* panel = GetPanel();
   TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
@@ -198,21 +236,77 @@ int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap,
     gx = board->x + (panel->xBitmapGridFloat - board->x) / board->scale;
     gy = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
   }
-  const int32_t px = Int(x - gx), py = Int(y - gy);
+  px = Int(x - gx), py = Int(y - gy);
   if (!pixmap) RuntimeError("TransformedPixmap = null");
   if (!pixmap->pixels) RuntimeError("TransformedPixmap.pixels = null");
   GetAffectedTilesBounds(px, py, pixmap->width, pixmap->height, 0);
+}
+
+// A new tile in the empty cell, with the pixmap's pixels over it. A tile the
+// pixmap covers wholly in the layer's format is not cleared first: the paste
+// writes every pixel.
+void TBaseBitmapLayer::CoverPasteTile(int32_t i, int32_t j, const TPixmapRef& pixmap, int32_t px,
+                                      int32_t py, TPixmapTileRef& cell) {
+  const int32_t left = i * tileSize, top = j * tileSize;
+  const bool covered = pixmap->format == format && px <= left && py <= top &&
+                       px + pixmap->width >= left + tileSize &&
+                       py + pixmap->height >= top + tileSize;
+  cell = std::make_shared<TPixmapTile>();
+  cell->Make(tileSize, format, i, j, covered ? 1 : 0);
+  PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, left, top, pixmap, px, py);
+  PixmapsWriter->CoverPaste();
+}
+
+int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x,
+                                                       double y) {
+  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles");
+  int32_t px = 0, py = 0;
+  CoverPastePlace(pixmap, x, y, px, py);
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
       TPixmapTileRef& cell = Cell(i, j);
       if (cell)
         RuntimeError(
             "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
-      cell = std::make_shared<TPixmapTile>();
-      cell->Make(tileSize, format, i, j, 0);
-      PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, i * tileSize, j * tileSize, pixmap, px, py);
-      PixmapsWriter->CoverPaste();
+      CoverPasteTile(i, j, pixmap, px, py, cell);
     }
   }
+  return 0;
+}
+
+int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x,
+                                                         double y) {
+  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapAsCompactTiles");
+  if (!pixmap || pixmap->format != format || (format != PF_A8 && format != PF_RGBA8888)) {
+    CoverPastePixmapOnEmptyTiles(pixmap, x, y);
+    return SetOneColorPixmapsAndDeleteEmptyTiles();
+  }
+  int32_t px = 0, py = 0;
+  CoverPastePlace(pixmap, x, y, px, py);
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapTileRef& cell = Cell(i, j);
+      if (cell)
+        RuntimeError(
+            "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
+      // The part of the pixmap over the tile.
+      const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
+      const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
+      if (right <= left || bottom <= top) continue;
+      uint32_t color = 0;
+      const int32_t kind =
+          ClassifyArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
+      if (kind == AREA_TRANSPARENT) continue;
+      if (kind == AREA_ONE_COLOR && right - left == tileSize && bottom - top == tileSize) {
+        cell = std::make_shared<TPixmapTile>();
+        cell->MakeEmpty(tileSize, format, i, j, 0);
+        cell->SetSharedOneColorPixmap(color);
+        continue;
+      }
+      CoverPasteTile(i, j, pixmap, px, py, cell);
+    }
+  }
+  SharedOneColorPixmaps.clear();
   return 0;
 }
