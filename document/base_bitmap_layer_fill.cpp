@@ -1,7 +1,6 @@
 // TBaseBitmapLayer: the colour fill, clearing, pasting a finished pixmap with
 // undo, and cover-pasting into cells without tiles.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -27,41 +26,6 @@ enum TSelectionCover { COVER_EMPTY, COVER_FULL, COVER_PARTIAL };
 
 int32_t Int(double v) {
   return static_cast<int32_t>(v);
-}
-
-enum TAreaKind { AREA_TRANSPARENT, AREA_ONE_COLOR, AREA_MIXED };
-
-// What a rectangle of an RGBA or 8-bit pixmap holds, read as the compaction
-// reads a tile: every pixel transparent (alpha 0; 0 in an 8-bit pixmap),
-// every pixel `color`, or mixed.
-int32_t ClassifyArea(const TPixmap& p, int32_t x, int32_t y, int32_t w, int32_t h,
-                     uint32_t& color) {
-  static_assert(std::endian::native == std::endian::little, "alpha is the high byte");
-  if (p.format == PF_A8) {
-    const uint8_t first = *p.PixelPtr(x, y);
-    color = first;
-    for (int32_t row = 0; row < h; row++) {
-      const uint8_t* s = p.PixelPtr(x, y + row);
-      uint8_t differ = 0;
-      for (int32_t k = 0; k < w; k++) differ |= static_cast<uint8_t>(s[k] ^ first);
-      if (differ) return AREA_MIXED;
-    }
-    return first == 0 ? AREA_TRANSPARENT : AREA_ONE_COLOR;
-  }
-  std::memcpy(&color, p.PixelPtr(x, y), 4);
-  const bool transparent = (color >> 24) == 0;
-  const uint32_t want = transparent ? 0 : color, bits = transparent ? 0xFF000000u : 0xFFFFFFFFu;
-  for (int32_t row = 0; row < h; row++) {
-    const uint8_t* s = p.PixelPtr(x, y + row);
-    uint32_t differ = 0;
-    for (int32_t k = 0; k < w; k++) {
-      uint32_t v;
-      std::memcpy(&v, s + 4 * k, 4);
-      differ |= (v ^ want) & bits;
-    }
-    if (differ) return AREA_MIXED;
-  }
-  return transparent ? AREA_TRANSPARENT : AREA_ONE_COLOR;
 }
 
 }  // namespace
@@ -296,7 +260,7 @@ int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixma
       if (right <= left || bottom <= top) continue;
       uint32_t color = 0;
       const int32_t kind =
-          ClassifyArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
+          ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
       if (kind == AREA_TRANSPARENT) continue;
       if (kind == AREA_ONE_COLOR && right - left == tileSize && bottom - top == tileSize) {
         cell = std::make_shared<TPixmapTile>();
