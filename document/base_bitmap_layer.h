@@ -75,10 +75,11 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   virtual int32_t PastePixmapComplete(const TPixmapRef& pixmap, double x, double y, double opacity,
                                       int32_t flags);
   virtual int32_t CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x, double y);
-  // CoverPastePixmapOnEmptyTiles followed by the compaction of the tiles it
-  // made, in one pass: each tile is judged from the pixmap before any pool
-  // slot is taken, so a transparent tile takes none and a one-colour tile
-  // shares the one-colour pixmap. For big imports.
+  // On a layer without tiles, what CoverPastePixmapOnEmptyTiles followed by
+  // SetOneColorPixmapsAndDeleteEmptyTiles leaves, in one pass: each tile is
+  // judged from the pixmap before a pool slot is taken, so a transparent tile
+  // takes none and a one-colour tile shares the one-colour pixmap. For big
+  // imports.
   int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y);
 
   // ---- transform pixmaps and tile export ----

@@ -1,7 +1,6 @@
 // TBaseBitmapLayer: the colour fill, clearing, pasting a finished pixmap with
 // undo, and cover-pasting into cells without tiles.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "brushes/painting_colors.h"
