@@ -124,9 +124,9 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void CopyTilesInto(TBaseBitmapLayer& copy) const;
   // The 8-bit tile that limits writing into the cell (the selection's).
   TPixmapRef SelectionTileMask(int32_t column, int32_t row, int32_t forceNormalSize) const;
-  // Cover-paste helpers: where the pixmap lands (and the tiles it touches),
-  // and one new tile in an empty cell.
-  void CoverPastePlace(const TPixmapRef& pixmap, double x, double y, int32_t& px, int32_t& py);
+  // Cover-paste helpers: the cells the pixmap covers, and one new tile in an
+  // empty cell.
+  void CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact);
   void CoverPasteTile(int32_t column, int32_t row, const TPixmapRef& pixmap, int32_t px, int32_t py,
                       TPixmapTileRef& cell);
   // Empties StoredTiles and ChangedTiles and starts a new list stamp.

@@ -189,9 +189,10 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   return 0;
 }
 
-// Where a cover-pasted pixmap lands in the layer's pixels.
-void TBaseBitmapLayer::CoverPastePlace(const TPixmapRef& pixmap, double x, double y, int32_t& px,
-                                       int32_t& py) {
+// New tiles in the cells the pixmap covers, which must be empty. With
+// `compact`, each tile is judged from the pixmap first: a transparent one is
+// not made, a wholly covered one-colour one shares the one-colour pixmap.
+void TBaseBitmapLayer::CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact) {
   double gx = 0, gy = 0;
   TSuperPanel* panel = GetPanel();
   TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
@@ -199,10 +200,38 @@ void TBaseBitmapLayer::CoverPastePlace(const TPixmapRef& pixmap, double x, doubl
     gx = board->x + (panel->xBitmapGridFloat - board->x) / board->scale;
     gy = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
   }
-  px = Int(x - gx), py = Int(y - gy);
+  const int32_t px = Int(x - gx), py = Int(y - gy);
   if (!pixmap) RuntimeError("TransformedPixmap = null");
   if (!pixmap->pixels) RuntimeError("TransformedPixmap.pixels = null");
   GetAffectedTilesBounds(px, py, pixmap->width, pixmap->height, 0);
+  for (int32_t i = tileXstart; i <= tileXend; i++) {
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapTileRef& cell = Cell(i, j);
+      if (cell)
+        RuntimeError(
+            "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
+      if (!compact) {
+        CoverPasteTile(i, j, pixmap, px, py, cell);
+        continue;
+      }
+      // The part of the pixmap over the tile.
+      const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
+      const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
+      if (right <= left || bottom <= top) continue;
+      uint32_t color = 0;
+      const int32_t kind =
+          ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
+      if (kind == AREA_TRANSPARENT) continue;
+      if (kind == AREA_ONE_COLOR && right - left == tileSize && bottom - top == tileSize) {
+        cell = std::make_shared<TPixmapTile>();
+        cell->MakeEmpty(tileSize, format, i, j, 0);
+        cell->SetSharedOneColorPixmap(color);
+        continue;
+      }
+      CoverPasteTile(i, j, pixmap, px, py, cell);
+    }
+  }
 }
 
 // A new tile in the empty cell, with the pixmap's pixels over it. A tile the
@@ -223,17 +252,7 @@ void TBaseBitmapLayer::CoverPasteTile(int32_t i, int32_t j, const TPixmapRef& pi
 int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x,
                                                        double y) {
   TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles");
-  int32_t px = 0, py = 0;
-  CoverPastePlace(pixmap, x, y, px, py);
-  for (int32_t i = tileXstart; i <= tileXend; i++) {
-    for (int32_t j = tileYstart; j <= tileYend; j++) {
-      TPixmapTileRef& cell = Cell(i, j);
-      if (cell)
-        RuntimeError(
-            "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
-      CoverPasteTile(i, j, pixmap, px, py, cell);
-    }
-  }
+  CoverPasteCells(pixmap, x, y, false);
   return 0;
 }
 
@@ -244,32 +263,7 @@ int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixma
     CoverPastePixmapOnEmptyTiles(pixmap, x, y);
     return SetOneColorPixmapsAndDeleteEmptyTiles();
   }
-  int32_t px = 0, py = 0;
-  CoverPastePlace(pixmap, x, y, px, py);
-  for (int32_t i = tileXstart; i <= tileXend; i++) {
-    for (int32_t j = tileYstart; j <= tileYend; j++) {
-      TPixmapTileRef& cell = Cell(i, j);
-      if (cell)
-        RuntimeError(
-            "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
-      // The part of the pixmap over the tile.
-      const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
-      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
-      const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
-      if (right <= left || bottom <= top) continue;
-      uint32_t color = 0;
-      const int32_t kind =
-          ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
-      if (kind == AREA_TRANSPARENT) continue;
-      if (kind == AREA_ONE_COLOR && right - left == tileSize && bottom - top == tileSize) {
-        cell = std::make_shared<TPixmapTile>();
-        cell->MakeEmpty(tileSize, format, i, j, 0);
-        cell->SetSharedOneColorPixmap(color);
-        continue;
-      }
-      CoverPasteTile(i, j, pixmap, px, py, cell);
-    }
-  }
+  CoverPasteCells(pixmap, x, y, true);
   SharedOneColorPixmaps.clear();
   return 0;
 }
