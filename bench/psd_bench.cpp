@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,45 +212,76 @@ void BM_ReadPSD(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPSD)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// One whole import of the document into a new board; null (with the
+// message) when it fails.
+std::shared_ptr<TBoard> Import(const std::vector<uint8_t>& bytes, std::string& message) {
+  auto in = std::make_shared<TMemoryStream>(bytes.data(), static_cast<int64_t>(bytes.size()));
+  TPSDfileRef file = OpenPSDForImport("a4.psd", in, 6400, nullptr, message);
+  return file ? MakeBoardFromPSD(*file, message) : nullptr;
+}
+
+// The pixels the board holds: every tile with pixels of its own.
+int64_t BoardMemory(const TBoard& board) {
+  int64_t memory = 0;
+  for (const auto& panel : *board.Panels)
+    for (const auto& group : *std::dynamic_pointer_cast<TSuperPanel>(panel)->LayersGroups)
+      for (const auto& element : *std::dynamic_pointer_cast<TSuperLayersGroup>(group)->Layers) {
+        auto* layer = dynamic_cast<TBitmapLayer*>(element.get());
+        for (const TBaseBitmapLayer* surface : {static_cast<TBaseBitmapLayer*>(layer),
+                                                static_cast<TBaseBitmapLayer*>(layer->Mask.get())})
+          if (surface)
+            for (int32_t i = 0; i < surface->Columns(); i++)
+              for (int32_t j = 0; j < surface->Rows(); j++)
+                if (TPixmapTile* tile = surface->TileAt(i, j);
+                    tile && tile->Pixmap && tile->sharedOneColorPixmap == 0)
+                  memory += tile->Pixmap->ByteSize();
+      }
+  return memory;
+}
+
+void DeleteBoard(const std::shared_ptr<TBoard>& board) {
+  board->DeleteData();
+  ActiveBoard = nullptr;
+  ClearActiveElements();
+}
+
+// The first import in the process is measured on its own (first_import_s,
+// rss_growth_MiB): it grows the tile pool, whose fresh pages are written for
+// the first time. The timed imports then reuse the pool's slots, as the read
+// benchmark reuses its arenas.
 void BM_ImportPSD(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = Document();
   const int64_t fallbacksBefore = PanelBuffer->fallbacks + TransformBuffer->fallbacks;
-  int64_t growth = 0, memory = 0;
-  for (auto _ : state) {
+  std::string message;
+  // Measured once: the harness may run this function more than once.
+  static double first = -1;
+  static int64_t growth = 0, memory = 0;
+  if (first < 0) {
     const int64_t before = ResidentBytes();
-    auto in = std::make_shared<TMemoryStream>(bytes.data(), static_cast<int64_t>(bytes.size()));
-    std::string message;
-    TPSDfileRef file = OpenPSDForImport("a4.psd", in, 6400, nullptr, message);
-    std::shared_ptr<TBoard> board = file ? MakeBoardFromPSD(*file, message) : nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    std::shared_ptr<TBoard> board = Import(bytes, message);
+    first = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!board) {
+      state.SkipWithError(message.c_str());
+      return;
+    }
+    growth = ResidentBytes() - before;
+    memory = BoardMemory(*board);
+    DeleteBoard(board);
+  }
+  for (auto _ : state) {
+    std::shared_ptr<TBoard> board = Import(bytes, message);
     if (!board) {
       state.SkipWithError(message.c_str());
       break;
     }
-    growth = std::max(growth, ResidentBytes() - before);
-    // The pixels the board holds: every tile with pixels of its own.
-    memory = 0;
-    for (const auto& panel : *board->Panels)
-      for (const auto& group : *std::dynamic_pointer_cast<TSuperPanel>(panel)->LayersGroups)
-        for (const auto& element : *std::dynamic_pointer_cast<TSuperLayersGroup>(group)->Layers) {
-          auto* layer = dynamic_cast<TBitmapLayer*>(element.get());
-          for (const TBaseBitmapLayer* surface :
-               {static_cast<TBaseBitmapLayer*>(layer),
-                static_cast<TBaseBitmapLayer*>(layer->Mask.get())})
-            if (surface)
-              for (int32_t i = 0; i < surface->Columns(); i++)
-                for (int32_t j = 0; j < surface->Rows(); j++)
-                  if (TPixmapTile* tile = surface->TileAt(i, j);
-                      tile && tile->Pixmap && tile->sharedOneColorPixmap == 0)
-                    memory += tile->Pixmap->ByteSize();
-        }
     state.PauseTiming();
-    board->DeleteData();
-    ActiveBoard = nullptr;
-    ClearActiveElements();
+    DeleteBoard(board);
     state.ResumeTiming();
   }
   state.counters["arena_fallbacks"] =
       double(PanelBuffer->fallbacks + TransformBuffer->fallbacks - fallbacksBefore);
+  state.counters["first_import_s"] = first;
   state.counters["rss_growth_MiB"] = double(growth) / (1 << 20);
   state.counters["board_memory_MiB"] = double(memory) / (1 << 20);
 }

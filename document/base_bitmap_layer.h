@@ -75,6 +75,12 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   virtual int32_t PastePixmapComplete(const TPixmapRef& pixmap, double x, double y, double opacity,
                                       int32_t flags);
   virtual int32_t CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x, double y);
+  // On a layer without tiles, what CoverPastePixmapOnEmptyTiles followed by
+  // SetOneColorPixmapsAndDeleteEmptyTiles leaves, in one pass: each tile is
+  // judged from the pixmap before a pool slot is taken, so a transparent tile
+  // takes none and a one-colour tile shares the one-colour pixmap. For big
+  // imports.
+  int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y);
 
   // ---- transform pixmaps and tile export ----
   virtual TPixmapRef GetTilePixmapForComposite(int32_t column, int32_t row,
@@ -118,6 +124,11 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void CopyTilesInto(TBaseBitmapLayer& copy) const;
   // The 8-bit tile that limits writing into the cell (the selection's).
   TPixmapRef SelectionTileMask(int32_t column, int32_t row, int32_t forceNormalSize) const;
+  // Cover-paste helpers: the cells the pixmap covers, and one new tile in an
+  // empty cell.
+  void CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact);
+  void CoverPasteTile(int32_t column, int32_t row, const TPixmapRef& pixmap, int32_t px, int32_t py,
+                      TPixmapTileRef& cell);
   // Empties StoredTiles and ChangedTiles and starts a new list stamp.
   void ClearTileLists();
   // Appends the tile to both lists unless they hold it already.

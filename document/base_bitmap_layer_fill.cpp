@@ -1,5 +1,6 @@
 // TBaseBitmapLayer: the colour fill, clearing, pasting a finished pixmap with
 // undo, and cover-pasting into cells without tiles.
+#include <algorithm>
 #include <string>
 
 #include "brushes/painting_colors.h"
@@ -188,9 +189,10 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   return 0;
 }
 
-int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x,
-                                                       double y) {
-  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles");
+// New tiles in the cells the pixmap covers, which must be empty. With
+// `compact`, each tile is judged from the pixmap first: a transparent one is
+// not made, a wholly covered one-colour one shares the one-colour pixmap.
+void TBaseBitmapLayer::CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact) {
   double gx = 0, gy = 0;
   TSuperPanel* panel = GetPanel();
   TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
@@ -208,11 +210,60 @@ int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap,
       if (cell)
         RuntimeError(
             "TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles  PixmapTiles[xt][yt] not null!");
-      cell = std::make_shared<TPixmapTile>();
-      cell->Make(tileSize, format, i, j, 0);
-      PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, i * tileSize, j * tileSize, pixmap, px, py);
-      PixmapsWriter->CoverPaste();
+      if (!compact) {
+        CoverPasteTile(i, j, pixmap, px, py, cell);
+        continue;
+      }
+      // The part of the pixmap over the tile.
+      const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
+      const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
+      if (right <= left || bottom <= top) continue;
+      uint32_t color = 0;
+      const int32_t kind =
+          ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
+      if (kind == AREA_TRANSPARENT) continue;
+      if (kind == AREA_ONE_COLOR && right - left == tileSize && bottom - top == tileSize) {
+        cell = std::make_shared<TPixmapTile>();
+        cell->MakeEmpty(tileSize, format, i, j, 0);
+        cell->SetSharedOneColorPixmap(color);
+        continue;
+      }
+      CoverPasteTile(i, j, pixmap, px, py, cell);
     }
   }
+}
+
+// A new tile in the empty cell, with the pixmap's pixels over it. A tile the
+// pixmap covers wholly in the layer's format is not cleared first: the paste
+// writes every pixel.
+void TBaseBitmapLayer::CoverPasteTile(int32_t i, int32_t j, const TPixmapRef& pixmap, int32_t px,
+                                      int32_t py, TPixmapTileRef& cell) {
+  const int32_t left = i * tileSize, top = j * tileSize;
+  const bool covered = pixmap->format == format && px <= left && py <= top &&
+                       px + pixmap->width >= left + tileSize &&
+                       py + pixmap->height >= top + tileSize;
+  cell = std::make_shared<TPixmapTile>();
+  cell->Make(tileSize, format, i, j, covered ? 1 : 0);
+  PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, left, top, pixmap, px, py);
+  PixmapsWriter->CoverPaste();
+}
+
+int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap, double x,
+                                                       double y) {
+  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapOnEmptyTiles");
+  CoverPasteCells(pixmap, x, y, false);
+  return 0;
+}
+
+int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x,
+                                                         double y) {
+  TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapAsCompactTiles");
+  if (!pixmap || pixmap->format != format || (format != PF_A8 && format != PF_RGBA8888)) {
+    CoverPastePixmapOnEmptyTiles(pixmap, x, y);
+    return SetOneColorPixmapsAndDeleteEmptyTiles();
+  }
+  CoverPasteCells(pixmap, x, y, true);
+  SharedOneColorPixmaps.clear();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "raster/application_buffers.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
 
 std::list<TPixmapRef> SharedOneColorPixmaps;
 
@@ -187,30 +188,7 @@ void TPixmapTile::ConvertFromSharedOneColorPixmap() {
 int32_t TPixmapTile::OneColorPixmap(uint32_t& color) const {
   color = 0;
   if (!Pixmap) return 0;
-  if (Pixmap->format == PF_A8) {
-    uint8_t first = Pixmap->pixels[0];
-    color = first;
-    for (int32_t y = 0; y < Pixmap->height; y++) {
-      const uint8_t* row = Pixmap->PixelPtr(0, y);
-      for (int32_t x = 0; x < Pixmap->width; x++)
-        if (row[x] != first) return 0;
-    }
-    return 1;
-  }
-  uint32_t first = Pixmap->ReadPixel(0, 0);
-  color = first;
-  bool transparent = Pixmap->pixels[3] == 0;
-  for (int32_t y = 0; y < Pixmap->height; y++) {
-    const uint8_t* row = Pixmap->PixelPtr(0, y);
-    for (int32_t x = 0; x < Pixmap->width; x++) {
-      if (transparent) {
-        if (row[4 * x + 3] != 0) return 0;
-      } else if (std::memcmp(row + 4 * x, Pixmap->pixels, 4) != 0) {
-        return 0;
-      }
-    }
-  }
-  return 1;
+  return ClassifyPixmapArea(*Pixmap, 0, 0, Pixmap->width, Pixmap->height, color) != AREA_MIXED;
 }
 
 int64_t TPixmapTile::GetMemoryUsage() const {

@@ -216,10 +216,12 @@ TPixmapRef TPixmap::Convert(int32_t toFormat) const {
 void TPixmap::ClearPixels(uint32_t value) {
   if (!pixels) return;
   const int bytes = BytesPerPixel(format);
+  // A value of one repeated byte (clear, opaque white) is a plain fill.
+  const bool oneByte = bytes == 1 || (bytes == 4 && value == (value & 0xFF) * 0x01010101u);
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* row = PixelPtr(0, y);
-    if (bytes == 1) {
-      std::memset(row, static_cast<uint8_t>(value), static_cast<size_t>(width));
+    if (oneByte) {
+      std::memset(row, static_cast<uint8_t>(value), static_cast<size_t>(width) * bytes);
     } else if (bytes == 4) {
       for (int32_t x = 0; x < width; ++x) std::memcpy(row + 4 * x, &value, 4);
     } else {

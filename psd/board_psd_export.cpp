@@ -68,31 +68,102 @@ void AddLayerRecord(TPSDfile& file, int32_t format, const TPanelPlace& p, const 
   file.AddLayer(record);
 }
 
-// The records of a panel's texts groups (a group each, a record per text
-// with an image, at its size in the document) and of its frame.
-void AddTextAndFrameRecords(const TBoard& board, TPSDfile& file, TPicturePanel& panel,
-                            const TPanelPlace& p, int32_t skipHidden, bool hires) {
-  const int32_t format = hires ? PF_A8 : PF_RGBA8888;
+// The panels that take part.
+std::vector<TPicturePanel*> TakenPanels(const TBoard& board, int32_t skipHidden) {
+  std::vector<TPicturePanel*> panels;
+  for (TPicturePanel* panel : BoardPanels(board))
+    if (Taken(*panel, skipHidden)) panels.push_back(panel);
+  return panels;
+}
+
+// A panel's layers groups and their layers that take part, in file order,
+// the same in the record and the pixel pass: `mark(group, end)` at each
+// group's begin and end, `each(layer)` for each of its layers. The colour
+// document takes the colour groups (and the hi-res ones with
+// hiresInColour), the greyscale one the hi-res groups.
+template <class Mark, class Each>
+void WalkLayersGroups(const TPicturePanel& panel, int32_t skipHidden, bool hires,
+                      int32_t hiresInColour, Mark mark, Each each) {
+  for (TLayersGroup* group : PanelLayersGroups(panel)) {
+    const bool kind = hires ? IsHiresGroup(*group) : !IsHiresGroup(*group) || hiresInColour == 1;
+    if (!Taken(*group, skipHidden) || !kind) continue;
+    mark(*group, false);
+    for (TBitmapLayer* layer : GroupLayers(*group))
+      if (Taken(*layer, skipHidden)) each(*layer);
+    mark(*group, true);
+  }
+}
+
+// The records of a panel's layers groups: a group each, its layers by
+// `addLayer`.
+template <class AddLayer>
+void AddLayersGroupRecords(TPSDfile& file, const TPicturePanel& panel, int32_t skipHidden,
+                           bool hires, int32_t hiresInColour, AddLayer addLayer) {
+  WalkLayersGroups(
+      panel, skipHidden, hires, hiresInColour,
+      [&](const TLayersGroup& group, bool end) {
+        file.AddLayer(end ? TPSDlayer::MakeEndGroupLayer(panel.name + " - " + group.name,
+                                                         static_cast<int32_t>(group.opacity * 255))
+                          : TPSDlayer::MakeBeginGroupLayer());
+      },
+      addLayer);
+}
+
+// A panel's texts groups and their texts with an image (at its size in the
+// document, factor 2 in the greyscale one), in file order: `mark(group,
+// end)` at each group's begin and end, `each(text, image)` for each text.
+template <class Mark, class Each>
+void WalkTexts(const TBoard& board, const TPicturePanel& panel, int32_t skipHidden, bool hires,
+               Mark mark, Each each) {
   for (TPanelElementsGroup* texts : PanelTextsGroups(panel)) {
     if (!Taken(*texts, skipHidden)) continue;
-    file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
+    mark(*texts, false);
     for (TPanelGroupItem* text : GroupTexts(*texts)) {
       if (!Taken(*text, skipHidden)) continue;
       TTextImage image = ExportTextImage(board, *text, hires ? 2.0 : 1.0, *TransformBuffer);
-      if (!image.pixmap) continue;
-      auto record = TPSDlayer::Make(format, image.x, image.y, image.pixmap->width,
-                                    image.pixmap->height, 0, 0, 0, 0);
-      record->SetParameters(255, 0, "norm", text->name, 0, text->hidden);
-      file.AddLayer(record);
+      if (image.pixmap) each(*text, image);
     }
-    file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel.name + " - " + texts->name, 255));
+    mark(*texts, true);
   }
+}
+
+// The records of a panel's texts groups (a group each, a record per text
+// with an image) and of its frame.
+void AddTextAndFrameRecords(const TBoard& board, TPSDfile& file, TPicturePanel& panel,
+                            const TPanelPlace& p, int32_t skipHidden, bool hires) {
+  const int32_t format = hires ? PF_A8 : PF_RGBA8888;
+  WalkTexts(
+      board, panel, skipHidden, hires,
+      [&](const TPanelElementsGroup& texts, bool end) {
+        file.AddLayer(end ? TPSDlayer::MakeEndGroupLayer(panel.name + " - " + texts.name, 255)
+                          : TPSDlayer::MakeBeginGroupLayer());
+      },
+      [&](const TPanelGroupItem& text, const TTextImage& image) {
+        auto record = TPSDlayer::Make(format, image.x, image.y, image.pixmap->width,
+                                      image.pixmap->height, 0, 0, 0, 0);
+        record->SetParameters(255, 0, "norm", text.name, 0, text.hidden);
+        file.AddLayer(record);
+      });
   if (FrameVisible(panel)) {
     auto frame = TPSDlayer::Make(format, p.x, p.y, p.w, p.h, 0, 0, 0, 0);
     frame->SetParameters(255, 0, "norm", panel.name + " - " + panel.BorderSplineLayer->name, 0, 0);
     file.AddLayer(frame);
   }
 }
+
+// The pixel pass of a document whose records are made: starts it, then
+// writes layer after layer in record order, keeping the first error and
+// writing nothing after it. A group's begin or end record has no pixels.
+struct TPixelPass {
+  TPSDfile& file;
+  std::string result;
+
+  TPixelPass(TPSDfile& f, const TStreamRef& stream) : file(f), result(f.WriteStart(stream)) {}
+  void Write(const TPixmapRef& pixmap, const TPixmapRef& mask) {
+    if (result == PSDok) result = file.WritePixmap(pixmap, mask);
+  }
+  std::string End() { return result == PSDok ? file.WriteLayersEnd() : result; }
+};
 
 TPixmapRef ArenaPixmap(TPixmapBuffer& arena, int32_t w, int32_t h, int32_t format) {
   TPixmapRef pixmap = arena.GetPixmap(w, h, format);
@@ -208,12 +279,7 @@ std::string SavePSDnormal(TBoard& board, const TStreamRef& stream, int32_t skipH
                           int32_t hiresInColour) {
   TPSDfile& file = *CurrentPSDfile;
   const TBoardParameters& pp = *board.PP;
-  auto takenGroup = [&](const TLayersGroup& g) {
-    return Taken(g, skipHidden) && (!IsHiresGroup(g) || hiresInColour == 1);
-  };
-  std::vector<TPicturePanel*> panels;
-  for (TPicturePanel* panel : BoardPanels(board))
-    if (Taken(*panel, skipHidden)) panels.push_back(panel);
+  const std::vector<TPicturePanel*> panels = TakenPanels(board, skipHidden);
 
   // ---- records ----
   auto background = TPSDlayer::Make(PF_RGBA8888, 0, 0, pp.width, pp.height, 0, 0, 0, 0);
@@ -224,28 +290,19 @@ std::string SavePSDnormal(TBoard& board, const TStreamRef& stream, int32_t skipH
     auto panelBackground = TPSDlayer::Make(PF_RGBA8888, p.x, p.y, p.w, p.h, 0, 0, 0, 0);
     panelBackground->SetParameters(255, 0, "norm", panel->name + " - Background", 0, 0);
     file.AddLayer(panelBackground);
-    for (TLayersGroup* group : PanelLayersGroups(*panel)) {
-      if (!takenGroup(*group)) continue;
-      file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
-      for (TBitmapLayer* layer : GroupLayers(*group)) {
-        if (!Taken(*layer, skipHidden)) continue;
-        AddLayerRecord(file, PF_RGBA8888, p, *layer, 0);
-      }
-      file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + group->name,
-                                                 static_cast<int32_t>(group->opacity * 255)));
-    }
+    AddLayersGroupRecords(
+        file, *panel, skipHidden, false, hiresInColour,
+        [&](const TBitmapLayer& layer) { AddLayerRecord(file, PF_RGBA8888, p, layer, 0); });
     AddTextAndFrameRecords(board, file, *panel, p, skipHidden, false);
   }
-  std::string result = file.WriteStart(stream);
-  if (result != PSDok) return result;
+  TPixelPass pass(file, stream);
+  if (pass.result != PSDok) return pass.result;
 
   // ---- pixels ----
-  auto write = [&](const TPixmapRef& pixmap, const TPixmapRef& mask) {
-    if (result == PSDok) result = file.WritePixmap(pixmap, mask);
-  };
+  auto marker = [&](const auto&, bool) { pass.Write(nullptr, nullptr); };
   TPixmapRef paper = ArenaPixmap(*PanelBuffer, pp.width, pp.height, PF_RGBA8888);
   ClearRGBAPixmap(paper, static_cast<uint32_t>(pp.ColorPaper.RGBA));
-  write(paper, nullptr);
+  pass.Write(paper, nullptr);
   for (TPicturePanel* panel : panels) {
     const TPanelPlace p = PanelPlace(board, *panel, false);
     MakeFullSizeCompositeTilesCurrent(*panel);
@@ -258,35 +315,23 @@ std::string SavePSDnormal(TBoard& board, const TStreamRef& stream, int32_t skipH
                                        slot->yt * pixmapTileSize);
       PixmapsWriter->ColorizeBottomPixmapByTopPixmap(panel->Color ? panel->Color->RGBA : 0);
     }
-    write(colour, nullptr);
-    for (TLayersGroup* group : PanelLayersGroups(*panel)) {
-      if (!takenGroup(*group)) continue;
-      write(nullptr, nullptr);
-      for (TBitmapLayer* layer : GroupLayers(*group)) {
-        if (!Taken(*layer, skipHidden)) continue;
-        int32_t x = 0, y = 0;
-        TBitmapTarget pixelsTarget{PanelBuffer.get(), nullptr};
-        TPixmapRef pixels = layer->MakePixmapFromTiles(pixelsTarget, x, y, 624);
-        ClearOutsideFrame(*panel, pixels, 0);
-        TPixmapRef mask;
-        if (HasVisibleMask(*layer)) {
-          TBitmapTarget maskTarget{TransformBuffer.get(), nullptr};
-          mask = layer->Mask->MakePixmapFromTiles(maskTarget, x, y, 32);
-        }
-        write(pixels, mask);
+    pass.Write(colour, nullptr);
+    WalkLayersGroups(*panel, skipHidden, false, hiresInColour, marker, [&](TBitmapLayer& layer) {
+      int32_t x = 0, y = 0;
+      TBitmapTarget pixelsTarget{PanelBuffer.get(), nullptr};
+      TPixmapRef pixels = layer.MakePixmapFromTiles(pixelsTarget, x, y, 624);
+      ClearOutsideFrame(*panel, pixels, 0);
+      TPixmapRef mask;
+      if (HasVisibleMask(layer)) {
+        TBitmapTarget maskTarget{TransformBuffer.get(), nullptr};
+        mask = layer.Mask->MakePixmapFromTiles(maskTarget, x, y, 32);
       }
-      write(nullptr, nullptr);
-    }
-    for (TPanelElementsGroup* texts : PanelTextsGroups(*panel)) {
-      if (!Taken(*texts, skipHidden)) continue;
-      write(nullptr, nullptr);
-      for (TPanelGroupItem* text : GroupTexts(*texts)) {
-        if (!Taken(*text, skipHidden)) continue;
-        TTextImage image = ExportTextImage(board, *text, 1.0, *TransformBuffer);
-        if (image.pixmap) write(image.pixmap, nullptr);
-      }
-      write(nullptr, nullptr);
-    }
+      pass.Write(pixels, mask);
+    });
+    WalkTexts(board, *panel, skipHidden, false, marker,
+              [&](const TPanelGroupItem&, const TTextImage& image) {
+                pass.Write(image.pixmap, nullptr);
+              });
     if (FrameVisible(*panel)) {
       TPixmapRef line = ArenaPixmap(*PanelBuffer, p.w, p.h, PF_RGBA8888);
       ClearPixmap(line, 0);
@@ -298,17 +343,15 @@ std::string SavePSDnormal(TBoard& board, const TStreamRef& stream, int32_t skipH
                                          slot->xt * pixmapTileSize, slot->yt * pixmapTileSize);
         PixmapsWriter->CoverPaste();
       }
-      write(line, nullptr);
+      pass.Write(line, nullptr);
     }
   }
-  return result == PSDok ? file.WriteLayersEnd() : result;
+  return pass.End();
 }
 
 std::string SavePSDnormalHires(TBoard& board, const TStreamRef& stream, int32_t skipHidden) {
   TPSDfile& file = *CurrentPSDfile;
-  std::vector<TPicturePanel*> panels;
-  for (TPicturePanel* panel : BoardPanels(board))
-    if (Taken(*panel, skipHidden)) panels.push_back(panel);
+  const std::vector<TPicturePanel*> panels = TakenPanels(board, skipHidden);
   auto fillOf = [](TBitmapLayer& layer) -> TBaseBitmapLayer* {
     TBaseBitmapLayer* fill = layer.GetFillLayer();
     return layer.format == PF_A8 && fill && fill->IsEmpty() == 0 ? fill : nullptr;
@@ -317,65 +360,43 @@ std::string SavePSDnormalHires(TBoard& board, const TStreamRef& stream, int32_t 
   // ---- records ----
   for (TPicturePanel* panel : panels) {
     const TPanelPlace p = PanelPlace(board, *panel, true);
-    for (TLayersGroup* group : PanelLayersGroups(*panel)) {
-      if (!Taken(*group, skipHidden) || !IsHiresGroup(*group)) continue;
-      file.AddLayer(TPSDlayer::MakeBeginGroupLayer());
-      for (TBitmapLayer* layer : GroupLayers(*group)) {
-        if (!Taken(*layer, skipHidden)) continue;
-        if (fillOf(*layer)) AddLayerRecord(file, PF_A8, p, *layer, 255);
-        AddLayerRecord(file, PF_A8, p, *layer, 0);
-      }
-      file.AddLayer(TPSDlayer::MakeEndGroupLayer(panel->name + " - " + group->name,
-                                                 static_cast<int32_t>(group->opacity * 255)));
-    }
+    AddLayersGroupRecords(file, *panel, skipHidden, true, 0, [&](TBitmapLayer& layer) {
+      if (fillOf(layer)) AddLayerRecord(file, PF_A8, p, layer, 255);
+      AddLayerRecord(file, PF_A8, p, layer, 0);
+    });
     AddTextAndFrameRecords(board, file, *panel, p, skipHidden, true);
   }
-  std::string result = file.WriteStart(stream);
-  if (result != PSDok) return result;
+  TPixelPass pass(file, stream);
+  if (pass.result != PSDok) return pass.result;
 
   // ---- pixels ----
-  auto write = [&](const TPixmapRef& pixmap, const TPixmapRef& mask) {
-    if (result == PSDok) result = file.WritePixmap(pixmap, mask);
-  };
+  auto marker = [&](const auto&, bool) { pass.Write(nullptr, nullptr); };
   for (TPicturePanel* panel : panels) {
     const TPanelPlace p = PanelPlace(board, *panel, true);
-    for (TLayersGroup* group : PanelLayersGroups(*panel)) {
-      if (!Taken(*group, skipHidden) || !IsHiresGroup(*group)) continue;
-      write(nullptr, nullptr);
-      for (TBitmapLayer* layer : GroupLayers(*group)) {
-        if (!Taken(*layer, skipHidden)) continue;
-        int32_t x = 0, y = 0;
-        TPixmapRef mask;
-        if (HasVisibleMask(*layer)) {
-          TBitmapTarget maskTarget{TransformBuffer.get(), nullptr};
-          mask = layer->Mask->MakePixmapFromTiles(maskTarget, x, y, 0);
-        }
-        TBitmapTarget target{PanelBuffer.get(), nullptr};
-        if (TBaseBitmapLayer* fill = fillOf(*layer)) {
-          TPixmapRef pixels = fill->MakePixmapFromTiles(target, x, y, 0);
-          ClearOutsideFrame(*panel, pixels, 1);
-          write(pixels, mask);
-        }
-        TPixmapRef pixels = layer->MakePixmapFromTiles(target, x, y, 0);
+    WalkLayersGroups(*panel, skipHidden, true, 0, marker, [&](TBitmapLayer& layer) {
+      int32_t x = 0, y = 0;
+      TPixmapRef mask;
+      if (HasVisibleMask(layer)) {
+        TBitmapTarget maskTarget{TransformBuffer.get(), nullptr};
+        mask = layer.Mask->MakePixmapFromTiles(maskTarget, x, y, 0);
+      }
+      TBitmapTarget target{PanelBuffer.get(), nullptr};
+      if (TBaseBitmapLayer* fill = fillOf(layer)) {
+        TPixmapRef pixels = fill->MakePixmapFromTiles(target, x, y, 0);
         ClearOutsideFrame(*panel, pixels, 1);
-        write(pixels, mask);
+        pass.Write(pixels, mask);
       }
-      write(nullptr, nullptr);
-    }
-    for (TPanelElementsGroup* texts : PanelTextsGroups(*panel)) {
-      if (!Taken(*texts, skipHidden)) continue;
-      write(nullptr, nullptr);
-      for (TPanelGroupItem* text : GroupTexts(*texts)) {
-        if (!Taken(*text, skipHidden)) continue;
-        TTextImage image = ExportTextImage(board, *text, 2.0, *TransformBuffer);
-        if (!image.pixmap) continue;
-        TPixmapRef alpha =
-            ArenaPixmap(*PanelBuffer, image.pixmap->width, image.pixmap->height, PF_A8);
-        ConvertPixmapRGBAtoA(image.pixmap, alpha);
-        write(alpha, nullptr);
-      }
-      write(nullptr, nullptr);
-    }
+      TPixmapRef pixels = layer.MakePixmapFromTiles(target, x, y, 0);
+      ClearOutsideFrame(*panel, pixels, 1);
+      pass.Write(pixels, mask);
+    });
+    WalkTexts(board, *panel, skipHidden, true, marker,
+              [&](const TPanelGroupItem&, const TTextImage& image) {
+                TPixmapRef alpha =
+                    ArenaPixmap(*PanelBuffer, image.pixmap->width, image.pixmap->height, PF_A8);
+                ConvertPixmapRGBAtoA(image.pixmap, alpha);
+                pass.Write(alpha, nullptr);
+              });
     if (FrameVisible(*panel)) {
       TPixmapRef line = ArenaPixmap(*PanelBuffer, p.w, p.h, PF_A8);
       ClearPixmap(line, 0);
@@ -387,8 +408,8 @@ std::string SavePSDnormalHires(TBoard& board, const TStreamRef& stream, int32_t 
                                              slot->yt * pixmapTileSizeHires);
             PixmapsWriter->AlphaPaste();
           }
-      write(line, nullptr);
+      pass.Write(line, nullptr);
     }
   }
-  return result == PSDok ? file.WriteLayersEnd() : result;
+  return pass.End();
 }

@@ -5,6 +5,7 @@
 // Where panels overlap, a later panel hides what an earlier one has under it.
 // Hidden panels, groups, texts and frames are always left out.
 #include <algorithm>
+#include <string>
 
 #include "document/board_parameters.h"
 #include "document/border_frame.h"
@@ -34,12 +35,16 @@ struct TUnited {
   int32_t side;
   std::vector<TPicturePanel*> panels;  // every panel, in board order
   std::vector<TPicturePanel*> visible;
+  // Whether the document has a texts layer, and its name.
+  bool texts = false;
+  std::string textsName;
 
   TUnited(TBoard& b, bool greyscale)
       : board(b), hires(greyscale), side(greyscale ? pixmapTileSizeHires : pixmapTileSize) {
     panels = BoardPanels(b);
     for (TPicturePanel* panel : panels)
       if (panel->hidden == 0) visible.push_back(panel);
+    texts = TextsLayer(textsName);
   }
 
   TPanelPlace Place(const TPicturePanel& panel) const { return PanelPlace(board, panel, hires); }
@@ -136,9 +141,21 @@ struct TUnited {
     return merged;
   }
 
+  // The records of the texts layer and the "Frames" layer when there are
+  // such, then the start of the document; the panels' full-size composites
+  // made current for the pixels.
+  std::string AddTextsFramesAndStart(TPSDfile& file, const TStreamRef& stream) const {
+    if (texts) AddRecord(textsName);
+    if (AnyFrame()) AddRecord("Frames");
+    std::string result = file.WriteStart(stream);
+    if (result != PSDok) return result;
+    for (TPicturePanel* panel : panels) MakeFullSizeCompositeTilesCurrent(*panel);
+    return result;
+  }
+
   // The texts layer and the "Frames" layer when they have records, then the
   // end of the layer section.
-  std::string WriteTextsFramesAndEnd(TPSDfile& file, bool texts, std::string result) const {
+  std::string WriteTextsFramesAndEnd(TPSDfile& file, std::string result) const {
     if (result == PSDok && texts) result = file.WritePixmap(TextsPixmap(), nullptr);
     if (result == PSDok && AnyFrame()) result = file.WritePixmap(FramesPixmap(), nullptr);
     return result == PSDok ? file.WriteLayersEnd() : result;
@@ -236,15 +253,10 @@ std::string SavePSDunitePanels(TBoard& board, const TStreamRef& stream, int32_t)
   TUnited u(board, false);
   TPSDfile& file = *CurrentPSDfile;
   const size_t positions = u.Positions();
-  std::string textsName;
-  const bool texts = u.TextsLayer(textsName);
   u.AddRecord("Background");
   for (size_t k = 0; k < positions; k++) u.AddRecord(u.NamingGroup(k)->name);
-  if (texts) u.AddRecord(textsName);
-  if (u.AnyFrame()) u.AddRecord("Frames");
-  std::string result = file.WriteStart(stream);
+  std::string result = u.AddTextsFramesAndStart(file, stream);
   if (result != PSDok) return result;
-  for (TPicturePanel* panel : u.panels) MakeFullSizeCompositeTilesCurrent(*panel);
 
   TPixmapRef background =
       TransformBuffer->GetPixmap(board.PP->width, board.PP->height, PF_RGBA8888);
@@ -267,15 +279,13 @@ std::string SavePSDunitePanels(TBoard& board, const TStreamRef& stream, int32_t)
   auto notEmpty = [](TLayersGroup& group) { return group.IsEmpty() == 0; };
   for (size_t k = 0; k < positions && result == PSDok; k++)
     result = file.WritePixmap(u.Merged(k, notEmpty, CompositeTilesForLayersGroup), nullptr);
-  return u.WriteTextsFramesAndEnd(file, texts, result);
+  return u.WriteTextsFramesAndEnd(file, result);
 }
 
 std::string SavePSDunitePanelsHires(TBoard& board, const TStreamRef& stream, int32_t) {
   TUnited u(board, true);
   TPSDfile& file = *CurrentPSDfile;
   const size_t positions = u.Positions();
-  std::string textsName;
-  const bool texts = u.TextsLayer(textsName);
   std::vector<bool> fills(positions, false);
   for (size_t k = 0; k < positions; k++) {
     TLayersGroup* naming = u.NamingGroup(k);
@@ -283,11 +293,8 @@ std::string SavePSDunitePanelsHires(TBoard& board, const TStreamRef& stream, int
     if (fills[k]) u.AddRecord(naming->name + " FILL", 255);
     u.AddRecord(naming->name);
   }
-  if (texts) u.AddRecord(textsName);
-  if (u.AnyFrame()) u.AddRecord("Frames");
-  std::string result = file.WriteStart(stream);
+  std::string result = u.AddTextsFramesAndStart(file, stream);
   if (result != PSDok) return result;
-  for (TPicturePanel* panel : u.panels) MakeFullSizeCompositeTilesCurrent(*panel);
 
   auto notEmpty = [](TLayersGroup& group) { return group.IsEmpty() == 0; };
   auto filled = [](TLayersGroup& group) { return group.ContainsSplinesFillLayer() == 1; };
@@ -298,5 +305,5 @@ std::string SavePSDunitePanelsHires(TBoard& board, const TStreamRef& stream, int
     if (result == PSDok)
       result = file.WritePixmap(u.Merged(k, notEmpty, CompositeTilesForLayersGroupHires), nullptr);
   }
-  return u.WriteTextsFramesAndEnd(file, texts, result);
+  return u.WriteTextsFramesAndEnd(file, result);
 }

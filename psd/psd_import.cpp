@@ -99,9 +99,8 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
     layer->lockedTransparency = record.flags & 1;
     layer->hidden = (record.flags >> 1) & 1;
     layer->blend = PSDBlendKeyToBlendMode(record.blendMode);
-    layer->CoverPastePixmapOnEmptyTiles(record.LayerPixmap, Int(board->x + record.xLayerPixmap),
-                                        Int(board->y + record.yLayerPixmap));
-    layer->SetOneColorPixmapsAndDeleteEmptyTiles();
+    layer->CoverPastePixmapAsCompactTiles(record.LayerPixmap, Int(board->x + record.xLayerPixmap),
+                                          Int(board->y + record.yLayerPixmap));
     if (record.LayerMaskPixmap) {
       layer->AddMaskLayer(0);
       layer->Mask->PastePSDmaskPixmap(

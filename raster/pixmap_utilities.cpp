@@ -1,6 +1,7 @@
 #include "raster/pixmap_utilities.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -505,4 +506,35 @@ TPixmapRef PadPixmapToPowerOfTwo(const TPixmapRef& pixmap, TPixmapBuffer& buffer
     }
   }
   return out;
+}
+
+int32_t ClassifyPixmapArea(const TPixmap& p, int32_t x, int32_t y, int32_t w, int32_t h,
+                           uint32_t& color) {
+  static_assert(std::endian::native == std::endian::little, "alpha is the high byte");
+  // Each row is compared whole (no early exit inside it), which vectorizes.
+  if (p.format == PF_A8) {
+    const uint8_t first = *p.PixelPtr(x, y);
+    color = first;
+    for (int32_t row = 0; row < h; row++) {
+      const uint8_t* s = p.PixelPtr(x, y + row);
+      uint8_t differ = 0;
+      for (int32_t k = 0; k < w; k++) differ |= static_cast<uint8_t>(s[k] ^ first);
+      if (differ) return AREA_MIXED;
+    }
+    return first == 0 ? AREA_TRANSPARENT : AREA_ONE_COLOR;
+  }
+  std::memcpy(&color, p.PixelPtr(x, y), 4);
+  const bool transparent = (color >> 24) == 0;
+  const uint32_t want = transparent ? 0 : color, bits = transparent ? 0xFF000000u : 0xFFFFFFFFu;
+  for (int32_t row = 0; row < h; row++) {
+    const uint8_t* s = p.PixelPtr(x, y + row);
+    uint32_t differ = 0;
+    for (int32_t k = 0; k < w; k++) {
+      uint32_t v;
+      std::memcpy(&v, s + 4 * k, 4);
+      differ |= (v ^ want) & bits;
+    }
+    if (differ) return AREA_MIXED;
+  }
+  return transparent ? AREA_TRANSPARENT : AREA_ONE_COLOR;
 }

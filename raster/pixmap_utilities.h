@@ -69,3 +69,11 @@ void InvertApixmap(const TPixmapRef& pixmap);
 // A cleared BGRA pixmap from the arena with power-of-two sides, the source
 // pasted centred (A8 sources become black with their alpha).
 TPixmapRef PadPixmapToPowerOfTwo(const TPixmapRef& pixmap, TPixmapBuffer& buffer);
+
+// What a rectangle of an 8-bit or a 4-byte pixmap holds, read as tile
+// compaction reads a tile: every pixel transparent (alpha 0; 0 in an 8-bit
+// pixmap), every pixel one colour, or mixed. `color` is the rectangle's
+// first pixel.
+enum TAreaKind { AREA_TRANSPARENT, AREA_ONE_COLOR, AREA_MIXED };
+int32_t ClassifyPixmapArea(const TPixmap& pixmap, int32_t x, int32_t y, int32_t width,
+                           int32_t height, uint32_t& color);

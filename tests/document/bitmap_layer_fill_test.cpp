@@ -2,6 +2,8 @@
 // their undo; the one-slot memory of a filled page-sized layer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "brushes/painting_colors.h"
 #include "layer_test_setup.h"
 #include "platform/runtime_error.h"
@@ -171,4 +173,68 @@ TEST_F(LayerFill, APageSizedFillCompactsToOnePoolSlot) {
   auto* slot = dynamic_cast<TBufferTilePixmap*>(shared.get());
   ASSERT_TRUE(slot);
   EXPECT_EQ(slot->used, 78 * 110);
+}
+
+// The one-pass compact cover paste leaves the layer as the cover paste and
+// the compaction do, on slots that held other pixels before.
+TEST_F(LayerFill, CompactCoverPasteEqualsCoverPasteThenCompaction) {
+  struct TCase {
+    const char* what;
+    bool mono;
+    int32_t w, h, x, y;
+    std::function<uint32_t(int32_t, int32_t)> pixel;  // at layer pixel (x, y)
+  };
+  const TCase cases[] = {
+      // Columns 0 and 1 covered, column 2 partly; rows both covered.
+      {"colour kinds", false, 170, 128, -10, 0,
+       [](int32_t x, int32_t y) -> uint32_t {
+         if (x < 64 && y < 64) return 0x00123456u + uint32_t(x);  // transparent, RGB left
+         if (x < 128 && y < 64) return 0xFF0000FFu;               // one colour
+         if (x < 64) return 0x80FFFFFFu;                          // one colour
+         if (x < 128) return x == 100 && y == 100 ? 0xFF000000u : 0xFF0000FFu;  // one pixel off
+         return y < 64 ? 0xFF0000FFu : 0u;  // partly covered: one colour, transparent
+       }},
+      {"colour off the grid", false, 90, 90, 150, 80,
+       [](int32_t, int32_t) -> uint32_t { return 0xFF00FF00u; }},
+      {"8-bit kinds", true, 256, 200, 0, 0,
+       [](int32_t x, int32_t y) -> uint32_t {
+         if (y >= 128) return 255;  // partly covered row: one value
+         return x < 128 ? 0 : x < 256 && y < 100 ? 200 : 7;
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto& group = c.mono ? hires : colour;
+    // Pool slots that held other pixels, handed out again below.
+    auto used = AddLayer(group);
+    for (int32_t i = 0; i < used->Columns(); i++)
+      for (int32_t j = 0; j < used->Rows(); j++) FillTile(*used, i, j, 0xDEADBEEFu);
+    used->DeleteData();
+    const int32_t format = c.mono ? PF_A8 : PF_RGBA8888;
+    TPixmapRef picture = TPixmap::Create(c.w, c.h, format);
+    for (int32_t y = 0; y < c.h; y++)
+      for (int32_t x = 0; x < c.w; x++) picture->WritePixel(x, y, c.pixel(c.x + x, c.y + y));
+    auto expected = AddLayer(group), actual = AddLayer(group);
+    expected->CoverPastePixmapOnEmptyTiles(picture, c.x, c.y);
+    expected->SetOneColorPixmapsAndDeleteEmptyTiles();
+    actual->CoverPastePixmapAsCompactTiles(picture, c.x, c.y);
+    EXPECT_EQ(Snapshot(*actual), Snapshot(*expected));
+    for (int32_t i = 0; i < actual->Columns(); i++)
+      for (int32_t j = 0; j < actual->Rows(); j++)
+        if (TPixmapTile* tile = actual->TileAt(i, j)) {
+          EXPECT_EQ(tile->sharedOneColorPixmap, expected->TileAt(i, j)->sharedOneColorPixmap)
+              << i << "," << j;
+        }
+    EXPECT_EQ(actual->GetMemoryUsage(), expected->GetMemoryUsage());
+    // Every tile made holds the pixmap's pixels and nothing else.
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < actual->Rows() * actual->tileSize; y++)
+      for (int32_t x = 0; x < actual->Columns() * actual->tileSize; x++) {
+        if (!actual->TileAt(x / actual->tileSize, y / actual->tileSize)) continue;
+        const bool inside = x >= c.x && y >= c.y && x < c.x + c.w && y < c.y + c.h;
+        wrong += Pixel(*actual, x, y) != (inside ? c.pixel(x, y) : 0u);
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_THROW(actual->CoverPastePixmapAsCompactTiles(picture, c.x, c.y), TRuntimeError);
+  }
 }

@@ -282,3 +282,36 @@ TEST(RasterServices, PowersOfTwoAndAllocation) {
   EXPECT_EQ(p->pitch, 8);
   EXPECT_EQ(AllocatePixmap(-1, 3, PF_A8, 4)->pixels, nullptr);
 }
+
+// Areas read as compaction reads a tile: a 10 x 6 rectangle at (2, 1) of a
+// 16 x 8 pixmap whose pixels outside it differ; `poke` changes one pixel.
+TEST(PixmapUtilities, ClassifiesAnAreaAsCompactionReadsIt) {
+  struct TCase {
+    const char* what;
+    int32_t format;
+    uint32_t fill;
+    int32_t px, py;  // -1: no poke
+    uint32_t poke;
+    int32_t kind;
+  } cases[] = {
+      {"8-bit zero", PF_A8, 0, -1, -1, 0, AREA_TRANSPARENT},
+      {"8-bit one value", PF_A8, 9, -1, -1, 0, AREA_ONE_COLOR},
+      {"8-bit last pixel differs", PF_A8, 9, 11, 6, 8, AREA_MIXED},
+      {"8-bit zero but one", PF_A8, 0, 2, 1, 1, AREA_MIXED},
+      {"RGBA alpha 0, colour left", PF_RGBA8888, 0x00ABCDEFu, 5, 3, 0x00123456u, AREA_TRANSPARENT},
+      {"RGBA one colour", PF_RGBA8888, 0x80102030u, -1, -1, 0, AREA_ONE_COLOR},
+      {"RGBA colour differs in one byte", PF_RGBA8888, 0x80102030u, 11, 6, 0x80102031u, AREA_MIXED},
+      {"RGBA transparent but one alpha", PF_RGBA8888, 0, 7, 4, 0x01000000u, AREA_MIXED},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto p = MakeFilled(16, 8, c.format, 0);
+    p->ClearPixels(c.format == PF_A8 ? 0x77u : 0xFF776655u);  // outside the area
+    for (int32_t y = 1; y < 7; y++)
+      for (int32_t x = 2; x < 12; x++) p->WritePixel(x, y, c.fill);
+    if (c.px >= 0) p->WritePixel(c.px, c.py, c.poke);
+    uint32_t color = 1;
+    EXPECT_EQ(ClassifyPixmapArea(*p, 2, 1, 10, 6, color), c.kind);
+    EXPECT_EQ(color, p->ReadPixel(2, 1));  // the first pixel
+  }
+}
