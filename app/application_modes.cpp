@@ -1,10 +1,11 @@
-// The element modes of the logic step that act on panels, poses, perspective
-// guides and texts, the paper navigation and the keyboard shortcuts.
+// The element modes of the logic step that act on poses, perspective guides
+// and texts, and the paper navigation.
 #include <string>
 
 #include "app/application.h"
 #include "app/board_activation.h"
 #include "app/windows_manager.h"
+#include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "vector/modes/paper_navigation.h"
 #include "vector/modes/perspective_mode.h"
@@ -13,10 +14,6 @@
 #include "widgets/toolboxes/element_toolboxes.h"
 
 namespace {
-
-// The transform the pose and perspective toolboxes choose; until those
-// toolboxes exist the move button stays pressed.
-const std::string ElementTransformMode = "translate";
 
 // A newly selected element shows in the tree and in its toolbox.
 void RefreshSelectedElement(TLayerElement*) {
@@ -55,12 +52,8 @@ TPerspectiveMode& PerspectiveMode() {
 
 }  // namespace
 
-int32_t TApplication::Logic_mode_PANEL() {
-  return 0;
-}
-
 int32_t TApplication::Logic_mode_PERSPECTIVE() {
-  return PerspectiveMode().Logic(ElementTransformMode);
+  return PerspectiveMode().Logic(TransformMode);
 }
 
 int32_t TApplication::SetUndoPerspectiveTransform() {
@@ -68,7 +61,7 @@ int32_t TApplication::SetUndoPerspectiveTransform() {
 }
 
 int32_t TApplication::Logic_mode_POSE() {
-  return PoseMode().Logic(ElementTransformMode);
+  return PoseMode().Logic(TransformMode);
 }
 
 int32_t TApplication::SetUndoPoseTransform() {
@@ -85,14 +78,3 @@ int32_t TApplication::Logic_NavigatePaper() {
   return PaperNavigation().PaperNavigationActive;
 }
 
-int32_t TApplication::Logic_ShortCuts() {
-  return 0;
-}
-
-int32_t TApplication::Shortcuts_BrushEngine() {
-  return 0;
-}
-
-int32_t TApplication::Shortcuts_SplineBrushSize() {
-  return 0;
-}

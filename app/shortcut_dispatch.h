@@ -1,6 +1,7 @@
 // The keyboard shortcuts acted on in each logic step
-// (TApplication::Logic_ShortCuts) and the time gate they share with the
-// menu commands that zoom and hide the selection line.
+// (TApplication::Logic_ShortCuts, in shortcut_dispatch.cpp) and the time
+// gate they share with the menu commands that zoom and hide the selection
+// line.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +9,12 @@
 // Millisecond time of the last zoom or selection-line toggle, by key or
 // menu; 0 at start. A press within 100 ms of it is consumed without effect.
 extern int32_t LastShortcutTime;
+
+// Which engine slot the quick eye dropper (left Alt) holds while it is on,
+// so that releasing Alt gives back that slot whatever is selected then.
+enum TEyedropperSlot : int32_t {
+  EYEDROPPER_SLOT_NONE = 0,
+  EYEDROPPER_SLOT_BITMAP = 1,   // ActiveToolEngine
+  EYEDROPPER_SLOT_SPLINES = 2,  // ActiveSplinesEngine
+};
+extern int32_t EyedropperBorrowedSlot;

@@ -32,6 +32,9 @@ std::string ViewToolMode = "none";
 int32_t PanelHandlePoint = 1;
 int32_t PanelTransformFrame = 1;
 int32_t PanelTransformContent = 1;
+std::string TransformMode = "translate";
+int32_t MouseOverPanel = 0;
+int32_t SelectFromSceneActive = 0;
 int32_t PanelBackgroundColor = -1;
 
 TColorRef ColorDarkGray, ColorRed, WorkspaceBackgroundColor;

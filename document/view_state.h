@@ -63,6 +63,15 @@ extern int32_t PanelHandlePoint;
 // 1: a panel transform changes the frame / the content.
 extern int32_t PanelTransformFrame;
 extern int32_t PanelTransformContent;
+// The transform the panel, pose, text and perspective modes apply:
+// "translate", "scale", "rotate", "pointer", "shearX", "shearY",
+// "translate perspective frame", "scale perspective frame" or "none".
+extern std::string TransformMode;
+// Set by the panel mode for the canvas pointer: the pointer lies inside the
+// active panel's frame (or the Pointer transform is chosen); the
+// select-from-scene key is held.
+extern int32_t MouseOverPanel;
+extern int32_t SelectFromSceneActive;
 // Packed colour of new panels ("panel background color").
 extern int32_t PanelBackgroundColor;
 

@@ -68,3 +68,11 @@ void RouteGadgetEvent(const TEventRef& event) {
   if (WindowsManagerState.state == TWindowsManagerState::NORMAL)
     ActivateActiveParentGroup(source.get());
 }
+
+void PressControl(const TGadgetRef& control, const TObjectRef& group) {
+  if (control) EmitEvent(TEvent::Make(EVENT_GADGET_ACTION, control, 0, 0, 0, 0, group));
+}
+
+void MousePressControl(const TGadgetRef& control) {
+  if (control) EmitEvent(TEvent::Make(EVENT_MOUSE_DOWN, control, 1));
+}

@@ -26,3 +26,10 @@ void RouteGadgetEvent(const TEventRef& event);
 // Gives the keyboard focus to the top panel of the window holding the gadget
 // (the gadget's ancestor just below the window); nothing outside a window.
 void ActivateActiveParentGroup(TGadget* gadget);
+
+// What a click on the control makes: a gadget action from it whose extra is
+// the group (may be null), emitted so that the control's own handler does
+// the work. Nothing for a control that was never made.
+void PressControl(const TGadgetRef& control, const TObjectRef& group);
+// A mouse-button press on the gadget, emitted likewise.
+void MousePressControl(const TGadgetRef& control);

@@ -1,6 +1,9 @@
 // TGGbitmapLayer: the toolbox of bitmap layers and masks: the tool buttons
 // and, under them, the options of the chosen tool. The main loop reads its
-// buttons to switch to the transform tool when an image is dropped.
+// buttons to switch to the transform tool when an image is dropped, the
+// keyboard shortcuts press them. For now the buttons are plain ones and the
+// only option group is the transform's row; a press chooses the tool and
+// its engine for the selected layer.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +35,12 @@ class TGGbitmapLayer : public TGadgetsGroup {
   std::shared_ptr<TGGtransform> GGtransform = std::make_shared<TGGtransform>();
   std::shared_ptr<TGadgetsGroup> GGactiveTool;
 
+  // Hidden, the brush button chosen.
   static std::shared_ptr<TGGbitmapLayer> Make(int32_t x, int32_t y, int32_t width, int32_t height,
                                               TGadget* parent);
+  // A tool button's press: unless it is chosen already, its tool becomes
+  // ActiveTool and its engine ActiveToolEngine, set to the selected layer.
+  int32_t ManageEvent(const TEventRef& event) override;
 };
 
 extern std::shared_ptr<TGGbitmapLayer> GGbitmapLayer;
