@@ -40,6 +40,7 @@
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
+#include "widgets/toolboxes/splines_toolboxes.h"
 
 namespace {
 
@@ -217,6 +218,7 @@ int32_t TApplication::Logic() {
   if (shortcutActive == 1 && Mouse.b1) return 0;
   TLayerElement* selected = SelectedElement.get();
   if (selected) GGtreeView->TreeNodesMouseOverLogic();
+  FollowSelectionWithSplinesToolboxes();
   if (!selected || selected->locked == 1 || selected->hidden == 1 || GetParentsHidden(selected))
     return 0;
   if (dynamic_cast<TPicturePanel*>(selected)) {

@@ -37,6 +37,7 @@
 #include "platform/menus.h"
 #include "platform/system.h"
 #include "tools/bitmap_transform_engine.h"
+#include "vector/splines/splines_layer.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/toolbar.h"
@@ -615,6 +616,11 @@ int32_t TGuiMenus::ManageEvent(int32_t command) {
       break;
     case 506:
       if (RgbaLayerSelected()) WindowsManager->SetState(TWindowsManager::CHANGE_BRIGHTNESS);
+      break;
+    case 507:
+      if (auto* layer = dynamic_cast<TSplinesLayer*>(ActiveSplinesLayer.get());
+          layer && SelectedElement == ActiveSplinesLayer)
+        layer->Rasterize();
       break;
     case 509:
       ImportImageIntoLayer();

@@ -28,7 +28,6 @@ std::string FileFolder;
 
 TBoardRef Page() {
   if (!PageBoard) {
-    DebugLinesOff = 1;
     InitProgramModules();
     InitBoardPageBench();
     FileManager = std::make_shared<TFileManager>();

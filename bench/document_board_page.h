@@ -3,9 +3,12 @@
 // left half through a selection, two ink layers and a multiply layer with a
 // half-painted mask) and a hi-res group with one ink layer, drawn with the
 // layer operations from a fixed seed; and the two benchmarks of its "page"
-// chunk, saved to and loaded from memory. Shared by the board benchmark and
-// the board file benchmark, so that the file's figures come in the same run
-// as the chunk's they are held against.
+// chunk, saved to and loaded from memory. Shared by the board benchmarks
+// (the chunk, the flattening with frames drawn) and the board file
+// benchmark, so that the file's figures come in the same run as the chunk's
+// they are held against. Panels take the frame registered under "bsla" when
+// the page is made: the vector folder's real one when its module ran first,
+// else the tests' stand-in.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -25,6 +28,7 @@
 #include "document/board_parameters.h"
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
+#include "document/document_module.h"
 #include "document/element_undo_callbacks.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
@@ -39,11 +43,13 @@
 #include "platform_bench_support.h"
 #include "raster/application_buffers.h"
 #include "raster/pixmap_pools.h"
+#include "test_frame.h"
 
 // What the page needs once the modules are initialised: a pool as large as
 // the program's, the arenas, the model's hooks and a temporary folder; no
 // canvas, so the camera stays at scale 1.
 inline void InitBoardPageBench() {
+  DebugLinesOff = 1;
   TileBuffer = TTilePixmapBuffer::Make(3, 20, 500, pixmapTileSize * pixmapTileSize * 4);
   MakeApplicationBuffers();
   MakeBenchUserFolders();
@@ -52,6 +58,26 @@ inline void InitBoardPageBench() {
   UpdateGUIHook = [](TLayerElement*, int32_t) {};
   UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
   CanvasWidth = CanvasHeight = 0;
+}
+
+// The document module alone, with the stand-in frame unless the vector
+// module registered the real one.
+inline void InitDocumentPageBench() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitDocumentModule();
+  InitBoardPageBench();
+  RegisterTestFrame();
+}
+
+inline double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * 4096.0 / (1024 * 1024);
 }
 
 // A round brush of one size: a dab every quarter of its width.

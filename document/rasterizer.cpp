@@ -45,6 +45,36 @@ void TRasterization::Dab(TBrushPoint* sample) {
 
 // ---- polygon: paths ----
 
+namespace {
+
+// How many samples of a walk from `start` in steps of `step` lie strictly
+// before `end` (0 when none).
+int64_t StepsBefore(double start, double end, double step) {
+  auto before = [&](int64_t n) {
+    const double v = start + static_cast<double>(n) * step;
+    return step > 0 ? v < end : v > end;
+  };
+  const double estimate = std::floor((end - start) / step);
+  if (!(estimate >= 0)) return 0;
+  int64_t n = static_cast<int64_t>(std::min(estimate, 1e15));
+  while (n > 0 && !before(n)) n--;
+  while (before(n + 1)) n++;
+  return n;
+}
+
+// Narrows [first, last] to the steps n at which origin + n * rate lies in
+// [low, high]; false when no step does.
+bool NarrowToBox(double origin, double rate, double low, double high, double& first, double& last) {
+  if (rate == 0) return origin >= low && origin <= high;
+  double a = (low - origin) / rate, b = (high - origin) / rate;
+  if (a > b) std::swap(a, b);
+  first = std::max(first, a);
+  last = std::min(last, b);
+  return first <= last;
+}
+
+}  // namespace
+
 TRPolygon::TRPolygon() {
   // Without a caller's limit a mask still never outgrows the largest grid:
   // a hi-res layer of the largest panel.
@@ -133,11 +163,44 @@ int32_t TRPolygon::StrokeBrushPoints() {
   const double s = major1 >= major0 ? step : -step;
   const double sign = minor1 >= minor0 ? 1.0 : -1.0;
   const double slope = alongX ? std::fabs(dy) / std::fabs(dx) : std::fabs(dx / dy);
+  // Sample n lies at p1 + n * (xRate, yRate).
+  const double xRate = alongX ? s : sign * std::fabs(s) * slope;
+  const double yRate = alongX ? sign * std::fabs(s) * slope : s;
+  // With walk clipping the steps before inFirst and after inLast are jumped.
+  bool clipping = false;
+  int64_t inFirst = 0, inLast = 0, total = 0;
+  if (walkClip && std::isfinite(xRate) && std::isfinite(yRate)) {
+    total = StepsBefore(major0, major1, s);
+    if (total > 0) {
+      clipping = true;
+      double first = 1, last = static_cast<double>(total);
+      if (NarrowToBox(p1->x, xRate, clipLeft, clipRight, first, last) &&
+          NarrowToBox(p1->y, yRate, clipTop, clipBottom, first, last)) {
+        // A step of margin on both sides.
+        inFirst = static_cast<int64_t>(std::floor(first)) - 1;
+        inLast = static_cast<int64_t>(std::ceil(last)) + 1;
+      } else {
+        inFirst = total + 1;
+        inLast = total;
+      }
+    }
+  }
+  const double stepLength = std::sqrt(xRate * xRate + yRate * yRate);
   TBrushPoint sample;
   double major = major0;
+  int64_t n = 0;
   for (;;) {
+    if (clipping) {
+      const int64_t to = n + 1 < inFirst ? inFirst - 1 : (n >= inLast ? total : n);
+      if (to > n) {
+        JumpSteps(n, to, p1->x, p1->y, xRate, yRate, stepLength);
+        n = to;
+        major = major0 + static_cast<double>(to) * s;
+      }
+    }
     dbgCount++;
     major += s;
+    n++;
     if (!((s > 0 && major < major1) || (s < 0 && major > major1))) break;
     const double minor = minor0 + sign * std::fabs((major - major0) * slope);
     x = alongX ? major : minor;
@@ -161,6 +224,47 @@ int32_t TRPolygon::StrokeBrushPoints() {
   currentPointID++;
   skipFirstPoint = 0;
   return 1;
+}
+
+void TRPolygon::JumpSteps(int64_t from, int64_t to, double xOrigin, double yOrigin, double xRate,
+                          double yRate, double stepLength) {
+  const int64_t span = to - from;
+  // The steps from a walked distance to the next dab, added up as the walk
+  // adds them.
+  auto stepsToDab = [&](double walked) {
+    const double spacing = Spacing();
+    int64_t steps = 0;
+    do {
+      walked += stepLength;
+      steps++;
+    } while (walked < spacing && steps <= span);
+    return steps;
+  };
+  const int64_t first = stepsToDab(dist);
+  if (first > span) {
+    dist += static_cast<double>(span) * stepLength;
+  } else {
+    const int64_t period = stepsToDab(0);
+    const int64_t last = from + first + (span - first) / period * period;
+    x = xOrigin + static_cast<double>(last) * xRate;
+    y = yOrigin + static_cast<double>(last) * yRate;
+    TBrushPoint sample;
+    sample.MakeConnectedPoint(x, y, p1.get(), p2.get());
+    Dab(&sample);
+    dist = static_cast<double>(to - last) * stepLength;
+  }
+  x = xOrigin + static_cast<double>(to) * xRate;
+  y = yOrigin + static_cast<double>(to) * yRate;
+  xPrevious = x;
+  yPrevious = y;
+}
+
+void TRPolygon::SetWalkClip(double left, double top, double right, double bottom) {
+  walkClip = true;
+  clipLeft = left;
+  clipTop = top;
+  clipRight = right;
+  clipBottom = bottom;
 }
 
 int32_t TRPolygon::FullStroke(const std::shared_ptr<TSuperBitmapLayer>& layer, int32_t skipFirst) {

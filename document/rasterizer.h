@@ -55,6 +55,12 @@ class TRPolygon : public TRasterization {
   // Area masks are cut to this grid (pixels, 0 .. width - 1) plus their
   // border before anything is allocated; the largest hi-res grid by default.
   int32_t areaLimitWidth = 0, areaLimitHeight = 0;
+  // Walk clipping: samples outside this box (layer pixels) are known to
+  // place no dab (the caller's box holds the surface plus the widest dab's
+  // reach), so the walk jumps over them; only the dab spacing carried over
+  // the jump is kept, as the walk would have left it.
+  bool walkClip = false;
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
 
   TRPolygon();
   int32_t Reset() override;
@@ -67,6 +73,8 @@ class TRPolygon : public TRasterization {
   int32_t StrokeBrushPoints() override;
   // Walks the whole path; the caller starts and finishes the layer's stroke.
   int32_t FullStroke(const std::shared_ptr<TSuperBitmapLayer>& layer, int32_t skipFirst);
+  void SetWalkClip(double left, double top, double right, double bottom);
+  void ClearWalkClip() { walkClip = false; }
   int32_t MakeAreaMask(TPixmapBuffer* buffer, int32_t factor) override;
   void SetMinMax(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
   void CalculateMinMax();
@@ -78,6 +86,12 @@ class TRPolygon : public TRasterization {
   TBrushPointArray& OwnPoints();
   // The brush's dab distance, read afresh at every comparison.
   double Spacing() const;
+  // The walk from step `from` to step `to` of the pair p1 -> p2 (sample n at
+  // origin + n * rate, each step `stepLength` long) without visiting the
+  // steps: the last dab the walk would place there is placed, the distance
+  // walked since then carried on.
+  void JumpSteps(int64_t from, int64_t to, double xOrigin, double yOrigin, double xRate,
+                 double yRate, double stepLength);
 };
 
 class TRCircle : public TRasterization {

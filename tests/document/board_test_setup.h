@@ -23,7 +23,7 @@
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/selection.h"
-#include "document/test_frame.h"
+#include "support/test_frame.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"

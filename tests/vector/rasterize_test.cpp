@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "document/merge_layers_record.h"
+#include "document/restore_merged_layers_record.h"
 #include "document/temp_data_file.h"
 #include "foundation/game_common.h"
 #include "vector/splines/rasterize_splines_layer_record.h"
@@ -84,8 +86,28 @@ TEST_F(RasterizeTest, MergingASplinesLayerDownTakesItsRenderedPixels) {
   auto below = colour->AddNewBitmapLayer(0);
   auto layer = Filled(colour);
   ASSERT_EQ(colour->Layers->back(), layer);
+  const std::vector<std::string> splinePixels = Cells(*layer), belowPixels = Cells(*below);
+  // As the merge command records it: undo record, merge, redo record.
+  UndoManager->Reset();
+  auto undo = TURestoreMergedLayers::Make(TUndoState::UNDO_ACTION, layer.get(), below.get());
   ASSERT_EQ(colour->MergeLayerDown(layer.get()), below);
+  auto redo = TUMergeLayers::Make(TUndoState::REDO_ACTION, below.get(), layer.get());
+  UndoManager->AddActionStates(undo, redo);
+  colour->Layers->remove(layer);
   for (int32_t y = 80; y < 220; y += 5)
     for (int32_t x = 80; x < 220; x += 5)
       EXPECT_EQ(Pixel(*below, x, y) >> 24, Pixel(*layer, x, y) >> 24) << x << "," << y;
+  const std::vector<std::string> merged = Cells(*below);
+  layer->DeletePixmaps();
+
+  UndoManager->Undo();
+  ASSERT_EQ(colour->Layers->size(), 2u);
+  ASSERT_EQ(colour->Layers->back(), layer);
+  ASSERT_EQ(layer->Splines.size(), 1u);
+  EXPECT_EQ(layer->Splines.front()->CPoints.size(), 17u);
+  EXPECT_TRUE(Cells(*layer) == splinePixels);
+  EXPECT_TRUE(Cells(*below) == belowPixels);
+  UndoManager->Redo();
+  ASSERT_EQ(colour->Layers->size(), 1u);
+  EXPECT_TRUE(Cells(*below) == merged);
 }

@@ -11,6 +11,7 @@
 
 #include "document/chunk_io.h"
 #include "document/layer_mask.h"
+#include "document/rasterizer.h"
 #include "document/undo_manager.h"
 #include "raster/application_buffers.h"
 #include "support/chunk_bytes.h"
@@ -260,4 +261,41 @@ TEST_F(SplinesTest, LiveEditsEndAsAFullRenderAndUndoRestoresIt) {
   UndoManager->Redo();
   EXPECT_EQ(SavedChunk(*layer), after);
   EXPECT_EQ(Image(*layer), fresh(after));
+}
+
+// A curve reaching far beyond the panel renders the pixels over the panel
+// as the unclipped walk does, whether its dabs change size or not.
+TEST_F(SplinesTest, FarOutCurvesRenderTheSamePixelsOverThePanel) {
+  auto layer = NewLayer(hires);
+  struct Case {
+    std::initializer_list<std::pair<double, double>> points;
+    double startSize, endSize;
+  } cases[] = {
+      {{{-150000, 100}, {250, 260}, {200000.5, -40000}}, 9, 9},
+      {{{130, -300000}, {131, 300}, {128.25, 100000}}, 6, 6},
+      {{{-200000, -200000}, {300, 310}, {250000, 180000}}, 3, 14},
+  };
+  for (const Case& c : cases) {
+    TControlPointArray points;
+    double size = c.startSize;
+    for (auto [x, y] : c.points) {
+      points.push_back(Point(x, y, size));
+      size = c.endSize;
+    }
+    TSplineRef s = AddSpline(*layer, points, 0);
+    const int32_t clippedSteps = RasterPolygon->dbgCount;
+    // The same brush points walked without clipping, on a surface of its own.
+    auto reference = std::make_shared<TSplineSurfaceLayer>();
+    reference->MakeSplineSurfaceLayer(hires.get());
+    RasterPolygon->Reset();
+    for (const auto& point : s->CPoints) RasterPolygon->AddPoints(point->BrushPoints);
+    reference->InitStroke(SplineBrushTool, s->LineColor, 0);
+    RasterPolygon->FullStroke(reference, 0);
+    reference->FinishStroke(0);
+    RasterPolygon->Reset();
+    EXPECT_LT(clippedSteps * 20, RasterPolygon->dbgCount);  // the walk did jump
+    const std::string expected = Image(*reference);
+    EXPECT_NE(expected.find_first_not_of('\0'), std::string::npos);
+    EXPECT_TRUE(Image(*s->LineLayer) == expected) << c.startSize;
+  }
 }

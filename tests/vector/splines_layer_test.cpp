@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "document/chunk_io.h"
@@ -168,7 +169,8 @@ TEST_F(SplinesLayer, HostileSplineCountsFail) {
   ASSERT_NE(at, std::string::npos);
   // The first spline's point count (after id, two colours and the fill flag).
   std::string bytes = saved;
-  *reinterpret_cast<int32_t*>(bytes.data() + at + 8 + 4 + 13) = 100000;
+  const int32_t count = 100000;
+  std::memcpy(bytes.data() + at + 8 + 4 + 13, &count, sizeof count);
   auto loaded = std::make_shared<TSplinesLayer>();
   loaded->MakeSplinesLayer(group.get());
   TStreamRef stream = StreamOfBytes(bytes);

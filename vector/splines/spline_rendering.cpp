@@ -4,6 +4,9 @@
 // committed once per edit and only the floated segments around the selected
 // points are stroked again each step, as an open stroke that RemoveStroke
 // takes back exactly.
+#include <algorithm>
+#include <cmath>
+
 #include "brushes/spline_brush_tool.h"
 #include "document/rasterizer.h"
 #include "raster/pixmap_pools.h"
@@ -16,6 +19,24 @@ std::shared_ptr<TSuperBrushTool> Pen() {
   return SplineBrushTool ? SplineBrushTool : SplinesLayerBrushTool;
 }
 
+// Walks the polygon's points on the surface as one stroke. Where no dab can
+// reach the surface the walk jumps ahead, so a curve reaching far beyond the
+// panel costs what its part over the panel costs.
+void StrokeOnSurface(const std::shared_ptr<TSplineSurfaceLayer>& surface, int32_t skipFirst) {
+  TRPolygon& polygon = *RasterPolygon;
+  const auto pen = Pen();
+  if (pen && !TSplineSurfaceLayer::PenJitters(*pen)) {
+    double size = 0;
+    for (const auto& point : *polygon.Points) size = std::max(size, std::fabs(point->size));
+    const double reach = surface->DabReach(size) + 1;
+    polygon.SetWalkClip(-reach, -reach,
+                        static_cast<double>(surface->Columns()) * surface->tileSize + reach,
+                        static_cast<double>(surface->Rows()) * surface->tileSize + reach);
+  }
+  polygon.FullStroke(surface, skipFirst);
+  polygon.ClearWalkClip();
+}
+
 void MoveStoredTiles(TBaseBitmapLayer& surface, TTileList& into) {
   ListAddMissingTiles(surface.StoredTiles, into);
   surface.StoredTiles.clear();
@@ -25,7 +46,7 @@ void MoveStoredTiles(TBaseBitmapLayer& surface, TTileList& into) {
 
 void TSpline::StrokeRasterizedPoints() {
   LineLayer->InitStroke(Pen(), LineColor, 0);
-  RasterPolygon->FullStroke(LineLayer, 0);
+  StrokeOnSurface(LineLayer, 0);
   LineLayer->FinishStroke(0);
   MoveStoredTiles(*LineLayer, StoredTiles);
 }
@@ -94,7 +115,7 @@ int32_t TSpline::UpdateFloatingBitmaps() {
   for (const auto& point : FloatedPoints) RasterPolygon->AddPoints(point->BrushPoints);
   if (!RasterPolygon->Points->empty()) {
     LineLayer->InitStroke(Pen(), LineColor, 0);
-    RasterPolygon->FullStroke(LineLayer, CPoints.size() > 3 ? 1 : 0);
+    StrokeOnSurface(LineLayer, CPoints.size() > 3 ? 1 : 0);
     RasterPolygon->Reset();
     ListAddMissingTiles(LineLayer->StoredTiles, StoredTiles);
   }

@@ -43,10 +43,8 @@ int32_t TSplineSurfaceLayer::StrokeBrushPoint(TBrushPoint* point) {
   // A dab wholly off the grid draws nothing: it only sets the spacing to the
   // next dab, without making its image. Jittering pens draw every dab so
   // their random sequence stays the same.
-  const bool jitters = pen.positionJitter != 0 || pen.sizeJitter != 0 || pen.angleJitter != 0 ||
-                       pen.mirrorXjitter != 0 || pen.mirrorYjitter != 0;
-  if (!jitters) {
-    const double reach = std::fabs(point->size) * tileSizeFactor + 4;
+  if (!PenJitters(pen)) {
+    const double reach = DabReach(point->size);
     const double right = static_cast<double>(Columns()) * tileSize;
     const double bottom = static_cast<double>(Rows()) * tileSize;
     if (point->x + reach < 0 || point->y + reach < 0 || point->x - reach > right ||
@@ -78,6 +76,15 @@ int32_t TSplineSurfaceLayer::StrokeBrushPoint(TBrushPoint* point) {
     }
   strokeStarted = 1;
   return 0;
+}
+
+bool TSplineSurfaceLayer::PenJitters(const TSuperBrushTool& pen) {
+  return pen.positionJitter != 0 || pen.sizeJitter != 0 || pen.angleJitter != 0 ||
+         pen.mirrorXjitter != 0 || pen.mirrorYjitter != 0;
+}
+
+double TSplineSurfaceLayer::DabReach(double size) const {
+  return std::fabs(size) * tileSizeFactor + 4;
 }
 
 int32_t TSplineSurfaceLayer::FinishStroke(int32_t) {

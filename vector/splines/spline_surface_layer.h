@@ -15,6 +15,11 @@ class TSplineSurfaceLayer : public TBaseBitmapLayer {
   // The grid only: a surface needs no per-cell dummy tiles.
   int32_t MakeGrid(int32_t withMask) override;
   int32_t StrokeBrushPoint(TBrushPoint* point) override;
+  // Whether the pen's dabs move, turn or resize at random: such a pen draws
+  // every dab, on the grid or off it, so its random sequence stays the same.
+  static bool PenJitters(const TSuperBrushTool& pen);
+  // How far beyond its centre a dab of `size` can reach, layer pixels.
+  double DabReach(double size) const;
   // Commits the stroke; StoredTiles stays filled for the caller.
   int32_t FinishStroke(int32_t flag) override;
   // Restores the pixels under the open stroke; the stroke state stays.

@@ -6,6 +6,7 @@
 #include "document/view_state.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/splines_toolboxes.h"
 
 std::shared_ptr<TGadgetsGroup> ActiveToolbox;
 std::shared_ptr<TGGtransformToolbox> GGpicturePanel, GGpose, GGperspective;
@@ -121,6 +122,10 @@ int32_t MakeElementToolboxes() {
                                        tools ? tools->ClientHeight() : 0, tools);
   GGperspective = MakeTransformToolbox(tools, PerspectiveTransformIds);
   GGpose = MakeTransformToolbox(tools, PanelTransformIds);
+  GGsplinesLayer = TGGsplinesLayer::Make(0, 0, tools ? tools->ClientWidth() : 0,
+                                         tools ? tools->ClientHeight() : 0, tools);
+  GGborderSpline = TGGborderSpline::Make(0, 0, tools ? tools->ClientWidth() : 0,
+                                         tools ? tools->ClientHeight() : 0, tools);
   ActiveToolbox = nullptr;
   return 0;
 }

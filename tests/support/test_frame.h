@@ -1,6 +1,6 @@
-// A stand-in panel frame for the document tests, registered under "bsla" as
-// the vector folder registers the real one: its chunk holds the layer's name
-// only, and it draws no line and cuts nothing away.
+// A stand-in panel frame for the document tests and benchmarks, registered
+// under "bsla" as the vector folder registers the real one: its chunk holds
+// the layer's name only, and it draws no line and cuts nothing away.
 #pragma once
 
 #include "document/bitmap_layer.h"

@@ -1,0 +1,57 @@
+// The page "A4-600" of document_board_page.h flattened for export, its
+// six panels' frames drawn (the line, and nothing of the content outside
+// the frame). Checks a checksum of the page.
+// Run: build/vector_board_bench (Release build); compare with
+// ../shared/bench-peers/run-peers.sh (pixman_page 4961 7016 6) in one
+// sitting.
+#include <benchmark/benchmark.h>
+
+#include "document_board_page.h"
+#include "vector/vector_module.h"
+
+namespace {
+
+// The page "A4-600" with the real frames: made once, let go before the
+// program ends.
+TBoardRef PageBoard;
+
+TBoardRef Page() {
+  if (!PageBoard) {
+    InitDocumentPageBench();
+    PageBoard = MakeBoardPage();
+  }
+  return PageBoard;
+}
+
+constexpr uint64_t kFlattenChecksum = 0x84901590955bda9dull;
+
+void BM_FlattenBoard(benchmark::State& state) {
+  TBoardRef board = Page();
+  TPixmapRef page;
+  double before = 0, after = 0;
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    before = ResidentMiB();
+    state.ResumeTiming();
+    page = board->MakeFlattenedPixmap(nullptr, 0, -1, -1);
+    state.PauseTiming();
+    sum = PixmapChecksum(*page);
+    PanelBuffer->ReleaseMemory();
+    TransformBuffer->ReleaseMemory();
+    after = ResidentMiB();
+    state.ResumeTiming();
+  }
+  CheckChecksum(state, sum, kFlattenChecksum);
+  state.counters["rss_before"] = before;
+  state.counters["rss_after"] = after;
+}
+BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The real frames first: the page then takes them.
+  InitVectorModule();
+  return RunPageBenchmarks(argc, argv, PageBoard);
+}
