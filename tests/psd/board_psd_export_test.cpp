@@ -180,6 +180,70 @@ TEST_F(PSDExportTest, OneLayerSetPerPanel) {
   EXPECT_EQ(Names().size(), expected.size() - 1);
 }
 
+// Two groups of three layers, two texts and a frame: 16 records after the
+// document background. A hidden panel, layers group or texts group is
+// written like a visible one unless hidden elements are skipped; then the
+// hidden panel leaves nothing. The panel background and the layers are cut
+// to the panel's frame.
+TEST_F(PSDExportTest, PerPanelRecordsOfHiddenContainersAndTheFrameCut) {
+  TPSDTestFrame::cutOutside = true;
+  auto panel = AddPanel(100, 100, 200, 150);
+  panel->name = "P";
+  panel->Color = std::make_shared<TColor>(TColor::Create(0, 0, 255, 1));
+  auto second = panel->AddLayersGroup(0, 0);
+  Group(*panel, 0)->name = "G1";
+  second->name = "G2";
+  std::shared_ptr<TBitmapLayer> first;
+  for (const auto& group : {Group(*panel, 0), second})
+    for (int32_t i = 0; i < 3; i++) {
+      auto layer = group->AddNewBitmapLayer(0);
+      layer->name = group->name + "L";
+      if (!first) first = layer;
+    }
+  // Green over the panel's whole tile grid, its outside included.
+  Paint(*first, 0, 0, panel->nTilesX * 64, panel->nTilesY * 64, 0xFF00FF00u);
+  AddText(*panel, "T1", 150, 150);
+  AddText(*panel, "T2", 200, 150);
+  panel->UpdateCompositeTiles(nullptr, 0);
+
+  const std::string path = folder + "hidden.psd";
+  ASSERT_EQ(SavePSD(*board, path, 0, 0, 1, 0, 0), 0);
+  ASSERT_EQ(ReadBack(path), "ok");
+  const std::vector<std::string> visible = Names();
+  ASSERT_EQ(visible.size(), 1u + 16u);
+  EXPECT_EQ(std::count(visible.begin(), visible.end(), std::string("</Layer set>")), 3);
+  // After the panel background and the first group's start record comes the
+  // first group's first layer.
+  const size_t layerRecord = 3;
+  ASSERT_EQ(visible[layerRecord], "G1L");
+  const int32_t gx = static_cast<int32_t>(panel->xBitmapGridFloat);
+  const int32_t gy = static_cast<int32_t>(panel->yBitmapGridFloat);
+  ASSERT_LT(gx, 100);
+  ASSERT_LT(gy, 100);
+  EXPECT_EQ(RecordPixel(1, 150, 120), 0xFFFF0000u);  // panel colour inside
+  EXPECT_EQ(RecordPixel(1, gx, gy) >> 24, 0u);       // none outside the frame
+  EXPECT_EQ(RecordPixel(1, 299, 249), 0xFFFF0000u);
+  EXPECT_EQ(RecordPixel(1, 300, 249) >> 24, 0u);
+  EXPECT_EQ(RecordPixel(layerRecord, 150, 120), 0xFF00FF00u);
+  EXPECT_EQ(RecordPixel(layerRecord, gx, gy) >> 24, 0u);
+  EXPECT_EQ(RecordPixel(layerRecord, 100, 250) >> 24, 0u);
+
+  panel->hidden = 1;
+  second->hidden = 1;
+  panel->TextsGroups->front()->hidden = 1;
+  ASSERT_EQ(SavePSD(*board, path, 0, 0, 1, 0, 0), 0);
+  ASSERT_EQ(ReadBack(path), "ok");
+  EXPECT_EQ(Names(), visible);
+  for (const auto& record : reader->LayersAndMasks.Layers.Layer)
+    EXPECT_EQ(record->flags & 2, 0) << record->layerName;
+  EXPECT_EQ(RecordPixel(1, 150, 120), 0xFFFF0000u);
+  EXPECT_EQ(RecordPixel(layerRecord, 150, 120), 0xFF00FF00u);
+
+  ASSERT_EQ(SavePSD(*board, path, 1, 0, 1, 0, 0), 0);
+  ASSERT_EQ(ReadBack(path), "ok");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Background"}));
+}
+
 TEST_F(PSDExportTest, TheHiresCompanionAndItsTexts) {
   auto panel = AddPanel(100, 100, 200, 150);
   auto hires = panel->AddLayersGroup(0, 1);
@@ -235,12 +299,21 @@ TEST_F(PSDExportTest, UnitedPanels) {
   const int32_t bx = static_cast<int32_t>(b->xBitmapGridFloat);
   const int32_t by = static_cast<int32_t>(b->yBitmapGridFloat);
   Paint(*bLayer, 220 - bx, 150 - by, 10, 10, 0xFFFF0000u);
-  for (auto& p : {a, b, c}) p->UpdateCompositeTiles(nullptr, 0);
+  // The third panel's groups are empty and its colour fully transparent.
+  c->Color = std::make_shared<TColor>(TColor::Create(255, 0, 0, 0));
+  a->Color = std::make_shared<TColor>(TColor::Create(0, 0, 255, 1));
+  // A hidden panel over a corner of the first, and a text of the first panel
+  // lying where the second one covers it.
+  auto hidden = AddPanel(60, 200, 60, 40);
+  hidden->hidden = 1;
+  hidden->Color = std::make_shared<TColor>(TColor::Create(255, 0, 0, 1));
+  AddText(*a, "Caption", 240, 180);
+  for (auto& p : {a, b, c, hidden}) p->UpdateCompositeTiles(nullptr, 0);
 
   const std::string path = folder + "united.psd";
   ASSERT_EQ(SavePSD(*board, path, 0, 1, 1, 0, 0), 0);
   ASSERT_EQ(ReadBack(path), "ok");
-  const std::vector<std::string> expected = {"Background", "A1", "B2", "B3", "Frames"};
+  const std::vector<std::string> expected = {"Background", "A1", "B2", "B3", "Texts", "Frames"};
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(RecordPixel(1, 100, 100), 0xFF00FF00u);
   // Under the second panel the first one's layer is cleared; the second's
@@ -248,6 +321,20 @@ TEST_F(PSDExportTest, UnitedPanels) {
   EXPECT_EQ(RecordPixel(1, 240, 180) >> 24, 0u);
   EXPECT_EQ(RecordPixel(1, 225, 155), 0xFFFF0000u);
   EXPECT_EQ(RecordPixel(1, 190, 180), 0xFF00FF00u);
+  // The hidden panel clears what lies under it too.
+  EXPECT_EQ(RecordPixel(1, 80, 220) >> 24, 0u);
+  EXPECT_EQ(RecordPixel(1, 80, 190), 0xFF00FF00u);
+  // The third panel's empty groups add nothing to any merged layer.
+  for (size_t record : {1, 2, 3}) EXPECT_EQ(RecordPixel(record, 650, 450) >> 24, 0u) << record;
+  // The text is whole although the second panel covers its place:
+  // 10 x 4 at (240, 180) -> (235, 178).
+  for (int32_t x : {235, 240, 244}) EXPECT_EQ(RecordPixel(4, x, 179), 0xFF112233u) << x;
+  // The background: the first panel's colour inside it (the hidden panel's
+  // colour not shown) and the paper under the transparent third panel.
+  EXPECT_EQ(RecordPixel(0, 100, 100), 0xFFFF0000u);
+  EXPECT_EQ(RecordPixel(0, 80, 220), 0xFFFF0000u);
+  EXPECT_EQ(RecordPixel(0, 650, 450), 0xFFC8FAFAu);
+  EXPECT_EQ(RecordPixel(0, 900, 700), 0xFFC8FAFAu);
 }
 
 TEST_F(PSDExportTest, AFailedWriteChangesNothing) {

@@ -2,7 +2,7 @@
 // GIMP and ImageMagick): the readable ones import as one layers group equal,
 // on the canvas, to psd-tools' decoding of each layer and mask, with their
 // names and settings; the refused kinds fail with their message; the GIMP
-// document cut at every length fails cleanly.
+// document cut at every length fails with the message of the part it cuts.
 #include <fstream>
 #include <sstream>
 
@@ -120,15 +120,30 @@ TEST_F(PSDTest, OtherProgramsRefusedKinds) {
   }
 }
 
+// Each section's length is checked against what is left before the section
+// is read: a cut inside a section is named by its enclosing length, a cut
+// inside a length field is an end of file.
 TEST_F(PSDTest, TheGimpDocumentCutAtEveryLengthFails) {
   const std::vector<uint8_t> whole = ReadFile(kFixtures + "gimp_layers.psd");
-  ASSERT_GT(whole.size(), 1000u);
+  ASSERT_EQ(whole.size(), 5574u);
+  const std::string eof = "PSD file load error - Unexpected end of file!";
+  // Cuts from `from` on (up to the next row) and their message.
+  const std::pair<size_t, std::string> cuts[] = {
+      {0, eof},  // header, colour mode data, the resources' length
+      {34, "PSD file load error - ImageResources length:726 error!"},
+      {760, eof},  // the layers and masks' length
+      {764, "PSD file load error - LayersAndMasks length:3266 error!"},
+      {4030, eof},  // the composite's compression
+      {4032, "PSD file load error - Image data byteCounterBitmapData<>imageDataLength error!"},
+  };
+  size_t row = 0;
   for (size_t n = 0; n < whole.size(); n++) {
+    if (row + 1 < std::size(cuts) && n == cuts[row + 1].first) row++;
     ActiveBoard = board;
     std::string message;
     TBoardRef b =
         Import(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)), message);
     ASSERT_FALSE(b) << n;
-    ASSERT_FALSE(message.empty()) << n;
+    ASSERT_EQ(message, cuts[row].second) << n;
   }
 }
