@@ -363,7 +363,10 @@ void StrokeSegment(QPainter& painter, const QTransform& transform, const QPointF
   QPen pen(DrawColor());
   pen.setCosmetic(true);  // the width is in device pixels whatever the scale
   pen.setWidthF(width);
-  painter.save();
+  // Only a clip change needs the painter's state saved: the next call's
+  // BeginPaint sets the pen and the transform again.
+  const bool clipChange = width <= 1.0 && !lastPixel;
+  if (clipChange) painter.save();
   if (width <= 1.0) {
     // A thin line covers both end pixels; the last one is cut away by the
     // clip, whichever way the line runs.
@@ -384,7 +387,7 @@ void StrokeSegment(QPainter& painter, const QTransform& transform, const QPointF
   painter.setPen(pen);
   painter.setTransform(transform);
   painter.drawLine(from, to);
-  painter.restore();
+  if (clipChange) painter.restore();
   if (lastPixel) FillPixel(painter, transform.map(to));
 }
 
