@@ -210,11 +210,9 @@ std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, in
   set->id = id;
   set->tileCapacity = tileCapacity;
   set->buff = static_cast<uint8_t*>(block);
-  set->Tiles.reserve(nTiles);
-  for (int32_t i = 0; i < nTiles; ++i) {
-    set->Tiles.push_back(
-        TBufferTilePixmap::Make(set.get(), set->buff + static_cast<int64_t>(i) * tileCapacity));
-  }
+  // The slot objects are made at first use (NextNewSlot); a pool of many
+  // slabs would otherwise cost start-up time and heap before any board.
+  set->nTiles = nTiles;
   set->capacity = bytes;
   return set;
 }
@@ -246,6 +244,24 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       return slot;
     }
   }
+  // Every slot made so far is taken: the next one of the slab is free.
+  if (TBufferTilePixmap* slot = NextNewSlot()) {
+    if (tileSize == pixmapTileSize && format == PF_A8) {
+      auto sub = slot->CreateSubPixmap();
+      sub->used = 1;
+      ++slot->usedSubPixmaps;
+      slot->used = 1;
+      ++nUsedTiles;
+      if (pool) ++pool->slotsHandedOut;
+      if (pool) pool->FragmentetTiles.push_back(slot);
+      return sub;
+    }
+    slot->SetParamaters(tileSize, format);
+    slot->used = 1;
+    ++nUsedTiles;
+    if (pool) ++pool->slotsHandedOut;
+    return Tiles.back();
+  }
   RasterDebugLine("CURRENT Set:" + std::to_string(id) +
                   " Group:" + std::to_string(TilePixmapGroup ? TilePixmapGroup->id : -1));
   if (pool) pool->DebugPrint();
@@ -254,8 +270,15 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       " format:" + std::to_string(format) + " nUsedTiles:" + std::to_string(nUsedTiles));
 }
 
+TBufferTilePixmap* TTilePixmapSet::NextNewSlot() {
+  const auto made = static_cast<int32_t>(Tiles.size());
+  if (made >= nTiles) return nullptr;
+  Tiles.push_back(TBufferTilePixmap::Make(this, buff + static_cast<int64_t>(made) * tileCapacity));
+  return Tiles.back().get();
+}
+
 int64_t TTilePixmapSet::GetUsedSize() const {
-  if (nUsedTiles == static_cast<int32_t>(Tiles.size())) return capacity;
+  if (nUsedTiles == nTiles) return capacity;
   int64_t bytes = 0;
   for (const auto& slot : Tiles)
     if (slot->used > 0) bytes += tileCapacity;
@@ -282,6 +305,7 @@ void TTilePixmapSet::DeleteData() {
     slot->pixels = nullptr;
   }
   Tiles.clear();
+  nTiles = 0;
   TilePixmapGroup = nullptr;
   if (buff) FreeMemoryBlock(buff);
   buff = nullptr;
@@ -310,7 +334,7 @@ int32_t TTilePixmapGroup::AddSets(int32_t n, int32_t nTilesPerSet, int32_t tileC
 TPixmapRef TTilePixmapGroup::GetBufferTilePixmap(int32_t tileSize, int32_t format) {
   TTilePixmapSet* chosen = nullptr;
   for (auto& set : Sets) {
-    if (set->nUsedTiles < static_cast<int32_t>(set->Tiles.size())) {
+    if (set->nUsedTiles < set->nTiles) {
       chosen = set.get();
       break;
     }
@@ -319,7 +343,7 @@ TPixmapRef TTilePixmapGroup::GetBufferTilePixmap(int32_t tileSize, int32_t forma
   TPixmapRef tile = chosen->GetBufferTilePixmap(tileSize, format);
   nFullSets = 0;
   for (auto& set : Sets)
-    if (set->nUsedTiles == static_cast<int32_t>(set->Tiles.size())) ++nFullSets;
+    if (set->nUsedTiles == set->nTiles) ++nFullSets;
   return tile;
 }
 
@@ -441,9 +465,9 @@ void TTilePixmapBuffer::DebugPrint() const {
       RasterDebugLine("  Set:" + std::to_string(set->id) +
                       " used MB:" + std::to_string(set->GetUsedSize() / kMB) + " / " +
                       std::to_string(set->capacity / kMB) + " tiles:" +
-                      std::to_string(set->nUsedTiles) + " / " + std::to_string(set->Tiles.size()));
+                      std::to_string(set->nUsedTiles) + " / " + std::to_string(set->nTiles));
       usedSlots += set->nUsedTiles;
-      totalSlots += static_cast<int64_t>(set->Tiles.size());
+      totalSlots += set->nTiles;
       for (const auto& slot : set->Tiles) {
         if (slot->used > 1) {
           RasterDebugLine("       Used>1 :" + std::to_string(slot->used) +

@@ -97,7 +97,9 @@ class TTilePixmapSet {
   int32_t id = 0;
   TTilePixmapGroup* TilePixmapGroup = nullptr;
   uint8_t* buff = nullptr;
+  // The slots made so far, in slab order; the slab holds nTiles.
   std::vector<std::shared_ptr<TBufferTilePixmap>> Tiles;
+  int32_t nTiles = 0;
   int32_t nUsedTiles = 0;
   int64_t capacity = 0;
   int32_t tileCapacity = 0;
@@ -114,6 +116,9 @@ class TTilePixmapSet {
   int64_t GetUsedSize() const;
   void Reset();
   void DeleteData();
+
+  // Makes the next slot of the slab; null when all are made.
+  TBufferTilePixmap* NextNewSlot();
 };
 
 class TTilePixmapGroup {

@@ -268,3 +268,25 @@ TEST_F(PixmapPools, ResetGivesBackTheStartingShape) {
   EXPECT_EQ(tiles[2]->pixels, nullptr);  // its slab is gone
   EXPECT_EQ(tiles[3]->pixels, nullptr);
 }
+
+namespace {
+
+// Slot objects are made as they are first handed out, in slab order; a set
+// whose slots are all taken counts as full only once every slot is made.
+TEST_F(PixmapPools, SlotsAreMadeAtFirstUse) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 3, kSlot);
+  TTilePixmapSet& set = *pool->Groups[0]->Sets[0];
+  EXPECT_TRUE(set.Tiles.empty());
+  std::vector<TPixmapRef> taken;
+  for (int i = 0; i < 3; ++i) {
+    taken.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+    EXPECT_EQ(taken.back()->pixels, set.buff + static_cast<ptrdiff_t>(i) * kSlot);
+    EXPECT_EQ(set.Tiles.size(), static_cast<size_t>(i + 1));
+  }
+  EXPECT_EQ(pool->Groups[0]->nFullSets, 1);
+  EXPECT_EQ(set.GetUsedSize(), set.capacity);
+  static_cast<TBufferTilePixmap*>(taken[1].get())->RemoveInstance();
+  EXPECT_EQ(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888), taken[1]);
+}
+
+}  // namespace
