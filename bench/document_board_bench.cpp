@@ -11,31 +11,20 @@
 
 namespace {
 
-// The page "A4-600": made once, let go before the program ends.
-TBoardRef PageBoard;
-
-TBoardRef Page() {
-  if (!PageBoard) {
-    InitDocumentPageBench();
-    PageBoard = MakeBoardPage();
-  }
-  return PageBoard;
-}
-
 constexpr uint64_t kSavedChecksum = 0x186f55fe53160e88ull;
 
 void BM_SaveBoard(benchmark::State& state) {
-  RunSaveBoard(state, *Page(), kSavedChecksum);
+  RunSaveBoard(state, *DocumentPage(), kSavedChecksum);
 }
 BENCHMARK(BM_SaveBoard)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBoard(benchmark::State& state) {
-  RunLoadBoard(state, Page(), kSavedChecksum);
+  RunLoadBoard(state, DocumentPage(), kSavedChecksum);
 }
 BENCHMARK(BM_LoadBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunPageBenchmarks(argc, argv, PageBoard);
+  return RunPageBenchmarks(argc, argv, DocumentPageBoard);
 }

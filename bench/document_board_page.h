@@ -178,6 +178,18 @@ inline TBoardRef MakeBoardPage() {
   return made;
 }
 
+// The page with the document module alone (the real frames when the vector
+// module ran first): made once, let go by RunPageBenchmarks.
+inline TBoardRef DocumentPageBoard;
+
+inline TBoardRef DocumentPage() {
+  if (!DocumentPageBoard) {
+    InitDocumentPageBench();
+    DocumentPageBoard = MakeBoardPage();
+  }
+  return DocumentPageBoard;
+}
+
 inline std::string StreamBytes(TMemoryStream& stream) {
   return std::string(reinterpret_cast<const char*>(stream.Bank()->Buf()),
                      static_cast<size_t>(stream.Size()));

@@ -11,22 +11,10 @@
 
 namespace {
 
-// The page "A4-600" with the real frames: made once, let go before the
-// program ends.
-TBoardRef PageBoard;
-
-TBoardRef Page() {
-  if (!PageBoard) {
-    InitDocumentPageBench();
-    PageBoard = MakeBoardPage();
-  }
-  return PageBoard;
-}
-
 constexpr uint64_t kFlattenChecksum = 0x84901590955bda9dull;
 
 void BM_FlattenBoard(benchmark::State& state) {
-  TBoardRef board = Page();
+  TBoardRef board = DocumentPage();
   TPixmapRef page;
   double before = 0, after = 0;
   uint64_t sum = 0;
@@ -53,5 +41,5 @@ BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv) {
   // The real frames first: the page then takes them.
   InitVectorModule();
-  return RunPageBenchmarks(argc, argv, PageBoard);
+  return RunPageBenchmarks(argc, argv, DocumentPageBoard);
 }
