@@ -244,24 +244,9 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       return slot;
     }
   }
-  // Every slot made so far is taken: the next one of the slab is free.
-  if (TBufferTilePixmap* slot = NextNewSlot()) {
-    if (tileSize == pixmapTileSize && format == PF_A8) {
-      auto sub = slot->CreateSubPixmap();
-      sub->used = 1;
-      ++slot->usedSubPixmaps;
-      slot->used = 1;
-      ++nUsedTiles;
-      if (pool) ++pool->slotsHandedOut;
-      if (pool) pool->FragmentetTiles.push_back(slot);
-      return sub;
-    }
-    slot->SetParamaters(tileSize, format);
-    slot->used = 1;
-    ++nUsedTiles;
-    if (pool) ++pool->slotsHandedOut;
-    return Tiles.back();
-  }
+  // Every slot made so far is taken: the next one of the slab is free, and
+  // the scan above hands it out.
+  if (NextNewSlot()) return GetBufferTilePixmap(tileSize, format);
   RasterDebugLine("CURRENT Set:" + std::to_string(id) +
                   " Group:" + std::to_string(TilePixmapGroup ? TilePixmapGroup->id : -1));
   if (pool) pool->DebugPrint();
