@@ -6,7 +6,8 @@
 #   time: launch until the peer's window, or the program's Elements window
 #         (shown last, before the first frame), is mapped; polled every
 #         10 ms; median of 5 runs each; first start = a fresh user folder
-#         every run, warm start = the same folder again.
+#         every run, warm start = the same folder again after a run that
+#         ended with Exit.
 #   memory: after 3 s idle, VmRSS and the resident part of anonymous
 #         mappings of 8 MiB or more, without a board and with the default
 #         board open (File > New, Ok).
@@ -68,7 +69,20 @@ peer=$(for i in $(seq $runs); do time_to_window qt-peer "$work/qt_window"; done 
 first=$(for i in $(seq $runs); do
   XDG_DATA_HOME="$work/first$i" time_to_window Elements "$build/quillora"
 done | median)
-XDG_DATA_HOME="$work/warm" time_to_window Elements "$build/quillora" >/dev/null
+# The warm folder's first run ends with Exit, as a user's would: the
+# settings written on quit mark the default content as installed. (A run
+# that is killed leaves them unwritten, and the next start installs again.)
+XDG_DATA_HOME="$work/warm" "$build/quillora" 2>/dev/null &
+launched=$!
+until visible Elements; do sleep 0.01; done
+# (A window search can meet a window that just went away: retry.)
+while kill -0 "$launched" 2>/dev/null; do
+  main=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n 1)
+  [ -n "$main" ] && xdotool windowfocus "$main" key --clearmodifiers ctrl+F4 2>/dev/null || true
+  sleep 0.5
+done
+wait "$launched" 2>/dev/null || true
+launched=""
 warm=$(for i in $(seq $runs); do
   XDG_DATA_HOME="$work/warm" time_to_window Elements "$build/quillora"
 done | median)
