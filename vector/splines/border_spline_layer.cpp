@@ -250,12 +250,7 @@ int32_t TBorderSplineLayer::Save(TChunkWriter& writer) {
   writer.Int(lineWidth);
   for (int k = 0; k < 10; k++) writer.Int(0);
   writer.End();
-  if (!Splines.empty()) {
-    writer.Begin("spl1");
-    TSDSplinesLoader_spl1().Make(this).Save(writer);
-    writer.End();
-  }
-  SaveMask(writer);
+  SaveSplinesAndMask(writer);
   writer.End();
   return 0;
 }

@@ -357,15 +357,19 @@ void TSplinesLayer::RestoreMergedContent(TBitmapLayer& temp) {
 
 // ---- chunk ----
 
-int32_t TSplinesLayer::Save(TChunkWriter& writer) {
-  writer.Begin("spla");
-  SaveVariables(writer);
+void TSplinesLayer::SaveSplinesAndMask(TChunkWriter& writer) {
   if (!Splines.empty()) {
     writer.Begin("spl1");
     TSDSplinesLoader_spl1().Make(this).Save(writer);
     writer.End();
   }
   SaveMask(writer);
+}
+
+int32_t TSplinesLayer::Save(TChunkWriter& writer) {
+  writer.Begin("spla");
+  SaveVariables(writer);
+  SaveSplinesAndMask(writer);
   writer.End();
   return 0;
 }

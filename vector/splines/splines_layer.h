@@ -76,6 +76,8 @@ class TSplinesLayer : public TBitmapLayer {
 
  protected:
   void MakeFillLayer(TSuperLayersGroup* group);
+  // The end every splines chunk shares: the splines, then the mask.
+  void SaveSplinesAndMask(TChunkWriter& writer);
   // Every distinct control point of every spline, a closing duplicate once.
   template <class Visit>
   void ForEachPoint(Visit visit) {
