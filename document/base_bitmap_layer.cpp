@@ -47,11 +47,11 @@ TPixmapTile* TBaseBitmapLayer::TileAt(int32_t column, int32_t row) const {
   return PixmapTiles[static_cast<size_t>(column)][static_cast<size_t>(row)].get();
 }
 
-TPixmapTile& TBaseBitmapLayer::WritableTile(int32_t column, int32_t row) {
+TPixmapTile& TBaseBitmapLayer::WritableTile(int32_t column, int32_t row, bool cleared) {
   TPixmapTileRef& cell = Cell(column, row);
   if (!cell || !cell->Pixmap) {
     cell = std::make_shared<TPixmapTile>();
-    cell->Make(tileSize, format, column, row, 0);
+    cell->Make(tileSize, format, column, row, cleared ? 0 : 1);
   } else if (cell->sharedOneColorPixmap == 1) {
     cell->ConvertFromSharedOneColorPixmap();
   }

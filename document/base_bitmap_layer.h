@@ -116,8 +116,10 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
     return PixmapTiles[static_cast<size_t>(column)][static_cast<size_t>(row)];
   }
   // The cell's tile ready to be written: a new cleared tile in an empty cell,
-  // a shared one-colour tile converted to pixels of its own.
-  TPixmapTile& WritableTile(int32_t column, int32_t row);
+  // a shared one-colour tile converted to pixels of its own. Without
+  // `cleared` a new tile's pixels are left as the pool hands them out, for a
+  // caller that writes them all.
+  TPixmapTile& WritableTile(int32_t column, int32_t row, bool cleared = true);
   // Releases this grid's tiles and takes the other surface's (same shape).
   void TakeTilesOf(const TBaseBitmapLayer& other);
   // A private copy of every tile with pixels into the same cell of `copy`.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/runtime_error.h"
 #include "raster/compositor_pastes.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
+#include "raster/pixmap_utilities.h"
 
 std::shared_ptr<TPixmapsSameSizeWriteOptimized> SameSizePixmapsWriter;
 
@@ -160,8 +162,18 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
     CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
     uint32_t rgb[3];
     ColorBytes(color, rgb);
-    WalkPair(*Pixmap, 4, *TopPixmap, 1,
-             [&](uint8_t* p, const uint8_t* t) { OverPixel(p, *t, rgb); });
+    const uint32_t opaque = (uint32_t(color) & 0xFFFFFFu) | 0xFF000000u;
+    WalkPair(*Pixmap, 4, *TopPixmap, 1, [&](uint8_t* p, const uint8_t* t) {
+      // OverPixel's exact results where they need no arithmetic: nothing
+      // over a transparent or opaque pixel leaves it, full coverage sets the
+      // colour.
+      if (*t == 0 && (p[3] == 0 || p[3] == 255)) return;
+      if (*t == 255) {
+        std::memcpy(p, &opaque, 4);
+        return;
+      }
+      OverPixel(p, *t, rgb);
+    });
   } else if (f == PF_BGRA8888) {
     CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
     WalkPair(*Pixmap, 4, *TopPixmap, 4, [](uint8_t* p, const uint8_t* t) {
@@ -173,6 +185,35 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
     WalkPair(*Pixmap, 1, *TopPixmap, 1, [](uint8_t* p, const uint8_t* t) {
       *p = uint8_t(255 - Div255((255 - *t) * (255 - *p)));
     });
+  }
+  return 0;
+}
+
+int32_t TPixmapsSameSizeWrite::AlphaPasteOntoClear(const TPixmapRef& Pixmap,
+                                                   const TPixmapRef& TopPixmap, int32_t color) {
+  if (!Usable(Pixmap) || !TopPixmap) return 0;
+  const int32_t f = Pixmap->format, tf = TopPixmap->format;
+  if (f == PF_RGBA8888 && tf == PF_A8) {
+    CheckCovers("TPixmapSameSizeWrite/AlphaPasteOntoClear", "TopPixmap", Pixmap, TopPixmap);
+    // Over a transparent pixel the colour comes through whole, with the
+    // coverage as alpha; no coverage leaves the cleared pixel.
+    const uint32_t rgb = uint32_t(color) & 0xFFFFFFu;
+    for (int32_t y = 0; y < Pixmap->height; y++) {
+      uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
+      const uint8_t* t = TopPixmap->pixels + int64_t(y) * TopPixmap->pitch;
+      for (int32_t x = 0; x < Pixmap->width; x++) {
+        const uint32_t v = t[x] ? rgb | uint32_t(t[x]) << 24 : 0u;
+        std::memcpy(p + 4 * x, &v, 4);
+      }
+    }
+  } else if (f == PF_A8 && tf == PF_A8) {
+    CheckCovers("TPixmapSameSizeWrite/AlphaPasteOntoClear", "TopPixmap", Pixmap, TopPixmap);
+    for (int32_t y = 0; y < Pixmap->height; y++)
+      std::memcpy(Pixmap->pixels + int64_t(y) * Pixmap->pitch,
+                  TopPixmap->pixels + int64_t(y) * TopPixmap->pitch, size_t(Pixmap->width));
+  } else {
+    ClearPixmap(Pixmap, 0);
+    AlphaPaste(Pixmap, TopPixmap, color);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/runtime_error.h"
+#include "raster/compositor_pastes.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
 
@@ -95,6 +96,34 @@ TEST_F(SameSizeOperations, AlphaPasteByFormatPair) {
   EXPECT_EQ(p->ReadPixel(0, 0), 0xFF808080u);
   w->AlphaPaste(bgra, MakeFilled(1, 1, PF_RGBA8888, 0xFF0000FFu), 0);
   EXPECT_EQ(bgra->ReadPixel(0, 0), 0xFFFF0000u);  // red lands in the third byte
+}
+
+// Coverage over a colour pixel, for every alpha and coverage byte: the
+// pixel OverPixel makes; on a cleared pixmap AlphaPasteOntoClear gives what
+// AlphaPaste gives.
+TEST_F(SameSizeOperations, AlphaPasteOfCoverageMatchesOverPixelForEveryPair) {
+  auto p = MakeFilled(256, 256, PF_RGBA8888, 0), top = MakeFilled(256, 256, PF_A8, 0);
+  auto expected = MakeFilled(256, 256, PF_RGBA8888, 0);
+  const uint32_t rgb[3] = {0x12, 0xC4, 0x7F};
+  for (int y = 0; y < 256; y++)
+    for (int x = 0; x < 256; x++) {
+      p->WritePixel(x, y, (rng() & 0xFFFFFFu) | uint32_t(x) << 24);
+      *top->PixelPtr(x, y) = uint8_t(y);
+      expected->WritePixel(x, y, p->ReadPixel(x, y));
+      OverPixel(expected->PixelPtr(x, y), uint32_t(y), rgb);
+    }
+  w->AlphaPaste(p, top, 0x7FC412);
+  for (int y = 0; y < 256; y++)
+    for (int x = 0; x < 256; x++)
+      ASSERT_EQ(p->ReadPixel(x, y), expected->ReadPixel(x, y)) << x << "," << y;
+  for (const int32_t format : {PF_RGBA8888, PF_A8}) {
+    auto cleared = MakeFilled(256, 256, format, 0), written = MakeRandom(256, 256, format, rng);
+    w->AlphaPaste(cleared, top, 0x7FC412);
+    w->AlphaPasteOntoClear(written, top, 0x7FC412);
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 256; x++)
+        ASSERT_EQ(written->ReadPixel(x, y), cleared->ReadPixel(x, y)) << format << ":" << y;
+  }
 }
 
 TEST_F(SameSizeOperations, GreyscaleMergeAndInvertedSelection) {

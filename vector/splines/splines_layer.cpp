@@ -90,48 +90,117 @@ TBitmapLayerRef TSplinesLayer::PasteCopyInto(TSuperLayersGroup* group) {
 
 // ---- recompositing ----
 
-void TSplinesLayer::RecompositeTile(int32_t column, int32_t row, bool makeEmpty) {
-  if (column < 0 || row < 0 || column >= Columns() || row >= Rows()) return;
-  bool covered = TileAt(column, row) || (FillLayer && FillLayer->TileAt(column, row));
-  for (auto it = Splines.begin(); !covered && it != Splines.end(); ++it)
-    covered = ((*it)->LineLayer && (*it)->LineLayer->TileAt(column, row)) ||
-              ((*it)->FillLayer && (*it)->FillLayer->TileAt(column, row));
-  if (!covered && !makeEmpty) return;
-  TPixmapsSameSizeWrite& w = *SameSizePixmapsWriter;
-  TPixmapRef own = WritableTile(column, row).Pixmap;
-  ClearPixmap(own, 0);
+namespace {
+
+// A recompositing target: a tile whose pixels count as cleared until the
+// first paste writes them all; cleared for real when nothing is pasted.
+struct TCleanTarget {
+  TPixmapRef pixmap;
+  bool blank = true;
+
+  void Paste(const TPixmapRef& top, int32_t color) {
+    if (!pixmap || !top) return;
+    if (blank) {
+      SameSizePixmapsWriter->AlphaPasteOntoClear(pixmap, top, color);
+    } else {
+      SameSizePixmapsWriter->AlphaPaste(pixmap, top, color);
+    }
+    blank = false;
+  }
+  void Finish() {
+    if (pixmap && blank) ClearPixmap(pixmap, 0);
+  }
+};
+
+}  // namespace
+
+void TSplinesLayer::RecompositeCell(int32_t column, int32_t row, const TSurfaceTile* first,
+                                    const TSurfaceTile* last) {
+  TCleanTarget own{WritableTile(column, row, false).Pixmap};
   if (format == PF_RGBA8888) {
     // All fills lie under all lines, whatever the order of the splines.
-    for (const auto& spline : Splines)
-      if (TPixmapRef fill = PixmapAt(spline->FillLayer.get(), column, row))
-        w.AlphaPaste(own, fill, spline->FillColor->RGBA);
-    for (const auto& spline : Splines)
-      if (TPixmapRef line = PixmapAt(spline->LineLayer.get(), column, row))
-        w.AlphaPaste(own, line, spline->LineColor->RGBA);
+    for (const TSurfaceTile* e = first; e != last; ++e)
+      if (e->fill && e->tile->Pixmap) own.Paste(e->tile->Pixmap, e->spline->FillColor->RGBA);
+    for (const TSurfaceTile* e = first; e != last; ++e)
+      if (!e->fill && e->tile->Pixmap) own.Paste(e->tile->Pixmap, e->spline->LineColor->RGBA);
+    own.Finish();
     return;
   }
-  TPixmapRef paper;
-  if (FillLayer) {
-    paper = FillLayer->WritableTile(column, row).Pixmap;
-    ClearPixmap(paper, 0);
+  TCleanTarget paper;
+  if (FillLayer) paper.pixmap = FillLayer->WritableTile(column, row, false).Pixmap;
+  for (const TSurfaceTile* e = first; e != last; ++e) {
+    if (!e->tile->Pixmap) continue;
+    if (!e->fill) {
+      own.Paste(e->tile->Pixmap, 0);
+    } else {
+      paper.Paste(e->tile->Pixmap, 0);
+    }
   }
+  own.Finish();
+  paper.Finish();
+}
+
+void TSplinesLayer::RecompositeTile(int32_t column, int32_t row, bool makeEmpty) {
+  if (column < 0 || row < 0 || column >= Columns() || row >= Rows()) return;
+  std::vector<TSurfaceTile>& found = SurfaceTilesScratch;
+  found.clear();
   for (const auto& spline : Splines) {
-    if (TPixmapRef line = PixmapAt(spline->LineLayer.get(), column, row))
-      w.AlphaPaste(own, line, 0);
-    if (TPixmapRef fill = PixmapAt(spline->FillLayer.get(), column, row))
-      if (paper) w.AlphaPaste(paper, fill, 0);
+    if (TPixmapTile* line = spline->LineLayer ? spline->LineLayer->TileAt(column, row) : nullptr)
+      found.push_back({line, spline.get(), false, 0});
+    if (TPixmapTile* fill = spline->FillLayer ? spline->FillLayer->TileAt(column, row) : nullptr)
+      found.push_back({fill, spline.get(), true, 0});
   }
+  const bool covered =
+      !found.empty() || TileAt(column, row) || (FillLayer && FillLayer->TileAt(column, row));
+  if (!covered && !makeEmpty) return;
+  RecompositeCell(column, row, found.data(), found.data() + found.size());
+}
+
+void TSplinesLayer::RecompositeAll() {
+  const int32_t columns = Columns(), rows = Rows();
+  // Every surface tile once, splines in order, then grouped by position
+  // (a stable counting sort keeps the splines' order within a position).
+  std::vector<TSurfaceTile>& found = SurfaceTilesScratch;
+  found.clear();
+  std::vector<int32_t> counts(static_cast<size_t>(columns) * rows + 1, 0);
+  for (const auto& spline : Splines)
+    for (const auto* surface : {spline->LineLayer.get(), spline->FillLayer.get()}) {
+      if (!surface) continue;
+      const int32_t c = std::min(columns, surface->Columns());
+      for (int32_t i = 0; i < c; i++) {
+        const auto& cells = surface->PixmapTiles[static_cast<size_t>(i)];
+        const int32_t r = std::min(rows, static_cast<int32_t>(cells.size()));
+        for (int32_t j = 0; j < r; j++)
+          if (TPixmapTile* tile = cells[static_cast<size_t>(j)].get()) {
+            const int32_t cell = i * rows + j;
+            found.push_back({tile, spline.get(), surface == spline->FillLayer.get(), cell});
+            counts[static_cast<size_t>(cell) + 1]++;
+          }
+      }
+    }
+  for (size_t k = 1; k < counts.size(); k++) counts[k] += counts[k - 1];
+  std::vector<TSurfaceTile> sorted(found.size());
+  std::vector<int32_t> next(counts.begin(), counts.end() - 1);
+  for (const TSurfaceTile& e : found)
+    sorted[static_cast<size_t>(next[static_cast<size_t>(e.cell)]++)] = e;
+  for (int32_t i = 0; i < columns; i++)
+    for (int32_t j = 0; j < rows; j++) {
+      const int32_t cell = i * rows + j;
+      const TSurfaceTile* first = sorted.data() + counts[static_cast<size_t>(cell)];
+      const TSurfaceTile* last = sorted.data() + counts[static_cast<size_t>(cell) + 1];
+      // Every position, but no tile where nothing has coverage.
+      if (first == last && !TileAt(i, j) && !(FillLayer && FillLayer->TileAt(i, j))) continue;
+      RecompositeCell(i, j, first, last);
+    }
 }
 
 int32_t TSplinesLayer::UpdatePixmapTiles(TTileList* tiles, int32_t) {
-  if (tiles) {
-    for (const auto& tile : *tiles)
-      if (tile) RecompositeTile(tile->xt, tile->yt, true);
+  if (!tiles) {
+    RecompositeAll();
     return 0;
   }
-  // Every position, but no tile where nothing has coverage.
-  for (int32_t i = 0; i < Columns(); i++)
-    for (int32_t j = 0; j < Rows(); j++) RecompositeTile(i, j, false);
+  for (const auto& tile : *tiles)
+    if (tile) RecompositeTile(tile->xt, tile->yt, true);
   return 0;
 }
 

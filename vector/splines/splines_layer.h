@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "document/bitmap_layer.h"
 #include "vector/splines/spline.h"
@@ -92,7 +93,21 @@ class TSplinesLayer : public TBitmapLayer {
   void MoveSplinePoints(const TSplinesTransform& t, double scaleX, double scaleY);
 
  private:
+  // A spline surface's tile at a grid position (column x rows + row).
+  struct TSurfaceTile {
+    TPixmapTile* tile;
+    const TSpline* spline;
+    bool fill;
+    int32_t cell;
+  };
+  std::vector<TSurfaceTile> SurfaceTilesScratch;
+
+  // The position's tile rebuilt from the surface tiles found there, in the
+  // splines' order.
+  void RecompositeCell(int32_t column, int32_t row, const TSurfaceTile* first,
+                       const TSurfaceTile* last);
   void RecompositeTile(int32_t column, int32_t row, bool makeEmpty);
+  void RecompositeAll();
 };
 
 // Position-only copies of the tiles (what records keep: no pixels).
