@@ -288,14 +288,28 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
   if (!StrokePixmap || StrokePixmap->format != PF_A8)
     RuntimeError(std::string(op) + " StrokePixmap.format<>PF_A8!");
   if (BottomPixmap->format != PF_A8) RuntimeError(std::string(op) + " BottomPixmap.format<>PF_A8!");
-  if (!OldBottomPixmap || OldBottomPixmap->format != PF_A8)
+  const bool ownCoverage = StrokePixmap == BottomPixmap && !OldBottomPixmap;
+  if (!ownCoverage && (!OldBottomPixmap || OldBottomPixmap->format != PF_A8))
     RuntimeError(std::string(op) + " OldBottomPixmap.format<>PF_A8!");
   if (!TopPixmap || TopPixmap->format != PF_A8)
     RuntimeError(std::string(op) + " TopPixmap.format<>PF_A8!");
-  CheckDabPixmaps(op, *this, StrokePixmap, OldBottomPixmap, nullptr);
+  if (!ownCoverage) CheckDabPixmaps(op, *this, StrokePixmap, OldBottomPixmap, nullptr);
   if (!StrokeAlphaCurve) RuntimeError(std::string(op) + " StrokeAlphaCurve=null");
   const int32_t* curve = StrokeAlphaCurve;
   const uint32_t o = uint32_t(OpacityByte(opacity));
+  if (ownCoverage) {
+    for (int32_t row = 0; row < heightOverlayed; row++) {
+      const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);
+      uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea + row, 1);
+      for (int32_t col = 0; col < widthOverlayed; col++) {
+        const uint32_t c = uint32_t(curve[t[col]]);
+        const uint32_t v = o == 255 ? c : Div255(o * c);
+        b[col] = uint8_t(std::max<uint32_t>(v, b[col]));
+      }
+    }
+    ready = 0;
+    return 0;
+  }
   for (int32_t row = 0; row < heightOverlayed; row++) {
     const int32_t by = yInsideBottomArea + row;
     const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);

@@ -77,7 +77,10 @@ class TPixmapsWrite {
   virtual void SetDimensions();
 
   // ---- dab strokes ----
-  // Spline surfaces: A8 bottom and top, no selection mask.
+  // Spline surfaces: A8 bottom and top, no selection mask. A bottom that was
+  // clear before the stroke is its own coverage: StrokePixmap is the bottom
+  // and OldBottomPixmap null, and each pixel keeps the larger of itself and
+  // the dab (what the general form gives over a cleared pixel).
   virtual int32_t DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& StrokePixmap,
                                                       const TPixmapRef& OldBottomPixmap,
                                                       double opacity);

@@ -6,6 +6,7 @@
 #include "brushes/tool_settings.h"
 #include "foundation/function_trace.h"
 #include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
 #include "raster/stroke_compositor.h"
 
 namespace {
@@ -78,6 +79,21 @@ int32_t TSplineSurfaceLayer::StrokeBrushPoint(TBrushPoint* point) {
   return 0;
 }
 
+int32_t TSplineSurfaceLayer::PrepareTiles() {
+  if (operation == 1)
+    for (int32_t i = tileXstart; i <= tileXend; i++)
+      for (int32_t j = tileYstart; j <= tileYend; j++) {
+        TPixmapTileRef& cell = Cell(i, j);
+        if (cell) continue;
+        cell = std::make_shared<TPixmapTile>();
+        cell->Make(tileSize, format, i, j, 0);
+        cell->StrokeAlphaMaxPixmap = cell->Pixmap;
+        ListTile(cell);
+      }
+  // The tiles there before the stroke, listed and prepared as usual.
+  return TBaseBitmapLayer::PrepareTiles();
+}
+
 bool TSplineSurfaceLayer::PenJitters(const TSuperBrushTool& pen) {
   return pen.positionJitter != 0 || pen.sizeJitter != 0 || pen.angleJitter != 0 ||
          pen.mirrorXjitter != 0 || pen.mirrorYjitter != 0;
@@ -99,6 +115,7 @@ int32_t TSplineSurfaceLayer::FinishStroke(int32_t) {
 
 int32_t TSplineSurfaceLayer::RemoveStroke() {
   for (auto& tile : StoredTiles) {
+    if (tile->Pixmap && tile->StrokeAlphaMaxPixmap == tile->Pixmap) ClearPixmap(tile->Pixmap, 0);
     tile->RemoveStroke();
     tile->OldPixmap = nullptr;
   }

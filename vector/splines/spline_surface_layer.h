@@ -15,6 +15,10 @@ class TSplineSurfaceLayer : public TBaseBitmapLayer {
   // The grid only: a surface needs no per-cell dummy tiles.
   int32_t MakeGrid(int32_t withMask) override;
   int32_t StrokeBrushPoint(TBrushPoint* point) override;
+  // A tile a stroke makes starts cleared, so its pixels are its own coverage:
+  // it gets no copy of the pixels before the stroke and no coverage plane
+  // (StrokeAlphaMaxPixmap is the tile's pixmap, OldPixmap null).
+  int32_t PrepareTiles() override;
   // Whether the pen's dabs move, turn or resize at random: such a pen draws
   // every dab, on the grid or off it, so its random sequence stays the same.
   static bool PenJitters(const TSuperBrushTool& pen);
@@ -22,7 +26,8 @@ class TSplineSurfaceLayer : public TBaseBitmapLayer {
   double DabReach(double size) const;
   // Commits the stroke; StoredTiles stays filled for the caller.
   int32_t FinishStroke(int32_t flag) override;
-  // Restores the pixels under the open stroke; the stroke state stays.
+  // Restores the pixels under the open stroke (clears the tiles it made);
+  // the stroke state stays.
   int32_t RemoveStroke() override;
   int32_t FinishFillArea(int32_t flag) override;
   // Copies an A8 mask (layer pixels at x, y) over the tiles it touches.
