@@ -15,6 +15,7 @@
 #include "foundation/preset_text.h"
 #include "foundation/text_format.h"
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "raster/alpha_transforms.h"
 #include "raster/application_buffers.h"
@@ -254,6 +255,35 @@ TPixmapRef TSuperBrushTool::MakePixmap(const TBrushDab& dab, const TBrushDab& t)
   return result;
 }
 
+namespace {
+
+// The 8-bit scratch pixmap reshaped to width x height (rows as the arenas
+// align them), grown when too small.
+const TPixmapRef& ReshapedScratch(TPixmapRef& scratch, int32_t width, int32_t height) {
+  const int32_t pitch = (width + 3) & ~3;
+  const int64_t bytes = int64_t(pitch) * height;
+  if (!scratch || scratch->capacity < bytes) {
+    scratch = TPixmap::Create(pitch, height, PF_A8);
+    if (!scratch->pixels) RuntimeError("TSuperBrushTool: no memory for a dab!");
+  }
+  scratch->width = width;
+  scratch->height = height;
+  scratch->pitch = pitch;
+  return scratch;
+}
+
+// The template scaled to the dab's size, as MakePixmap scales it, into the
+// scratch pixmap.
+TPixmapRef ScaleDabTemplate(const TBrushDab& dab, const TBrushDab& t, TPixmapRef& scratch) {
+  const double scale = t.size != 0 ? dab.size / t.size : 1.0;
+  AlphaTransform->PrepareBrushScale(t.Pixmap->width, t.Pixmap->height, scale);
+  return AlphaTransform->ScaleBrushPixmap(
+      t.Pixmap, scale,
+      ReshapedScratch(scratch, AlphaTransform->widthOut, AlphaTransform->heightOut));
+}
+
+}  // namespace
+
 void TSuperBrushTool::SetDabSpacing(double size) {
   double s = spacing;
   if (UseBrushSpacingMinFactor == 1)
@@ -263,7 +293,12 @@ void TSuperBrushTool::SetDabSpacing(double size) {
 }
 
 TBrushDabRef TSuperBrushTool::GetBrushDab(const TBrushPoint& point, double scale) {
-  auto dab = std::make_shared<TBrushDab>();
+  if (LastDab && LastDab.use_count() == 1) {
+    *LastDab = TBrushDab();
+  } else {
+    LastDab = std::make_shared<TBrushDab>();
+  }
+  TBrushDabRef dab = LastDab;
   double p = point.pressure;
   double size, opacity;
   if (IsSplinePen(this) && noSplinesBrush == 0) {
@@ -305,28 +340,33 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
     return;
   }
   TBrushDabRef t;
-  int32_t templates = 0;
-  if (BrushData)
-    for (const auto& d : BrushData->TemplateDabs)
-      if (d) templates++;
-  if (IsSplinePen(this)) {
+  const bool splinePen = IsSplinePen(this);
+  if (splinePen) {
     // A spline's pixels depend on its points only, not on the pen's size.
     t = GetTemplateDabForSize(dab.size);
-  } else if (templates == 1) {
-    for (const auto& d : BrushData->TemplateDabs)
-      if (d) t = d;
-  } else if (!BrushData || BrushData->continousSizes == 0 || angle != 0 || mirrorX || mirrorY) {
-    t = GetTemplateDabForSize(sizeDefault);
   } else {
-    t = GetTemplateDabForSize(dab.size);
+    int32_t templates = 0;
+    if (BrushData)
+      for (const auto& d : BrushData->TemplateDabs)
+        if (d) templates++;
+    if (templates == 1) {
+      for (const auto& d : BrushData->TemplateDabs)
+        if (d) t = d;
+    } else if (!BrushData || BrushData->continousSizes == 0 || angle != 0 || mirrorX || mirrorY) {
+      t = GetTemplateDabForSize(sizeDefault);
+    } else {
+      t = GetTemplateDabForSize(dab.size);
+    }
   }
   if (!t || !t->Pixmap) {
     dab.Pixmap = EmptyDabPixmap;
     return;
   }
+  // The spline pens' usual dabs skip the shared arenas' bookkeeping.
+  const bool ownScratch = splinePen && dab.angle == 0 && !dab.mirrorX && !dab.mirrorY;
   bool jitters = sizeJitter != 0 || angleJitter != 0 || mirrorXjitter != 0 || mirrorYjitter != 0;
-  bool fixed = (kind == 1 || sizeFromPressure == 0 || minSizeScale == 1.0) && !jitters &&
-               !IsSplinePen(this);
+  bool fixed =
+      (kind == 1 || sizeFromPressure == 0 || minSizeScale == 1.0) && !jitters && !IsSplinePen(this);
   if (fixed) {
     if (!FixedSizeDabPixmap) FixedSizeDabPixmap = MakePixmap(dab, *t);
   } else {
@@ -335,7 +375,7 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
   if (FixedSizeDabPixmap) {
     dab.Pixmap = FixedSizeDabPixmap;
   } else if (dab.size <= 50 || std::fabs(dab.size - t->size) > 0.002 * t->size || jitters) {
-    dab.Pixmap = MakePixmap(dab, *t);
+    dab.Pixmap = ownScratch ? ScaleDabTemplate(dab, *t, SplineDabScaled) : MakePixmap(dab, *t);
   } else {
     dab.Pixmap = t->Pixmap;
   }
@@ -351,9 +391,13 @@ void TSuperBrushTool::SetBrushDabPixmap(TBrushDab& dab, const TBrushPoint& point
     };
     double fx = fraction(point.x - dab.xOffset);
     double fy = fraction(point.y - dab.yOffset);
-    TPixmapRef target =
-        CurrentBrushAlphaBuffer->GetPixmap(dab.Pixmap->width, dab.Pixmap->height, PF_A8);
-    CurrentBrushAlphaBuffer->ResetPosition();
+    TPixmapRef target;
+    if (ownScratch) {
+      target = ReshapedScratch(SplineDabShifted, dab.Pixmap->width, dab.Pixmap->height);
+    } else {
+      target = CurrentBrushAlphaBuffer->GetPixmap(dab.Pixmap->width, dab.Pixmap->height, PF_A8);
+      CurrentBrushAlphaBuffer->ResetPosition();
+    }
     dab.Pixmap = ShiftAlphaPixmapSubpixel(dab.Pixmap, (1 - fx) * (1 - fy), fx * (1 - fy),
                                           (1 - fx) * fy, fx * fy, target);
   }

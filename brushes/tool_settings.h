@@ -54,11 +54,16 @@ class TSuperBrushTool : public TTool {
   TPixmapRef FixedSizeDabPixmap;
   double distToNextDab = 0.0;
   int32_t noSplinesBrush = 0;
+  // A spline pen's dab pixmaps when neither turned nor mirrored: the scaled
+  // template and its sub-pixel shift, reshaped for every dab, so they hold
+  // until the pen's next dab.
+  TPixmapRef SplineDabScaled, SplineDabShifted;
 
   int32_t Rename(const std::string& newName) override;
   int32_t LoadParameters(TStream* stream) override;
   virtual void SetBrushData(const std::shared_ptr<TBrushData>& data);
-  // A new dab for the sample; scale is the layer's tileSizeFactor.
+  // The dab for the sample; scale is the layer's tileSizeFactor. The last
+  // dab comes back refilled when nobody else holds it any more.
   virtual TBrushDabRef GetBrushDab(const TBrushPoint& point, double scale);
   virtual TBrushDabRef GetTemplateDabForSize(double size);
   // The distance to the next dab for a dab of that size (distToNextDab).
@@ -72,6 +77,7 @@ class TSuperBrushTool : public TTool {
   std::string PresetPath() const;
 
  protected:
+  TBrushDabRef LastDab;
   // Writes the preset lines; eraser files have no kind and lift lines.
   int32_t WritePreset(TStream* stream, bool eraser);
   // What Make does for brushes and erasers alike: the preset's name, its

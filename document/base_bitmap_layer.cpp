@@ -214,6 +214,7 @@ int32_t TBaseBitmapLayer::StrokeBrushPoint(TBrushPoint* point) {
   // A sample far outside any panel (or not a number) places no dab.
   if (!(std::fabs(point->x) < 1e8) || !(std::fabs(point->y) < 1e8)) return 0;
   StrokeDabCounter++;
+  BrushDab = nullptr;  // the pen refills the last dab when nobody holds it
   BrushDab = BrushTool->GetBrushDab(*point, tileSizeFactor);
   const TPixmapRef& dab = BrushDab->Pixmap;
   if (!dab) return 0;

@@ -55,6 +55,7 @@ int32_t TSplineSurfaceLayer::StrokeBrushPoint(TBrushPoint* point) {
     }
   }
   StrokeDabCounter++;
+  BrushDab = nullptr;  // the pen refills the last dab when nobody holds it
   BrushDab = pen.GetBrushDab(*point, tileSizeFactor);
   const TPixmapRef& dab = BrushDab->Pixmap;
   if (!dab) return 0;
