@@ -6,12 +6,16 @@
 // panel, every third closed and filled. Checks a checksum of the layer's
 // tiles. Run: build/vector_splines_bench (Release); compare Mpix/s with
 // ../shared/bench-peers/run-peers.sh (mypaint_dabs with the dab count and
-// mean radius printed here, 1-pixel spacing).
+// mean radius printed here, 1-pixel spacing). The fixture's first load is
+// the process's first: rss_MiB is the resident growth it causes, tile_MiB
+// the pixel bytes of the tiles it leaves (layer, fill plane, surfaces).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "brushes/digitizer.h"
@@ -49,6 +53,36 @@ struct TBenchPanel : TSuperPanel {
   int32_t UpdateCompositeTiles(TTileList*, int32_t) override { return 0; }
 };
 
+int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return int64_t{resident} * 4096;
+}
+
+// Pixel bytes of the tiles of the layer, its fill plane and its splines'
+// surfaces; a pixmap shared by several tiles counts once.
+int64_t TileBytes(const TSplinesLayer& layer) {
+  std::set<const TPixmap*> counted;
+  int64_t bytes = 0;
+  auto add = [&](const TBaseBitmapLayer* surface) {
+    if (!surface) return;
+    for (const auto& column : surface->PixmapTiles)
+      for (const auto& tile : column)
+        if (tile && tile->Pixmap && counted.insert(tile->Pixmap.get()).second)
+          bytes += int64_t{tile->Pixmap->pitch} * tile->Pixmap->height;
+  };
+  add(&layer);
+  add(layer.FillLayer.get());
+  for (const auto& spline : layer.Splines) {
+    add(spline->LineLayer.get());
+    add(spline->FillLayer.get());
+  }
+  return bytes;
+}
+
 struct TLoops {
   std::shared_ptr<TSuperBoard> board = std::make_shared<TSuperBoard>();
   std::shared_ptr<TBenchPanel> panel = std::make_shared<TBenchPanel>();
@@ -56,6 +90,8 @@ struct TLoops {
   std::string bytes;
   int64_t dabs = 0;
   double radiusSquares = 0;
+  // The first load in the process: resident growth and the tiles' bytes.
+  double rssMiB = 0, tileMiB = 0;
 
   TLoops() {
     DebugLinesOff = 1;
@@ -68,25 +104,47 @@ struct TLoops {
     panel->LayersGroups->push_back(group);
     auto layer = std::make_shared<TSplinesLayer>();
     layer->MakeSplinesLayer(group.get());
-    AddLoops(*layer, [&](TSpline& s) {
-      // Untimed: the dabs each line stroke places and their sizes.
-      s.UpdateBitmaps();
-      dabs += StrokeDabCounter;
-      int32_t samples = 0;
-      double squares = 0;
-      for (const auto& c : s.CPoints)
-        for (const auto& b : c->BrushPoints) {
-          squares += b->size * b->size / 4;
-          samples++;
-        }
-      if (samples) radiusSquares += StrokeDabCounter * squares / samples;
-    });
+    AddLoops(*layer, [](TSpline&) {});
     TMemoryStream stream;
     TChunkWriter writer(stream);
     layer->Save(writer);
     writer.Finish();
     bytes.assign(reinterpret_cast<const char*>(stream.Bank()->Buf()),
                  static_cast<size_t>(stream.Size()));
+    MeasureFirstLoad();
+    for (const auto& s : layer->Splines) {
+      // Untimed: the dabs each line stroke places and their sizes.
+      s->UpdateBitmaps();
+      dabs += StrokeDabCounter;
+      int32_t samples = 0;
+      double squares = 0;
+      for (const auto& c : s->CPoints)
+        for (const auto& b : c->BrushPoints) {
+          squares += b->size * b->size / 4;
+          samples++;
+        }
+      if (samples) radiusSquares += StrokeDabCounter * squares / samples;
+    }
+    layer->DeleteData();
+  }
+
+  // A load of the bytes into a fresh layer of the group.
+  std::shared_ptr<TSplinesLayer> Load(std::string& error) const {
+    auto layer = std::make_shared<TSplinesLayer>();
+    layer->MakeSplinesLayer(group.get());
+    TMemoryStream stream(reinterpret_cast<const uint8_t*>(bytes.data()),
+                         static_cast<int64_t>(bytes.size()));
+    TChunkReader reader(stream, "Load board");
+    if (layer->Load(reader) != 1) error = LoadErrorMessage;
+    return layer;
+  }
+
+  void MeasureFirstLoad() {
+    std::string error;
+    const int64_t before = ResidentBytes();
+    auto layer = Load(error);
+    rssMiB = double(ResidentBytes() - before) / (1 << 20);
+    tileMiB = double(TileBytes(*layer)) / (1 << 20);
     layer->DeleteData();
   }
 
@@ -132,12 +190,9 @@ void BM_RenderSplinesLayer(benchmark::State& state) {
   TLoops& loops = Loops();
   uint64_t sum = 0;
   for (auto _ : state) {
-    auto layer = std::make_shared<TSplinesLayer>();
-    layer->MakeSplinesLayer(loops.group.get());
-    TMemoryStream stream(reinterpret_cast<const uint8_t*>(loops.bytes.data()),
-                         static_cast<int64_t>(loops.bytes.size()));
-    TChunkReader reader(stream, "Load board");
-    if (layer->Load(reader) != 1) state.SkipWithError(LoadErrorMessage.c_str());
+    std::string error;
+    auto layer = loops.Load(error);
+    if (!error.empty()) state.SkipWithError(error.c_str());
     state.PauseTiming();
     sum = TilesChecksum(*layer);
     layer->DeleteData();
@@ -149,6 +204,8 @@ void BM_RenderSplinesLayer(benchmark::State& state) {
   state.counters["mean_radius"] = meanRadius;
   state.counters["Mpix/s"] = benchmark::Counter(M_PI * loops.radiusSquares / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["rss_MiB"] = loops.rssMiB;
+  state.counters["tile_MiB"] = loops.tileMiB;
 }
 BENCHMARK(BM_RenderSplinesLayer)->Unit(benchmark::kMillisecond);
 
