@@ -29,21 +29,30 @@ static void CheckCovers(const char* op, const char* role, const TPixmapRef& firs
     RuntimeError(std::string(op) + " " + role + " size<Pixmap size!");
 }
 
-// Calls f(pixel of p, pixel of q) for every pixel of p.
+// Calls f(pixel of p, pixel of q) for every pixel of p. The sizes are read
+// once: a byte written through a pixel pointer could otherwise be taken to
+// change them.
 template <class F>
 static void WalkPair(const TPixmap& p, int pBytes, const TPixmap& q, int qBytes, F f) {
-  for (int32_t y = 0; y < p.height; y++) {
-    uint8_t* a = p.pixels + int64_t(y) * p.pitch;
-    const uint8_t* b = q.pixels + int64_t(y) * q.pitch;
-    for (int32_t x = 0; x < p.width; x++, a += pBytes, b += qBytes) f(a, b);
+  const int32_t width = p.width, height = p.height;
+  uint8_t* const pixels = p.pixels;
+  const uint8_t* const other = q.pixels;
+  const int64_t pitch = p.pitch, otherPitch = q.pitch;
+  for (int32_t y = 0; y < height; y++) {
+    uint8_t* a = pixels + y * pitch;
+    const uint8_t* b = other + y * otherPitch;
+    for (int32_t x = 0; x < width; x++, a += pBytes, b += qBytes) f(a, b);
   }
 }
 
 template <class F>
 static void WalkOne(const TPixmap& p, int bytes, F f) {
-  for (int32_t y = 0; y < p.height; y++) {
-    uint8_t* a = p.pixels + int64_t(y) * p.pitch;
-    for (int32_t x = 0; x < p.width; x++, a += bytes) f(a);
+  const int32_t width = p.width, height = p.height;
+  uint8_t* const pixels = p.pixels;
+  const int64_t pitch = p.pitch;
+  for (int32_t y = 0; y < height; y++) {
+    uint8_t* a = pixels + y * pitch;
+    for (int32_t x = 0; x < width; x++, a += bytes) f(a);
   }
 }
 
@@ -198,10 +207,11 @@ int32_t TPixmapsSameSizeWrite::AlphaPasteOntoClear(const TPixmapRef& Pixmap,
     // Over a transparent pixel the colour comes through whole, with the
     // coverage as alpha; no coverage leaves the cleared pixel.
     const uint32_t rgb = uint32_t(color) & 0xFFFFFFu;
-    for (int32_t y = 0; y < Pixmap->height; y++) {
+    const int32_t width = Pixmap->width, height = Pixmap->height;
+    for (int32_t y = 0; y < height; y++) {
       uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
       const uint8_t* t = TopPixmap->pixels + int64_t(y) * TopPixmap->pitch;
-      for (int32_t x = 0; x < Pixmap->width; x++) {
+      for (int32_t x = 0; x < width; x++) {
         const uint32_t v = t[x] ? rgb | uint32_t(t[x]) << 24 : 0u;
         std::memcpy(p + 4 * x, &v, 4);
       }
