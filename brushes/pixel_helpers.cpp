@@ -51,7 +51,9 @@ TPixmapRef PrepareFilterTarget(const TPixmapRef& pixmap, TPixmapRef destination)
   if (destination->width != pixmap->width || destination->height != pixmap->height ||
       destination->format != PF_A8 || destination->pitch != pixmap->pitch)
     RuntimeError("F:AntialiasAlphaPixmap destination size differs!");
-  destination->ClearPixels(0);
+  // The filters write every pixel but the first row and column.
+  if (destination->height > 0) std::memset(destination->pixels, 0, size_t(destination->width));
+  for (int32_t y = 1; y < destination->height; y++) *destination->PixelPtr(0, y) = 0;
   return destination;
 }
 }  // namespace

@@ -178,15 +178,17 @@ TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int
     dst = AllocatePixmap(width, height, src.format, 4);
     if (!dst->pixels) return dst;
   } else {
-    const std::string where = std::string(ClassName()) + "/" + op;
+    // The message's prefix is made only when one is raised (brush dabs pass
+    // here once each).
+    const auto where = [&] { return std::string(ClassName()) + "/" + op; };
     if (dst->format != src.format || !dst->pixels)
-      RuntimeError(where + " Destination.format<>Source.format!");
+      RuntimeError(where() + " Destination.format<>Source.format!");
     if (dst->width < width || dst->height < height ||
         dst->pitch < static_cast<int64_t>(width) * BytesPerPixel(dst->format)) {
-      RuntimeError(where + " Destination smaller than " + std::to_string(width) + " x " +
+      RuntimeError(where() + " Destination smaller than " + std::to_string(width) + " x " +
                    std::to_string(height) + "!");
     }
-    if (Overlaps(src, *dst)) RuntimeError(where + " Destination overlaps Source!");
+    if (Overlaps(src, *dst)) RuntimeError(where() + " Destination overlaps Source!");
   }
   const size_t rowBytes = static_cast<size_t>(dst->width) * BytesPerPixel(dst->format);
   for (int32_t y = 0; y < dst->height; ++y)
