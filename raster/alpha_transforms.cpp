@@ -6,6 +6,10 @@
 
 #include "platform/runtime_error.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::shared_ptr<TPixmapTransform_Alpha> AlphaTransform;
 
 namespace {
@@ -38,6 +42,46 @@ inline uint8_t Blend16(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, u
                               16);
 }
 
+// Bilinear rows of up to kScaleChunk columns, whose source columns and
+// fractions the caller worked out once for all rows: Blend16 per pixel,
+// eight pixels at a time where SSE2 is at hand.
+constexpr int32_t kScaleChunk = 64;
+
+void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const int32_t* xi,
+                 const int32_t* xi1, const uint16_t* fx, int32_t n, uint8_t* out) {
+  int32_t c = 0;
+#if defined(__SSE2__)
+  const __m128i gyv = _mm_set1_epi16(static_cast<int16_t>(65535 - fy));
+  const __m128i fyv = _mm_set1_epi16(static_cast<int16_t>(fy));
+  const __m128i ones = _mm_set1_epi16(-1);
+  // p x w as 32-bit lanes from its low and high 16-bit halves.
+  const auto product = [](__m128i p, __m128i w, __m128i& lo, __m128i& hi) {
+    const __m128i l = _mm_mullo_epi16(p, w), h = _mm_mulhi_epu16(p, w);
+    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
+    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
+  };
+  const auto gather = [c = &c](const uint8_t* row, const int32_t* at) {
+    const int32_t* a = at + *c;
+    return _mm_setr_epi16(row[a[0]], row[a[1]], row[a[2]], row[a[3]], row[a[4]], row[a[5]],
+                          row[a[6]], row[a[7]]);
+  };
+  for (; c + 8 <= n; c += 8) {
+    const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + c));
+    const __m128i gxv = _mm_xor_si128(fxv, ones);  // 65535 - fx
+    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+    product(gather(row0, xi), _mm_mulhi_epu16(gxv, gyv), lo, hi);
+    product(gather(row0, xi1), _mm_mulhi_epu16(fxv, gyv), lo, hi);
+    product(gather(row1, xi), _mm_mulhi_epu16(gxv, fyv), lo, hi);
+    product(gather(row1, xi1), _mm_mulhi_epu16(fxv, fyv), lo, hi);
+    // At most 254 x 65536 in every lane, so the packs keep the values.
+    const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + c), _mm_packus_epi16(v, v));
+  }
+#endif
+  for (; c < n; ++c)
+    out[c] = Blend16(row0[xi[c]], row0[xi1[c]], row1[xi[c]], row1[xi1[c]], fx[c], fy);
+}
+
 template <bool kBilinear>
 int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double scaleY) {
   if (!ValidFactor(scaleX) || !ValidFactor(scaleY) || src.width <= 0 || src.height <= 0) return 0;
@@ -46,24 +90,28 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
   // Columns that land inside the source; positions only grow along a row.
   int32_t nColumns = 0;
   while (nColumns < dst.width && ((nColumns * stepX) >> 16) < src.width) ++nColumns;
-  for (int64_t r = 0; r < dst.height; ++r) {
-    const int64_t Y = r * stepY;
-    const int64_t yi = Y >> 16;
-    if (yi >= src.height) break;
-    const uint8_t* row0 = src.pixels + yi * src.pitch;
-    uint8_t* out = dst.pixels + r * dst.pitch;
-    if constexpr (!kBilinear) {
-      for (int64_t c = 0; c < nColumns; ++c) out[c] = row0[(c * stepX) >> 16];
-    } else {
-      const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
-      const uint32_t fy = static_cast<uint32_t>(Y & 0xFFFF);
-      const int32_t lastX = src.width - 1;
-      for (int64_t c = 0; c < nColumns; ++c) {
-        const int64_t X = c * stepX;
-        const int32_t xi = static_cast<int32_t>(X >> 16);
-        const int32_t xi1 = std::min(xi + 1, lastX);
-        out[c] = Blend16(row0[xi], row0[xi1], row1[xi], row1[xi1],
-                         static_cast<uint32_t>(X & 0xFFFF), fy);
+  const int32_t lastX = src.width - 1;
+  int32_t xi[kScaleChunk], xi1[kScaleChunk];
+  uint16_t fx[kScaleChunk];
+  for (int32_t c0 = 0; c0 < nColumns; c0 += kScaleChunk) {
+    const int32_t n = std::min(kScaleChunk, nColumns - c0);
+    for (int32_t k = 0; k < n; ++k) {
+      const int64_t X = (c0 + k) * stepX;
+      xi[k] = static_cast<int32_t>(X >> 16);
+      xi1[k] = std::min(xi[k] + 1, lastX);
+      fx[k] = static_cast<uint16_t>(X & 0xFFFF);
+    }
+    for (int64_t r = 0; r < dst.height; ++r) {
+      const int64_t Y = r * stepY;
+      const int64_t yi = Y >> 16;
+      if (yi >= src.height) break;
+      const uint8_t* row0 = src.pixels + yi * src.pitch;
+      uint8_t* out = dst.pixels + r * dst.pitch + c0;
+      if constexpr (!kBilinear) {
+        for (int32_t k = 0; k < n; ++k) out[k] = row0[xi[k]];
+      } else {
+        const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
+        BilinearRow(row0, row1, static_cast<uint32_t>(Y & 0xFFFF), xi, xi1, fx, n, out);
       }
     }
   }
