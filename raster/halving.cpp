@@ -8,6 +8,10 @@
 #include "raster/pixel_math.h"
 #include "raster/raster_services.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 TPixmapRef UninstalledHalve(const TPixmapRef&, TPixmapRef) {
@@ -211,11 +215,40 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
   const uint32_t W2 = static_cast<uint32_t>(static_cast<int32_t>(w2 * 65536));
   const uint32_t W3 = static_cast<uint32_t>(static_cast<int32_t>(w3 * 65536));
   const uint32_t W4 = static_cast<uint32_t>(static_cast<int32_t>(w4 * 65536));
+#if defined(__SSE2__)
+  // Weights below 65536 multiply in 16-bit halves, eight pixels at a time;
+  // the sums stay below 2^31 and the packs clamp at 255.
+  const bool halves = W1 <= 65535 && W2 <= 65535 && W3 <= 65535 && W4 <= 65535;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k1 = _mm_set1_epi16(static_cast<int16_t>(W1)),
+                k2 = _mm_set1_epi16(static_cast<int16_t>(W2)),
+                k3 = _mm_set1_epi16(static_cast<int16_t>(W3)),
+                k4 = _mm_set1_epi16(static_cast<int16_t>(W4));
+  const auto product = [&zero](const uint8_t* p, __m128i w, __m128i& lo, __m128i& hi) {
+    const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    const __m128i l = _mm_mullo_epi16(v, w), h = _mm_mulhi_epu16(v, w);
+    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
+    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
+  };
+#endif
   for (int32_t y = 1; y < height; ++y) {
     const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
     const uint8_t* above = s - pitch;
     uint8_t* d = dst + static_cast<ptrdiff_t>(y) * pitch;
-    for (int32_t x = 1; x < width; ++x) {
+    int32_t x = 1;
+#if defined(__SSE2__)
+    if (halves)
+      for (; x + 8 <= width; x += 8) {
+        __m128i lo = zero, hi = zero;
+        product(s + x, k1, lo, hi);
+        product(s + x - 1, k2, lo, hi);
+        product(above + x, k3, lo, hi);
+        product(above + x - 1, k4, lo, hi);
+        const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(v, v));
+      }
+#endif
+    for (; x < width; ++x) {
       const uint32_t v = (W1 * s[x] + W2 * s[x - 1] + W3 * above[x] + W4 * above[x - 1]) >> 16;
       d[x] = static_cast<uint8_t>(std::min<uint32_t>(v, 255));
     }
