@@ -205,7 +205,14 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
 TBrushDabRef TSuperBrushTool::GetTemplateDabForSize(double size) {
   TBrushDabRef last;
   if (BrushData) {
-    for (const auto& dab : BrushData->TemplateDabs) {
+    const std::vector<TBrushDabRef>& dabs = BrushData->TemplateDabs;
+    const size_t n = dabs.size();
+    // A shape keeps its images at their sizes' indices, mostly empty ones
+    // (one image of 126 pixels sits at 126): those are passed four at a time.
+    size_t i = 0;
+    while (i + 4 <= n && !dabs[i] && !dabs[i + 1] && !dabs[i + 2] && !dabs[i + 3]) i += 4;
+    for (; i < n; i++) {
+      const TBrushDabRef& dab = dabs[i];
       if (!dab) continue;
       if (dab->size >= size) return dab;
       last = dab;
