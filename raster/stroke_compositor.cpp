@@ -298,10 +298,31 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
   const int32_t* curve = StrokeAlphaCurve;
   const uint32_t o = uint32_t(OpacityByte(opacity));
   if (ownCoverage) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i ov = _mm_set1_epi16(int16_t(o));
+#endif
     for (int32_t row = 0; row < heightOverlayed; row++) {
       const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);
       uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea + row, 1);
-      for (int32_t col = 0; col < widthOverlayed; col++) {
+      int32_t col = 0;
+#if defined(__SSE2__)
+      // Eight at a time: the curve by table, q(o x c) in 16-bit lanes (as
+      // DabChunk), the larger byte kept.
+      for (; col + 8 <= widthOverlayed; col += 8) {
+        uint8_t curved[8];
+        for (int i = 0; i < 8; i++) curved[i] = uint8_t(curve[t[col + i]]);
+        __m128i c =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(curved)), zero);
+        if (o != 255) {
+          const __m128i x = _mm_mullo_epi16(c, ov);
+          c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+        }
+        __m128i* at = reinterpret_cast<__m128i*>(b + col);
+        _mm_storel_epi64(at, _mm_max_epu8(_mm_packus_epi16(c, c), _mm_loadl_epi64(at)));
+      }
+#endif
+      for (; col < widthOverlayed; col++) {
         const uint32_t c = uint32_t(curve[t[col]]);
         const uint32_t v = o == 255 ? c : Div255(o * c);
         b[col] = uint8_t(std::max<uint32_t>(v, b[col]));
