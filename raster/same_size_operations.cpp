@@ -12,6 +12,10 @@
 #include "raster/pixel_math.h"
 #include "raster/pixmap_utilities.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::shared_ptr<TPixmapsSameSizeWriteOptimized> SameSizePixmapsWriter;
 
 static int BytesOf(int32_t format) {
@@ -172,17 +176,47 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
     uint32_t rgb[3];
     ColorBytes(color, rgb);
     const uint32_t opaque = (uint32_t(color) & 0xFFFFFFu) | 0xFF000000u;
-    WalkPair(*Pixmap, 4, *TopPixmap, 1, [&](uint8_t* p, const uint8_t* t) {
-      // OverPixel's exact results where they need no arithmetic: nothing
-      // over a transparent or opaque pixel leaves it, full coverage sets the
-      // colour.
-      if (*t == 0 && (p[3] == 0 || p[3] == 255)) return;
-      if (*t == 255) {
+    // OverPixel's exact results where they need no arithmetic: nothing over
+    // a transparent or opaque pixel leaves it, full coverage sets the colour.
+    const auto paste = [&](uint8_t* p, uint32_t t) {
+      if (t == 0 && (p[3] == 0 || p[3] == 255)) return;
+      if (t == 255) {
         std::memcpy(p, &opaque, 4);
         return;
       }
-      OverPixel(p, *t, rgb);
-    });
+      OverPixel(p, t, rgb);
+    };
+    const int32_t width = Pixmap->width, height = Pixmap->height;
+    for (int32_t y = 0; y < height; y++) {
+      uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
+      const uint8_t* t = TopPixmap->pixels + int64_t(y) * TopPixmap->pitch;
+      int32_t x = 0;
+#if defined(__SSE2__)
+      // Eight pixels at once where none needs arithmetic.
+      const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+      for (; x + 8 <= width; x += 8) {
+        uint64_t coverage;
+        std::memcpy(&coverage, t + x, 8);
+        if (coverage == 0) {
+          const __m128i a0 =
+              _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x)), 24);
+          const __m128i a1 =
+              _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x + 16)), 24);
+          const __m128i left =
+              _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a0, full)),
+                            _mm_or_si128(_mm_cmpeq_epi32(a1, zero), _mm_cmpeq_epi32(a1, full)));
+          if (_mm_movemask_epi8(left) == 0xFFFF) continue;
+        } else if (coverage == ~uint64_t{0}) {
+          const __m128i v = _mm_set1_epi32(int32_t(opaque));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x), v);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x + 16), v);
+          continue;
+        }
+        for (int32_t i = x; i < x + 8; i++) paste(p + 4 * i, t[i]);
+      }
+#endif
+      for (; x < width; x++) paste(p + 4 * x, t[x]);
+    }
   } else if (f == PF_BGRA8888) {
     CheckCovers(op, "TopPixmap", Pixmap, TopPixmap);
     WalkPair(*Pixmap, 4, *TopPixmap, 4, [](uint8_t* p, const uint8_t* t) {

@@ -98,29 +98,35 @@ TEST_F(SameSizeOperations, AlphaPasteByFormatPair) {
   EXPECT_EQ(bgra->ReadPixel(0, 0), 0xFFFF0000u);  // red lands in the third byte
 }
 
-// Coverage over a colour pixel, for every alpha and coverage byte: the
-// pixel OverPixel makes; on a cleared pixmap AlphaPasteOntoClear gives what
-// AlphaPaste gives.
+// Coverage over a colour pixel, for every alpha and coverage byte (and rows
+// of no coverage over only clear and opaque pixels): the pixel OverPixel
+// makes; on a cleared pixmap AlphaPasteOntoClear gives what AlphaPaste gives.
 TEST_F(SameSizeOperations, AlphaPasteOfCoverageMatchesOverPixelForEveryPair) {
-  auto p = MakeFilled(256, 256, PF_RGBA8888, 0), top = MakeFilled(256, 256, PF_A8, 0);
-  auto expected = MakeFilled(256, 256, PF_RGBA8888, 0);
+  auto p = MakeFilled(256, 320, PF_RGBA8888, 0), top = MakeFilled(256, 320, PF_A8, 0);
+  auto expected = MakeFilled(256, 320, PF_RGBA8888, 0);
   const uint32_t rgb[3] = {0x12, 0xC4, 0x7F};
-  for (int y = 0; y < 256; y++)
+  for (int y = 0; y < 320; y++)
     for (int x = 0; x < 256; x++) {
-      p->WritePixel(x, y, (rng() & 0xFFFFFFu) | uint32_t(x) << 24);
-      *top->PixelPtr(x, y) = uint8_t(y);
+      // Rows past 255: clear and opaque pixels, in odd rows one in eight not.
+      const uint32_t alpha = y < 256                       ? uint32_t(x)
+                             : y % 2 && x % 8 == y / 2 % 8 ? 77
+                             : (x / 3 + y) % 2             ? 255
+                                                           : 0;
+      const uint32_t coverage = y < 256 ? uint32_t(y) : 0;
+      p->WritePixel(x, y, (rng() & 0xFFFFFFu) | alpha << 24);
+      *top->PixelPtr(x, y) = uint8_t(coverage);
       expected->WritePixel(x, y, p->ReadPixel(x, y));
-      OverPixel(expected->PixelPtr(x, y), uint32_t(y), rgb);
+      OverPixel(expected->PixelPtr(x, y), coverage, rgb);
     }
   w->AlphaPaste(p, top, 0x7FC412);
-  for (int y = 0; y < 256; y++)
+  for (int y = 0; y < 320; y++)
     for (int x = 0; x < 256; x++)
       ASSERT_EQ(p->ReadPixel(x, y), expected->ReadPixel(x, y)) << x << "," << y;
   for (const int32_t format : {PF_RGBA8888, PF_A8}) {
-    auto cleared = MakeFilled(256, 256, format, 0), written = MakeRandom(256, 256, format, rng);
+    auto cleared = MakeFilled(256, 320, format, 0), written = MakeRandom(256, 320, format, rng);
     w->AlphaPaste(cleared, top, 0x7FC412);
     w->AlphaPasteOntoClear(written, top, 0x7FC412);
-    for (int y = 0; y < 256; y++)
+    for (int y = 0; y < 320; y++)
       for (int x = 0; x < 256; x++)
         ASSERT_EQ(written->ReadPixel(x, y), cleared->ReadPixel(x, y)) << format << ":" << y;
   }
