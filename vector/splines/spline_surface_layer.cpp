@@ -81,18 +81,27 @@ int32_t TSplineSurfaceLayer::StrokeBrushPoint(TBrushPoint* point) {
 }
 
 int32_t TSplineSurfaceLayer::PrepareTiles() {
-  if (operation == 1)
-    for (int32_t i = tileXstart; i <= tileXend; i++)
-      for (int32_t j = tileYstart; j <= tileYend; j++) {
-        TPixmapTileRef& cell = Cell(i, j);
-        if (cell) continue;
-        cell = std::make_shared<TPixmapTile>();
-        cell->Make(tileSize, format, i, j, 0);
-        cell->StrokeAlphaMaxPixmap = cell->Pixmap;
-        ListTile(cell);
+  if (operation != 1) return TBaseBitmapLayer::PrepareTiles();
+  bool older = false;
+  for (int32_t i = tileXstart; i <= tileXend; i++)
+    for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TPixmapTileRef& cell = Cell(i, j);
+      if (cell) {
+        // Listed by an earlier dab of the stroke, or there before it.
+        if (cell->listStamp == listStamp) {
+          ListChangedTile(cell);
+        } else {
+          older = true;
+        }
+        continue;
       }
+      cell = std::make_shared<TPixmapTile>();
+      cell->Make(tileSize, format, i, j, 0);
+      cell->StrokeAlphaMaxPixmap = cell->Pixmap;
+      ListTile(cell);
+    }
   // The tiles there before the stroke, listed and prepared as usual.
-  return TBaseBitmapLayer::PrepareTiles();
+  return older ? TBaseBitmapLayer::PrepareTiles() : 0;
 }
 
 bool TSplineSurfaceLayer::PenJitters(const TSuperBrushTool& pen) {
