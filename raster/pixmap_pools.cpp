@@ -31,6 +31,9 @@ int64_t PitchFor(int32_t width, int32_t format) {
   }
 }
 
+// Arenas from this size on are backed by large pages.
+constexpr int64_t kLargePagesArenaBytes = int64_t(64) << 20;
+
 }  // namespace
 
 // ---- scratch arenas ----
@@ -46,6 +49,10 @@ TPixmapBufferRef TPixmapBuffer::Make(const std::string& name, int32_t width, int
   const int64_t bytes = arena->GetRequiredSize(width, height, format);
   arena->buff = static_cast<uint8_t*>(PoolBlockAllocator(static_cast<size_t>(bytes)));
   arena->size = arena->buff ? bytes : 0;
+  // The page-size arenas are written whole by an export or a layer
+  // transform, then given back: large pages spare most of the faults.
+  if (arena->size >= kLargePagesArenaBytes)
+    AdviseLargePages(arena->buff, static_cast<size_t>(bytes));
   return arena;
 }
 
