@@ -217,6 +217,9 @@ std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, in
   set->id = id;
   set->tileCapacity = tileCapacity;
   set->buff = static_cast<uint8_t*>(block);
+  // Slots are handed out in slab order, so a slab fills its large pages one
+  // after another; a new tile's first write then rarely faults.
+  AdviseLargePages(block, static_cast<size_t>(bytes));
   // The slot objects are made at first use (NextNewSlot); a pool of many
   // slabs would otherwise cost start-up time and heap before any board.
   set->nTiles = nTiles;
