@@ -106,14 +106,28 @@ static inline void MixTransparent(uint8_t* d, const uint8_t* s, const int32_t b[
   d[3] = uint8_t(ar);
 }
 
+// The coverage of eight pixels from i: 0 or 255 when all eight have it, else
+// -1 (also for a last group shorter than eight).
+static inline int32_t GroupCoverage(const uint8_t* coverage, int32_t i, int32_t count) {
+  if (count - i < 8) return -1;
+  uint64_t bits;
+  __builtin_memcpy(&bits, coverage + i, 8);
+  return bits == 0 ? 0 : bits == ~uint64_t(0) ? 255 : -1;
+}
+
 // The transparent-destination loop of every mode but normal. Mode supplies
 // Blend(d, s, b), and a separable one also the opaque-destination shortcut,
-// which for it gives the same bytes as the general form at a = 255.
+// which for it gives the same bytes as the general form at a = 255. At full
+// destination opacity coverage 0 leaves a pixel as it is (a = Ad): groups of
+// eight of it are stepped over.
 template <class Mode>
 static void BlendTransparentRun(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                 int32_t count, double destinationOpacity) {
   const int32_t od = OpacityByte(destinationOpacity);
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
+    if (od == 255 && (i & 7) == 0)
+      while (GroupCoverage(coverage, i, count) == 0) i += 8, d += 32, s += 32;
+    if (i >= count) break;
     const int32_t cov = coverage[i];
     const int32_t a = Mul(od, d[3]);
     if (cov == 0) {
@@ -144,15 +158,6 @@ struct TSeparable {
 };
 
 // ---- the walk of the vector forms over an opaque destination ----
-
-// The coverage of eight pixels from i: 0 or 255 when all eight have it, else
-// -1 (also for a last group shorter than eight).
-static inline int32_t GroupCoverage(const uint8_t* coverage, int32_t i, int32_t count) {
-  if (count - i < 8) return -1;
-  uint64_t bits;
-  __builtin_memcpy(&bits, coverage + i, 8);
-  return bits == 0 ? 0 : bits == ~uint64_t(0) ? 255 : -1;
-}
 
 // Walks a run in groups of eight pixels: a stretch of groups all at coverage
 // 0 is left alone, one all at 255 goes to `full` when there is one, and every
