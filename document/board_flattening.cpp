@@ -61,17 +61,21 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
     };
     // Tile by tile: the panel's colour where its composite (as the canvas
     // shows it) has cover, then the picture on transparency over it, then
-    // the frame's line. The panel's own tiles are only read. Under a picture
-    // opaque all over the colour would not show: a full top pixel replaces
-    // the page's.
+    // the frame's line. The panel's own tiles are only read. Where the
+    // composite onto the colour is the picture on transparency, it is taken
+    // as it is. Under a picture opaque all over the colour would not show: a
+    // full top pixel replaces the page's.
     const int32_t color = panel->Color ? panel->Color->RGBA : 0;
     const bool border = panel->BorderSplineLayer && panel->BorderSplineLayer->hidden == 0;
     for (const auto& position : panel->AllGridTiles) {
       const TPanelTile& tile = *panel->CompositeTiles100percent[static_cast<size_t>(position->xt)]
                                                                [static_cast<size_t>(position->yt)];
       const TPixmapRef picture =
-          CompositePanelTilePicture(*panel, position->xt, position->yt, pixmapTileSize, 0,
-                                    BlendTransparentFunc, COMPOSITE_BYPASS_CACHE);
+          CompositeTileSameOnTransparency(panel, position->xt, position->yt,
+                                          static_cast<uint32_t>(color))
+              ? tile.Pixmap
+              : CompositePanelTilePicture(*panel, position->xt, position->yt, pixmapTileSize, 0,
+                                          BlendTransparentFunc, COMPOSITE_BYPASS_CACHE);
       if (transparent == 0 && !PixmapOpaque(*picture)) {
         place(tile.Pixmap, *position);
         PixmapsWriter->ColorizeBottomPixmapByTopPixmap(color);
