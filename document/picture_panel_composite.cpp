@@ -216,7 +216,8 @@ void TPicturePanel::ScaledTilePaste(const TPixmapRef& scratch, TPanelTile& desti
     return;
   }
   if (uniform && destination.sharedOneColorPixmap == 1 && destination.sharedColor == bgra) return;
-  destination.MakePixmapPrivate();
+  // A full-size picture covers the whole tile: nothing of the colour stays.
+  destination.MakePixmapPrivate(scratch->width == pixmapTileSize ? 0 : 1);
   PixmapsWriter->SetPixmapOnPixmap(destination.Pixmap, 0, 0, scratch, offsetX, offsetY);
   PixmapsWriter->CoverPaste();
   uint32_t whole = 0;
