@@ -11,6 +11,8 @@
 #include "document/panel_element_group.h"
 #include "document/picture_panel.h"
 #include "document/pixmap_tile.h"
+#include "document/tile_compositing.h"
+#include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
 #include "raster/application_buffers.h"
@@ -46,6 +48,7 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
     PanelBuffer->ResetPosition();
   }
   ClearRGBAPixmap(result, background);
+  PointerShapeCallback(3);
   for (const auto& element : *Panels) {
     auto* panel = dynamic_cast<TPicturePanel*>(element.get());
     if (!panel || panel->hidden == 1) continue;
@@ -56,36 +59,41 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
       return PixmapsWriter->SetPixmapOnPixmap(result, 0, 0, top, ox + position.xt * pixmapTileSize,
                                               oy + position.yt * pixmapTileSize);
     };
-    auto tileAt = [&](const TPixmapTile& position) -> TPanelTile& {
-      return *panel->CompositeTiles100percent[static_cast<size_t>(position.xt)]
-                                             [static_cast<size_t>(position.yt)];
-    };
-    if (transparent == 0) {
-      const int32_t color = panel->Color ? panel->Color->RGBA : 0;
-      for (const auto& position : panel->AllGridTiles) {
-        place(tileAt(*position).Pixmap, *position);
-        PixmapsWriter->ColorizeBottomPixmapByTopPixmap(color);
-      }
-    }
-    panel->UpdateCompositeTiles(nullptr, COMPOSITE_KEEP_IMAGES | COMPOSITE_BYPASS_CACHE |
-                                             COMPOSITE_NOW_FULL_SIZE | COMPOSITE_NO_BORDER);
+    // Tile by tile: the panel's colour where its composite (as the canvas
+    // shows it) has cover, then the picture on transparency over it, then
+    // the frame's line. The panel's own tiles are only read. Where the
+    // composite onto the colour is the picture on transparency, it is taken
+    // as it is. Under a picture opaque all over the colour would not show: a
+    // full top pixel replaces the page's.
+    const int32_t color = panel->Color ? panel->Color->RGBA : 0;
     const bool border = panel->BorderSplineLayer && panel->BorderSplineLayer->hidden == 0;
     for (const auto& position : panel->AllGridTiles) {
-      TPanelTile& tile = tileAt(*position);
-      place(tile.Pixmap, *position);
+      const TPanelTile& tile = *panel->CompositeTiles100percent[static_cast<size_t>(position->xt)]
+                                                               [static_cast<size_t>(position->yt)];
+      const TPixmapRef picture =
+          CompositeTileSameOnTransparency(panel, position->xt, position->yt,
+                                          static_cast<uint32_t>(color))
+              ? tile.Pixmap
+              : CompositePanelTilePicture(*panel, position->xt, position->yt, pixmapTileSize, 0,
+                                          BlendTransparentFunc, COMPOSITE_BYPASS_CACHE);
+      if (transparent == 0 && !PixmapOpaque(*picture)) {
+        place(tile.Pixmap, *position);
+        PixmapsWriter->ColorizeBottomPixmapByTopPixmap(color);
+      }
+      place(picture, *position);
       PixmapsWriter->AlphaPaste();
+      TileCompositeBuffer->ResetPosition();
       if (border && tile.PixmapBorderLine) {
         place(tile.PixmapBorderLine, *position);
         PixmapsWriter->AlphaPaste();
       }
     }
-    panel->UpdateCompositeTiles(nullptr, COMPOSITE_KEEP_IMAGES | COMPOSITE_NOW_ALL_LEVELS |
-                                             COMPOSITE_BYPASS_CACHE | COMPOSITE_NO_BORDER);
     for (const auto& groupElement : *panel->TextsGroups)
       if (auto* group = dynamic_cast<TPanelElementsGroup*>(groupElement.get());
           group && group->hidden == 0)
         group->PasteTexts(result, x, y, scale);
   }
+  PointerShapeCallback(0);
   if (widthNew != -1 && widthNew != result->width) {
     DebugLine("RESCALE");
     double r = static_cast<double>(widthNew) / result->width;

@@ -53,12 +53,12 @@ void TPanelTile::SetSharedColorPixmap(uint32_t bgra) {
   Image = nullptr;
 }
 
-void TPanelTile::MakePixmapPrivate() {
+void TPanelTile::MakePixmapPrivate(int32_t keepColor) {
   if (sharedOneColorPixmap != 1) return;
   const uint32_t color = sharedColor;
   ReleaseTilePixmap(*this);
   Pixmap = GetBufferTilePixmap(pixmapTileSize, format);
-  Pixmap->ClearPixels(color);
+  if (keepColor) Pixmap->ClearPixels(color);
   Image = nullptr;
 }
 

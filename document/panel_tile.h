@@ -42,8 +42,10 @@ class TPanelTile {
   // Pixmap becomes the shared pixmap of the colour; the image goes when the
   // pixmap changes.
   void SetSharedColorPixmap(uint32_t bgra);
-  // A shared pixmap is replaced by a private one of its colour.
-  void MakePixmapPrivate();
+  // A shared pixmap is replaced by a private one of its colour; with
+  // `keepColor` 0 its bytes are left as the pool has them, for a caller that
+  // writes the whole tile next.
+  void MakePixmapPrivate(int32_t keepColor = 1);
   virtual int32_t UpdatePixmap_Pixmap();
   virtual int32_t UpdatePixmap_PixmapBorderLine();
   virtual int64_t GetMemoryUsage() const;

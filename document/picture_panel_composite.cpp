@@ -216,12 +216,38 @@ void TPicturePanel::ScaledTilePaste(const TPixmapRef& scratch, TPanelTile& desti
     return;
   }
   if (uniform && destination.sharedOneColorPixmap == 1 && destination.sharedColor == bgra) return;
-  destination.MakePixmapPrivate();
+  // A full-size picture covers the whole tile: nothing of the colour stays.
+  destination.MakePixmapPrivate(scratch->width == pixmapTileSize ? 0 : 1);
   PixmapsWriter->SetPixmapOnPixmap(destination.Pixmap, 0, 0, scratch, offsetX, offsetY);
   PixmapsWriter->CoverPaste();
   uint32_t whole = 0;
   if (uniform && UniformPixels(*destination.Pixmap, whole) && whole == bgra)
     destination.SetSharedColorPixmap(bgra);
+}
+
+TPixmapRef CompositePanelTilePicture(TPicturePanel& panel, int32_t i, int32_t j, int32_t side,
+                                     uint32_t clearColor, TBlendFunc blend, int32_t flags) {
+  TPixmapBuffer& arena = *TileCompositeBuffer;
+  TPixmapRef scratch = arena.GetPixmap(side, side, PF_RGBA8888);
+  CompositeTile(&panel, i, j, scratch, clearColor, blend, flags);
+
+  // The selected mask shown tinted over its panel.
+  if (ActiveMask && SelectedElement.get() == ActiveMask.get() && ActiveMask->hidden == 0 &&
+      ColorizeMask == 1) {
+    auto owner = ActiveMask->BitmapLayer.lock();
+    if (owner && owner->GetPanel() == &panel)
+      if (TPixmapRef mask = owner->GetMaskTilePixmapForComposite(i, j, MaskTileBuffer)) {
+        TPixmapRef reduced = ScalePixmapTile(mask, arena.GetPixmap(side, side, PF_A8));
+        SameSizePixmapsWriter->AlphaPasteWithOpacity(
+            scratch, reduced, MaskOverlayColor ? MaskOverlayColor->RGBA : 0, 0.3);
+      }
+  }
+  if (TBorderFrame* border = panel.Border())
+    if (TPixmapRef outside = border->GetOutsideAreaTilePixmapAforComposite(i, j, 0)) {
+      TPixmapRef reduced = ScalePixmapTile(outside, arena.GetPixmap(side, side, PF_A8));
+      SameSizePixmapsWriter->EraseWithAlphaPixels(scratch, reduced);
+    }
+  return scratch;
 }
 
 int32_t TPicturePanel::UpdateCompositeTileContent(int32_t i, int32_t j, int32_t flags) {
@@ -237,25 +263,8 @@ int32_t TPicturePanel::UpdateCompositeTileContent(int32_t i, int32_t j, int32_t 
   int32_t k = LevelFactor(levels[first]);
   int32_t side = pixmapTileSize / k;
   TPixmapBuffer& arena = *TileCompositeBuffer;
-  TPixmapRef scratch = arena.GetPixmap(side, side, PF_RGBA8888);
-  CompositeTile(this, i, j, scratch, compositionClearColor, CompositionBlendFunction, flags);
-
-  // The selected mask shown tinted over its panel.
-  if (ActiveMask && SelectedElement.get() == ActiveMask.get() && ActiveMask->hidden == 0 &&
-      ColorizeMask == 1) {
-    auto owner = ActiveMask->BitmapLayer.lock();
-    if (owner && owner->GetPanel() == this)
-      if (TPixmapRef mask = owner->GetMaskTilePixmapForComposite(i, j, MaskTileBuffer)) {
-        TPixmapRef reduced = ScalePixmapTile(mask, arena.GetPixmap(side, side, PF_A8));
-        SameSizePixmapsWriter->AlphaPasteWithOpacity(
-            scratch, reduced, MaskOverlayColor ? MaskOverlayColor->RGBA : 0, 0.3);
-      }
-  }
-  if (TBorderFrame* border = Border())
-    if (TPixmapRef outside = border->GetOutsideAreaTilePixmapAforComposite(i, j, 0)) {
-      TPixmapRef reduced = ScalePixmapTile(outside, arena.GetPixmap(side, side, PF_A8));
-      SameSizePixmapsWriter->EraseWithAlphaPixels(scratch, reduced);
-    }
+  TPixmapRef scratch = CompositePanelTilePicture(*this, i, j, side, compositionClearColor,
+                                                 CompositionBlendFunction, flags);
   auto destination = [&](int32_t level) -> TPanelTile& {
     const int32_t f = LevelFactor(levels[level]);
     return *(*grids[level])[static_cast<size_t>(i / f)][static_cast<size_t>(j / f)];

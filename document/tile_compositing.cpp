@@ -11,6 +11,8 @@
 #include "foundation/function_trace.h"
 #include "platform/runtime_error.h"
 #include "raster/application_buffers.h"
+#include "raster/blend_modes.h"
+#include "raster/opacity_byte.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/same_size_operations.h"
@@ -175,6 +177,40 @@ int32_t CompositeTile(TSuperPanel* panel, int32_t column, int32_t row,
   }
   af->pos = 20;
   return 0;
+}
+
+bool CompositeTileSameOnTransparency(TSuperPanel* panel, int32_t column, int32_t row,
+                                     uint32_t clearColor) {
+  if (!panel || (clearColor >> 24) != 255) return false;
+  bool covered = false;
+  std::vector<TBaseBitmapLayer*> layers;
+  for (const auto& groupElement : *panel->LayersGroups) {
+    auto* group = dynamic_cast<TSuperLayersGroup*>(groupElement.get());
+    if (!group || group->hidden == 1) continue;
+    const double groupOpacity = GroupOpacity(*group);
+    layers.clear();
+    for (const auto& element : *group->Layers)
+      if (auto* layer = dynamic_cast<TBaseBitmapLayer*>(element.get())) layers.push_back(layer);
+    for (size_t k = 0; k < layers.size(); k++) {
+      TBaseBitmapLayer& layer = *layers[k];
+      if (layer.hidden == 1) continue;
+      // Colour and hue mix an opaque destination in their own rounding.
+      if (layer.blend == BLEND_COLOR || layer.blend == BLEND_HUE) return false;
+      if (covered || !layer.ClippingLayer.expired()) continue;
+      TPixmapRef tile = layer.GetTilePixmapForComposite(column, row, LayerTileBuffer);
+      if (!tile) continue;
+      // The first layer drawn here: it must cover every pixel at full strength.
+      const bool clippedTo =
+          k + 1 < layers.size() && layers[k + 1]->ClippingLayer.lock().get() == &layer;
+      if (layer.blend != BLEND_NORMAL || OpacityByte(layer.opacity * groupOpacity) != 255 ||
+          clippedTo || layer.GetMaskTilePixmapForComposite(column, row, MaskTileBuffer) ||
+          layer.GetTextureTilePixmap(column, row) || tile->width != pixmapTileSize ||
+          !PixmapOpaque(*tile))
+        return false;
+      covered = true;
+    }
+  }
+  return covered;
 }
 
 int32_t CompositeTilesForLayersGroup(TSuperLayersGroup* group, TPixmapBuffer& buffer) {

@@ -11,6 +11,7 @@
 #include "raster/blend_entry_points.h"
 
 class TSuperPanel;
+class TPicturePanel;
 class TSuperLayersGroup;
 class TPixmapBuffer;
 
@@ -21,6 +22,24 @@ class TPixmapBuffer;
 int32_t CompositeTile(TSuperPanel* panel, int32_t column, int32_t row,
                       const TPixmapRef& destination, uint32_t clearColor, TBlendFunc blend,
                       int32_t flags);
+
+// True when CompositeTile at 64 pixels onto clearColor with BlendOpaqueFunc
+// gives the very bytes it gives onto transparency with BlendTransparentFunc:
+// the colour is opaque, the first layer drawn at the tile covers every pixel
+// at full strength in normal mode (opacity 1 with its group's, no mask, no
+// texture, no layer clipped to it), so both destinations are that layer's
+// pixels from then on, and no visible layer mixes in colour or hue, whose
+// opaque and transparent forms round apart.
+bool CompositeTileSameOnTransparency(TSuperPanel* panel, int32_t column, int32_t row,
+                                     uint32_t clearColor);
+
+// The picture of one panel grid tile at `side` pixels as the panel shows it:
+// CompositeTile, then the selected mask's tint when it belongs to the panel,
+// then the frame's outside area erased. The RGBA pixmap comes from
+// TileCompositeBuffer, which the caller rewinds when done with it.
+TPixmapRef CompositePanelTilePicture(TPicturePanel& panel, int32_t column, int32_t row,
+                                     int32_t side, uint32_t clearColor, TBlendFunc blend,
+                                     int32_t flags);
 
 // One layers group at a time, for the layered PSD export: every grid tile of
 // the group's panel (its AllGridTiles slots) receives in its Pixmap a new

@@ -92,6 +92,15 @@ void ReleaseMemoryPages(void* block, size_t bytes) {
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+void AdviseLargePages(void* block, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (block && bytes > 0) madvise(block, bytes, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
 TPixmap::~TPixmap() {
   if (ownedBlock) FreeMemoryBlock(ownedBlock);
 }

@@ -106,14 +106,28 @@ static inline void MixTransparent(uint8_t* d, const uint8_t* s, const int32_t b[
   d[3] = uint8_t(ar);
 }
 
+// The coverage of eight pixels from i: 0 or 255 when all eight have it, else
+// -1 (also for a last group shorter than eight).
+static inline int32_t GroupCoverage(const uint8_t* coverage, int32_t i, int32_t count) {
+  if (count - i < 8) return -1;
+  uint64_t bits;
+  __builtin_memcpy(&bits, coverage + i, 8);
+  return bits == 0 ? 0 : bits == ~uint64_t(0) ? 255 : -1;
+}
+
 // The transparent-destination loop of every mode but normal. Mode supplies
 // Blend(d, s, b), and a separable one also the opaque-destination shortcut,
-// which for it gives the same bytes as the general form at a = 255.
+// which for it gives the same bytes as the general form at a = 255. At full
+// destination opacity coverage 0 leaves a pixel as it is (a = Ad): groups of
+// eight of it are stepped over.
 template <class Mode>
 static void BlendTransparentRun(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                 int32_t count, double destinationOpacity) {
   const int32_t od = OpacityByte(destinationOpacity);
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
+    if (od == 255 && (i & 7) == 0)
+      while (GroupCoverage(coverage, i, count) == 0) i += 8, d += 32, s += 32;
+    if (i >= count) break;
     const int32_t cov = coverage[i];
     const int32_t a = Mul(od, d[3]);
     if (cov == 0) {
@@ -144,15 +158,6 @@ struct TSeparable {
 };
 
 // ---- the walk of the vector forms over an opaque destination ----
-
-// The coverage of eight pixels from i: 0 or 255 when all eight have it, else
-// -1 (also for a last group shorter than eight).
-static inline int32_t GroupCoverage(const uint8_t* coverage, int32_t i, int32_t count) {
-  if (count - i < 8) return -1;
-  uint64_t bits;
-  __builtin_memcpy(&bits, coverage + i, 8);
-  return bits == 0 ? 0 : bits == ~uint64_t(0) ? 255 : -1;
-}
 
 // Walks a run in groups of eight pixels: a stretch of groups all at coverage
 // 0 is left alone, one all at 255 goes to `full` when there is one, and every
@@ -265,22 +270,23 @@ static void CopySourceColour(const uint8_t*, uint8_t* d, const uint8_t* s, int32
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2];
 }
 
-static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                              int32_t count) {
-  TBlendOpaqueKernel mix = BlendOpaqueNormalPortable;
+// The widest form of the opaque normal mix this processor runs.
+static TBlendOpaqueKernel NormalMixKernel() {
 #if BLEND_X86
   const int32_t level = KernelLevel();
-  if (level >= BLEND_KERNELS_AVX2)
-    mix = BlendOpaqueNormalAvx2;
-  else if (level >= BLEND_KERNELS_SSE2)
-    mix = BlendOpaqueNormalSse2;
+  if (level >= BLEND_KERNELS_AVX2) return BlendOpaqueNormalAvx2;
+  if (level >= BLEND_KERNELS_SSE2) return BlendOpaqueNormalSse2;
 #endif
-  WalkCoverage(coverage, d, s, count, mix, CopySourceColour);
+  return BlendOpaqueNormalPortable;
 }
 
-static void BlendTransparentNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
-                                   int32_t count, double destinationOpacity) {
-  const int32_t od = OpacityByte(destinationOpacity);
+static void BlendOpaqueNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                              int32_t count) {
+  WalkCoverage(coverage, d, s, count, NormalMixKernel(), CopySourceColour);
+}
+
+static void BlendTransparentNormalPixels(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                         int32_t count, int32_t od) {
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) {
     const int32_t cov = coverage[i];
     const int32_t a = Mul(od, d[3]);
@@ -296,6 +302,69 @@ static void BlendTransparentNormal(const uint8_t* coverage, uint8_t* d, const ui
       for (int c = 0; c < 3; c++) d[c] = uint8_t((Mul(d[c], a) * (255 - cov) + s[c] * cov) / ar);
       d[3] = uint8_t(ar);
     }
+  }
+}
+
+// The alphas of the eight pixels from d: 255 when all are opaque, 0 when all
+// are empty, else -1.
+static inline int32_t GroupAlpha(const uint8_t* d) {
+  uint64_t w[4];
+  __builtin_memcpy(w, d, 32);
+  constexpr uint64_t alpha = 0xFF000000FF000000ull;
+  if ((w[0] & w[1] & w[2] & w[3] & alpha) == alpha) return 255;
+  if (((w[0] | w[1] | w[2] | w[3]) & alpha) == 0) return 0;
+  return -1;
+}
+
+// How a group of eight pixels is blended at full destination opacity.
+enum TTransparentGroup { GROUP_KEEP, GROUP_SOURCE, GROUP_OPAQUE_MIX, GROUP_ONTO_EMPTY, GROUP_EACH };
+
+static inline TTransparentGroup ClassifyGroup(const uint8_t* coverage, const uint8_t* d, int32_t i,
+                                              int32_t count) {
+  if (count - i < 8) return GROUP_EACH;
+  const int32_t kind = GroupCoverage(coverage, i, count);
+  if (kind == 255) return GROUP_SOURCE;
+  const int32_t alpha = GroupAlpha(d + 4 * i);
+  if (alpha == 255) return kind == 0 ? GROUP_KEEP : GROUP_OPAQUE_MIX;
+  return alpha == 0 ? GROUP_ONTO_EMPTY : GROUP_EACH;
+}
+
+// At full destination opacity (a = Ad) the rules give, exactly: coverage 255
+// gives the source colour at alpha 255; an empty pixel takes the source
+// colour at the coverage's alpha; over an opaque pixel, the mix of an opaque
+// destination with its alpha kept, which at coverage 0 leaves it as it is.
+// So stretches of groups of eight of one such kind go whole to a copy or the
+// vector mix, and only the rest is worked pixel by pixel.
+static void BlendTransparentNormal(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
+                                   int32_t count, double destinationOpacity) {
+  const int32_t od = OpacityByte(destinationOpacity);
+  if (od != 255) {
+    BlendTransparentNormalPixels(coverage, d, s, count, od);
+    return;
+  }
+  const TBlendOpaqueKernel mix = NormalMixKernel();
+  int32_t i = 0;
+  while (i < count) {
+    const TTransparentGroup kind = ClassifyGroup(coverage, d, i, count);
+    int32_t end = std::min(i + 8, count);
+    while (end < count && ClassifyGroup(coverage, d, end, count) == kind) end += 8;
+    end = std::min(end, count);
+    const int32_t n = end - i;
+    uint8_t* dd = d + 4 * i;
+    const uint8_t* ss = s + 4 * i;
+    if (kind == GROUP_SOURCE || kind == GROUP_ONTO_EMPTY) {
+      for (int32_t k = 0; k < n; k++) {
+        uint32_t word;
+        __builtin_memcpy(&word, ss + 4 * k, 4);
+        word = (word & 0x00FFFFFFu) | uint32_t(coverage[i + k]) << 24;
+        __builtin_memcpy(dd + 4 * k, &word, 4);
+      }
+    } else if (kind == GROUP_OPAQUE_MIX) {
+      mix(coverage + i, dd, ss, n);
+    } else if (kind == GROUP_EACH) {
+      BlendTransparentNormalPixels(coverage + i, dd, ss, n, od);
+    }
+    i = end;
   }
 }
 

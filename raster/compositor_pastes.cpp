@@ -4,6 +4,7 @@
 #include "raster/compositor_pastes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/runtime_error.h"
@@ -107,21 +108,71 @@ static inline void ScreenByte(uint8_t* b, uint32_t s) {
   *b = uint8_t(255 - Div255((255 - s) * (255 - *b)));
 }
 
+// OverPixel over an RGBA row with the top's own colour (top RGBA, or BGRA
+// when kSwap) and the top's alpha as coverage. Two exact shortcuts of the
+// formula carry whole pages: a full top pixel replaces the bottom one (A =
+// 255, each channel 255 S / 255), so a run of them is one copy; an empty top
+// leaves an opaque or empty bottom pixel as it is.
+template <bool kSwap>
+static void OverRow(uint8_t* b, const uint8_t* t, int32_t n) {
+  for (int32_t x = 0; x < n;) {
+    const uint32_t s = t[4 * x + 3];
+    if (s == 255) {
+      int32_t end = x + 1;
+      while (end < n && t[4 * end + 3] == 255) end++;
+      if constexpr (kSwap) {
+        for (; x < end; x++) {
+          b[4 * x] = t[4 * x + 2], b[4 * x + 1] = t[4 * x + 1], b[4 * x + 2] = t[4 * x];
+          b[4 * x + 3] = 255;
+        }
+      } else {
+        std::memcpy(b + 4 * x, t + 4 * x, size_t(end - x) * 4);
+        x = end;
+      }
+      continue;
+    }
+    uint8_t* p = b + 4 * x;
+    if (s != 0 || (p[3] != 0 && p[3] != 255)) {
+      const uint8_t* q = t + 4 * x;
+      const uint32_t rgb[3] = {q[kSwap ? 2 : 0], q[1], q[kSwap ? 0 : 2]};
+      OverPixel(p, s, rgb);
+    }
+    x++;
+  }
+}
+
+// OverPixel over an RGBA row with one colour and the top's alpha (every
+// `topBytes`-th byte from t) as coverage; the same shortcuts as OverRow.
+static void ColorOverRow(uint8_t* b, const uint8_t* t, int topBytes, int32_t n,
+                         const uint32_t rgb[3]) {
+  const uint8_t full[4] = {uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]), 255};
+  for (int32_t x = 0; x < n; x++, b += 4, t += topBytes) {
+    const uint32_t s = *t;
+    if (s == 255)
+      std::memcpy(b, full, 4);
+    else if (s != 0 || (b[3] != 0 && b[3] != 255))
+      OverPixel(b, s, rgb);
+  }
+}
+
+// Calls row(bottom row start, top row start) for each row of the overlap.
+template <class F>
+static void WalkOverlapRows(const TPixmapsWrite& w, int bottomBytes, int topBytes, F row) {
+  for (int32_t y = 0; y < w.heightOverlayed; y++)
+    row(PixelAt(*w.BottomPixmap, w.xInsideBottomArea, w.yInsideBottomArea + y, bottomBytes),
+        PixelAt(*w.TopPixmap, w.xInsideTopArea, w.yInsideTopArea + y, topBytes));
+}
+
 int32_t TPixmapsWriteOptimized::AlphaPaste() {
   if (!ready) return 0;
   ready = 0;
   if (!TopUsable(*this, "PixmapWriteOptimized/AlphaPaste")) return 0;
   const int32_t bf = BottomPixmap->format, tf = TopPixmap->format;
+  const int32_t n = widthOverlayed;
   if (bf == PF_RGBA8888 && tf == PF_RGBA8888) {
-    WalkOverlap(*this, 4, 4, [](uint8_t* b, const uint8_t* t) {
-      const uint32_t rgb[3] = {t[0], t[1], t[2]};
-      OverPixel(b, t[3], rgb);
-    });
+    WalkOverlapRows(*this, 4, 4, [n](uint8_t* b, const uint8_t* t) { OverRow<false>(b, t, n); });
   } else if (bf == PF_RGBA8888 && tf == PF_BGRA8888) {
-    WalkOverlap(*this, 4, 4, [](uint8_t* b, const uint8_t* t) {
-      const uint32_t rgb[3] = {t[2], t[1], t[0]};
-      OverPixel(b, t[3], rgb);
-    });
+    WalkOverlapRows(*this, 4, 4, [n](uint8_t* b, const uint8_t* t) { OverRow<true>(b, t, n); });
   } else if (bf == PF_A8 && tf == PF_A8) {
     WalkOverlap(*this, 1, 1, [](uint8_t* b, const uint8_t* t) { ScreenByte(b, *t); });
   } else if (bf == PF_A8 && IsColour(tf)) {
@@ -196,7 +247,9 @@ int32_t TPixmapsWriteOptimized::ColorizeBottomPixmapByTopPixmap(int32_t color) {
   if (BottomPixmap->format != PF_RGBA8888 || !IsColour(TopPixmap->format)) return 0;
   uint32_t rgb[3];
   ColorBytes(color, rgb);
-  WalkOverlap(*this, 4, 4, [&](uint8_t* b, const uint8_t* t) { OverPixel(b, t[3], rgb); });
+  const int32_t n = widthOverlayed;
+  WalkOverlapRows(*this, 4, 4,
+                  [&](uint8_t* b, const uint8_t* t) { ColorOverRow(b, t + 3, 4, n, rgb); });
   return 0;
 }
 

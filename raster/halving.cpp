@@ -113,10 +113,16 @@ TPixmapRef HalveApixmapToRGBA(const TPixmapRef& src, uint32_t color, TPixmapRef 
   const int32_t w = src->width / 2, h = src->height / 2;
   dst = Output("F:HalveApixmapToRGBA", std::move(dst), w, h, PF_RGBA8888, 4);
   if (!dst->pixels) return dst;
+  const uint32_t rgb = color & 0x00FFFFFFu;
+  // Row pointers held here rather than read through the pixmap per pixel:
+  // the loop then vectorizes.
   for (int32_t y = 0; y < h; ++y) {
-    uint8_t* d = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
+    const uint8_t* __restrict s0 = src->pixels + static_cast<ptrdiff_t>(2 * y) * src->pitch;
+    const uint8_t* __restrict s1 = s0 + src->pitch;
+    uint8_t* __restrict d = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
     for (int32_t x = 0; x < w; ++x) {
-      const uint32_t pixel = (color & 0x00FFFFFFu) | (Average2x2(*src, x, y) << 24);
+      const uint32_t sum = uint32_t(s0[2 * x]) + s0[2 * x + 1] + s1[2 * x] + s1[2 * x + 1];
+      const uint32_t pixel = rgb | ((sum >> 2) << 24);
       std::memcpy(d + 4 * x, &pixel, 4);
     }
   }

@@ -31,6 +31,9 @@ int64_t PitchFor(int32_t width, int32_t format) {
   }
 }
 
+// Arenas from this size on are backed by large pages.
+constexpr int64_t kLargePagesArenaBytes = int64_t(64) << 20;
+
 }  // namespace
 
 // ---- scratch arenas ----
@@ -46,6 +49,10 @@ TPixmapBufferRef TPixmapBuffer::Make(const std::string& name, int32_t width, int
   const int64_t bytes = arena->GetRequiredSize(width, height, format);
   arena->buff = static_cast<uint8_t*>(PoolBlockAllocator(static_cast<size_t>(bytes)));
   arena->size = arena->buff ? bytes : 0;
+  // The page-size arenas are written whole by an export or a layer
+  // transform, then given back: large pages spare most of the faults.
+  if (arena->size >= kLargePagesArenaBytes)
+    AdviseLargePages(arena->buff, static_cast<size_t>(bytes));
   return arena;
 }
 
@@ -210,6 +217,9 @@ std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, in
   set->id = id;
   set->tileCapacity = tileCapacity;
   set->buff = static_cast<uint8_t*>(block);
+  // Slots are handed out in slab order, so a slab fills its large pages one
+  // after another; a new tile's first write then rarely faults.
+  AdviseLargePages(block, static_cast<size_t>(bytes));
   // The slot objects are made at first use (NextNewSlot); a pool of many
   // slabs would otherwise cost start-up time and heap before any board.
   set->nTiles = nTiles;

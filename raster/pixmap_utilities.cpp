@@ -538,3 +538,18 @@ int32_t ClassifyPixmapArea(const TPixmap& p, int32_t x, int32_t y, int32_t w, in
   }
   return transparent ? AREA_TRANSPARENT : AREA_ONE_COLOR;
 }
+
+bool PixmapOpaque(const TPixmap& p) {
+  // Each row is folded whole (no early exit inside it), which vectorizes.
+  for (int32_t row = 0; row < p.height; row++) {
+    const uint8_t* s = p.PixelPtr(0, row);
+    uint32_t all = 0xFFFFFFFFu;
+    for (int32_t k = 0; k < p.width; k++) {
+      uint32_t v;
+      std::memcpy(&v, s + 4 * k, 4);
+      all &= v;
+    }
+    if ((all >> 24) != 255) return false;
+  }
+  return true;
+}

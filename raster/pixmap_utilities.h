@@ -77,3 +77,5 @@ TPixmapRef PadPixmapToPowerOfTwo(const TPixmapRef& pixmap, TPixmapBuffer& buffer
 enum TAreaKind { AREA_TRANSPARENT, AREA_ONE_COLOR, AREA_MIXED };
 int32_t ClassifyPixmapArea(const TPixmap& pixmap, int32_t x, int32_t y, int32_t width,
                            int32_t height, uint32_t& color);
+// True when every pixel of a 4-byte pixmap has alpha 255 (its last byte).
+bool PixmapOpaque(const TPixmap& pixmap);

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "document/board_texture.h"
 #include "layer_test_setup.h"
 #include "raster/blend_entry_points.h"
+#include "raster/blend_modes.h"
 #include "raster/pixmap_utilities.h"
 
 namespace {
@@ -175,4 +179,73 @@ TEST_F(TileCompositing, EyeDropperAndApplyMaskAgreeWithTheComposite) {
   layer->GetPixelRGBA(b, 1, 0, 0, 1);
   EXPECT_EQ(static_cast<uint32_t>(a) >> 24, 32u);
   EXPECT_EQ(static_cast<uint32_t>(b) >> 24, 55u);
+}
+
+// The page export takes the canvas's composite onto the panel colour for the
+// picture on transparency where CompositeTileSameOnTransparency says they
+// are the same: over a full paper layer, layers of the separable modes with
+// opacities, masks and partial alphas give the same bytes both ways; each
+// change in the table that could part them is refused. The hi-res group
+// takes part with an ink layer.
+TEST_F(TileCompositing, OnTransparencyTheSameOverAFullLayer) {
+  const uint32_t kPanelColour = 0xFF3080C0u;
+  std::mt19937 rng(77);
+  auto scribble = [&](TBaseBitmapLayer& layer) {
+    FillTile(layer, 0, 0, 0);
+    TPixmap& p = *layer.TileAt(0, 0)->Pixmap;
+    const int32_t bytes = BytesPerPixel(p.format);
+    for (int32_t y = 0; y < p.height; y++)
+      for (int32_t x = 0; x < p.width; x++)
+        if (rng() % 3 != 0)
+          for (int32_t b = 0; b < bytes; b++) p.PixelPtr(x, y)[b] = uint8_t(rng());
+  };
+  auto paper = AddLayer(colour, "paper");
+  FillTile(*paper, 0, 0, 0xFFF0F0F0u);
+  std::vector<std::shared_ptr<TBitmapLayer>> upper;
+  const int32_t modes[] = {BLEND_NORMAL, BLEND_MULTIPLY, BLEND_SCREEN,      BLEND_OVERLAY,
+                           BLEND_DARKEN, BLEND_LIGHTEN,  BLEND_LINEAR_BURN, BLEND_LINEAR_DODGE};
+  for (int32_t mode : modes) {
+    upper.push_back(AddLayer(colour, "upper"));
+    scribble(*upper.back());
+    upper.back()->blend = mode;
+    upper.back()->opacity = 0.4 + 0.07 * static_cast<double>(upper.size());
+  }
+  upper[1]->AddMaskLayer(0);
+  scribble(*upper[1]->Mask);
+  scribble(*AddLayer(hires, "ink"));
+
+  auto same = [&](uint32_t colourWord) {
+    return CompositeTileSameOnTransparency(panel.get(), 0, 0, colourWord);
+  };
+  auto bytes = [](const TPixmapRef& p) {
+    return std::string(reinterpret_cast<const char*>(p->pixels),
+                       static_cast<size_t>(p->pitch) * static_cast<size_t>(p->height));
+  };
+  ASSERT_TRUE(same(kPanelColour));
+  EXPECT_EQ(bytes(Composite(64, kPanelColour, BlendOpaqueFunc)), bytes(Composite(64)));
+
+  struct TCase {
+    const char* what;
+    std::function<void()> change, undo;
+  } cases[] = {
+      {"paper at 0.99", [&] { paper->opacity = 0.99; }, [&] { paper->opacity = 1; }},
+      {"paper in multiply", [&] { paper->blend = BLEND_MULTIPLY; },
+       [&] { paper->blend = BLEND_NORMAL; }},
+      {"paper one pixel short of opaque",
+       [&] { paper->TileAt(0, 0)->Pixmap->WritePixel(63, 63, 0xFEF0F0F0u); },
+       [&] { paper->TileAt(0, 0)->Pixmap->WritePixel(63, 63, 0xFFF0F0F0u); }},
+      {"paper hidden", [&] { paper->hidden = 1; }, [&] { paper->hidden = 0; }},
+      {"group at 0.99", [&] { colour->opacity = 0.99; }, [&] { colour->opacity = 1; }},
+      {"a hue layer above", [&] { upper[3]->blend = BLEND_HUE; },
+       [&] { upper[3]->blend = BLEND_OVERLAY; }},
+      {"a layer clipped to the paper", [&] { upper[0]->ClippingLayer = paper; },
+       [&] { upper[0]->ClippingLayer.reset(); }},
+  };
+  for (const TCase& c : cases) {
+    c.change();
+    EXPECT_FALSE(same(kPanelColour)) << c.what;
+    c.undo();
+    EXPECT_TRUE(same(kPanelColour)) << c.what;
+  }
+  EXPECT_FALSE(same(0x80FFFFFFu)) << "a translucent panel colour";
 }

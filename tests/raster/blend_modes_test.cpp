@@ -269,6 +269,42 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
   }
 }
 
+// Tiles composited onto transparency hold long runs of coverage 0 or 255
+// and of opaque or empty destination pixels: runs of each, of every length
+// and start, between partial ones, so grouped shortcuts meet every edge.
+TEST(BlendModes, TransparentKernelsMatchTwinOnRuns) {
+  std::mt19937 rng(1412);
+  std::vector<Px> d, s;
+  std::vector<uint8_t> c;
+  while (c.size() < 40000) {
+    const int length = 1 + int(rng() % 27), coverageKind = int(rng() % 3),
+              alphaKind = int(rng() % 3);
+    for (int k = 0; k < length; k++) {
+      const int alpha = alphaKind == 0 ? 255 : alphaKind == 1 ? 0 : int(rng() & 255);
+      d.push_back(Px{{int(rng() & 255), int(rng() & 255), int(rng() & 255), alpha}});
+      s.push_back(Px{{int(rng() & 255), int(rng() & 255), int(rng() & 255), int(rng() & 255)}});
+      c.push_back(uint8_t(coverageKind == 0 ? 0 : coverageKind == 1 ? 255 : rng() & 255));
+    }
+  }
+  for (const TBlendMode& m : BlendModeTable)
+    for (double o : {1.0, 0.5}) {
+      std::vector<Px> want;
+      for (size_t i = 0; i < d.size(); i++)
+        want.push_back(TwinTransparent(m.id, d[i], s[i], c[i], o));
+      for (int32_t count : {int32_t(d.size()), 1, 7, 13}) {
+        ForEachKernelLevel([&](int32_t level) {
+          auto got = Bytes(d);
+          auto src = Bytes(s);
+          m.transparent(c.data(), got.data(), src.data(), count, o);
+          auto expected = Bytes(want);
+          std::copy(got.begin() + 4 * count, got.end(), expected.begin() + 4 * count);
+          ASSERT_EQ(got, expected)
+              << m.name << " opacity " << o << " count " << count << " level " << level;
+        });
+      }
+    }
+}
+
 // (bottom, top, opacity) -> result through the opaque entry point; the top's
 // alpha 128 at opacity 1 gives coverage 128.
 TEST(BlendModes, PinnedOpaqueResults) {

@@ -90,6 +90,44 @@ TEST_F(CompositorPastes, AlphaPasteMatchesOverIncludingTheTransparentNudge) {
   EXPECT_EQ(a->pixels[0], 255 - Q(155 * 155));
 }
 
+// Pages are mostly full or empty top pixels over opaque paper: the pastes
+// that skip or copy those must still equal the twin everywhere, for every
+// pair of bottom and top alpha in the table, in runs and alone, with an RGBA
+// or BGRA top, and for a colour with the top's alpha as cover.
+TEST_F(CompositorPastes, OverOnFullAndEmptyRunsMatchesTheTwin) {
+  const int alphas[] = {0, 1, 128, 254, 255};
+  const int n = 5 * 5 * 3;  // each pair three times in a row
+  auto bottom = MakeRandom(n, 2, PF_RGBA8888, rng), top = MakeRandom(n, 2, PF_RGBA8888, rng);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < n; x++) {
+      // Row 0 groups by top alpha (long runs), row 1 alternates.
+      const int pair = y == 0 ? x / 3 : (x * 7) % 25;
+      bottom->PixelPtr(x, y)[3] = uint8_t(alphas[pair % 5]);
+      top->PixelPtr(x, y)[3] = uint8_t(alphas[pair / 5]);
+    }
+  for (int32_t topFormat : {PF_RGBA8888, PF_BGRA8888}) {
+    top->format = topFormat;
+    auto got = bottom->Copy(), want = bottom->Copy();
+    for (int y = 0; y < 2; y++)
+      for (int x = 0; x < n; x++) {
+        const uint8_t* t = top->PixelPtr(x, y);
+        const int rgb[3] = {t[topFormat == PF_RGBA8888 ? 0 : 2], t[1],
+                            t[topFormat == PF_RGBA8888 ? 2 : 0]};
+        TwinOver(want->PixelPtr(x, y), t[3], rgb);
+      }
+    w->SetPixmapOnPixmap(got, 0, 0, top, 0, 0);
+    w->AlphaPaste();
+    EXPECT_EQ(PixelBytes(got), PixelBytes(want)) << topFormat;
+  }
+  auto got = bottom->Copy(), want = bottom->Copy();
+  const int colour[3] = {0x12, 0x34, 0x56};
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < n; x++) TwinOver(want->PixelPtr(x, y), top->PixelPtr(x, y)[3], colour);
+  w->SetPixmapOnPixmap(got, 0, 0, top, 0, 0);
+  w->ColorizeBottomPixmapByTopPixmap(0x563412);
+  EXPECT_EQ(PixelBytes(got), PixelBytes(want));
+}
+
 TEST_F(CompositorPastes, MaskedAndLockedPastes) {
   auto bottom = MakeFilled(2, 1, PF_RGBA8888, 0x80000000u);  // black, alpha 128
   bottom->WritePixel(1, 0, 0x00000000u);

@@ -315,3 +315,27 @@ TEST(PixmapUtilities, ClassifiesAnAreaAsCompactionReadsIt) {
     EXPECT_EQ(color, p->ReadPixel(2, 1));  // the first pixel
   }
 }
+
+// Opaque means alpha 255 in every pixel, whatever the colours; one pixel
+// short of it anywhere, the last one too, makes it not so.
+TEST(PixmapUtilities, OpaqueOnlyWhenEveryAlphaIsFull) {
+  struct TCase {
+    const char* what;
+    int32_t px, py;  // -1: no poke
+    uint32_t poke;
+    bool opaque;
+  } cases[] = {
+      {"all full, colours differ", 3, 2, 0xFF000000u, true},
+      {"first pixel 254", 0, 0, 0xFE102030u, false},
+      {"last pixel 0", 15, 7, 0x00FFFFFFu, false},
+      {"middle pixel 127", 9, 4, 0x7FFFFFFFu, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t format : {PF_RGBA8888, PF_BGRA8888}) {
+      auto p = MakeFilled(16, 8, format, 0xFF405060u);
+      if (c.px >= 0) p->WritePixel(c.px, c.py, c.poke);
+      EXPECT_EQ(PixmapOpaque(*p), c.opaque);
+    }
+  }
+}
