@@ -5,6 +5,10 @@
 // 1600 x 1000 RGBA picture through the same painter (BM_BlitCanvas).
 // Targets: BM_DrawFrame at most 4x BM_BlitCanvas, BM_DrawFrameRotated at
 // most 8x. Run: build/app_frame_bench (Release build).
+//
+// The painter may hand large fills and copies to Qt's worker threads (the
+// plain copy does), so the CPU column counts the whole process, all threads:
+// compare CPU with CPU; the wall column says how long the frame took.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -98,12 +102,12 @@ void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom) {
 void BM_DrawFrame(benchmark::State& state) {
   DrawFrames(state, 0, 0);
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawFrameRotated(benchmark::State& state) {
   DrawFrames(state, 30, 137);
 }
-BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_BlitCanvas(benchmark::State& state) {
   TGraphicsRef graphics = FrameGraphics(0, 0);
@@ -123,7 +127,7 @@ void BM_BlitCanvas(benchmark::State& state) {
   }
   SetRate(state, int64_t(Width) * Height);
 }
-BENCHMARK(BM_BlitCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlitCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

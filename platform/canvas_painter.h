@@ -231,6 +231,15 @@ void DrawImage(const TImageRef& image, float x, float y, int frame = 0);
 void DrawImageRect(const TImageRef& image, float x, float y, float width, float height,
                    int frame = 0);
 
+// A run of images, such as the tiles of a picture: the images drawn from
+// BeginImageRun to EndImageRun land as if drawn one by one, in order. When
+// the next frame (a flip or a read-back ends a frame) draws the same run
+// again (same images, same places, same clip), its pixels are kept as they
+// landed and copied from then on: a canvas redrawn while the view stays
+// resamples nothing. Any other drawing call ends the run early.
+void BeginImageRun();
+void EndImageRun();
+
 struct TDrawRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
