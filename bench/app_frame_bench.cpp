@@ -4,7 +4,10 @@
 // smooth filtering, BM_DrawFrameRotated), against one plain copy of a
 // 1600 x 1000 RGBA picture through the same painter (BM_BlitCanvas).
 // Targets: BM_DrawFrame at most 4x BM_BlitCanvas, BM_DrawFrameRotated at
-// most 8x. Run: build/app_frame_bench (Release build).
+// most 8x. A frame that draws its tiles as the frame before did copies them
+// (see BeginImageRun); the ...Moving variants never can, and show what a
+// frame costs while the view moves (no target). Run: build/app_frame_bench
+// (Release build).
 //
 // The painter may hand large fills and copies to Qt's worker threads (the
 // plain copy does), so the CPU column counts the whole process, all threads:
@@ -83,13 +86,18 @@ TGraphicsRef FrameGraphics(int32_t rotation, int32_t zoom) {
   return graphics;
 }
 
-void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom) {
+// moving: the viewport loses and regains its last row every frame, so no
+// frame draws its tiles as the one before did and none is copied: the cost
+// of the frames while the view moves.
+void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom, bool moving = false) {
   TGraphicsRef graphics = FrameGraphics(rotation, zoom);
   SetDrawBlend(BLEND_ALPHA);
   SetDrawViewport(0, 0, Width, Height);
   SetClearColor(100, 100, 100);
   ClearGraphics();
+  int32_t frame = 0;
   for (auto _ : state) {
+    if (moving) SetDrawViewport(0, 0, Width, Height - (frame++ & 1));
     App->Draw();
     FlipGraphics();
   }
@@ -108,6 +116,16 @@ void BM_DrawFrameRotated(benchmark::State& state) {
   DrawFrames(state, 30, 137);
 }
 BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFrameMoving(benchmark::State& state) {
+  DrawFrames(state, 0, 0, true);
+}
+BENCHMARK(BM_DrawFrameMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFrameRotatedMoving(benchmark::State& state) {
+  DrawFrames(state, 30, 137, true);
+}
+BENCHMARK(BM_DrawFrameRotatedMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_BlitCanvas(benchmark::State& state) {
   TGraphicsRef graphics = FrameGraphics(0, 0);
