@@ -6,7 +6,8 @@
 // Targets: BM_DrawFrame at most 4x BM_BlitCanvas, BM_DrawFrameRotated at
 // most 8x. A frame that draws its tiles as the frame before did copies them
 // (see BeginImageRun); the ...Moving variants never can, and show what a
-// frame costs while the view moves (no target). Run: build/app_frame_bench
+// frame costs while the view moves, BM_DrawFramePainting while a stroke
+// changes a tile a frame (no targets). Run: build/app_frame_bench
 // (Release build).
 //
 // The painter may hand large fills and copies to Qt's worker threads (the
@@ -86,18 +87,27 @@ TGraphicsRef FrameGraphics(int32_t rotation, int32_t zoom) {
   return graphics;
 }
 
-// moving: the viewport loses and regains its last row every frame, so no
-// frame draws its tiles as the one before did and none is copied: the cost
-// of the frames while the view moves.
-void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom, bool moving = false) {
+// The frame's kinds: the view stays; it moves (the viewport loses and
+// regains its last row every frame, so no frame draws its tiles as the one
+// before did and none is copied); or a stroke goes on (each frame remakes
+// the image of one tile, as painting changes a few tiles a frame).
+enum TFrameKind { STILL, MOVING, PAINTING };
+
+void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom, TFrameKind kind = STILL) {
   TGraphicsRef graphics = FrameGraphics(rotation, zoom);
   SetDrawBlend(BLEND_ALPHA);
   SetDrawViewport(0, 0, Width, Height);
   SetClearColor(100, 100, 100);
   ClearGraphics();
   int32_t frame = 0;
+  TPanelTileGrid& tiles = *dynamic_cast<TPicturePanel&>(*ActivePanel).CompositeTilesDrawn;
   for (auto _ : state) {
-    if (moving) SetDrawViewport(0, 0, Width, Height - (frame++ & 1));
+    if (kind == MOVING) SetDrawViewport(0, 0, Width, Height - (frame & 1));
+    if (kind == PAINTING) {
+      auto& column = tiles[(frame / 7) % tiles.size()];
+      column[frame % column.size()]->Image = nullptr;
+    }
+    frame++;
     App->Draw();
     FlipGraphics();
   }
@@ -118,14 +128,19 @@ void BM_DrawFrameRotated(benchmark::State& state) {
 BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawFrameMoving(benchmark::State& state) {
-  DrawFrames(state, 0, 0, true);
+  DrawFrames(state, 0, 0, MOVING);
 }
 BENCHMARK(BM_DrawFrameMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawFrameRotatedMoving(benchmark::State& state) {
-  DrawFrames(state, 30, 137, true);
+  DrawFrames(state, 30, 137, MOVING);
 }
 BENCHMARK(BM_DrawFrameRotatedMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFramePainting(benchmark::State& state) {
+  DrawFrames(state, 0, 0, PAINTING);
+}
+BENCHMARK(BM_DrawFramePainting)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_BlitCanvas(benchmark::State& state) {
   TGraphicsRef graphics = FrameGraphics(0, 0);

@@ -239,12 +239,12 @@ bool RunCopyable(const std::vector<TImageDraw>& run) {
   return anyResampled && (allOpaque || allScaled);
 }
 
-// For a run RunCopyable accepts: false when two images that let the target
-// show meet (an opaque image hides what it meets either way).
-bool RunImagesApart(const std::vector<TImageDraw>& run) {
+// For a run of scaled images: false when two of them meet (only those that
+// let the target show, or all).
+bool FootprintsApart(const std::vector<TImageDraw>& run, bool translucentOnly) {
   std::vector<QRect> footprints;
   for (const TImageDraw& draw : run)
-    if (!draw.opaque) footprints.push_back(ScaledFootprint(draw));
+    if (!translucentOnly || !draw.opaque) footprints.push_back(ScaledFootprint(draw));
   std::sort(footprints.begin(), footprints.end(),
             [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
   for (size_t i = 0; i < footprints.size(); ++i)
@@ -252,6 +252,37 @@ bool RunImagesApart(const std::vector<TImageDraw>& run) {
          ++j)
       if (footprints[i].intersects(footprints[j])) return false;
   return true;
+}
+
+// Whether two runs put their images at the same places.
+bool SamePlaces(const std::vector<TImageRunCopy::TKey>& a,
+                const std::vector<TImageRunCopy::TKey>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].transform != b[i].transform || a[i].target != b[i].target ||
+        a[i].source != b[i].source || a[i].smooth != b[i].smooth)
+      return false;
+  return true;
+}
+
+// Brings the copy up to date when only some images changed (a stroke
+// changes a few tiles each frame) and no two images meet: the changed
+// ones replace their pixels in it, under the same clip as a direct draw.
+void UpdateRunCopy(TImageRunCopy& copy, const std::vector<TImageDraw>& run,
+                   const std::vector<TImageRunCopy::TKey>& keys, const QRect& drawable) {
+  if (copy.pixels.isNull() || !copy.apart || copy.drawable != drawable ||
+      !SamePlaces(copy.keys, keys))
+    return;
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (copy.keys[i].picture != keys[i].picture) changed.push_back(i);
+  if (changed.empty()) return;
+  QPainter made(&copy.pixels);
+  made.setClipRect(drawable);
+  made.setCompositionMode(QPainter::CompositionMode_Source);
+  for (size_t i : changed) DrawDirectly(made, run[i]);
+  made.end();
+  copy.keys = keys;
 }
 
 // Draws the gathered run: from its copy when it comes as in the frame
@@ -289,13 +320,23 @@ void DrawRun() {
     keys.push_back(
         {draw.picture.cacheKey(), draw.transform, draw.target, draw.source, draw.smooth});
   const QRect drawable = run.front().drawable;
-  if (copy.keys != keys || copy.drawable != drawable) {
-    copy = TImageRunCopy{std::move(keys), drawable, {}, {}, false};
+  const bool allScaled = std::all_of(run.begin(), run.end(), [](const TImageDraw& draw) {
+    return draw.transform.type() <= QTransform::TxScale;
+  });
+  UpdateRunCopy(copy, run, keys, drawable);
+  // A copy is made when the run comes a second time at the same places:
+  // with the same images, or with others when no two images meet (then
+  // the images that change later are redrawn alone).
+  if (copy.drawable != drawable || !SamePlaces(copy.keys, keys) ||
+      (copy.keys != keys &&
+       !(copy.pixels.isNull() && !copy.drawn && allScaled && FootprintsApart(run, false)))) {
+    copy = TImageRunCopy{std::move(keys), drawable, {}, {}, false, false};
     drawAll();
     return;
   }
+  copy.keys = std::move(keys);
   if (copy.pixels.isNull()) {
-    if (copy.drawn || !RunImagesApart(run)) {
+    if (copy.drawn || (allScaled && !FootprintsApart(run, true))) {
       copy.drawn = true;
       drawAll();
       return;
@@ -327,6 +368,7 @@ void DrawRun() {
     made.end();
     copy.area = area;
     copy.pixels = std::move(pixels);
+    copy.apart = allScaled && FootprintsApart(run, false);
   }
   if (painter.opacity() != 1.0) painter.setOpacity(1.0);
   painter.setTransform(QTransform());

@@ -36,6 +36,7 @@ struct TImageRunCopy {
   QRect area;  // where the run's pixels land
   QImage pixels;
   bool drawn = false;  // drawn image by image for good: its images overlap
+  bool apart = false;  // scaled images only, no two meeting: changed ones can be redrawn alone
 };
 
 // A graphics whose pixels live in a QImage (ARGB32 premultiplied or RGB32).

@@ -1,7 +1,8 @@
 // Runs of images (a panel's tiles): a run lands exactly as its images drawn
 // one by one, in the frame that first draws it, in the frame that keeps its
-// pixels and in the frames that copy them; a changed image, a moved clip or
-// another drawing call inside the run shows at once.
+// pixels, in the frames that copy them and in those that redraw only the
+// images that changed; a moved clip or another drawing call inside the run
+// shows at once.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -81,6 +82,17 @@ class PainterImageRun : public ::testing::TestWithParam<TRunCase> {
     return GrabGraphicsPixmap();
   }
 
+  // The same frame drawn image by image in a graphics of its own, so that
+  // the runs of the tested one go on from frame to frame.
+  TPixmapRef Direct(bool rectangleInside = false) {
+    const TGraphicsRef reference = CreateOffscreenGraphics(Width, Height);
+    SetGraphics(reference);
+    SetDrawBlend(BLEND_ALPHA);
+    TPixmapRef shot = Frame(false, rectangleInside);
+    SetGraphics(graphics);
+    return shot;
+  }
+
   static bool Same(const TPixmapRef& a, const TPixmapRef& b) {
     if (a->width != b->width || a->height != b->height) return false;
     for (int y = 0; y < a->height; y++)
@@ -94,19 +106,30 @@ class PainterImageRun : public ::testing::TestWithParam<TRunCase> {
 };
 
 TEST_P(PainterImageRun, LandsAsItsImagesDrawnOneByOne) {
-  const TPixmapRef direct = Frame(false);
+  const TPixmapRef direct = Direct();
   // First, second (pixels kept) and later frames (pixels copied).
   for (int frame = 0; frame < 4; frame++) EXPECT_TRUE(Same(Frame(true), direct)) << frame;
-  // A changed tile shows in the next frame.
-  tiles[4] = PatternTile(99, GetParam().opaque, GetParam().flags);
-  const TPixmapRef changed = Frame(false);
-  EXPECT_FALSE(Same(changed, direct));
-  for (int frame = 0; frame < 3; frame++) EXPECT_TRUE(Same(Frame(true), changed)) << frame;
+  // Changed tiles show in the next frame, one and then two at a time.
+  for (int changes : {1, 2}) {
+    for (int k = 0; k < changes; k++)
+      tiles[4 + 3 * k] = PatternTile(90 + changes + k, GetParam().opaque, GetParam().flags);
+    const TPixmapRef changed = Direct();
+    EXPECT_FALSE(Same(changed, direct));
+    for (int frame = 0; frame < 3; frame++)
+      EXPECT_TRUE(Same(Frame(true), changed)) << changes << " " << frame;
+  }
   // Another drawing call inside the run goes over the images before it and
   // under the ones after it.
-  const TPixmapRef between = Frame(false, true);
-  EXPECT_FALSE(Same(between, changed));
+  const TPixmapRef between = Direct(true);
   for (int frame = 0; frame < 3; frame++) EXPECT_TRUE(Same(Frame(true, true), between)) << frame;
+}
+
+TEST_P(PainterImageRun, FollowsATileChangingEveryFrame) {
+  // As under a stroke, from the first frame on.
+  for (int frame = 0; frame < 5; frame++) {
+    if (frame > 0) tiles[frame % 3] = PatternTile(70 + frame, GetParam().opaque, GetParam().flags);
+    EXPECT_TRUE(Same(Frame(true), Direct())) << frame;
+  }
 }
 
 TEST_P(PainterImageRun, FollowsTheClip) {
