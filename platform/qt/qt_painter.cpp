@@ -302,10 +302,15 @@ void DrawRun() {
   if (graphics.runCopies.size() <= index) graphics.runCopies.resize(index + 1);
   TImageRunCopy& copy = graphics.runCopies[index];
   auto drawAll = [&] {
+    const QRect* clip = nullptr;
     for (const TImageDraw& draw : run) {
       if (painter.opacity() != draw.opacity) painter.setOpacity(draw.opacity);
-      painter.setTransform(QTransform());
-      graphics.SetClip(&draw.drawable);
+      if (!clip || *clip != draw.drawable) {
+        // The clip is given in device pixels.
+        painter.setTransform(QTransform());
+        graphics.SetClip(&draw.drawable);
+        clip = &draw.drawable;
+      }
       DrawDirectly(painter, draw);
     }
   };
