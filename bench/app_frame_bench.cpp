@@ -4,7 +4,15 @@
 // smooth filtering, BM_DrawFrameRotated), against one plain copy of a
 // 1600 x 1000 RGBA picture through the same painter (BM_BlitCanvas).
 // Targets: BM_DrawFrame at most 4x BM_BlitCanvas, BM_DrawFrameRotated at
-// most 8x. Run: build/app_frame_bench (Release build).
+// most 8x. A frame that draws its tiles as the frame before did copies them
+// (see BeginImageRun); the ...Moving variants never can, and show what a
+// frame costs while the view moves, BM_DrawFramePainting while a stroke
+// changes a tile a frame (no targets). Run: build/app_frame_bench
+// (Release build).
+//
+// The painter may hand large fills and copies to Qt's worker threads (the
+// plain copy does), so the CPU column counts the whole process, all threads:
+// compare CPU with CPU; the wall column says how long the frame took.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -79,13 +87,27 @@ TGraphicsRef FrameGraphics(int32_t rotation, int32_t zoom) {
   return graphics;
 }
 
-void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom) {
+// The frame's kinds: the view stays; it moves (the viewport loses and
+// regains its last row every frame, so no frame draws its tiles as the one
+// before did and none is copied); or a stroke goes on (each frame remakes
+// the image of one tile, as painting changes a few tiles a frame).
+enum TFrameKind { STILL, MOVING, PAINTING };
+
+void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom, TFrameKind kind = STILL) {
   TGraphicsRef graphics = FrameGraphics(rotation, zoom);
   SetDrawBlend(BLEND_ALPHA);
   SetDrawViewport(0, 0, Width, Height);
   SetClearColor(100, 100, 100);
   ClearGraphics();
+  int32_t frame = 0;
+  TPanelTileGrid& tiles = *dynamic_cast<TPicturePanel&>(*ActivePanel).CompositeTilesDrawn;
   for (auto _ : state) {
+    if (kind == MOVING) SetDrawViewport(0, 0, Width, Height - (frame & 1));
+    if (kind == PAINTING) {
+      auto& column = tiles[(frame / 7) % tiles.size()];
+      column[frame % column.size()]->Image = nullptr;
+    }
+    frame++;
     App->Draw();
     FlipGraphics();
   }
@@ -98,12 +120,27 @@ void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom) {
 void BM_DrawFrame(benchmark::State& state) {
   DrawFrames(state, 0, 0);
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawFrameRotated(benchmark::State& state) {
   DrawFrames(state, 30, 137);
 }
-BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrameRotated)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFrameMoving(benchmark::State& state) {
+  DrawFrames(state, 0, 0, MOVING);
+}
+BENCHMARK(BM_DrawFrameMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFrameRotatedMoving(benchmark::State& state) {
+  DrawFrames(state, 30, 137, MOVING);
+}
+BENCHMARK(BM_DrawFrameRotatedMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFramePainting(benchmark::State& state) {
+  DrawFrames(state, 0, 0, PAINTING);
+}
+BENCHMARK(BM_DrawFramePainting)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_BlitCanvas(benchmark::State& state) {
   TGraphicsRef graphics = FrameGraphics(0, 0);
@@ -123,7 +160,7 @@ void BM_BlitCanvas(benchmark::State& state) {
   }
   SetRate(state, int64_t(Width) * Height);
 }
-BENCHMARK(BM_BlitCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlitCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

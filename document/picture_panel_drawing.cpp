@@ -61,6 +61,7 @@ int32_t TPicturePanel::Draw() {
   auto drawTiles = [&](TPixmapRef TPanelTile::*pixmap, TImageRef TPanelTile::*image) {
     SetDrawScale(scaleDrawn * overlap * ViewMirrorFactorX,
                  scaleDrawn * overlap * ViewMirrorFactorY);
+    BeginImageRun();
     for (size_t i = 0; i < CompositeTilesDrawn->size(); i++)
       for (size_t j = 0; j < (*CompositeTilesDrawn)[i].size(); j++) {
         TPanelTile& tile = *(*CompositeTilesDrawn)[i][j];
@@ -75,6 +76,7 @@ int32_t TPicturePanel::Draw() {
           tile.*image = nullptr;
         }
       }
+    EndImageRun();
     SetDrawScale(1, 1);
   };
   if (TransformingImageContent) {

@@ -231,6 +231,17 @@ void DrawImage(const TImageRef& image, float x, float y, int frame = 0);
 void DrawImageRect(const TImageRef& image, float x, float y, float width, float height,
                    int frame = 0);
 
+// A run of images, such as the tiles of a picture: the images drawn from
+// BeginImageRun to EndImageRun land as if drawn one by one, in order. When
+// the next frame (a flip or a read-back ends a frame) draws the run again
+// at the same places and clip, its pixels are kept as they landed and
+// copied from then on: a canvas redrawn while the view stays resamples
+// nothing. Images changed since are redrawn alone into those pixels when
+// no two images of the run meet (scaled tiles side by side), else the run
+// is drawn anew. Any other drawing call ends the run early.
+void BeginImageRun();
+void EndImageRun();
+
 struct TDrawRect {
   float x = 0, y = 0, width = 0, height = 0;
 };

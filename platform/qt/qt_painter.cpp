@@ -29,6 +29,9 @@ QPainter* TQtGraphics::FramePainter() {
   if (!painter.isActive()) {
     if (!painter.begin(target)) return nullptr;
     clipped = false;
+    // A new frame: the copies of runs the last one did not draw go.
+    if (runCopies.size() > runIndex) runCopies.resize(runIndex);
+    runIndex = 0;
   }
   return &painter;
 }
@@ -122,6 +125,8 @@ bool Solid() {
   return State().blend == BLEND_SOLID;
 }
 
+void DrawRun();
+
 // The frame's painter of the current target, set for one call: the
 // viewport clip, the alpha, no antialiasing, plain compositing, no pen or
 // brush and no transform; null when there is nothing to draw into. Image
@@ -130,6 +135,8 @@ bool Solid() {
 // update, and a frame draws hundreds of tiles with the same state.
 QPainter* BeginPaint() {
   if (!CurrentQt) return nullptr;
+  // Anything else drawn while a run gathers goes over the run's images.
+  if (CurrentQt->runOpen) DrawRun();
   const TDrawState& st = State();
   if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return nullptr;
   QPainter* painter = CurrentQt->FramePainter();
@@ -171,23 +178,246 @@ void FillPixel(QPainter& painter, const QPointF& device) {
   painter.fillRect(QRect(PixelAt(device.x(), device.y()), QSize(1, 1)), DrawColor());
 }
 
-void DrawImageFrame(const TImageRef& image, int frame, const QTransform& transform,
-                    const QRectF& target, const QRectF* source) {
-  TImage::TFrame* f = image->Frame(frame);
-  if (!f || f->image.isNull()) return;
+void SetSmooth(QPainter& painter, bool smooth) {
+  if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+bool IsWhole(double v) {
+  return v == std::floor(v);
+}
+
+bool IsWholeRect(const QRectF& r) {
+  return IsWhole(r.x()) && IsWhole(r.y()) && IsWhole(r.width()) && IsWhole(r.height());
+}
+
+// True when no pixel of the frame's picture lets the target show.
+bool PictureOpaque(TImage::TFrame& frame, bool solid) {
+  if (solid) return true;  // the opaque copy; a tinted one keeps the alpha
+  if (frame.imageOpaque < 0) {
+    frame.imageOpaque = 1;
+    for (int y = 0; y < frame.image.height() && frame.imageOpaque; ++y) {
+      auto* p = reinterpret_cast<const QRgb*>(frame.image.constScanLine(y));
+      for (int x = 0; x < frame.image.width(); ++x)
+        if (qAlpha(p[x]) != 255) {
+          frame.imageOpaque = 0;
+          break;
+        }
+    }
+  }
+  return frame.imageOpaque == 1;
+}
+
+void DrawDirectly(QPainter& painter, const TImageDraw& draw) {
+  SetSmooth(painter, draw.smooth);
+  painter.setTransform(draw.transform);
+  painter.drawImage(draw.target, draw.picture, draw.source);
+}
+
+// The pixels an aliased scaled draw covers, as the raster engine rounds them.
+QRect ScaledFootprint(const TImageDraw& draw) {
+  const QPointF a = draw.transform.map(draw.target.topLeft());
+  const QPointF b = draw.transform.map(draw.target.bottomRight());
+  const int x1 = qRound(a.x()), y1 = qRound(a.y()), x2 = qRound(b.x()), y2 = qRound(b.y());
+  return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+               QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
+// Whether the run's pixels, made over transparency and copied over the
+// target, are the pixels its images drawn one by one give: every image at
+// full opacity within the same clip, and wherever two images meet the later
+// one opaque (at turned views tiles overlap; unturned they only touch).
+// Runs only moved by whole pixels are not worth a copy.
+bool RunCopyable(const std::vector<TImageDraw>& run) {
+  bool allOpaque = true, allScaled = true, anyResampled = false;
+  for (const TImageDraw& draw : run) {
+    if (draw.opacity != 1.0 || draw.drawable != run.front().drawable) return false;
+    allOpaque = allOpaque && draw.opaque;
+    allScaled = allScaled && draw.transform.type() <= QTransform::TxScale;
+    anyResampled = anyResampled || draw.transform.type() > QTransform::TxTranslate;
+  }
+  return anyResampled && (allOpaque || allScaled);
+}
+
+// For a run of scaled images: false when two of them meet (only those that
+// let the target show, or all).
+bool FootprintsApart(const std::vector<TImageDraw>& run, bool translucentOnly) {
+  std::vector<QRect> footprints;
+  for (const TImageDraw& draw : run)
+    if (!translucentOnly || !draw.opaque) footprints.push_back(ScaledFootprint(draw));
+  std::sort(footprints.begin(), footprints.end(),
+            [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+  for (size_t i = 0; i < footprints.size(); ++i)
+    for (size_t j = i + 1; j < footprints.size() && footprints[j].left() <= footprints[i].right();
+         ++j)
+      if (footprints[i].intersects(footprints[j])) return false;
+  return true;
+}
+
+// Whether two runs put their images at the same places.
+bool SamePlaces(const std::vector<TImageRunCopy::TKey>& a,
+                const std::vector<TImageRunCopy::TKey>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].transform != b[i].transform || a[i].target != b[i].target ||
+        a[i].source != b[i].source || a[i].smooth != b[i].smooth)
+      return false;
+  return true;
+}
+
+// Brings the copy up to date when only some images changed (a stroke
+// changes a few tiles each frame) and no two images meet: the changed
+// ones replace their pixels in it, under the same clip as a direct draw.
+void UpdateRunCopy(TImageRunCopy& copy, const std::vector<TImageDraw>& run,
+                   const std::vector<TImageRunCopy::TKey>& keys, const QRect& drawable) {
+  if (copy.pixels.isNull() || !copy.apart || copy.drawable != drawable ||
+      !SamePlaces(copy.keys, keys))
+    return;
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (copy.keys[i].picture != keys[i].picture) changed.push_back(i);
+  if (changed.empty()) return;
+  QPainter made(&copy.pixels);
+  made.setClipRect(drawable);
+  made.setCompositionMode(QPainter::CompositionMode_Source);
+  for (size_t i : changed) DrawDirectly(made, run[i]);
+  made.end();
+  copy.keys = keys;
+}
+
+// Draws the gathered run: from its copy when it comes as in the frame
+// before, else image by image. The copy is anchored at the target's origin
+// and made under the same clip, so resampling computes every pixel exactly
+// as a direct draw does.
+void DrawRun() {
+  TQtGraphics& graphics = *CurrentQt;
+  graphics.runOpen = false;
+  std::vector<TImageDraw> run = std::move(graphics.run);
+  graphics.run.clear();
+  if (run.empty()) return;
   QPainter* active = BeginPaint();
   if (!active) return;
   QPainter& painter = *active;
+  const size_t index = graphics.runIndex++;
+  if (graphics.runCopies.size() <= index) graphics.runCopies.resize(index + 1);
+  TImageRunCopy& copy = graphics.runCopies[index];
+  auto drawAll = [&] {
+    const QRect* clip = nullptr;
+    for (const TImageDraw& draw : run) {
+      if (painter.opacity() != draw.opacity) painter.setOpacity(draw.opacity);
+      if (!clip || *clip != draw.drawable) {
+        // The clip is given in device pixels.
+        painter.setTransform(QTransform());
+        graphics.SetClip(&draw.drawable);
+        clip = &draw.drawable;
+      }
+      DrawDirectly(painter, draw);
+    }
+  };
+  if (!RunCopyable(run)) {
+    copy = TImageRunCopy();
+    drawAll();
+    return;
+  }
+  std::vector<TImageRunCopy::TKey> keys;
+  keys.reserve(run.size());
+  for (const TImageDraw& draw : run)
+    keys.push_back(
+        {draw.picture.cacheKey(), draw.transform, draw.target, draw.source, draw.smooth});
+  const QRect drawable = run.front().drawable;
+  const bool allScaled = std::all_of(run.begin(), run.end(), [](const TImageDraw& draw) {
+    return draw.transform.type() <= QTransform::TxScale;
+  });
+  UpdateRunCopy(copy, run, keys, drawable);
+  // A copy is made when the run comes a second time at the same places:
+  // with the same images, or with others when no two images meet (then
+  // the images that change later are redrawn alone).
+  if (copy.drawable != drawable || !SamePlaces(copy.keys, keys) ||
+      (copy.keys != keys &&
+       !(copy.pixels.isNull() && !copy.drawn && allScaled && FootprintsApart(run, false)))) {
+    copy = TImageRunCopy{std::move(keys), drawable, {}, {}, false, false};
+    drawAll();
+    return;
+  }
+  copy.keys = std::move(keys);
+  if (copy.pixels.isNull()) {
+    if (copy.drawn || (allScaled && !FootprintsApart(run, true))) {
+      copy.drawn = true;
+      drawAll();
+      return;
+    }
+    QRect area;
+    for (const TImageDraw& draw : run)
+      area |= draw.transform.mapRect(draw.target).toAlignedRect().adjusted(-1, -1, 1, 1);
+    area &= drawable;
+    if (area.isEmpty()) return;  // all outside the clip
+    // The copies of a frame together stay within twice the target.
+    int64_t kept = 0;
+    for (const TImageRunCopy& other : graphics.runCopies)
+      kept += int64_t(other.pixels.width()) * other.pixels.height();
+    const int64_t size = int64_t(area.right() + 1) * (area.bottom() + 1);
+    if (kept + size > 2 * int64_t(graphics.Width()) * graphics.Height()) {
+      drawAll();
+      return;
+    }
+    QImage pixels(area.right() + 1, area.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    if (pixels.isNull()) {
+      drawAll();
+      return;
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(pixels.scanLine(y)) + area.left(), area.width(), 0u);
+    QPainter made(&pixels);
+    made.setClipRect(drawable);
+    for (const TImageDraw& draw : run) DrawDirectly(made, draw);
+    made.end();
+    copy.area = area;
+    copy.pixels = std::move(pixels);
+    copy.apart = allScaled && FootprintsApart(run, false);
+  }
+  if (painter.opacity() != 1.0) painter.setOpacity(1.0);
+  painter.setTransform(QTransform());
+  graphics.SetClip(&drawable);
+  SetSmooth(painter, false);
+  painter.drawImage(copy.area.topLeft(), copy.pixels, copy.area);
+}
+
+// Where drawing can land under the current state: the viewport within the
+// target.
+QRect StateDrawable() {
   const TDrawState& st = State();
-  const QImage& picture = FrameImageForDrawing(*f, st.red, st.green, st.blue, Solid());
-  const bool smooth = (image->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) != 0;
-  if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  painter.setTransform(transform);
-  if (source)
-    painter.drawImage(target, picture, *source);
-  else
-    painter.drawImage(target, picture, QRectF(0, 0, picture.width(), picture.height()));
+  const QRect all(0, 0, CurrentQt->Width(), CurrentQt->Height());
+  return st.viewportSet ? QRect(st.xViewport, st.yViewport, st.wViewport, st.hViewport) & all : all;
+}
+
+void DrawImageFrame(const TImageRef& image, int frame, const QTransform& transform,
+                    const QRectF& target, const QRectF* source) {
+  if (!CurrentQt) return;
+  TImage::TFrame* f = image->Frame(frame);
+  if (!f || f->image.isNull()) return;
+  const TDrawState& st = State();
+  TImageDraw draw;
+  draw.picture = FrameImageForDrawing(*f, st.red, st.green, st.blue, Solid());
+  draw.transform = transform;
+  draw.target = target;
+  draw.source = source ? *source : QRectF(0, 0, draw.picture.width(), draw.picture.height());
+  draw.smooth = (image->flags & (IMAGE_FILTERED | IMAGE_MIPMAPPED)) != 0;
+  // Whole pixels onto whole pixels: filtering changes nothing, and without
+  // it the painter copies the pixels on its fast path.
+  if (draw.smooth && transform.type() <= QTransform::TxTranslate && IsWhole(transform.dx()) &&
+      IsWhole(transform.dy()) && IsWholeRect(target) && IsWholeRect(draw.source) &&
+      target.size() == draw.source.size())
+    draw.smooth = false;
+  if (CurrentQt->runOpen) {
+    if (st.viewportSet && (st.wViewport <= 0 || st.hViewport <= 0)) return;
+    draw.opaque = PictureOpaque(*f, Solid());
+    draw.opacity = Solid() ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 1.0);
+    draw.drawable = StateDrawable();
+    CurrentQt->run.push_back(std::move(draw));
+    return;
+  }
+  QPainter* painter = BeginPaint();
+  if (painter) DrawDirectly(*painter, draw);
 }
 
 void CheckFrame(const TImageRef& image, int frame) {
@@ -206,7 +436,10 @@ TGraphicsRef CreateOffscreenGraphics(int width, int height) {
 }
 
 void SetGraphics(const TGraphicsRef& graphics) {
-  if (CurrentQt && graphics != Current) CurrentQt->EndPainting();
+  if (CurrentQt && graphics != Current) {
+    if (CurrentQt->runOpen) DrawRun();
+    CurrentQt->EndPainting();
+  }
   Current = graphics;
   CurrentQt = dynamic_cast<TQtGraphics*>(graphics.get());
 }
@@ -538,13 +771,25 @@ int TextHeight(const std::string&) {
   return font ? font->Height() : 0;
 }
 
+void BeginImageRun() {
+  if (!CurrentQt) return;
+  if (CurrentQt->runOpen) DrawRun();
+  CurrentQt->runOpen = true;
+}
+
+void EndImageRun() {
+  if (CurrentQt && CurrentQt->runOpen) DrawRun();
+}
+
 void FlipGraphics() {
   if (!CurrentQt) return;
+  if (CurrentQt->runOpen) DrawRun();
   CurrentQt->EndPainting();
   CurrentQt->Present();
 }
 
 TPixmapRef GrabGraphicsPixmap(int x, int y, int width, int height) {
+  if (CurrentQt && CurrentQt->runOpen) DrawRun();
   if (CurrentQt) CurrentQt->EndPainting();
   const QImage* target = CurrentQt ? CurrentQt->Target() : nullptr;
   if (!target || target->isNull()) return TPixmap::Create(0, 0, PF_RGBA8888);

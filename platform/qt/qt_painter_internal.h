@@ -4,10 +4,40 @@
 
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "platform/canvas_painter.h"
 
 class TGadget;
+
+// One image drawn in a run: what it looks like and where it lands.
+struct TImageDraw {
+  QImage picture;
+  QTransform transform;
+  QRectF target, source;
+  bool smooth = false;
+  bool opaque = false;  // no pixel of the picture lets the target show
+  double opacity = 1;
+  QRect drawable;  // the clip within the target
+};
+
+// A run as drawn in the last frame, and the pixels it gave once it came
+// the same way twice (null until then).
+struct TImageRunCopy {
+  struct TKey {
+    qint64 picture;
+    QTransform transform;
+    QRectF target, source;
+    bool smooth;
+    bool operator==(const TKey&) const = default;
+  };
+  std::vector<TKey> keys;
+  QRect drawable;
+  QRect area;  // where the run's pixels land
+  QImage pixels;
+  bool drawn = false;  // drawn image by image for good: its images overlap
+  bool apart = false;  // scaled images only, no two meeting: changed ones can be redrawn alone
+};
 
 // A graphics whose pixels live in a QImage (ARGB32 premultiplied or RGB32).
 // One painter stays open on it from the first drawing call of a frame until
@@ -32,6 +62,14 @@ class TQtGraphics : public TGraphics {
   // Sets the painter's clip (null: none) unless it already is that.
   void SetClip(const QRect* rect);
 
+  // The run of images being gathered (see BeginImageRun), the number of
+  // runs drawn since the painter began, and each one's copy from the
+  // frame before.
+  bool runOpen = false;
+  std::vector<TImageDraw> run;
+  size_t runIndex = 0;
+  std::vector<TImageRunCopy> runCopies;
+
  private:
   QPainter painter;
   bool clipped = false;
@@ -50,6 +88,7 @@ struct TImage::TFrame {
   int tintRed = -1, tintGreen = -1, tintBlue = -1;
   QImage opaque;
   int opaqueRed = -1, opaqueGreen = -1, opaqueBlue = -1;
+  int imageOpaque = -1;  // every pixel of image opaque: 1, not: 0, not known yet: -1
 };
 
 // The frame as it must be drawn in this colour: the plain copy for white,
