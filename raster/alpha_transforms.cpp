@@ -9,6 +9,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX-512 byte permutes are compiled per function and chosen at run time.
+#if defined(__SSE2__) && defined(__GNUC__)
+#define SCALE_VBMI 1
+#include <immintrin.h>
+#else
+#define SCALE_VBMI 0
+#endif
 
 std::shared_ptr<TPixmapTransform_Alpha> AlphaTransform;
 
@@ -82,6 +89,87 @@ void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const in
     out[c] = Blend16(row0[xi[c]], row0[xi1[c]], row1[xi[c]], row1[xi1[c]], fx[c], fy);
 }
 
+#if SCALE_VBMI
+// Sources up to this wide are picked from by byte permutes of a whole row.
+constexpr int32_t kPermuteWidth = 128;
+
+bool HasBytePermutes() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+
+#define SCALE_VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+SCALE_VBMI_TARGET inline __m512i Pixels16(const uint8_t* p) {
+  return _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(p)));
+}
+// (a x b) >> 16, Blend16's weights.
+SCALE_VBMI_TARGET inline __m512i Weight(__m512i a, __m512i b) {
+  return _mm512_maskz_srli_epi32(0xFFFF, _mm512_mullo_epi32(a, b), 16);
+}
+SCALE_VBMI_TARGET inline __m512i Weighted(__m512i p, __m512i w) {
+  return _mm512_mullo_epi32(p, w);
+}
+
+// The bilinear rows of one chunk of columns from a source at most
+// kPermuteWidth wide: each source row is loaded whole and its pixels picked
+// for all columns by two byte permutes, then Blend16 for 16 pixels at a time
+// in 32-bit lanes.
+SCALE_VBMI_TARGET void BilinearRowsVbmi(const TA8View& src, const TA8Target& dst, int64_t stepY,
+                                        int32_t c0, int32_t n, const int32_t* xi,
+                                        const int32_t* xi1, const uint16_t* fx) {
+  alignas(64) uint8_t at0[kScaleChunk] = {}, at1[kScaleChunk] = {};
+  alignas(64) uint32_t wx[kScaleChunk] = {};
+  for (int32_t k = 0; k < n; ++k) {
+    at0[k] = static_cast<uint8_t>(xi[k]);
+    at1[k] = static_cast<uint8_t>(xi1[k]);
+    wx[k] = fx[k];
+  }
+  const __m512i idx0 = _mm512_load_si512(at0), idx1 = _mm512_load_si512(at1);
+  const int32_t w = src.width;
+  const __mmask64 loMask = w >= 64 ? ~__mmask64(0) : (__mmask64(1) << w) - 1;
+  const __mmask64 hiMask = w >= 128 ? ~__mmask64(0)
+                           : w > 64 ? (__mmask64(1) << (w - 64)) - 1
+                                    : __mmask64(0);
+  const __m512i all16 = _mm512_set1_epi32(65535);
+  const int32_t groups = (n + 15) / 16;
+  alignas(64) uint8_t p00[kScaleChunk], p10[kScaleChunk], p01[kScaleChunk], p11[kScaleChunk];
+  for (int64_t r = 0; r < dst.height; ++r) {
+    const int64_t Y = r * stepY;
+    const int64_t yi = Y >> 16;
+    if (yi >= src.height) break;
+    const uint8_t* row0 = src.pixels + yi * src.pitch;
+    const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
+    const __m512i lo0 = _mm512_maskz_loadu_epi8(loMask, row0),
+                  hi0 = _mm512_maskz_loadu_epi8(hiMask, row0 + 64);
+    const __m512i lo1 = _mm512_maskz_loadu_epi8(loMask, row1),
+                  hi1 = _mm512_maskz_loadu_epi8(hiMask, row1 + 64);
+    _mm512_store_si512(p00, _mm512_permutex2var_epi8(lo0, idx0, hi0));
+    _mm512_store_si512(p10, _mm512_permutex2var_epi8(lo0, idx1, hi0));
+    _mm512_store_si512(p01, _mm512_permutex2var_epi8(lo1, idx0, hi1));
+    _mm512_store_si512(p11, _mm512_permutex2var_epi8(lo1, idx1, hi1));
+    const __m512i fyv = _mm512_set1_epi32(static_cast<int32_t>(Y & 0xFFFF));
+    const __m512i gyv = _mm512_sub_epi32(all16, fyv);
+    uint8_t* out = dst.pixels + r * dst.pitch + c0;
+    for (int32_t g = 0; g < groups; ++g) {
+      const __m512i fxv = _mm512_load_si512(wx + 16 * g);
+      const __m512i gxv = _mm512_sub_epi32(all16, fxv);
+      __m512i sum = Weighted(Pixels16(p00 + 16 * g), Weight(gxv, gyv));
+      sum = _mm512_add_epi32(sum, Weighted(Pixels16(p10 + 16 * g), Weight(fxv, gyv)));
+      sum = _mm512_add_epi32(sum, Weighted(Pixels16(p01 + 16 * g), Weight(gxv, fyv)));
+      sum = _mm512_add_epi32(sum, Weighted(Pixels16(p11 + 16 * g), Weight(fxv, fyv)));
+      const int32_t left = std::min(16, n - 16 * g);
+      const __mmask16 keep = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+      _mm_mask_storeu_epi8(
+          out + 16 * g, keep,
+          _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_maskz_srli_epi32(0xFFFF, sum, 16)));
+    }
+  }
+}
+#endif
+
 template <bool kBilinear>
 int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double scaleY) {
   if (!ValidFactor(scaleX) || !ValidFactor(scaleY) || src.width <= 0 || src.height <= 0) return 0;
@@ -101,6 +189,12 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
       xi1[k] = std::min(xi[k] + 1, lastX);
       fx[k] = static_cast<uint16_t>(X & 0xFFFF);
     }
+#if SCALE_VBMI
+    if (kBilinear && src.width <= kPermuteWidth && HasBytePermutes()) {
+      BilinearRowsVbmi(src, dst, stepY, c0, n, xi, xi1, fx);
+      continue;
+    }
+#endif
     for (int64_t r = 0; r < dst.height; ++r) {
       const int64_t Y = r * stepY;
       const int64_t yi = Y >> 16;
