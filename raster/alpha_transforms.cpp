@@ -5,16 +5,13 @@
 #include <cstring>
 
 #include "platform/runtime_error.h"
+#include "raster/byte_permutes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// AVX-512 byte permutes are compiled per function and chosen at run time.
-#if defined(__SSE2__) && defined(__GNUC__)
-#define SCALE_VBMI 1
+#if BYTE_PERMUTES
 #include <immintrin.h>
-#else
-#define SCALE_VBMI 0
 #endif
 
 std::shared_ptr<TPixmapTransform_Alpha> AlphaTransform;
@@ -89,27 +86,18 @@ void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const in
     out[c] = Blend16(row0[xi[c]], row0[xi1[c]], row1[xi[c]], row1[xi1[c]], fx[c], fy);
 }
 
-#if SCALE_VBMI
+#if BYTE_PERMUTES
 // Sources up to this wide are picked from by byte permutes of a whole row.
 constexpr int32_t kPermuteWidth = 128;
 
-bool HasBytePermutes() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                          __builtin_cpu_supports("avx512vl") &&
-                          __builtin_cpu_supports("avx512vbmi");
-  return has;
-}
-
-#define SCALE_VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
-
-SCALE_VBMI_TARGET inline __m512i Pixels16(const uint8_t* p) {
+BYTE_PERMUTES_TARGET inline __m512i Pixels16(const uint8_t* p) {
   return _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(p)));
 }
 // (a x b) >> 16, Blend16's weights.
-SCALE_VBMI_TARGET inline __m512i Weight(__m512i a, __m512i b) {
+BYTE_PERMUTES_TARGET inline __m512i Weight(__m512i a, __m512i b) {
   return _mm512_maskz_srli_epi32(0xFFFF, _mm512_mullo_epi32(a, b), 16);
 }
-SCALE_VBMI_TARGET inline __m512i Weighted(__m512i p, __m512i w) {
+BYTE_PERMUTES_TARGET inline __m512i Weighted(__m512i p, __m512i w) {
   return _mm512_mullo_epi32(p, w);
 }
 
@@ -117,9 +105,9 @@ SCALE_VBMI_TARGET inline __m512i Weighted(__m512i p, __m512i w) {
 // kPermuteWidth wide: each source row is loaded whole and its pixels picked
 // for all columns by two byte permutes, then Blend16 for 16 pixels at a time
 // in 32-bit lanes.
-SCALE_VBMI_TARGET void BilinearRowsVbmi(const TA8View& src, const TA8Target& dst, int64_t stepY,
-                                        int32_t c0, int32_t n, const int32_t* xi,
-                                        const int32_t* xi1, const uint16_t* fx) {
+BYTE_PERMUTES_TARGET void BilinearRowsVbmi(const TA8View& src, const TA8Target& dst, int64_t stepY,
+                                           int32_t c0, int32_t n, const int32_t* xi,
+                                           const int32_t* xi1, const uint16_t* fx) {
   alignas(64) uint8_t at0[kScaleChunk] = {}, at1[kScaleChunk] = {};
   alignas(64) uint32_t wx[kScaleChunk] = {};
   for (int32_t k = 0; k < n; ++k) {
@@ -189,7 +177,7 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
       xi1[k] = std::min(xi[k] + 1, lastX);
       fx[k] = static_cast<uint16_t>(X & 0xFFFF);
     }
-#if SCALE_VBMI
+#if BYTE_PERMUTES
     if (kBilinear && src.width <= kPermuteWidth && HasBytePermutes()) {
       BilinearRowsVbmi(src, dst, stepY, c0, n, xi, xi1, fx);
       continue;

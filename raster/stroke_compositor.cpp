@@ -9,11 +9,15 @@
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
+#include "raster/byte_permutes.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if BYTE_PERMUTES
+#include <immintrin.h>
 #endif
 
 std::shared_ptr<TPixmapsWriteOptimized> PixmapsWriter;
@@ -280,6 +284,48 @@ static int32_t EraseStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPix
   return 0;
 }
 
+#if BYTE_PERMUTES
+// The stroke onto its own coverage, 64 pixels of a row at a time: the curve
+// as a byte table picked from by byte permutes, q(o x c) in 16-bit lanes (as
+// DabChunk), the larger byte kept.
+BYTE_PERMUTES_TARGET void CoverageMaxRowsVbmi(const int32_t* curve, uint32_t o, const uint8_t* t,
+                                              int64_t tPitch, uint8_t* b, int64_t bPitch,
+                                              int32_t width, int32_t height) {
+  __m512i table[4];
+  for (int32_t q = 0; q < 4; q++) {
+    alignas(64) uint8_t bytes[64];
+    for (int32_t i = 0; i < 4; i++)
+      _mm_store_si128(
+          reinterpret_cast<__m128i*>(bytes + 16 * i),
+          _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_loadu_si512(curve + 64 * q + 16 * i)));
+    table[q] = _mm512_load_si512(bytes);
+  }
+  const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1);
+  const __m512i ov = _mm512_set1_epi16(int16_t(o));
+  // q(o x c) of the 16-bit lanes.
+  const auto scaled = [&](__m512i c) BYTE_PERMUTES_TARGET {
+    const __m512i x = _mm512_mullo_epi16(c, ov);
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), one),
+                             8);
+  };
+  for (int32_t row = 0; row < height; row++, t += tPitch, b += bPitch) {
+    for (int32_t col = 0; col < width; col += 64) {
+      const int32_t left = std::min(64, width - col);
+      const __mmask64 keep = left == 64 ? ~__mmask64(0) : (__mmask64(1) << left) - 1;
+      const __m512i at = _mm512_maskz_loadu_epi8(keep, t + col);
+      const __m512i low = _mm512_permutex2var_epi8(table[0], at, table[1]);
+      const __m512i high = _mm512_permutex2var_epi8(table[2], at, table[3]);
+      __m512i c = _mm512_mask_blend_epi8(_mm512_movepi8_mask(at), low, high);
+      if (o != 255)
+        c = _mm512_packus_epi16(scaled(_mm512_unpacklo_epi8(c, zero)),
+                                scaled(_mm512_unpackhi_epi8(c, zero)));
+      _mm512_mask_storeu_epi8(b + col, keep,
+                              _mm512_max_epu8(c, _mm512_maskz_loadu_epi8(keep, b + col)));
+    }
+  }
+}
+#endif
+
 int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& StrokePixmap,
                                                            const TPixmapRef& OldBottomPixmap,
                                                            double opacity) {
@@ -298,6 +344,16 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
   const int32_t* curve = StrokeAlphaCurve;
   const uint32_t o = uint32_t(OpacityByte(opacity));
   if (ownCoverage) {
+#if BYTE_PERMUTES
+    if (HasBytePermutes() && heightOverlayed > 0) {
+      CoverageMaxRowsVbmi(curve, o, PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea, 1),
+                          TopPixmap->pitch,
+                          PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea, 1),
+                          BottomPixmap->pitch, widthOverlayed, heightOverlayed);
+      ready = 0;
+      return 0;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
     const __m128i ov = _mm_set1_epi16(int16_t(o));

@@ -1,0 +1,18 @@
+// Whether the processor has the AVX-512 byte permutes (with byte and
+// 128/256-bit forms) that some kernels compile per function and choose at
+// run time, and the target attribute those functions carry.
+#pragma once
+
+#if defined(__SSE2__) && defined(__GNUC__)
+#define BYTE_PERMUTES 1
+#define BYTE_PERMUTES_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+inline bool HasBytePermutes() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return has;
+}
+#else
+#define BYTE_PERMUTES 0
+#endif
