@@ -5,9 +5,13 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "raster/byte_permutes.h"
 #include "raster/pixel_math.h"
 #include "raster/raster_services.h"
 
+#if BYTE_PERMUTES
+#include <immintrin.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -215,12 +219,50 @@ void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask,
   }
 }
 
+#if BYTE_PERMUTES
+// WeightedAlphaFilter2x2's rows 16 pixels at a time in unsigned 32-bit
+// lanes, the row's last few under a mask.
+BYTE_PERMUTES_TARGET void WeightedAlphaRowsAvx512(const uint8_t* src, uint8_t* dst, int32_t width,
+                                                  int32_t height, int32_t pitch,
+                                                  const uint32_t (&w)[4]) {
+  const __m512i k1 = _mm512_set1_epi32(int32_t(w[0])), k2 = _mm512_set1_epi32(int32_t(w[1])),
+                k3 = _mm512_set1_epi32(int32_t(w[2])), k4 = _mm512_set1_epi32(int32_t(w[3]));
+  const __m512i top = _mm512_set1_epi32(255);
+  for (int32_t y = 1; y < height; ++y) {
+    const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
+    const uint8_t* above = s - pitch;
+    uint8_t* d = dst + static_cast<ptrdiff_t>(y) * pitch;
+    for (int32_t x = 1; x < width; x += 16) {
+      const int32_t left = std::min(16, width - x);
+      const __mmask16 keep = left == 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+      const auto times = [keep](const uint8_t* p, __m512i k) BYTE_PERMUTES_TARGET {
+        return _mm512_mullo_epi32(_mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_maskz_loadu_epi8(keep, p)),
+                                  k);
+      };
+      const __m512i sum =
+          _mm512_add_epi32(_mm512_add_epi32(times(s + x, k1), times(s + x - 1, k2)),
+                           _mm512_add_epi32(times(above + x, k3), times(above + x - 1, k4)));
+      _mm_mask_storeu_epi8(d + x, keep,
+                           _mm512_maskz_cvtepi32_epi8(
+                               0xFFFF, _mm512_maskz_min_epu32(
+                                           0xFFFF, _mm512_maskz_srli_epi32(0xFFFF, sum, 16), top)));
+    }
+  }
+}
+#endif
+
 int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
                                int32_t pitch, double w1, double w2, double w3, double w4) {
   const uint32_t W1 = static_cast<uint32_t>(static_cast<int32_t>(w1 * 65536));
   const uint32_t W2 = static_cast<uint32_t>(static_cast<int32_t>(w2 * 65536));
   const uint32_t W3 = static_cast<uint32_t>(static_cast<int32_t>(w3 * 65536));
   const uint32_t W4 = static_cast<uint32_t>(static_cast<int32_t>(w4 * 65536));
+#if BYTE_PERMUTES
+  if (HasBytePermutes()) {
+    WeightedAlphaRowsAvx512(src, dst, width, height, pitch, {W1, W2, W3, W4});
+    return 1;
+  }
+#endif
 #if defined(__SSE2__)
   // Weights below 65536 multiply in 16-bit halves, eight pixels at a time;
   // the sums stay below 2^31 and the packs clamp at 255.
