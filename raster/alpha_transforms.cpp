@@ -90,68 +90,60 @@ void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const in
 // Sources up to this wide are picked from by byte permutes of a whole row.
 constexpr int32_t kPermuteWidth = 128;
 
-BYTE_PERMUTES_TARGET inline __m512i Pixels16(const uint8_t* p) {
-  return _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(p)));
+// The 16 bytes a permute picked into its low lanes, as 32-bit lanes.
+BYTE_PERMUTES_TARGET inline __m512i Pixels16(__m512i picked) {
+  return _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, picked, 0));
+}
+// The pixels the permute picks, times the weights.
+BYTE_PERMUTES_TARGET inline __m512i Term(__m512i lo, __m512i idx, __m512i hi, __m512i weight) {
+  return _mm512_mullo_epi32(Pixels16(_mm512_permutex2var_epi8(lo, idx, hi)), weight);
 }
 // (a x b) >> 16, Blend16's weights.
 BYTE_PERMUTES_TARGET inline __m512i Weight(__m512i a, __m512i b) {
   return _mm512_maskz_srli_epi32(0xFFFF, _mm512_mullo_epi32(a, b), 16);
 }
-BYTE_PERMUTES_TARGET inline __m512i Weighted(__m512i p, __m512i w) {
-  return _mm512_mullo_epi32(p, w);
-}
 
 // The bilinear rows of one chunk of columns from a source at most
-// kPermuteWidth wide: each source row is loaded whole and its pixels picked
-// for all columns by two byte permutes, then Blend16 for 16 pixels at a time
-// in 32-bit lanes.
+// kPermuteWidth wide, 16 columns at a time: each source row is loaded whole
+// and the columns' pixels picked by byte permutes, then Blend16 in 32-bit
+// lanes.
 BYTE_PERMUTES_TARGET void BilinearRowsVbmi(const TA8View& src, const TA8Target& dst, int64_t stepY,
                                            int32_t c0, int32_t n, const int32_t* xi,
                                            const int32_t* xi1, const uint16_t* fx) {
-  alignas(64) uint8_t at0[kScaleChunk] = {}, at1[kScaleChunk] = {};
-  alignas(64) uint32_t wx[kScaleChunk] = {};
-  for (int32_t k = 0; k < n; ++k) {
-    at0[k] = static_cast<uint8_t>(xi[k]);
-    at1[k] = static_cast<uint8_t>(xi1[k]);
-    wx[k] = fx[k];
-  }
-  const __m512i idx0 = _mm512_load_si512(at0), idx1 = _mm512_load_si512(at1);
   const int32_t w = src.width;
   const __mmask64 loMask = w >= 64 ? ~__mmask64(0) : (__mmask64(1) << w) - 1;
   const __mmask64 hiMask = w >= 128 ? ~__mmask64(0)
                            : w > 64 ? (__mmask64(1) << (w - 64)) - 1
                                     : __mmask64(0);
   const __m512i all16 = _mm512_set1_epi32(65535);
-  const int32_t groups = (n + 15) / 16;
-  alignas(64) uint8_t p00[kScaleChunk], p10[kScaleChunk], p01[kScaleChunk], p11[kScaleChunk];
-  for (int64_t r = 0; r < dst.height; ++r) {
-    const int64_t Y = r * stepY;
-    const int64_t yi = Y >> 16;
-    if (yi >= src.height) break;
-    const uint8_t* row0 = src.pixels + yi * src.pitch;
-    const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
-    const __m512i lo0 = _mm512_maskz_loadu_epi8(loMask, row0),
-                  hi0 = _mm512_maskz_loadu_epi8(hiMask, row0 + 64);
-    const __m512i lo1 = _mm512_maskz_loadu_epi8(loMask, row1),
-                  hi1 = _mm512_maskz_loadu_epi8(hiMask, row1 + 64);
-    _mm512_store_si512(p00, _mm512_permutex2var_epi8(lo0, idx0, hi0));
-    _mm512_store_si512(p10, _mm512_permutex2var_epi8(lo0, idx1, hi0));
-    _mm512_store_si512(p01, _mm512_permutex2var_epi8(lo1, idx0, hi1));
-    _mm512_store_si512(p11, _mm512_permutex2var_epi8(lo1, idx1, hi1));
-    const __m512i fyv = _mm512_set1_epi32(static_cast<int32_t>(Y & 0xFFFF));
-    const __m512i gyv = _mm512_sub_epi32(all16, fyv);
-    uint8_t* out = dst.pixels + r * dst.pitch + c0;
-    for (int32_t g = 0; g < groups; ++g) {
-      const __m512i fxv = _mm512_load_si512(wx + 16 * g);
-      const __m512i gxv = _mm512_sub_epi32(all16, fxv);
-      __m512i sum = Weighted(Pixels16(p00 + 16 * g), Weight(gxv, gyv));
-      sum = _mm512_add_epi32(sum, Weighted(Pixels16(p10 + 16 * g), Weight(fxv, gyv)));
-      sum = _mm512_add_epi32(sum, Weighted(Pixels16(p01 + 16 * g), Weight(gxv, fyv)));
-      sum = _mm512_add_epi32(sum, Weighted(Pixels16(p11 + 16 * g), Weight(fxv, fyv)));
-      const int32_t left = std::min(16, n - 16 * g);
-      const __mmask16 keep = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+  for (int32_t g = 0; g < n; g += 16) {
+    const int32_t left = std::min(16, n - g);
+    const __mmask16 keep = left == 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+    const auto indices = [keep](const int32_t* at) BYTE_PERMUTES_TARGET {
+      return _mm512_zextsi128_si512(
+          _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_maskz_loadu_epi32(keep, at)));
+    };
+    const __m512i idx0 = indices(xi + g), idx1 = indices(xi1 + g);
+    const __m512i fxv = _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_maskz_loadu_epi16(keep, fx + g));
+    const __m512i gxv = _mm512_sub_epi32(all16, fxv);
+    for (int64_t r = 0; r < dst.height; ++r) {
+      const int64_t Y = r * stepY;
+      const int64_t yi = Y >> 16;
+      if (yi >= src.height) break;
+      const uint8_t* row0 = src.pixels + yi * src.pitch;
+      const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
+      const __m512i lo0 = _mm512_maskz_loadu_epi8(loMask, row0),
+                    hi0 = _mm512_maskz_loadu_epi8(hiMask, row0 + 64);
+      const __m512i lo1 = _mm512_maskz_loadu_epi8(loMask, row1),
+                    hi1 = _mm512_maskz_loadu_epi8(hiMask, row1 + 64);
+      const __m512i fyv = _mm512_set1_epi32(static_cast<int32_t>(Y & 0xFFFF));
+      const __m512i gyv = _mm512_sub_epi32(all16, fyv);
+      __m512i sum = Term(lo0, idx0, hi0, Weight(gxv, gyv));
+      sum = _mm512_add_epi32(sum, Term(lo0, idx1, hi0, Weight(fxv, gyv)));
+      sum = _mm512_add_epi32(sum, Term(lo1, idx0, hi1, Weight(gxv, fyv)));
+      sum = _mm512_add_epi32(sum, Term(lo1, idx1, hi1, Weight(fxv, fyv)));
       _mm_mask_storeu_epi8(
-          out + 16 * g, keep,
+          dst.pixels + r * dst.pitch + c0 + g, keep,
           _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_maskz_srli_epi32(0xFFFF, sum, 16)));
     }
   }

@@ -293,12 +293,11 @@ BYTE_PERMUTES_TARGET void CoverageMaxRowsVbmi(const int32_t* curve, uint32_t o, 
                                               int32_t width, int32_t height) {
   __m512i table[4];
   for (int32_t q = 0; q < 4; q++) {
-    alignas(64) uint8_t bytes[64];
-    for (int32_t i = 0; i < 4; i++)
-      _mm_store_si128(
-          reinterpret_cast<__m128i*>(bytes + 16 * i),
-          _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_loadu_si512(curve + 64 * q + 16 * i)));
-    table[q] = _mm512_load_si512(bytes);
+    const auto bytes16 = [curve, q](int32_t i) BYTE_PERMUTES_TARGET {
+      return _mm512_maskz_cvtepi32_epi8(0xFFFF, _mm512_loadu_si512(curve + 64 * q + 16 * i));
+    };
+    const __m512i low = _mm512_inserti32x4(_mm512_zextsi128_si512(bytes16(0)), bytes16(1), 1);
+    table[q] = _mm512_inserti32x4(_mm512_inserti32x4(low, bytes16(2), 2), bytes16(3), 3);
   }
   const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1);
   const __m512i ov = _mm512_set1_epi16(int16_t(o));
