@@ -71,14 +71,7 @@ inline void InitDocumentPageBench() {
   RegisterTestFrame();
 }
 
-inline double ResidentMiB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * 4096.0 / (1024 * 1024);
-}
+inline double ResidentMiB() { return double(ResidentBytes()) / (1024 * 1024); }
 
 // A round brush of one size: a dab every quarter of its width.
 struct TBenchBrush : TSuperBrushTool {

@@ -1,7 +1,8 @@
 // What the benchmark programs share (it needs only the platform, hence its
 // name): the FNV-1a checksum of what they drew, the check that fails a run
 // whose checksum is not the tested kernels' one, the Mpix/s counter, and the
-// round dab the stroke benchmarks (and libmypaint's peer) use.
+// round dab the stroke benchmarks (and libmypaint's peer) use, and the
+// process's resident memory.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,16 @@ inline uint64_t PixmapChecksum(const TPixmap& p, uint64_t h = FnvStart) {
   const int64_t rowBytes = int64_t(p.width) * BytesPerPixel(p.format);
   for (int32_t y = 0; y < p.height; ++y) h = Fnv(p.PixelPtr(0, y), rowBytes, h);
   return h;
+}
+
+// Resident bytes of this process now (0 where /proc cannot tell).
+inline int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return int64_t{resident} * 4096;
 }
 
 inline void CheckChecksum(benchmark::State& state, uint64_t sum, uint64_t expected) {

@@ -178,15 +178,6 @@ const std::vector<uint8_t>& Document() {
   return bytes;
 }
 
-int64_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return int64_t{resident} * 4096;
-}
-
 void BM_ReadPSD(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = Document();
   PSDLayerPixmapBuffer = PanelBuffer;

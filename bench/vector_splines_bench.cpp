@@ -53,15 +53,6 @@ struct TBenchPanel : TSuperPanel {
   int32_t UpdateCompositeTiles(TTileList*, int32_t) override { return 0; }
 };
 
-int64_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return int64_t{resident} * 4096;
-}
-
 // Pixel bytes of the tiles of the layer, its fill plane and its splines'
 // surfaces; a pixmap shared by several tiles counts once.
 int64_t TileBytes(const TSplinesLayer& layer) {
