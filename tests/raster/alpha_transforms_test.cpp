@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/runtime_error.h"
+#include "raster/byte_permutes.h"
 #include "raster/raster_transforms_init.h"
 #include "raster_test_util.h"
 
@@ -59,22 +60,27 @@ TEST_F(AlphaTransforms, ScaleKernelsMatchTheTwin) {
   } cases[] = {{29, 21, 1.0, 1.0},   {29, 21, 0.5, 0.5}, {29, 21, 2.3, 1.7}, {29, 21, 0.37, 0.81},
                {29, 21, 4.0, 4.0},   {64, 9, 0.77, 1.3}, {65, 9, 1.0, 0.5},  {128, 128, 0.1, 0.1},
                {128, 20, 0.93, 1.1}, {200, 7, 0.6, 1.0}};
-  for (const auto& t : cases) {
-    auto src = RandomA8(t.w, t.h, 4);
-    const double f[2] = {t.x, t.y};
-    for (const bool bilinear : {false, true}) {
-      auto out = bilinear ? AlphaTransform->BilinearScale(src, f[0], f[1], nullptr)
-                          : AlphaTransform->FastScale(src, f[0], f[1], nullptr);
-      const int64_t stepX = static_cast<int32_t>(65536 / f[0]),
-                    stepY = static_cast<int32_t>(65536 / f[1]);
-      ASSERT_EQ(out->width, static_cast<int32_t>(std::ceil(t.w * f[0])));
-      int bad = 0;
-      for (int32_t r = 0; r < out->height; ++r)
-        for (int32_t c = 0; c < out->width; ++c)
-          bad += At(out, c, r) != OracleSample(*src, c * stepX, r * stepY, bilinear);
-      EXPECT_EQ(bad, 0) << t.w << " " << f[0] << " " << f[1] << " bilinear " << bilinear;
+  for (const bool permutes : {true, false}) {
+    BytePermutesAllowed = permutes;
+    for (const auto& t : cases) {
+      auto src = RandomA8(t.w, t.h, 4);
+      const double f[2] = {t.x, t.y};
+      for (const bool bilinear : {false, true}) {
+        auto out = bilinear ? AlphaTransform->BilinearScale(src, f[0], f[1], nullptr)
+                            : AlphaTransform->FastScale(src, f[0], f[1], nullptr);
+        const int64_t stepX = static_cast<int32_t>(65536 / f[0]),
+                      stepY = static_cast<int32_t>(65536 / f[1]);
+        ASSERT_EQ(out->width, static_cast<int32_t>(std::ceil(t.w * f[0])));
+        int bad = 0;
+        for (int32_t r = 0; r < out->height; ++r)
+          for (int32_t c = 0; c < out->width; ++c)
+            bad += At(out, c, r) != OracleSample(*src, c * stepX, r * stepY, bilinear);
+        EXPECT_EQ(bad, 0) << t.w << " " << f[0] << " " << f[1] << " bilinear " << bilinear
+                          << " permutes " << permutes;
+      }
     }
   }
+  BytePermutesAllowed = true;
 }
 
 TEST_F(AlphaTransforms, RotateKernelsMatchTheTwin) {

@@ -8,6 +8,7 @@
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
+#include "raster/byte_permutes.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
 
@@ -234,19 +235,23 @@ TEST_F(StrokeCompositor, SplineStrokeChecksFormatsInOrder) {
 // A bottom cleared before the stroke, standing in as its own coverage, ends
 // as the general form leaves it: random dabs at random places and opacities.
 TEST_F(StrokeCompositor, SplineStrokeOnAClearedBottomMatchesTheGeneralForm) {
-  std::mt19937 rng(11);
-  auto general = MakeFilled(64, 64, PF_A8, 0), own = MakeFilled(64, 64, PF_A8, 0);
-  auto old = general->Copy(), stroke = MakeFilled(64, 64, PF_A8, 0);
-  for (int i = 0; i < 200; i++) {
-    auto dab = MakeRandom(1 + int(rng() % 20), 1 + int(rng() % 20), PF_A8, rng);
-    const int x = int(rng() % 80) - 10, y = int(rng() % 80) - 10;
-    const double opacity = (rng() % 4 == 0) ? 1.0 : double(rng() % 1000) / 1000;
-    w->SetPixmapOnPixmap(general, 0, 0, dab, x, y);
-    w->DrawStrokeGreyscaleSplines_AlphaMax(stroke, old, opacity);
-    w->SetPixmapOnPixmap(own, 0, 0, dab, x, y);
-    w->DrawStrokeGreyscaleSplines_AlphaMax(own, nullptr, opacity);
+  for (const bool permutes : {true, false}) {
+    BytePermutesAllowed = permutes;
+    std::mt19937 rng(11);
+    auto general = MakeFilled(64, 64, PF_A8, 0), own = MakeFilled(64, 64, PF_A8, 0);
+    auto old = general->Copy(), stroke = MakeFilled(64, 64, PF_A8, 0);
+    for (int i = 0; i < 200; i++) {
+      auto dab = MakeRandom(1 + int(rng() % 20), 1 + int(rng() % 20), PF_A8, rng);
+      const int x = int(rng() % 80) - 10, y = int(rng() % 80) - 10;
+      const double opacity = (rng() % 4 == 0) ? 1.0 : double(rng() % 1000) / 1000;
+      w->SetPixmapOnPixmap(general, 0, 0, dab, x, y);
+      w->DrawStrokeGreyscaleSplines_AlphaMax(stroke, old, opacity);
+      w->SetPixmapOnPixmap(own, 0, 0, dab, x, y);
+      w->DrawStrokeGreyscaleSplines_AlphaMax(own, nullptr, opacity);
+    }
+    EXPECT_EQ(PixelBytes(own), PixelBytes(general)) << "permutes " << permutes;
   }
-  EXPECT_EQ(PixelBytes(own), PixelBytes(general));
+  BytePermutesAllowed = true;
 }
 
 TEST_F(StrokeCompositor, SplineStrokeHoldsOpacityAboveOneAtOne) {
