@@ -16,7 +16,9 @@
 #include "app/crash_guard.h"
 #include "app/main_event_loop.h"
 #include "app/start_program.h"
+#include "app/windows_manager.h"
 #include "foundation/user_folders.h"
+#include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"
 #include "platform/events.h"
 #include "platform/gui_test_driver.h"
@@ -92,5 +94,14 @@ class AppTest : public ::testing::Test {
   static void Pump() {
     ProcessToolkitEvents();
     while (QueuedEventCount() > 0) DispatchEvent(PollEvent());
+  }
+
+  // File > New, then the dialog's Ok.
+  static void NewBoard() {
+    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+    ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
+    SimulateClick(GGBoardSetup->BOk.get());
+    Pump();
+    ASSERT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
   }
 };

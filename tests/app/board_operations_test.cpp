@@ -44,9 +44,8 @@ class BoardOperationsTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (ActiveBoard) CloseActiveBoard();
-    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
-    SimulateClick(GGBoardSetup->BOk.get());
-    Pump();
+    NewBoard();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ActiveBoard);
     folder = MakeTestFolder("quillora-operations");
     const auto& tools = GGbitmapLayer->GGtransform->TransformTools;

@@ -44,15 +44,6 @@ class BoardAppTest : public AppTest {
     AppTest::TearDown();
   }
 
-  // File > New, then the dialog's Ok.
-  static void NewBoard() {
-    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
-    ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
-    SimulateClick(GGBoardSetup->BOk.get());
-    Pump();
-    ASSERT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
-  }
-
   // The canvas frame as the program draws it now.
   static TPixmapRef Frame() {
     Canvas->Redraw();

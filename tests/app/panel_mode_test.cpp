@@ -39,10 +39,8 @@ class PanelModeTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (ActiveBoard) CloseActiveBoard();
-    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
-    ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
-    SimulateClick(GGBoardSetup->BOk.get());
-    Pump();
+    NewBoard();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ActiveBoard);
     SnapEnabled = 0;
     TransformMode = "translate";

@@ -53,10 +53,8 @@ class ShortcutDispatchTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (ActiveBoard) CloseActiveBoard();
-    DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
-    ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
-    SimulateClick(GGBoardSetup->BOk.get());
-    Pump();
+    NewBoard();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ActiveBitmapLayer);
     bitmapLayer = ActiveBitmapLayer;
     // A held Alt or Ctrl outlives a flush of the keys, as the window
