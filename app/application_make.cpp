@@ -72,11 +72,7 @@ void InstallHooks() {
   FilterGuiEvent = ApplicationFilterGuiEvent;
   AutomaticSetStateHook = [] { WindowsManager->AutomaticSetState(); };
   SetWindowStateHook = [](int32_t state) { WindowsManager->SetState(state); };
-  ChangeSelectedElementHook = [](TLayerElement* element) { ChangeSelectedElementB(element); };
-  GetElementStorageHook = GetElementStorageB;
-  SetElementListPositionHook = BSetElementListPosition;
-  InsertElementHook = BInsertElement;
-  DeleteElementHook = BDeleteElement;
+  InstallElementTreeCallbacks();
   DeleteTileImagesHook = DeleteAllTileImages;
   RefreshSideWindowsHook = RefreshSideWindows;
   RefreshUsedFontsHook = [](TSuperBoard* board) { RefreshUsedFonts(board); };

@@ -65,11 +65,7 @@ void InitBench() {
   MakeApplicationBuffers();
   MakeBenchUserFolders();
   // The model's own element-tree callbacks, as the shell installs them.
-  ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
-  GetElementStorageHook = GetElementStorageB;
-  SetElementListPositionHook = BSetElementListPosition;
-  InsertElementHook = BInsertElement;
-  DeleteElementHook = BDeleteElement;
+  InstallElementTreeCallbacks();
   UpdateGUIHook = [](TLayerElement*, int32_t) {};
   UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
   TabletCalls.Open = [](int32_t) { return 1; };

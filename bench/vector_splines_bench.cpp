@@ -217,11 +217,7 @@ struct TDragBoard {
   TDragBoard() {
     Loops();  // the modules and arenas
     MakeBenchUserFolders();
-    ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
-    GetElementStorageHook = GetElementStorageB;
-    SetElementListPositionHook = BSetElementListPosition;
-    InsertElementHook = BInsertElement;
-    DeleteElementHook = BDeleteElement;
+    InstallElementTreeCallbacks();
     UpdateGUIHook = [](TLayerElement*, int32_t) {};
     UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
     SetMillisecondClock([] { return BenchClock; });

@@ -301,3 +301,11 @@ int32_t BDeleteElement(const TLayerElementRef& element, const std::string& saveN
     panel->UpdateCompositeTiles(nullptr, 0);
   return 0;
 }
+
+void InstallElementTreeCallbacks() {
+  ChangeSelectedElementHook = [](TLayerElement* element) { ChangeSelectedElementB(element); };
+  GetElementStorageHook = GetElementStorageB;
+  SetElementListPositionHook = BSetElementListPosition;
+  InsertElementHook = BInsertElement;
+  DeleteElementHook = BDeleteElement;
+}

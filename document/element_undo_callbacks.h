@@ -19,6 +19,9 @@ int32_t BSetElementListPosition(const TLayerElementRef& element, TLayerElement* 
 int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& elementBelow,
                        const std::string& saveName);
 int32_t BDeleteElement(const TLayerElementRef& element, const std::string& saveName);
+// Points the element-tree hooks at the document's own functions: the
+// selection, the storage lookup and the three above.
+void InstallElementTreeCallbacks();
 // The live group's layers take the pixels of the loaded group's layers (the
 // same layers in the same order); splines layers are rendered again.
 int32_t RestoreLayersGroupPixels(TLayersGroup& live, TLayersGroup& loaded);

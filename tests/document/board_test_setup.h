@@ -23,13 +23,13 @@
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/selection.h"
-#include "support/test_frame.h"
 #include "document/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "platform/dialog_responder.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
+#include "support/test_frame.h"
 
 class BoardTest : public ::testing::Test {
  protected:
@@ -41,11 +41,7 @@ class BoardTest : public ::testing::Test {
     Selection->Reset();
     responder = std::make_shared<TScriptedDialogResponder>();
     SetDialogResponder(responder);
-    ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
-    GetElementStorageHook = GetElementStorageB;
-    SetElementListPositionHook = BSetElementListPosition;
-    InsertElementHook = BInsertElement;
-    DeleteElementHook = BDeleteElement;
+    InstallElementTreeCallbacks();
     UpdateGUIHook = [](TLayerElement*, int32_t) {};
     UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
     CanvasWidth = 800;
