@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package Quillora needs to build, test and run, and
-# clang with its sanitizer and fuzzer runtimes for `make fuzz`.
+# Installs every Debian package Quillora needs to build, test and run,
+# clang-format for the format check of `make test`, and clang with its
+# sanitizer and fuzzer runtimes for `make fuzz`.
 # Does nothing (in about a second) when everything is already there.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth python3 xdotool scrot python3-fonttools
-  clang libclang-rt-14-dev llvm
+  clang-format clang libclang-rt-14-dev llvm
 )
 
 missing=()
