@@ -123,6 +123,8 @@ TEST(MainWindowLayout, ASavedShapeWinsOverTheDefault) {
 // screen at 200 %: the window comes back onto the screen, keeping its height
 // and its distance from the top.
 TEST(MainWindowLayout, ASavedShapeOffEveryScreenComesBackOntoIt) {
+  // The shapes are read once, when the application is built.
+  if (App) GTEST_SKIP() << "the application was built by an earlier test of this process";
   PrepareTestProgram();
   ASSERT_TRUE(SaveFileAtomically(WindowShapesPath(), [](TStream& s) {
     for (const char* line : {"windows shapes", "TreeViewWindow", "3206", "50", "260", "300"})
