@@ -39,6 +39,7 @@
 #include "panels/elements/elements_window.h"
 #include "panels/elements/layer_clipping.h"
 #include "panels/panels_hooks.h"
+#include "platform/canvas_painter.h"
 #include "platform/dialog_responder.h"
 #include "platform/gui_windows.h"
 #include "platform/runtime_error.h"
@@ -251,14 +252,18 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   Canvas =
       CreateCanvas(0, 0, CanvasArea->ClientWidth(), CanvasArea->ClientHeight(), CanvasArea.get());
   Canvas->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED);
-  CanvasWidth = Canvas->Width();
-  CanvasHeight = Canvas->Height();
+  // The canvas draws in device pixels, more than its interface pixels on a
+  // scaled screen.
+  const TGraphicsRef canvasGraphics = CanvasGraphics(Canvas.get());
+  CanvasWidth = canvasGraphics ? canvasGraphics->Width() : Canvas->Width();
+  CanvasHeight = canvasGraphics ? canvasGraphics->Height() : Canvas->Height();
   GGToolbar = TGGToolbar::Make(0, 0, cw, ToolbarHeight, window);
   RunDebugLog->Out("makeGUI 3");
 
   const int32_t canvasHeight = CanvasArea->ClientHeight();
   const TWindowPlace colors = ColorsWindowDefault(x, y);
   ColorsWindowShape = TWindowShape::Make("ColorsWindow", colors.x, colors.y, colors.w, colors.h);
+  ColorsWindowShape->KeepOnScreen();
   ColorsWindow = CreateWindow(
       "Colors", ColorsWindowShape->x, ColorsWindowShape->y, ColorsWindowShape->w,
       ColorsWindowShape->h, window,
@@ -271,6 +276,7 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   auto makeSide = [&](const char* title, std::shared_ptr<TWindowShape>& shape,
                       const char* shapeName, const TWindowPlace& place, int32_t minHeight) {
     shape = TWindowShape::Make(shapeName, place.x, place.y, place.w, place.h);
+    shape->KeepOnScreen();
     TGadgetRef side = CreateWindow(title, shape->x, shape->y, shape->w, shape->h, window, sideKind);
     SetMinWindowSize(side.get(), shape->w, minHeight);
     SetMaxWindowSize(side.get(), shape->w, ch);

@@ -54,7 +54,8 @@ enum : int32_t {
 };
 enum : int32_t { SIM_POINTER_PEN = 1, SIM_POINTER_ERASER = 2, SIM_POINTER_CURSOR = 3 };
 
-// Mouse: button 1 left, 2 right, 3 middle; x, y in the gadget's pixels.
+// Mouse: button 1 left, 2 right, 3 middle; x, y in the gadget's pixels (device
+// pixels on a canvas, interface pixels elsewhere, as its events count them).
 void SimulateMousePress(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods = 0);
 void SimulateMouseRelease(TGadget* gadget, int32_t button, int32_t x, int32_t y, int32_t mods = 0);
 void SimulateMouseMove(TGadget* gadget, int32_t x, int32_t y, int32_t mods = 0);
@@ -101,6 +102,6 @@ void ProcessToolkitEvents(int32_t milliseconds = 0);
 // since the flip before it); 0 for another gadget.
 int64_t CanvasPresentedPixels(TGadget* canvas);
 // What the gadget and its children show now, painted by the toolkit: a new
-// RGBA 8888 pixmap of the gadget's size (a window: its client area); null for
-// a gadget without a live control.
+// RGBA 8888 pixmap of the gadget's size in device pixels (a window: its
+// client area); null for a gadget without a live control.
 TPixmapRef GrabGadgetPixmap(TGadget* gadget);

@@ -51,10 +51,33 @@ std::string StatusText(TGadget* window);
 // The top-level windows made so far, in creation order.
 std::vector<TGadgetRef> AllWindows();
 
+// Windows, the desktop and every gadget but the canvas count interface
+// pixels: on a screen scaled by the desktop (2 at 200 %) one interface pixel
+// is that many device pixels. Canvases draw and report the pointer in device
+// pixels, so the board stays sharp.
 int32_t DesktopWidth();
 int32_t DesktopHeight();
 // Whether there is a screen to open windows and draw on.
 bool ScreenAvailable();
+// Device pixels per interface pixel of the main screen (1 without scaling).
+double InterfaceScale();
+// The whole number panel pictures are enlarged by, pixel for pixel: the
+// interface scale rounded, at least 1.
+int32_t InterfaceImageScale();
+
+// A rectangle of the desktop in interface pixels.
+struct TScreenRect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const TScreenRect&) const = default;
+};
+// The part of each screen windows may take (without task bars and docks);
+// empty without a screen.
+std::vector<TScreenRect> ScreenAreas();
+// A window shape (x, y, w, h) that does not lie wholly on one of the areas is
+// moved onto the nearest one (the one it overlaps most, or the closest) and
+// shrunk to that area where it is larger. A shape already on an area, or no
+// area at all, stays as it is.
+TScreenRect FitShapeOnScreens(const TScreenRect& shape, const std::vector<TScreenRect>& areas);
 
 // Shows the window over the whole screen; false when the window system
 // refused.
@@ -88,8 +111,8 @@ enum : int32_t {
 void SetPointer(int32_t shape);
 int32_t CurrentPointer();
 
-// Where the system pointer is, in desktop device pixels; false when the window
-// system does not tell.
+// Where the system pointer is, in desktop device pixels (as canvases count);
+// false when the window system does not tell.
 bool GetPointerPosition(int32_t& x, int32_t& y);
 // Moves the system pointer to a desktop position in device pixels.
 void MovePointer(int32_t x, int32_t y);

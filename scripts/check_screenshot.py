@@ -3,8 +3,11 @@
 it: the bounding box of the near-white pixels (the paper) must be mostly
 white, and hold at least MIN_DARK dark pixels (the stroke).
 
-Usage: check_screenshot.py PNG [MIN_DARK]   (standard-library Python)
-Prints what it found; exit code 0 when both are there, 1 otherwise.
+With points X,Y (pixels of the PNG) after MIN_DARK, each of them must also
+have a dark pixel within NEAR pixels: a stroke drawn through them.
+
+Usage: check_screenshot.py PNG [MIN_DARK [X,Y ...]]   (standard-library Python)
+Prints what it found; exit code 0 when all is there, 1 otherwise.
 """
 
 import struct
@@ -57,14 +60,25 @@ def read_png(path):
     return width, height, rows
 
 
+NEAR = 2
+
+
 def main(argv):
-    if len(argv) not in (2, 3):
+    if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    min_dark = int(argv[2]) if len(argv) == 3 else 20
+    min_dark = int(argv[2]) if len(argv) >= 3 else 20
+    points = [tuple(int(v) for v in arg.split(",")) for arg in argv[3:]]
     width, height, rows = read_png(argv[1])
     white = lambda p: min(p) >= 250
     dark = lambda p: max(p) <= 80
+    missed = [(px, py) for px, py in points
+              if not any(dark(rows[y][x])
+                         for y in range(max(0, py - NEAR), min(height, py + NEAR + 1))
+                         for x in range(max(0, px - NEAR), min(width, px + NEAR + 1)))]
+    if missed:
+        print("nothing dark at %s" % " ".join("%d,%d" % p for p in missed))
+        return 1
     xs, ys = [], []
     for y, row in enumerate(rows):
         for x, p in enumerate(row):

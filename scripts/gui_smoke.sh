@@ -6,10 +6,14 @@
 # start opens the board again from File > Open Recent and checks the stroke
 # is there, imports the layered PSD fixture through File > Import Image and
 # waits for its board, and closes the same way.
+# Then, on a 3840 x 2160 screen, a session at 100 % ends (saving the tool
+# windows' places by the screen's right edge) and one at 200 %
+# (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, and a
+# stroke drawn on a new board must land under the pointer.
 # Passes when screenshots show white paper with a dark stroke, the titles
 # name the reopened and the imported board, and both runs end with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time.
-# The last screenshot stays as build/gui_smoke.png.
+# The last screenshots stay as build/gui_smoke.png and build/gui_smoke_hidpi.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$root/build}"
@@ -60,8 +64,10 @@ home="$work/home"
 cp "$root/tests/fixtures/psd/gimp_layers.psd" "$home/"
 
 # Starts the program and waits for its windows; $main is the main window.
+# Arguments are further VARIABLE=value settings of its environment.
+data="$work/data"
 start_program() {
-  HOME="$home" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
+  env HOME="$home" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$work/runtime" "$@" \
     "$build/quillora" 2>>"$work/stderr.txt" &
   program=$!
   poll 60 "the Elements window" visible Elements
@@ -140,4 +146,71 @@ xdotool key --clearmodifiers t
 choose_file "Import Image As Panel" gimp_layers.psd
 poll 30 "the imported PSD board" visible "Quillora  gimp_layers"
 close_program
-echo "gui_smoke: passed (screenshot $shot)"
+
+# High-DPI runs, on a screen of their own with a fresh user folder.
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+xvfb=""
+rm -f "$work/display"
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+poll 20 "the 3840 x 2160 X server" file_has_text "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+data="$work/data-hidpi"
+
+# At 100 % the side windows stand by the right edge, past the 1920
+# interface pixels the screen has at 200 %.
+start_program QT_SCALE_FACTOR=1
+close_program
+shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
+[ -n "$shapes" ] || fail "no windows_shapes.txt after the 100 % session"
+awk 'NR > 1 && (NR - 2) % 5 == 1 && $1 + 0 >= 1920 { far = 1 } END { exit !far }' "$shapes" ||
+  fail "no window saved past x = 1920 at 100 %: the 200 % run would prove nothing"
+
+# Every window the program shows lies wholly on the screen.
+on_screen() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '.'); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt 3840 ] ||
+      [ $((Y + HEIGHT)) -gt 2160 ]; then
+      echo "window $(xdotool getwindowname "$id") at $X, $Y size $WIDTH x $HEIGHT"
+      return 1
+    fi
+  done
+}
+
+start_program QT_SCALE_FACTOR=2
+on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
+xdotool key --clearmodifiers ctrl+n
+poll 20 "Board Setup" visible "Board Setup"
+setup="$(visible "Board Setup" | head -n 1)"
+# The Ok button, at twice its place in interface pixels.
+xdotool mousemove --window "$setup" 690 52 click 1
+poll 20 "Board Setup to close" hidden "Board Setup"
+
+# A stroke, then the pointer off the canvas (the program draws its own
+# pointer there); each point the pointer passed must be dark on white paper
+# (but the last: the pen's smoothing ends the line a few pixels short).
+eval "$(xdotool getwindowgeometry --shell "$main")"
+x0=$((X + WIDTH * 45 / 100)) y0=$((Y + HEIGHT / 2))
+points="40,40"
+xdotool mousemove "$x0" "$y0" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove $((x0 + step * 24)) $((y0 + step * 12))
+  [ "$step" -eq 12 ] || points="$points $((40 + step * 24)),$((40 + step * 12))"
+done
+xdotool mouseup 1
+xdotool mousemove "$X" "$Y"
+shot_hidpi="$build/gui_smoke_hidpi.png"
+stroke_under_pointer() {
+  scrot --overwrite -a "$((x0 - 40)),$((y0 - 40)),368,224" "$shot_hidpi" &&
+    python3 "$root/scripts/check_screenshot.py" "$shot_hidpi" 20 $points >"$work/screenshot.txt"
+}
+poll 30 "the stroke under the pointer at 200 %" stroke_under_pointer
+cat "$work/screenshot.txt"
+on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+echo "gui_smoke: passed (screenshots $shot, $shot_hidpi)"

@@ -99,10 +99,9 @@ void EnsureGuiApplication() {
     // which Wayland does not.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY"))
       setenv("QT_QPA_PLATFORM", "xcb", 0);
-    // The canvas and every event work in device pixels, as the program was
-    // written for; Qt's own scaling would blur the canvas and shift the
-    // pointer mapping.
-    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
+    // The interface follows the desktop's scale factor, as any Qt program
+    // does; the canvas still draws and reads the pointer in device pixels
+    // (qt_controls.cpp, qt_input.cpp), so the board stays sharp.
     static int argc = 1;
     static char name[] = "quillora";
     static char* argv[] = {name, nullptr};

@@ -25,6 +25,16 @@ void EmitAction(TGadget* gadget, int32_t id, int32_t data) {
 
 // ---- panels ----
 
+namespace {
+
+// A panel picture's size in interface pixels.
+QSize PanelImageSize(const QImage& image) {
+  const int ratio = std::max(1, static_cast<int>(image.devicePixelRatio()));
+  return QSize(image.width() / ratio, image.height() / ratio);
+}
+
+}  // namespace
+
 void QuPanel::paintEvent(QPaintEvent* event) {
   // Most panels only hold others: no frame, colour or picture, nothing to
   // paint, so no painter is made (a window repaints many of them at once).
@@ -35,10 +45,16 @@ void QuPanel::paintEvent(QPaintEvent* event) {
   if (g->impl->hasColor) painter.fillRect(contentsRect(), g->impl->color);
   const QImage& image = g->impl->pixmap;
   if (image.isNull()) return;
+  // Enlarged by a whole number, the picture fits the device pixels exactly;
+  // on a screen scaled by a fraction it is scaled down the rest of the way.
+  if (image.devicePixelRatio() != devicePixelRatioF())
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (g->impl->pixmapFlags == PANELPIXMAP_TILE) {
     painter.drawTiledPixmap(contentsRect(), QPixmap::fromImage(image));
   } else {
-    painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+    // Drawn at its size in interface pixels (the image knows its ratio).
+    const QSize size = PanelImageSize(image);
+    painter.drawImage((width() - size.width()) / 2, (height() - size.height()) / 2, image);
   }
 }
 
@@ -52,10 +68,10 @@ void QuPanel::UpdateOpaqueness() {
   TGadget* g = GadgetOfWidget(this);
   bool opaque = false;
   if (g && frameShape() == QFrame::NoFrame) {
-    const QImage& image = g->impl->pixmap;
+    const QSize size = PanelImageSize(g->impl->pixmap);
     opaque = g->impl->hasColor ||
              (g->impl->pixmapOpaque && (g->impl->pixmapFlags == PANELPIXMAP_TILE ||
-                                        (image.width() >= width() && image.height() >= height())));
+                                        (size.width() >= width() && size.height() >= height())));
   }
   setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
@@ -238,13 +254,25 @@ void FlipCanvas(TGadget* canvas) {
   if (!t || t->kind != GADGET_CANVAS || !t->impl->widget || t->impl->backBuffer.isNull()) return;
   const QRegion changed = ChangedRegion(t->impl->backBuffer, t->impl->presented);
   t->impl->presentedPixels = 0;
-  for (const QRect& rect : changed) t->impl->presentedPixels += int64_t(rect.width()) * rect.height();
+  for (const QRect& rect : changed)
+    t->impl->presentedPixels += int64_t(rect.width()) * rect.height();
   if (changed.isEmpty()) return;
   const qreal ratio = t->impl->widget->devicePixelRatioF();
-  if (ratio == 1.0)
+  if (ratio == 1.0) {
     t->impl->widget->update(changed);
-  else
-    t->impl->widget->update();
+    return;
+  }
+  // The widget repaints in interface pixels: each changed tile widened to
+  // the whole interface pixels it touches.
+  QRegion area;
+  for (const QRect& rect : changed) {
+    const int left = static_cast<int>(std::floor(rect.x() / ratio));
+    const int top = static_cast<int>(std::floor(rect.y() / ratio));
+    const int right = static_cast<int>(std::ceil((rect.x() + rect.width()) / ratio));
+    const int bottom = static_cast<int>(std::ceil((rect.y() + rect.height()) / ratio));
+    area += QRect(left, top, right - left, bottom - top);
+  }
+  t->impl->widget->update(area);
 }
 
 bool CanvasPainting(TGadget* canvas) {

@@ -42,7 +42,8 @@ struct TGadgetImpl {
   int32_t windowFlags = 0;
   QPointer<QLabel> statusParts[3];
 
-  // Panels: the copy shown and the pixmap it was taken from.
+  // Panels: the copy shown (ScaledForScreen) and the pixmap it was taken
+  // from.
   QImage pixmap;
   bool pixmapOpaque = false;  // every pixel of `pixmap` fully opaque
   TPixmapRef pixmapSource;
@@ -105,3 +106,7 @@ void ReleaseKeysSeenDown();
 QColor ColorFromRgb(int32_t r, int32_t g, int32_t b);
 QFont QtFontOf(const TGuiFont& font);
 QImage ImageFromPixmap(const TPixmapRef& pixmap);
+// The image enlarged by the screen's pixel ratio rounded to a whole number,
+// nearest pixel, and marked with that ratio; its size in interface pixels
+// stays the same. The image itself at a ratio below 1.5.
+QImage ScaledForScreen(const QImage& image, qreal ratio);

@@ -162,6 +162,17 @@ QImage PanelImageFromPixmap(const TPixmapRef& pixmap, bool& opaque) {
   return image;
 }
 
+QImage ScaledForScreen(const QImage& image, qreal ratio) {
+  const int factor = std::max(1, static_cast<int>(std::lround(ratio)));
+  if (factor == 1 || image.isNull()) return image;
+  // Each pixel becomes a square of whole device pixels: the pictures are
+  // drawn pixel by pixel and would blur if the painter stretched them.
+  QImage scaled = image.scaled(image.width() * factor, image.height() * factor,
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  scaled.setDevicePixelRatio(factor);
+  return scaled;
+}
+
 TGuiFontRef LookupGuiFont(int32_t kind, double size, int32_t style) {
   QFont base = kind == GUIFONT_MONOSPACED ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                                           : QApplication::font();
@@ -623,7 +634,8 @@ int32_t TGadget::State() {
 void TGadget::SetPixmap(const TPixmapRef& pixmap, int32_t flags) {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return;
-  t->impl->pixmap = PanelImageFromPixmap(pixmap, t->impl->pixmapOpaque);
+  t->impl->pixmap = ScaledForScreen(PanelImageFromPixmap(pixmap, t->impl->pixmapOpaque),
+                                    t->impl->widget->devicePixelRatioF());
   t->impl->pixmapSource = pixmap;
   t->impl->pixmapFlags = flags;
   if (auto* panel = dynamic_cast<QuPanel*>(t->impl->widget.data())) panel->UpdateOpaqueness();
@@ -704,7 +716,9 @@ QIcon IconOf(TGadget* t, int32_t icon) {
   if (!t->impl->iconStrip || icon < 0 ||
       icon >= static_cast<int32_t>(t->impl->iconStrip->icons.size()))
     return QIcon();
-  return QIcon(QPixmap::fromImage(ImageFromPixmap(t->impl->iconStrip->icons[icon])));
+  const qreal ratio = t->impl->widget ? t->impl->widget->devicePixelRatioF() : qreal(1);
+  return QIcon(
+      QPixmap::fromImage(ScaledForScreen(ImageFromPixmap(t->impl->iconStrip->icons[icon]), ratio)));
 }
 
 }  // namespace

@@ -174,9 +174,12 @@ int32_t MouseButtonNumber(Qt::MouseButton button) {
   }
 }
 
-// Event coordinates are the source gadget's device pixels.
-void DevicePosition(QWidget* widget, QPointF position, int32_t& x, int32_t& y) {
-  qreal ratio = widget->devicePixelRatioF();
+// Event coordinates are the source gadget's pixels: device pixels on a
+// canvas, which draws in them; interface pixels elsewhere, as the own
+// widgets lay out their pictures.
+void GadgetPosition(const TGadget* gadget, QWidget* widget, QPointF position, int32_t& x,
+                    int32_t& y) {
+  const qreal ratio = gadget->kind == GADGET_CANVAS ? widget->devicePixelRatioF() : qreal(1);
   x = static_cast<int32_t>(std::floor(position.x() * ratio));
   y = static_cast<int32_t>(std::floor(position.y() * ratio));
 }
@@ -322,7 +325,7 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       if (!button) return false;
       if (event->type() != QEvent::MouseButtonRelease && widget->focusPolicy() != Qt::NoFocus)
         widget->setFocus(Qt::MouseFocusReason);
-      DevicePosition(widget, mouse->position(), x, y);
+      GadgetPosition(gadget, widget, mouse->position(), x, y);
       EmitInput(gadget,
                 event->type() == QEvent::MouseButtonRelease ? EVENT_MOUSE_UP : EVENT_MOUSE_DOWN,
                 button, ModifiersFromQt(mouse->modifiers()), x, y);
@@ -331,7 +334,7 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      DevicePosition(widget, mouse->position(), x, y);
+      GadgetPosition(gadget, widget, mouse->position(), x, y);
       // The buttons held, so a widget can end a drag whose release it missed.
       Qt::MouseButtons held = mouse->buttons();
       int32_t buttons = (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) |
@@ -347,7 +350,7 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       // Only the vertical wheel, read as the hand turns it (natural scrolling
       // reports it the other way round).
       remainder += wheel->inverted() ? -delta.y() : delta.y();
-      DevicePosition(widget, wheel->position(), x, y);
+      GadgetPosition(gadget, widget, wheel->position(), x, y);
       int32_t mods = ModifiersFromQt(wheel->modifiers());
       // One event per notch (120 units), so fine-grained wheels add up first.
       while (remainder >= 120 || remainder <= -120) {
@@ -360,12 +363,12 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
     }
     case QEvent::Enter: {
       auto* enter = static_cast<QEnterEvent*>(event);
-      DevicePosition(widget, enter->position(), x, y);
+      GadgetPosition(gadget, widget, enter->position(), x, y);
       EmitInput(gadget, EVENT_MOUSE_ENTER, 0, 0, x, y);
       return true;
     }
     case QEvent::Leave: {
-      DevicePosition(widget, QPointF(widget->mapFromGlobal(QCursor::pos())), x, y);
+      GadgetPosition(gadget, widget, QPointF(widget->mapFromGlobal(QCursor::pos())), x, y);
       EmitInput(gadget, EVENT_MOUSE_LEAVE, 0, 0, x, y);
       return true;
     }

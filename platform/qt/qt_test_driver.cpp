@@ -68,6 +68,14 @@ Qt::MouseButton QtButton(int32_t button) {
 
 Qt::MouseButtons HeldButtons;
 
+// Where the gadget's pixel (x, y) lies in its widget: a canvas counts device
+// pixels, everything else interface pixels.
+QPointF LocalPoint(TGadget* gadget, QWidget* widget, int32_t x, int32_t y) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  const qreal ratio = t && t->kind == GADGET_CANVAS ? widget->devicePixelRatioF() : qreal(1);
+  return QPointF(x / ratio, y / ratio);
+}
+
 void Deliver(QWidget* widget, QEvent* event) {
   if (!widget) return;
   QApplication::sendEvent(widget, event);
@@ -81,7 +89,7 @@ void SendMouse(TGadget* gadget, QEvent::Type type, int32_t button, int32_t x, in
   Qt::MouseButton b = QtButton(button);
   if (type == QEvent::MouseButtonPress) HeldButtons |= b;
   if (type == QEvent::MouseButtonRelease) HeldButtons &= ~Qt::MouseButtons(b);
-  QPointF local(x, y);
+  QPointF local = LocalPoint(gadget, widget, x, y);
   QMouseEvent event(type, local, widget->mapToGlobal(local), b, HeldButtons, QtModifiers(mods));
   Deliver(widget, &event);
 }
@@ -126,7 +134,7 @@ void SimulateMouseMove(TGadget* gadget, int32_t x, int32_t y, int32_t mods) {
 void SimulateMouseEnter(TGadget* gadget, int32_t x, int32_t y) {
   QWidget* widget = InputWidget(gadget);
   if (!widget) return;
-  QPointF local(x, y);
+  QPointF local = LocalPoint(gadget, widget, x, y);
   QEnterEvent event(local, local, widget->mapToGlobal(local));
   Deliver(widget, &event);
 }
@@ -139,7 +147,7 @@ void SimulateMouseLeave(TGadget* gadget) {
 void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta) {
   QWidget* widget = InputWidget(gadget);
   if (!widget) return;
-  QPointF local(x, y);
+  QPointF local = LocalPoint(gadget, widget, x, y);
   QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDelta),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   Deliver(widget, &event);
@@ -219,7 +227,7 @@ void SimulateTablet(TGadget* gadget, int32_t kind, int32_t pointer, double press
                       : kind == SIM_TABLET_ENTER   ? QEvent::TabletEnterProximity
                       : kind == SIM_TABLET_LEAVE   ? QEvent::TabletLeaveProximity
                                                    : QEvent::TabletMove;
-  QPointF local(x, y);
+  QPointF local = LocalPoint(gadget, widget, x, y);
   Qt::MouseButton button =
       kind == SIM_TABLET_PRESS || kind == SIM_TABLET_RELEASE ? Qt::LeftButton : Qt::NoButton;
   QTabletEvent event(type, TestTabletDevice(pointer), local, widget->mapToGlobal(local), pressure,

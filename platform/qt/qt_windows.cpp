@@ -244,6 +244,25 @@ bool ScreenAvailable() {
   return qApp && QGuiApplication::primaryScreen();
 }
 
+double InterfaceScale() {
+  QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
+  return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+int32_t InterfaceImageScale() {
+  return std::max(1, static_cast<int32_t>(std::lround(InterfaceScale())));
+}
+
+std::vector<TScreenRect> ScreenAreas() {
+  std::vector<TScreenRect> areas;
+  if (!qApp) return areas;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect r = screen->availableGeometry();
+    if (r.width() > 0 && r.height() > 0) areas.push_back({r.x(), r.y(), r.width(), r.height()});
+  }
+  return areas;
+}
+
 bool ShowWindowFullScreen(TGadget* window) {
   QuWindow* q = WindowWidget(window);
   if (!q) return false;
@@ -292,11 +311,10 @@ int32_t CurrentPointer() {
 
 namespace {
 
-// Qt gives desktop positions in device-independent pixels; the program
-// counts device pixels, as the canvas events do.
+// Qt gives desktop positions in interface pixels; the pointer is read in
+// device pixels, as the canvas events count.
 double DesktopPixelRatio() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->devicePixelRatio() : 1.0;
+  return InterfaceScale();
 }
 
 }  // namespace

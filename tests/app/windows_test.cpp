@@ -119,6 +119,30 @@ TEST(MainWindowLayout, ASavedShapeWinsOverTheDefault) {
   EXPECT_EQ(ToolsWindowShape->y, 350);
 }
 
+// Places saved at 100 % on a wide screen lie past the right edge of the same
+// screen at 200 %: the window comes back onto the screen, keeping its height
+// and its distance from the top.
+TEST(MainWindowLayout, ASavedShapeOffEveryScreenComesBackOntoIt) {
+  // The shapes are read once, when the application is built.
+  if (App) GTEST_SKIP() << "the application was built by an earlier test of this process";
+  PrepareTestProgram();
+  ASSERT_TRUE(SaveFileAtomically(WindowShapesPath(), [](TStream& s) {
+    for (const char* line : {"windows shapes", "TreeViewWindow", "3206", "50", "260", "300"})
+      s.WriteLine(line);
+    return true;
+  }));
+  BuildTestApplication();
+  const std::vector<TScreenRect> screens = ScreenAreas();
+  ASSERT_EQ(screens.size(), 1u);
+  const TScreenRect& screen = screens[0];
+  EXPECT_EQ(TreeViewWindowShape->x, screen.x + screen.w - 260);
+  EXPECT_EQ(TreeViewWindowShape->y, 50);
+  EXPECT_EQ(TreeViewWindowShape->w, 260);
+  EXPECT_EQ(TreeViewWindowShape->h, 300);
+  EXPECT_EQ(TreeViewWindow->X(), TreeViewWindowShape->x);
+  EXPECT_EQ(TreeViewWindow->ClientHeight(), 300);
+}
+
 TEST_F(AppTest, ConstructionShowsTheToolbarElementsAndTools) {
   EXPECT_FALSE(MainWindow->Hidden());
   EXPECT_FALSE(GGToolbar->Group->Hidden());

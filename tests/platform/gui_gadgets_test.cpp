@@ -1,5 +1,7 @@
 // Gadget actions (only from the user), windows, layout anchoring and menus on
 // real Qt widgets.
+#include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 #include "gui_test_support.h"
@@ -293,6 +295,27 @@ TEST_F(GuiGadgets, WindowCloseDropStatusAndEnabling) {
   EXPECT_FALSE(PointerInvisibleOver(canvas.get()));
   EXPECT_GT(DesktopWidth(), 0);
   EXPECT_GT(DesktopHeight(), 0);
+}
+
+// The interface takes the scale the user (QT_SCALE_FACTOR) or the desktop
+// asks for; CTest runs these tests at 100 % and at 200 % both ways, naming
+// the desktop's in QUILLORA_TEST_SCALE. Windows and the desktop keep
+// counting interface pixels.
+TEST_F(GuiGadgets, TheInterfaceFollowsTheDesktopsScale) {
+  const char* expected = std::getenv("QUILLORA_TEST_SCALE");
+  if (!expected) expected = std::getenv("QT_SCALE_FACTOR");
+  const double scale = expected ? std::atof(expected) : 1.0;
+  EXPECT_EQ(InterfaceScale(), scale);
+  EXPECT_EQ(InterfaceImageScale(), static_cast<int32_t>(std::lround(scale)));
+  window->SetShape(30, 40, 320, 200);
+  EXPECT_EQ(window->X(), 30);
+  EXPECT_EQ(window->Y(), 40);
+  EXPECT_EQ(window->ClientWidth(), 320);
+  EXPECT_EQ(window->ClientHeight(), 200);
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  ASSERT_FALSE(areas.empty());
+  EXPECT_LE(areas[0].w, DesktopWidth());
+  EXPECT_LE(areas[0].h, DesktopHeight());
 }
 
 TEST_F(GuiGadgets, MenuChoicesEmitTheirTagAndKeepProgramCheckMarks) {

@@ -1,6 +1,9 @@
 // Mouse, key, wheel and tablet input on real Qt widgets, read back from the
 // program's event queue.
+#include <cmath>
+
 #include "gui_test_support.h"
+#include "platform/canvas_painter.h"
 #include "platform/tablet.h"
 
 namespace {
@@ -62,6 +65,39 @@ TEST_F(GuiInput, CanvasMouseButtonsMovesAndWheel) {
   ExpectEvent(events[10], EVENT_MOUSE_WHEEL, c, -1, 30, 40);
   ExpectEvent(events[11], EVENT_MOUSE_WHEEL, c, 1, 30, 40);
   EXPECT_EQ(events[12]->id, EVENT_MOUSE_LEAVE);
+}
+
+// On a scaled screen the canvas draws and reads the pointer in device pixels,
+// while windows and every other gadget keep their interface pixels, as the
+// own widgets lay out their pictures in them.
+TEST_F(GuiInput, CanvasesCountDevicePixelsOtherGadgetsInterfacePixels) {
+  auto panel = CreatePanel(210, 0, 60, 40, window.get(), PANEL_ACTIVE);
+  EXPECT_EQ(window->ClientWidth(), 300);
+  EXPECT_EQ(canvas->Width(), 200);
+  EXPECT_EQ(panel->Width(), 60);
+  const double scale = InterfaceScale();
+  const int32_t w = static_cast<int32_t>(std::lround(200 * scale));
+  const int32_t h = static_cast<int32_t>(std::lround(150 * scale));
+  SetGraphics(canvas.get());
+  EXPECT_EQ(GraphicsWidth(), w);
+  EXPECT_EQ(GraphicsHeight(), h);
+  SetGraphics(nullptr);
+  FlushEvents();
+  SimulateMousePress(canvas.get(), 1, w - 1, h - 1);
+  SimulateMouseRelease(canvas.get(), 1, w - 1, h - 1);
+  SimulateMousePress(panel.get(), 1, 59, 39);
+  SimulateMouseRelease(panel.get(), 1, 59, 39);
+  auto events = DrainIds({EVENT_MOUSE_DOWN});
+  ASSERT_EQ(events.size(), 2u);
+  ExpectEvent(events[0], EVENT_MOUSE_DOWN, canvas.get(), 1, w - 1, h - 1);
+  ExpectEvent(events[1], EVENT_MOUSE_DOWN, panel.get(), 1, 59, 39);
+  // The client origins the pointer is measured from count device pixels
+  // too: the panel lies 210 interface pixels right of the canvas.
+  int32_t cx = 0, cy = 0, px = 0, py = 0;
+  ASSERT_TRUE(GetClientOrigin(canvas.get(), cx, cy));
+  ASSERT_TRUE(GetClientOrigin(panel.get(), px, py));
+  EXPECT_EQ(px - cx, std::lround(210 * scale));
+  EXPECT_EQ(py, cy);
 }
 
 struct TKeyCase {

@@ -36,21 +36,45 @@ TEST_F(GuiWidgetSupport, PanelGivesBackItsPixmapAndGrabShowsIt) {
   EXPECT_EQ(proxy->Pixmap(), red);
 
   ProcessToolkitEvents();
+  // Grabs count device pixels: s of them per interface pixel.
+  const int32_t s = InterfaceImageScale();
   TPixmapRef grab = GrabGadgetPixmap(panel.get());
   ASSERT_TRUE(grab);
-  EXPECT_EQ(grab->width, 20);
-  EXPECT_EQ(grab->height, 10);
+  EXPECT_EQ(grab->width, 20 * s);
+  EXPECT_EQ(grab->height, 10 * s);
   // Centred: (20 - 6) / 2 = 7, (10 - 4) / 2 = 3.
-  EXPECT_EQ(grab->ReadPixel(7, 3), 0xFF0000FFu);
-  EXPECT_EQ(grab->ReadPixel(12, 6), 0xFF0000FFu);
-  EXPECT_NE(grab->ReadPixel(6, 3), 0xFF0000FFu);
+  EXPECT_EQ(grab->ReadPixel(7 * s, 3 * s), 0xFF0000FFu);
+  EXPECT_EQ(grab->ReadPixel(13 * s - 1, 7 * s - 1), 0xFF0000FFu);
+  EXPECT_NE(grab->ReadPixel(7 * s - 1, 3 * s), 0xFF0000FFu);
   // The window's grab holds its children at their places.
   TPixmapRef whole = GrabGadgetPixmap(window.get());
   ASSERT_TRUE(whole);
-  EXPECT_EQ(whole->width, 200);
-  EXPECT_EQ(whole->ReadPixel(17, 13), 0xFF0000FFu);
+  EXPECT_EQ(whole->width, 200 * s);
+  EXPECT_EQ(whole->ReadPixel(17 * s, 13 * s), 0xFF0000FFu);
   panel->Free();
   EXPECT_EQ(GrabGadgetPixmap(panel.get()), nullptr);
+}
+
+// A scaled screen shows every picture pixel as a square of whole device
+// pixels (the ratio rounded), never blurred.
+TEST_F(GuiWidgetSupport, PanelPicturesStayPixelExactOnScaledScreens) {
+  const int32_t scale = InterfaceImageScale();
+  const uint32_t colors[2][3] = {{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u},
+                                 {0xFFFFFFFFu, 0xFF000000u, 0xFF808080u}};
+  TPixmapRef picture = TPixmap::Create(3, 2, PF_RGBA8888);
+  for (int32_t y = 0; y < 2; ++y)
+    for (int32_t x = 0; x < 3; ++x) picture->WritePixel(x, y, colors[y][x]);
+  auto panel = CreatePanel(10, 10, 3, 2, window.get(), PANEL_ACTIVE);
+  panel->SetPixmap(picture);
+  ProcessToolkitEvents();
+  TPixmapRef shown = GrabGadgetPixmap(panel.get());
+  ASSERT_TRUE(shown);
+  if (InterfaceScale() != scale) GTEST_SKIP() << "a screen scaled by a fraction";
+  ASSERT_EQ(shown->width, 3 * scale);
+  ASSERT_EQ(shown->height, 2 * scale);
+  for (int32_t y = 0; y < shown->height; ++y)
+    for (int32_t x = 0; x < shown->width; ++x)
+      EXPECT_EQ(shown->ReadPixel(x, y), colors[y / scale][x / scale]) << x << ", " << y;
 }
 
 TEST_F(GuiWidgetSupport, MovesCarryTheButtonsHeld) {
@@ -83,7 +107,9 @@ TEST_F(GuiWidgetSupport, DisabledPanelReportsNothingAndPassesTheMouseToItsParent
   SimulateMousePress(child.get(), 1, 5, 6);
   SimulateMouseMove(child.get(), 7, 8);
   SimulateMouseRelease(child.get(), 1, 7, 8);
-  SimulateMousePress(canvas.get(), 1, 1, 2);
+  // The canvas counts device pixels: (1, 2) interface pixels into it.
+  const int32_t scale = InterfaceImageScale();
+  SimulateMousePress(canvas.get(), 1, scale, 2 * scale);
   auto events = DrainIds({EVENT_MOUSE_DOWN, EVENT_MOUSE_UP, EVENT_MOUSE_MOVE});
   ASSERT_EQ(events.size(), 4u);
   for (const TEventRef& e : events) EXPECT_EQ(e->source, parent);

@@ -1,5 +1,8 @@
 // The canvas painter drawing into a real canvas gadget's back buffer, from
 // code and from the canvas' paint event.
+#include <algorithm>
+#include <cmath>
+
 #include "gui_test_support.h"
 #include "platform/canvas_painter.h"
 #include "platform/dialog_responder.h"
@@ -14,6 +17,9 @@ class PainterCanvas : public GuiTest {
     canvas = CreateCanvas(10, 10, 120, 80, window.get());
     ProcessToolkitEvents();
     FlushEvents();
+    // The canvas draws in device pixels: 120 x 80 of them unscaled.
+    w = static_cast<int>(std::lround(120 * InterfaceScale()));
+    h = static_cast<int>(std::lround(80 * InterfaceScale()));
   }
   void TearDown() override {
     SetGraphics(nullptr);
@@ -23,19 +29,20 @@ class PainterCanvas : public GuiTest {
   static uint32_t PixelAt(int x, int y) { return GrabGraphicsPixmap(x, y, 1, 1)->ReadPixel(0, 0); }
 
   TGadgetRef window, canvas;
+  int w = 0, h = 0;
 };
 
 TEST_F(PainterCanvas, DrawsInDevicePixelsIntoTheBackBuffer) {
   SetGraphics(canvas.get());
   ASSERT_TRUE(CurrentGraphics());
-  EXPECT_EQ(GraphicsWidth(), 120);
-  EXPECT_EQ(GraphicsHeight(), 80);
+  EXPECT_EQ(GraphicsWidth(), w);
+  EXPECT_EQ(GraphicsHeight(), h);
   SetClearColor(0, 0, 255);
   ClearGraphics();
   SetDrawColor(255, 0, 0);
-  DrawRect(119, 79, 1, 1);
-  EXPECT_EQ(PixelAt(119, 79), 0xFF0000FFu);
-  EXPECT_EQ(PixelAt(118, 79), 0xFFFF0000u);
+  DrawRect(w - 1, h - 1, 1, 1);
+  EXPECT_EQ(PixelAt(w - 1, h - 1), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(w - 2, h - 1), 0xFFFF0000u);
   FlipGraphics();
   ProcessToolkitEvents();
   // The same canvas gives the same graphics, so its state outlives frames.
@@ -47,7 +54,7 @@ TEST_F(PainterCanvas, DrawsInDevicePixelsIntoTheBackBuffer) {
   GetDrawOrigin(ox, oy);
   EXPECT_EQ(ox, -60);
   EXPECT_EQ(oy, -40);
-  EXPECT_EQ(PixelAt(119, 79), 0xFF0000FFu);  // the buffer kept the frame
+  EXPECT_EQ(PixelAt(w - 1, h - 1), 0xFF0000FFu);  // the buffer kept the frame
 }
 
 TEST_F(PainterCanvas, OnlyLiveCanvasesHaveGraphics) {
@@ -95,7 +102,7 @@ TEST_F(PainterCanvas, AFlipRepaintsOnlyWhatChanged) {
   SetClearColor(0, 0, 255);
   ClearGraphics();
   FlipGraphics();
-  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), 120 * 80);
+  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), w * h);
   // The same frame again changes nothing on screen.
   ClearGraphics();
   FlipGraphics();
@@ -104,7 +111,7 @@ TEST_F(PainterCanvas, AFlipRepaintsOnlyWhatChanged) {
   SetDrawColor(255, 255, 255);
   DrawRect(70, 10, 2, 2);
   FlipGraphics();
-  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), (120 - 64) * 64);
+  EXPECT_EQ(CanvasPresentedPixels(canvas.get()), std::min(64, w - 64) * std::min(64, h));
   ProcessToolkitEvents();
   const TPixmapRef shown = GrabGadgetPixmap(canvas.get());
   ASSERT_TRUE(shown);

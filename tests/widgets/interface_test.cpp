@@ -12,6 +12,8 @@
 #include "foundation/resources.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
+#include "platform/gui_windows.h"
+#include "platform/stream.h"
 #include "raster/raster_services.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_images.h"
@@ -242,6 +244,34 @@ TEST_F(WindowShapes, SavedShapesComeBackFromTheUserFolder) {
   EXPECT_EQ(presets->w, 160);
   GameCustom = saved;
   DeleteFolder(pattern, true);
+}
+
+// A place saved at 100 % by the right edge of a 3840-wide screen lies off the
+// same screen at 200 %: it comes back onto the screen. The shell's defaults
+// are its own business and stay.
+TEST_F(WindowShapes, SavedShapesOffEveryScreenComeBackOntoTheNearest) {
+  const std::vector<TScreenRect> screens = ScreenAreas();
+  ASSERT_FALSE(screens.empty());
+  const TScreenRect& screen = screens[0];
+  std::string file = "windows shapes\nToolsWindow\n" + std::to_string(screen.x + 3206) + "\n" +
+                     std::to_string(screen.y + 40) + "\n250\n" + std::to_string(screen.h * 2) +
+                     "\n";
+  TMemoryStream stream(reinterpret_cast<const uint8_t*>(file.data()),
+                       static_cast<int64_t>(file.size()));
+  TWindowShape tools;
+  tools.nameID = "ToolsWindow";
+  tools.Load(stream);
+  ASSERT_TRUE(tools.saved);
+  tools.KeepOnScreen();
+  EXPECT_EQ(tools.x, screen.x + screen.w - 250);
+  EXPECT_EQ(tools.y, screen.y);
+  EXPECT_EQ(tools.w, 250);
+  EXPECT_EQ(tools.h, screen.h);
+
+  TWindowShape fallback;
+  fallback.Set(screen.x + 3206, 40, 250, 300);
+  fallback.KeepOnScreen();
+  EXPECT_EQ(fallback.x, screen.x + 3206);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/text_format.h"
 #include "foundation/user_folders.h"
+#include "platform/gui_windows.h"
 #include "widgets/base/decimal_text.h"
 
 namespace {
@@ -58,6 +59,13 @@ void TWindowShape::Load(TStream& stream) {
       if (v > ShapeLimit || v < -ShapeLimit) return;
     if (values[2] < 1 || values[3] < 1) return;
     Set(values[0], values[1], values[2], values[3]);
+    saved = true;
     return;
   }
+}
+
+void TWindowShape::KeepOnScreen() {
+  if (!saved) return;
+  const TScreenRect fitted = FitShapeOnScreens({x, y, w, h}, ScreenAreas());
+  Set(fitted.x, fitted.y, fitted.w, fitted.h);
 }

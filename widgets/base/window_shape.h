@@ -1,7 +1,8 @@
 // The saved place and size of a tool window, file "windows_shapes.txt" in the
 // user data folder: the line "windows shapes", then per window five lines:
-// its name, x, y, w and h in decimal. The shell writes the file at shut-down
-// and makes one shape per tool window at start-up.
+// its name, x, y, w and h in decimal, in interface pixels (gui_windows.h).
+// The shell writes the file at shut-down and makes one shape per tool window
+// at start-up.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ class TWindowShape {
  public:
   std::string nameID;
   int32_t x = 0, y = 0, w = 0, h = 0;
+  // Whether x, y, w and h come from the file.
+  bool saved = false;
 
   // The defaults, then the saved record when the file has a usable one.
   static std::shared_ptr<TWindowShape> Make(const std::string& nameID, int32_t x, int32_t y,
@@ -26,6 +29,10 @@ class TWindowShape {
   void Load();
   // The same from a stream positioned at the file's start.
   void Load(TStream& stream);
+  // A saved shape that lies off every screen (one gone since, or a session
+  // at another interface scale) is moved, and shrunk if need be, onto the
+  // nearest screen. The defaults are the shell's and stay.
+  void KeepOnScreen();
 };
 
 // "windows_shapes.txt" in the user data folder; "" before there is one.
