@@ -45,6 +45,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 #include "raster/alpha_curves.h"
+#include "raster/blend_modes.h"
 #include "tools/brush_engine.h"
 #include "tools/tool_engine.h"
 #include "vector/poses/pose.h"
@@ -93,10 +94,8 @@ void InstallHooks() {
 // The layer blend modes in the order the blend-mode combos list them.
 void FillBlendModes() {
   BlendModes.clear();
-  const std::pair<const char*, int32_t> modes[] = {
-      {"normal", 0},  {"multiply", 1}, {"linear burn", 3}, {"screen", 6},  {"linear dodge", 4},
-      {"overlay", 7}, {"color", 8},    {"hue", 9},         {"darken", 10}, {"lighten", 11}};
-  for (const auto& [name, id] : modes) BlendModes.push_back(TBlendModeHelper::Make(name, id));
+  for (const TBlendMode& mode : BlendModeTable)
+    BlendModes.push_back(TBlendModeHelper::Make(mode.name, mode.id));
 }
 
 void LoadGuiFont() {

@@ -1,29 +1,19 @@
-// The PSD blend keys of the layer blend modes, and the resolution unit codes
-// of the board units.
-#include <utility>
-
+// The PSD blend keys of the layer blend modes (from the blend-mode table), and
+// the resolution unit codes of the board units.
 #include "psd/psd_document.h"
+#include "raster/blend_modes.h"
 
-namespace {
-
-// The modes a layer can hold, with their keys (2 and 5 have none).
-constexpr std::pair<int32_t, const char*> kBlendKeys[] = {
-    {0, "norm"}, {1, "mul "}, {3, "lbrn"}, {4, "lddg"},  {6, "scrn"},
-    {7, "over"}, {8, "colr"}, {9, "hue "}, {10, "dark"}, {11, "lite"},
-};
-
-}  // namespace
-
+// A key no mode has reads as normal, so a file with a mode we lack still opens.
 int32_t PSDBlendKeyToBlendMode(const std::string& key) {
-  for (const auto& [mode, name] : kBlendKeys)
-    if (key == name) return mode;
-  return 0;
+  for (const TBlendMode& mode : BlendModeTable)
+    if (key == mode.psdKey) return mode.id;
+  return BLEND_NORMAL;
 }
 
+// Ids without a row (2, 5) have no key.
 std::string BlendModeToPSDBlendKey(int32_t mode) {
-  for (const auto& [id, name] : kBlendKeys)
-    if (id == mode) return name;
-  return "";
+  const TBlendMode* row = FindBlendMode(mode);
+  return row ? row->psdKey : "";
 }
 
 int32_t BoardUnitToPSDUnit(int32_t unit) {

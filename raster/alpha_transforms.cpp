@@ -6,6 +6,7 @@
 
 #include "platform/runtime_error.h"
 #include "raster/byte_permutes.h"
+#include "raster/cpu_level.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -69,18 +70,19 @@ void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const in
     return _mm_setr_epi16(row[a[0]], row[a[1]], row[a[2]], row[a[3]], row[a[4]], row[a[5]],
                           row[a[6]], row[a[7]]);
   };
-  for (; c + 8 <= n; c += 8) {
-    const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + c));
-    const __m128i gxv = _mm_xor_si128(fxv, ones);  // 65535 - fx
-    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
-    product(gather(row0, xi), _mm_mulhi_epu16(gxv, gyv), lo, hi);
-    product(gather(row0, xi1), _mm_mulhi_epu16(fxv, gyv), lo, hi);
-    product(gather(row1, xi), _mm_mulhi_epu16(gxv, fyv), lo, hi);
-    product(gather(row1, xi1), _mm_mulhi_epu16(fxv, fyv), lo, hi);
-    // At most 254 x 65536 in every lane, so the packs keep the values.
-    const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + c), _mm_packus_epi16(v, v));
-  }
+  if (CpuLevel() >= CPU_LEVEL_SSE2)
+    for (; c + 8 <= n; c += 8) {
+      const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + c));
+      const __m128i gxv = _mm_xor_si128(fxv, ones);  // 65535 - fx
+      __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+      product(gather(row0, xi), _mm_mulhi_epu16(gxv, gyv), lo, hi);
+      product(gather(row0, xi1), _mm_mulhi_epu16(fxv, gyv), lo, hi);
+      product(gather(row1, xi), _mm_mulhi_epu16(gxv, fyv), lo, hi);
+      product(gather(row1, xi1), _mm_mulhi_epu16(fxv, fyv), lo, hi);
+      // At most 254 x 65536 in every lane, so the packs keep the values.
+      const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + c), _mm_packus_epi16(v, v));
+    }
 #endif
   for (; c < n; ++c)
     out[c] = Blend16(row0[xi[c]], row0[xi1[c]], row1[xi[c]], row1[xi1[c]], fx[c], fy);
@@ -170,7 +172,7 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
       fx[k] = static_cast<uint16_t>(X & 0xFFFF);
     }
 #if BYTE_PERMUTES
-    if (kBilinear && src.width <= kPermuteWidth && HasBytePermutes()) {
+    if (kBilinear && src.width <= kPermuteWidth && BytePermutesAllowed()) {
       BilinearRowsVbmi(src, dst, stepY, c0, n, xi, xi1, fx);
       continue;
     }

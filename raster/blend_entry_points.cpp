@@ -6,6 +6,7 @@
 
 #include "platform/runtime_error.h"
 #include "raster/blend_modes.h"
+#include "raster/cpu_level.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
@@ -41,17 +42,18 @@ void CoverageFromAlphaScaled(uint8_t* coverage, const uint8_t* source, int32_t o
   // and q(t) = ((t + 1) 257) >> 16 for every such product.
   const __m128i ob = _mm_set1_epi16(int16_t(opacityByte)), one = _mm_set1_epi16(1),
                 m257 = _mm_set1_epi16(257);
-  for (; i + 16 <= count; i += 16) {
-    __m128i q[2];
-    for (int h = 0; h < 2; h++) {
-      const __m128i* p = reinterpret_cast<const __m128i*>(source + 4 * i) + 2 * h;
-      const __m128i a = _mm_srli_epi32(_mm_loadu_si128(p), 24);
-      const __m128i b = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
-      const __m128i t = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
-      q[h] = _mm_mulhi_epu16(_mm_add_epi16(t, one), m257);
+  if (CpuLevel() >= CPU_LEVEL_SSE2)
+    for (; i + 16 <= count; i += 16) {
+      __m128i q[2];
+      for (int h = 0; h < 2; h++) {
+        const __m128i* p = reinterpret_cast<const __m128i*>(source + 4 * i) + 2 * h;
+        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(p), 24);
+        const __m128i b = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
+        const __m128i t = _mm_mullo_epi16(_mm_packs_epi32(a, b), ob);
+        q[h] = _mm_mulhi_epu16(_mm_add_epi16(t, one), m257);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(q[0], q[1]));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(coverage + i), _mm_packus_epi16(q[0], q[1]));
-  }
 #endif
   for (; i < count; i++) coverage[i] = uint8_t(Mul(opacityByte, source[4 * i + 3]));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/cpu_level.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
@@ -19,22 +20,6 @@ static inline int32_t Rnd(int32_t t) {
 }
 static inline int32_t Mul(int32_t x, int32_t y) {
   return Div255Signed(x * y);
-}
-
-int32_t BlendKernelLevel = BLEND_KERNELS_AVX2;
-
-int32_t BlendKernelLevelAvailable() {
-#if BLEND_X86
-  static const int32_t level =
-      __builtin_cpu_supports("avx2") ? BLEND_KERNELS_AVX2 : BLEND_KERNELS_SSE2;
-  return level;
-#else
-  return BLEND_KERNELS_PORTABLE;
-#endif
-}
-
-static int32_t KernelLevel() {
-  return std::min(BlendKernelLevel, BlendKernelLevelAvailable());
 }
 
 // ---- blend functions B(Cd, Cs) of the separable modes ----
@@ -270,12 +255,12 @@ static void CopySourceColour(const uint8_t*, uint8_t* d, const uint8_t* s, int32
   for (int32_t i = 0; i < count; i++, d += 4, s += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2];
 }
 
-// The widest form of the opaque normal mix this processor runs.
+// The widest form of the opaque normal mix the processor level allows.
 static TBlendOpaqueKernel NormalMixKernel() {
 #if BLEND_X86
-  const int32_t level = KernelLevel();
-  if (level >= BLEND_KERNELS_AVX2) return BlendOpaqueNormalAvx2;
-  if (level >= BLEND_KERNELS_SSE2) return BlendOpaqueNormalSse2;
+  const int32_t level = CpuLevel();
+  if (level >= CPU_LEVEL_AVX2) return BlendOpaqueNormalAvx2;
+  if (level >= CPU_LEVEL_SSE2) return BlendOpaqueNormalSse2;
 #endif
   return BlendOpaqueNormalPortable;
 }
@@ -540,7 +525,7 @@ template <int32_t mode>
 static void BlendOpaqueNonSeparable(const uint8_t* coverage, uint8_t* d, const uint8_t* s,
                                     int32_t count) {
 #if BLEND_X86
-  if (KernelLevel() >= BLEND_KERNELS_SSE2)
+  if (CpuLevel() >= CPU_LEVEL_SSE2)
     return WalkCoverage(coverage, d, s, count, BlendOpaqueNonSeparableSse2<mode>, nullptr);
 #endif
   BlendOpaqueNonSeparablePortable<mode>(coverage, d, s, count);

@@ -54,16 +54,9 @@ const TBlendMode* FindBlendMode(int32_t id);
 void BlendColorOrHue(int32_t mode, const int32_t destination[3], const int32_t source[3],
                      int32_t result[3]);
 
-// Which form of the kernels runs. The portable loops are the reference; the
-// vector forms (SSE2, which every x86-64 processor has, and AVX2 where the
-// processor has it) give the same bytes faster. The kernels run the highest
-// form up to BlendKernelLevel that BlendKernelLevelAvailable() allows; tests
-// lower BlendKernelLevel to hold every form to the same rules.
-enum : int32_t { BLEND_KERNELS_PORTABLE = 0, BLEND_KERNELS_SSE2 = 1, BLEND_KERNELS_AVX2 = 2 };
-extern int32_t BlendKernelLevel;
-
-// The highest form this build and processor run.
-int32_t BlendKernelLevelAvailable();
+// The kernels run the highest form up to the processor level in force
+// (raster/cpu_level.h): the portable loops, SSE2 or AVX2; all give the same
+// bytes.
 
 // (77 R + 151 G + 28 B) >> 8.
 inline int32_t BlendLum(int32_t r, int32_t g, int32_t b) {

@@ -6,6 +6,7 @@
 
 #include "platform/runtime_error.h"
 #include "raster/byte_permutes.h"
+#include "raster/cpu_level.h"
 #include "raster/pixel_math.h"
 #include "raster/raster_services.h"
 
@@ -258,7 +259,7 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
   const uint32_t W3 = static_cast<uint32_t>(static_cast<int32_t>(w3 * 65536));
   const uint32_t W4 = static_cast<uint32_t>(static_cast<int32_t>(w4 * 65536));
 #if BYTE_PERMUTES
-  if (HasBytePermutes()) {
+  if (BytePermutesAllowed()) {
     WeightedAlphaRowsAvx512(src, dst, width, height, pitch, {W1, W2, W3, W4});
     return 1;
   }
@@ -266,7 +267,8 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
 #if defined(__SSE2__)
   // Weights below 65536 multiply in 16-bit halves, eight pixels at a time;
   // the sums stay below 2^31 and the packs clamp at 255.
-  const bool halves = W1 <= 65535 && W2 <= 65535 && W3 <= 65535 && W4 <= 65535;
+  const bool halves =
+      CpuLevel() >= CPU_LEVEL_SSE2 && W1 <= 65535 && W2 <= 65535 && W3 <= 65535 && W4 <= 65535;
   const __m128i zero = _mm_setzero_si128();
   const __m128i k1 = _mm_set1_epi16(static_cast<int16_t>(W1)),
                 k2 = _mm_set1_epi16(static_cast<int16_t>(W2)),

@@ -11,6 +11,7 @@
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
+#include "raster/cpu_level.h"
 #include "raster/raster_services.h"
 
 std::shared_ptr<TPixmapTransform_RGBA> RGBATransform;
@@ -57,34 +58,36 @@ inline void BlendBilinear(const uint8_t* p00, const uint8_t* p10, const uint8_t*
 #if defined(__SSE2__)
     // Two channels per register; every lane does the scalar sum in the same
     // order, so the bits are those of the plain loop below.
-    const __m128i zero = _mm_setzero_si128();
-    const auto widen = [&zero](const uint8_t* p, __m128d& lo, __m128d& hi) {
-      int32_t v;
-      std::memcpy(&v, p, 4);
-      const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
-      lo = _mm_cvtepi32_pd(w);
-      hi = _mm_cvtepi32_pd(_mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2)));
-    };
-    __m128d a0, a1, b0, b1, c0, c1, d0, d1;
-    widen(p00, a0, a1), widen(p10, b0, b1), widen(p01, c0, c1), widen(p11, d0, d1);
-    const __m128d v00 = _mm_set1_pd(w00), v10 = _mm_set1_pd(w10), v01 = _mm_set1_pd(w01),
-                  v11 = _mm_set1_pd(w11);
-    const __m128d lo = _mm_add_pd(
-        _mm_add_pd(_mm_add_pd(_mm_mul_pd(v00, a0), _mm_mul_pd(v10, b0)), _mm_mul_pd(v01, c0)),
-        _mm_mul_pd(v11, d0));
-    const __m128d hi = _mm_add_pd(
-        _mm_add_pd(_mm_add_pd(_mm_mul_pd(v00, a1), _mm_mul_pd(v10, b1)), _mm_mul_pd(v01, c1)),
-        _mm_mul_pd(v11, d1));
-    const __m128i ints = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
-    const int32_t packed = _mm_cvtsi128_si32(bytes);
-    std::memcpy(out, &packed, 4);
-#else
+    if (CpuLevel() >= CPU_LEVEL_SSE2) {
+      const __m128i zero = _mm_setzero_si128();
+      const auto widen = [&zero](const uint8_t* p, __m128d& lo, __m128d& hi) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero), zero);
+        lo = _mm_cvtepi32_pd(w);
+        hi = _mm_cvtepi32_pd(_mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2)));
+      };
+      __m128d a0, a1, b0, b1, c0, c1, d0, d1;
+      widen(p00, a0, a1), widen(p10, b0, b1), widen(p01, c0, c1), widen(p11, d0, d1);
+      const __m128d v00 = _mm_set1_pd(w00), v10 = _mm_set1_pd(w10), v01 = _mm_set1_pd(w01),
+                    v11 = _mm_set1_pd(w11);
+      const __m128d lo = _mm_add_pd(
+          _mm_add_pd(_mm_add_pd(_mm_mul_pd(v00, a0), _mm_mul_pd(v10, b0)), _mm_mul_pd(v01, c0)),
+          _mm_mul_pd(v11, d0));
+      const __m128d hi = _mm_add_pd(
+          _mm_add_pd(_mm_add_pd(_mm_mul_pd(v00, a1), _mm_mul_pd(v10, b1)), _mm_mul_pd(v01, c1)),
+          _mm_mul_pd(v11, d1));
+      const __m128i ints = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
+      const int32_t packed = _mm_cvtsi128_si32(bytes);
+      std::memcpy(out, &packed, 4);
+      return;
+    }
+#endif
     for (int c = 0; c < 4; ++c) {
       out[c] = static_cast<uint8_t>(
           static_cast<int32_t>(w00 * p00[c] + w10 * p10[c] + w01 * p01[c] + w11 * p11[c]));
     }
-#endif
     return;
   }
   // A transparent corner has no colour: take the colour of the first opaque

@@ -1,6 +1,7 @@
 #include "raster/raster_module.h"
 
 #include "foundation/foundation_module.h"
+#include "raster/cpu_level.h"
 #include "raster/raster_compositing.h"
 #include "raster/raster_transforms_init.h"
 
@@ -9,6 +10,7 @@ void InitRasterModule() {
   if (done) return;
   done = true;
   InitFoundationModule();
+  ChooseCpuLevel();
   InitRasterTransforms();
   InitRasterCompositing();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/runtime_error.h"
 #include "raster/compositor_pastes.h"
+#include "raster/cpu_level.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 #include "raster/pixmap_utilities.h"
@@ -187,6 +188,9 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
       OverPixel(p, t, rgb);
     };
     const int32_t width = Pixmap->width, height = Pixmap->height;
+#if defined(__SSE2__)
+    const bool sse2 = CpuLevel() >= CPU_LEVEL_SSE2;
+#endif
     for (int32_t y = 0; y < height; y++) {
       uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
       const uint8_t* t = TopPixmap->pixels + int64_t(y) * TopPixmap->pitch;
@@ -194,26 +198,27 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
 #if defined(__SSE2__)
       // Eight pixels at once where none needs arithmetic.
       const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
-      for (; x + 8 <= width; x += 8) {
-        uint64_t coverage;
-        std::memcpy(&coverage, t + x, 8);
-        if (coverage == 0) {
-          const __m128i a0 =
-              _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x)), 24);
-          const __m128i a1 =
-              _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x + 16)), 24);
-          const __m128i left =
-              _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a0, full)),
-                            _mm_or_si128(_mm_cmpeq_epi32(a1, zero), _mm_cmpeq_epi32(a1, full)));
-          if (_mm_movemask_epi8(left) == 0xFFFF) continue;
-        } else if (coverage == ~uint64_t{0}) {
-          const __m128i v = _mm_set1_epi32(int32_t(opaque));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x), v);
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x + 16), v);
-          continue;
+      if (sse2)
+        for (; x + 8 <= width; x += 8) {
+          uint64_t coverage;
+          std::memcpy(&coverage, t + x, 8);
+          if (coverage == 0) {
+            const __m128i a0 =
+                _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x)), 24);
+            const __m128i a1 = _mm_srli_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x + 16)), 24);
+            const __m128i left =
+                _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a0, full)),
+                              _mm_or_si128(_mm_cmpeq_epi32(a1, zero), _mm_cmpeq_epi32(a1, full)));
+            if (_mm_movemask_epi8(left) == 0xFFFF) continue;
+          } else if (coverage == ~uint64_t{0}) {
+            const __m128i v = _mm_set1_epi32(int32_t(opaque));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x + 16), v);
+            continue;
+          }
+          for (int32_t i = x; i < x + 8; i++) paste(p + 4 * i, t[i]);
         }
-        for (int32_t i = x; i < x + 8; i++) paste(p + 4 * i, t[i]);
-      }
 #endif
       for (; x < width; x++) paste(p + 4 * x, t[x]);
     }

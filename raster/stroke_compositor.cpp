@@ -10,6 +10,7 @@
 #include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/byte_permutes.h"
+#include "raster/cpu_level.h"
 #include "raster/opacity_byte.h"
 #include "raster/pixel_math.h"
 
@@ -103,24 +104,25 @@ static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, 
   auto q16 = [&](__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
   };
-  for (; i + 16 <= n; i += 16) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curved + i));
-    const __m128i mv = m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)) : full;
-    __m128i lo = q16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), ov));
-    __m128i hi = q16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), ov));
-    lo = q16(_mm_mullo_epi16(lo, _mm_unpacklo_epi8(mv, zero)));
-    hi = q16(_mm_mullo_epi16(hi, _mm_unpackhi_epi8(mv, zero)));
-    const __m128i vv = _mm_packus_epi16(lo, hi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), vv);
-    __m128i stay;
-    if (add) {
-      stay = _mm_cmpeq_epi8(vv, zero);
-    } else {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      stay = _mm_cmpeq_epi8(_mm_max_epu8(vv, sv), sv);
+  if (CpuLevel() >= CPU_LEVEL_SSE2)
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curved + i));
+      const __m128i mv = m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)) : full;
+      __m128i lo = q16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), ov));
+      __m128i hi = q16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), ov));
+      lo = q16(_mm_mullo_epi16(lo, _mm_unpacklo_epi8(mv, zero)));
+      hi = q16(_mm_mullo_epi16(hi, _mm_unpackhi_epi8(mv, zero)));
+      const __m128i vv = _mm_packus_epi16(lo, hi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), vv);
+      __m128i stay;
+      if (add) {
+        stay = _mm_cmpeq_epi8(vv, zero);
+      } else {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        stay = _mm_cmpeq_epi8(_mm_max_epu8(vv, sv), sv);
+      }
+      pass |= uint64_t(uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu) << i;
     }
-    pass |= uint64_t(uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu) << i;
-  }
 #endif
   for (; i < n; i++) {
     const uint32_t scaled = Div255(o * curved[i]);
@@ -344,7 +346,7 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
   const uint32_t o = uint32_t(OpacityByte(opacity));
   if (ownCoverage) {
 #if BYTE_PERMUTES
-    if (HasBytePermutes() && heightOverlayed > 0) {
+    if (BytePermutesAllowed() && heightOverlayed > 0) {
       CoverageMaxRowsVbmi(curve, o, PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea, 1),
                           TopPixmap->pitch,
                           PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea, 1),
@@ -354,6 +356,7 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
     }
 #endif
 #if defined(__SSE2__)
+    const bool sse2 = CpuLevel() >= CPU_LEVEL_SSE2;
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
     const __m128i ov = _mm_set1_epi16(int16_t(o));
 #endif
@@ -364,18 +367,19 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
 #if defined(__SSE2__)
       // Eight at a time: the curve by table, q(o x c) in 16-bit lanes (as
       // DabChunk), the larger byte kept.
-      for (; col + 8 <= widthOverlayed; col += 8) {
-        uint8_t curved[8];
-        for (int i = 0; i < 8; i++) curved[i] = uint8_t(curve[t[col + i]]);
-        __m128i c =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(curved)), zero);
-        if (o != 255) {
-          const __m128i x = _mm_mullo_epi16(c, ov);
-          c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+      if (sse2)
+        for (; col + 8 <= widthOverlayed; col += 8) {
+          uint8_t curved[8];
+          for (int i = 0; i < 8; i++) curved[i] = uint8_t(curve[t[col + i]]);
+          __m128i c =
+              _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(curved)), zero);
+          if (o != 255) {
+            const __m128i x = _mm_mullo_epi16(c, ov);
+            c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+          }
+          __m128i* at = reinterpret_cast<__m128i*>(b + col);
+          _mm_storel_epi64(at, _mm_max_epu8(_mm_packus_epi16(c, c), _mm_loadl_epi64(at)));
         }
-        __m128i* at = reinterpret_cast<__m128i*>(b + col);
-        _mm_storel_epi64(at, _mm_max_epu8(_mm_packus_epi16(c, c), _mm_loadl_epi64(at)));
-      }
 #endif
       for (; col < widthOverlayed; col++) {
         const uint32_t c = uint32_t(curve[t[col]]);

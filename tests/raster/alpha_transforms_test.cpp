@@ -7,9 +7,9 @@
 #include <random>
 
 #include "platform/runtime_error.h"
-#include "raster/byte_permutes.h"
 #include "raster/raster_transforms_init.h"
 #include "raster_test_util.h"
+#include "support/at_cpu_level.h"
 
 namespace {
 
@@ -50,9 +50,13 @@ class AlphaTransforms : public ::testing::Test {
   void SetUp() override { InitRasterTransforms(); }
 };
 
+// The kernels with processor forms run at every level against the twin.
+class AlphaTransformsAtLevel : public AtCpuLevel<AlphaTransforms> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(AlphaTransformsAtLevel);
+
 }  // namespace
 
-TEST_F(AlphaTransforms, ScaleKernelsMatchTheTwin) {
+TEST_P(AlphaTransformsAtLevel, ScaleKernelsMatchTheTwin) {
   // Sources as narrow as a row of byte permutes, at its widths, and wider.
   const struct {
     int32_t w, h;
@@ -60,27 +64,22 @@ TEST_F(AlphaTransforms, ScaleKernelsMatchTheTwin) {
   } cases[] = {{29, 21, 1.0, 1.0},   {29, 21, 0.5, 0.5}, {29, 21, 2.3, 1.7}, {29, 21, 0.37, 0.81},
                {29, 21, 4.0, 4.0},   {64, 9, 0.77, 1.3}, {65, 9, 1.0, 0.5},  {128, 128, 0.1, 0.1},
                {128, 20, 0.93, 1.1}, {200, 7, 0.6, 1.0}};
-  for (const bool permutes : {true, false}) {
-    BytePermutesAllowed = permutes;
-    for (const auto& t : cases) {
-      auto src = RandomA8(t.w, t.h, 4);
-      const double f[2] = {t.x, t.y};
-      for (const bool bilinear : {false, true}) {
-        auto out = bilinear ? AlphaTransform->BilinearScale(src, f[0], f[1], nullptr)
-                            : AlphaTransform->FastScale(src, f[0], f[1], nullptr);
-        const int64_t stepX = static_cast<int32_t>(65536 / f[0]),
-                      stepY = static_cast<int32_t>(65536 / f[1]);
-        ASSERT_EQ(out->width, static_cast<int32_t>(std::ceil(t.w * f[0])));
-        int bad = 0;
-        for (int32_t r = 0; r < out->height; ++r)
-          for (int32_t c = 0; c < out->width; ++c)
-            bad += At(out, c, r) != OracleSample(*src, c * stepX, r * stepY, bilinear);
-        EXPECT_EQ(bad, 0) << t.w << " " << f[0] << " " << f[1] << " bilinear " << bilinear
-                          << " permutes " << permutes;
-      }
+  for (const auto& t : cases) {
+    auto src = RandomA8(t.w, t.h, 4);
+    const double f[2] = {t.x, t.y};
+    for (const bool bilinear : {false, true}) {
+      auto out = bilinear ? AlphaTransform->BilinearScale(src, f[0], f[1], nullptr)
+                          : AlphaTransform->FastScale(src, f[0], f[1], nullptr);
+      const int64_t stepX = static_cast<int32_t>(65536 / f[0]),
+                    stepY = static_cast<int32_t>(65536 / f[1]);
+      ASSERT_EQ(out->width, static_cast<int32_t>(std::ceil(t.w * f[0])));
+      int bad = 0;
+      for (int32_t r = 0; r < out->height; ++r)
+        for (int32_t c = 0; c < out->width; ++c)
+          bad += At(out, c, r) != OracleSample(*src, c * stepX, r * stepY, bilinear);
+      EXPECT_EQ(bad, 0) << t.w << " " << f[0] << " " << f[1] << " bilinear " << bilinear;
     }
   }
-  BytePermutesAllowed = true;
 }
 
 TEST_F(AlphaTransforms, RotateKernelsMatchTheTwin) {

@@ -11,6 +11,7 @@
 #include "raster/raster_compositing.h"
 #include "raster/same_size_operations.h"
 #include "raster/stroke_compositor.h"
+#include "support/at_cpu_level.h"
 
 static TPixmapRef Filled(int w, int h, int format, uint32_t value) {
   auto p = TPixmap::Create(w, h, format);
@@ -135,9 +136,12 @@ TEST(RasterCompositing, StartUpInstallsTheRunningForms) {
   EXPECT_EQ(dst->ReadPixel(0, 0), 0xFF000000u);  // multiply by black
 }
 
-// The coverage pass over a long random run against its rules, so the vector
-// path and its tail both meet every alpha.
-TEST(BlendEntryPoints, CoverageMatchesTwinOnRandomRuns) {
+class BlendCoverageAtLevel : public AtCpuLevel<> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(BlendCoverageAtLevel);
+
+// The coverage pass over a long random run against its rules, at every
+// processor level, so the vector path and its tail both meet every alpha.
+TEST_P(BlendCoverageAtLevel, CoverageMatchesTwinOnRandomRuns) {
   std::mt19937 rng(42);
   const int n = 1003;
   std::vector<uint8_t> source(4 * n), mask(n), texture(n);

@@ -13,6 +13,7 @@
 
 #include "raster/blend_entry_points.h"
 #include "raster/pixel_math.h"
+#include "support/at_cpu_level.h"
 
 // x/255 the program's way, spelled with floor division so it does not lean
 // on the shift behaviour of the code under test.
@@ -148,17 +149,10 @@ static std::vector<uint8_t> Bytes(const std::vector<Px>& px) {
   return out;
 }
 
-// Runs `check` under every form of the kernels this processor runs, so the
-// vector forms and the portable loops are held to the same twin.
-template <class Check>
-static void ForEachKernelLevel(Check check) {
-  const int32_t saved = BlendKernelLevel;
-  for (int32_t level = BLEND_KERNELS_PORTABLE; level <= BlendKernelLevelAvailable(); level++) {
-    BlendKernelLevel = level;
-    check(level);
-  }
-  BlendKernelLevel = saved;
-}
+// The kernel tests run at every processor level: the vector forms and the
+// portable loops are held to the same twin.
+class BlendKernels : public AtCpuLevel<> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(BlendKernels);
 
 TEST(BlendModes, TableListsTheTenModesInMenuOrder) {
   std::vector<std::string> names;
@@ -181,7 +175,7 @@ TEST(BlendModes, TableListsTheTenModesInMenuOrder) {
 
 // Every mode, opaque destination: all (Cd, Cs) byte pairs at several
 // coverages, laid out as one run so the vector paths see every alignment.
-TEST(BlendModes, OpaqueKernelsMatchTwinExhaustively) {
+TEST_P(BlendKernels, OpaqueKernelsMatchTwinExhaustively) {
   for (const TBlendMode& m : BlendModeTable) {
     for (int cov : {0, 1, 77, 128, 200, 254, 255}) {
       std::vector<Px> d, s;
@@ -195,12 +189,10 @@ TEST(BlendModes, OpaqueKernelsMatchTwinExhaustively) {
         }
       std::vector<Px> want;
       for (size_t i = 0; i < d.size(); i++) want.push_back(TwinOpaque(m.id, d[i], s[i], c[i]));
-      ForEachKernelLevel([&](int32_t level) {
-        auto got = Bytes(d);
-        auto src = Bytes(s);
-        m.opaque(c.data(), got.data(), src.data(), int32_t(d.size()));
-        ASSERT_EQ(got, Bytes(want)) << m.name << " cov " << cov << " level " << level;
-      });
+      auto got = Bytes(d);
+      auto src = Bytes(s);
+      m.opaque(c.data(), got.data(), src.data(), int32_t(d.size()));
+      ASSERT_EQ(got, Bytes(want)) << m.name << " cov " << cov;
     }
   }
 }
@@ -209,7 +201,7 @@ TEST(BlendModes, OpaqueKernelsMatchTwinExhaustively) {
 // ones: the vector forms skip or copy whole groups, and the run's tail falls
 // to the narrower forms. Channels are often 0, 128 or 255, so color and hue
 // meet greys, tied channels and both clipping steps.
-TEST(BlendModes, OpaqueKernelsMatchTwinOnCoverageRuns) {
+TEST_P(BlendKernels, OpaqueKernelsMatchTwinOnCoverageRuns) {
   std::mt19937 rng(8151);
   auto channel = [&] {
     const int r = int(rng() % 6);
@@ -229,19 +221,17 @@ TEST(BlendModes, OpaqueKernelsMatchTwinOnCoverageRuns) {
     std::vector<Px> want;
     for (size_t i = 0; i < d.size(); i++) want.push_back(TwinOpaque(m.id, d[i], s[i], c[i]));
     for (int32_t count : {int32_t(d.size()), 1, 7, 13}) {
-      ForEachKernelLevel([&](int32_t level) {
-        auto got = Bytes(d);
-        auto src = Bytes(s);
-        m.opaque(c.data(), got.data(), src.data(), count);
-        auto expected = Bytes(want);
-        std::copy(got.begin() + 4 * count, got.end(), expected.begin() + 4 * count);
-        ASSERT_EQ(got, expected) << m.name << " count " << count << " level " << level;
-      });
+      auto got = Bytes(d);
+      auto src = Bytes(s);
+      m.opaque(c.data(), got.data(), src.data(), count);
+      auto expected = Bytes(want);
+      std::copy(got.begin() + 4 * count, got.end(), expected.begin() + 4 * count);
+      ASSERT_EQ(got, expected) << m.name << " count " << count;
     }
   }
 }
 
-TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
+TEST_P(BlendKernels, TransparentKernelsMatchTwinOnRandomRuns) {
   std::mt19937 rng(20261214);
   for (const TBlendMode& m : BlendModeTable) {
     for (double o : {1.0, 0.75, 0.5, 0.001, 0.0}) {
@@ -259,12 +249,10 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
       std::vector<Px> want;
       for (size_t i = 0; i < d.size(); i++)
         want.push_back(TwinTransparent(m.id, d[i], s[i], c[i], o));
-      ForEachKernelLevel([&](int32_t level) {
-        auto got = Bytes(d);
-        auto src = Bytes(s);
-        m.transparent(c.data(), got.data(), src.data(), int32_t(d.size()), o);
-        ASSERT_EQ(got, Bytes(want)) << m.name << " opacity " << o << " level " << level;
-      });
+      auto got = Bytes(d);
+      auto src = Bytes(s);
+      m.transparent(c.data(), got.data(), src.data(), int32_t(d.size()), o);
+      ASSERT_EQ(got, Bytes(want)) << m.name << " opacity " << o;
     }
   }
 }
@@ -272,7 +260,7 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRandomRuns) {
 // Tiles composited onto transparency hold long runs of coverage 0 or 255
 // and of opaque or empty destination pixels: runs of each, of every length
 // and start, between partial ones, so grouped shortcuts meet every edge.
-TEST(BlendModes, TransparentKernelsMatchTwinOnRuns) {
+TEST_P(BlendKernels, TransparentKernelsMatchTwinOnRuns) {
   std::mt19937 rng(1412);
   std::vector<Px> d, s;
   std::vector<uint8_t> c;
@@ -292,15 +280,12 @@ TEST(BlendModes, TransparentKernelsMatchTwinOnRuns) {
       for (size_t i = 0; i < d.size(); i++)
         want.push_back(TwinTransparent(m.id, d[i], s[i], c[i], o));
       for (int32_t count : {int32_t(d.size()), 1, 7, 13}) {
-        ForEachKernelLevel([&](int32_t level) {
-          auto got = Bytes(d);
-          auto src = Bytes(s);
-          m.transparent(c.data(), got.data(), src.data(), count, o);
-          auto expected = Bytes(want);
-          std::copy(got.begin() + 4 * count, got.end(), expected.begin() + 4 * count);
-          ASSERT_EQ(got, expected)
-              << m.name << " opacity " << o << " count " << count << " level " << level;
-        });
+        auto got = Bytes(d);
+        auto src = Bytes(s);
+        m.transparent(c.data(), got.data(), src.data(), count, o);
+        auto expected = Bytes(want);
+        std::copy(got.begin() + 4 * count, got.end(), expected.begin() + 4 * count);
+        ASSERT_EQ(got, expected) << m.name << " opacity " << o << " count " << count;
       }
     }
 }

@@ -5,15 +5,19 @@
 #include <random>
 
 #include "platform/runtime_error.h"
-#include "raster/byte_permutes.h"
 #include "raster/raster_transforms_init.h"
 #include "raster_test_util.h"
+#include "support/at_cpu_level.h"
 
 namespace {
 
 uint8_t Byte(const TPixmapRef& p, int32_t x, int32_t y, int c = 0) {
   return p->PixelPtr(x, y)[c];
 }
+
+// The kernels with processor forms run at every level against the twin.
+class HalvingAtLevel : public AtCpuLevel<> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(HalvingAtLevel);
 
 }  // namespace
 
@@ -114,37 +118,33 @@ TEST(Halving, ThumbnailSamplesAndHidesMaskedPixels) {
       "F:MakeThumbnailTilePixmap wrong pixmap widths!");
 }
 
-TEST(Halving, WeightedFilterShiftsBySubPixelWeights) {
+TEST_P(HalvingAtLevel, WeightedFilterShiftsBySubPixelWeights) {
   const double weights[][4] = {{1, 0, 0, 0},
                                {0.5, 0.5, 0.5, 0.5},
                                {0.3, 0.2, 0.4, 0.1},
                                {0.0625, 0.1875, 0.1875, 0.5625},
                                {1, 1, 1, 1}};
-  for (const bool permutes : {true, false})
-    for (const auto& [width, height] : {std::pair{9, 7}, std::pair{40, 4}})
-      for (const auto& w : weights) {
-        BytePermutesAllowed = permutes;
-        auto src = RandomBytes(width, height, PF_A8, 12);
-        auto dst = TPixmap::Create(width, height, PF_A8);
-        dst->ClearPixels(0xEE);
-        WeightedAlphaFilter2x2(src->pixels, dst->pixels, width, height, src->pitch, w[0], w[1],
-                               w[2], w[3]);
-        for (int32_t y = 0; y < height; ++y)
-          for (int32_t x = 0; x < width; ++x) {
-            if (x == 0 || y == 0) {
-              EXPECT_EQ(Byte(dst, x, y), 0xEE);
-              continue;
-            }
-            const uint32_t W[4] = {uint32_t(int(w[0] * 65536)), uint32_t(int(w[1] * 65536)),
-                                   uint32_t(int(w[2] * 65536)), uint32_t(int(w[3] * 65536))};
-            const uint32_t v = (W[0] * Byte(src, x, y) + W[1] * Byte(src, x - 1, y) +
-                                W[2] * Byte(src, x, y - 1) + W[3] * Byte(src, x - 1, y - 1)) >>
-                               16;
-            EXPECT_EQ(Byte(dst, x, y), std::min<uint32_t>(v, 255))
-                << width << " " << x << "," << y << " permutes " << permutes;
+  for (const auto& [width, height] : {std::pair{9, 7}, std::pair{40, 4}})
+    for (const auto& w : weights) {
+      auto src = RandomBytes(width, height, PF_A8, 12);
+      auto dst = TPixmap::Create(width, height, PF_A8);
+      dst->ClearPixels(0xEE);
+      WeightedAlphaFilter2x2(src->pixels, dst->pixels, width, height, src->pitch, w[0], w[1], w[2],
+                             w[3]);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          if (x == 0 || y == 0) {
+            EXPECT_EQ(Byte(dst, x, y), 0xEE);
+            continue;
           }
-      }
-  BytePermutesAllowed = true;
+          const uint32_t W[4] = {uint32_t(int(w[0] * 65536)), uint32_t(int(w[1] * 65536)),
+                                 uint32_t(int(w[2] * 65536)), uint32_t(int(w[3] * 65536))};
+          const uint32_t v = (W[0] * Byte(src, x, y) + W[1] * Byte(src, x - 1, y) +
+                              W[2] * Byte(src, x, y - 1) + W[3] * Byte(src, x - 1, y - 1)) >>
+                             16;
+          EXPECT_EQ(Byte(dst, x, y), std::min<uint32_t>(v, 255)) << width << " " << x << "," << y;
+        }
+    }
   auto full = TPixmap::Create(4, 4, PF_A8);
   full->ClearPixels(255);
   auto out = TPixmap::Create(4, 4, PF_A8);

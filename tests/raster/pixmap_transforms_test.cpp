@@ -10,6 +10,7 @@
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/raster_transforms_init.h"
+#include "support/at_cpu_level.h"
 
 namespace {
 
@@ -82,9 +83,13 @@ class RGBATransforms : public ::testing::Test {
   void SetUp() override { InitRasterTransforms(); }
 };
 
+// The kernels with processor forms run at every level against the twin.
+class RGBATransformsAtLevel : public AtCpuLevel<RGBATransforms> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(RGBATransformsAtLevel);
+
 }  // namespace
 
-TEST_F(RGBATransforms, RotateScaleMatchesTheTwinOnRandomPixmaps) {
+TEST_P(RGBATransformsAtLevel, RotateScaleMatchesTheTwinOnRandomPixmaps) {
   auto src = RandomRGBA(23, 17, 7);
   for (const double angle : {0.0, 17.5, 90.0, 213.0}) {
     for (const double scale : {0.37, 1.0, 2.6}) {
@@ -107,7 +112,7 @@ TEST_F(RGBATransforms, RotateScaleMatchesTheTwinOnRandomPixmaps) {
   }
 }
 
-TEST_F(RGBATransforms, ScaleMatchesTheTwinOnRandomPixmaps) {
+TEST_P(RGBATransformsAtLevel, ScaleMatchesTheTwinOnRandomPixmaps) {
   auto src = RandomRGBA(19, 13, 11);
   const double factors[][2] = {{0.5, 0.5}, {1.7, 0.9}, {3.0, 3.0}, {0.31, 1.13}, {1.0, 1.0}};
   for (const auto& f : factors) {
@@ -125,7 +130,7 @@ TEST_F(RGBATransforms, ScaleMatchesTheTwinOnRandomPixmaps) {
   }
 }
 
-TEST_F(RGBATransforms, ShearMatchesTheTwinOnRandomPixmaps) {
+TEST_P(RGBATransformsAtLevel, ShearMatchesTheTwinOnRandomPixmaps) {
   auto src = RandomRGBA(21, 15, 5);
   const double shears[][2] = {{0.3, 0.0}, {0.0, -0.45}, {0.2, 0.7}};
   for (const auto& s : shears) {

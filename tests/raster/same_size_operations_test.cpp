@@ -9,6 +9,7 @@
 #include "raster/compositor_pastes.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
+#include "support/at_cpu_level.h"
 
 class SameSizeOperations : public ::testing::Test {
  protected:
@@ -19,6 +20,10 @@ class SameSizeOperations : public ::testing::Test {
   TPixmapsSameSizeWrite* w = nullptr;
   std::mt19937 rng{5};
 };
+
+// The kernels with processor forms run at every level against the twin.
+class SameSizeOperationsAtLevel : public AtCpuLevel<SameSizeOperations> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(SameSizeOperationsAtLevel);
 
 TEST_F(SameSizeOperations, ColorizeAndColorizeSelection) {
   auto p = MakeFilled(2, 2, PF_RGBA8888, 0x00102030u);
@@ -101,7 +106,7 @@ TEST_F(SameSizeOperations, AlphaPasteByFormatPair) {
 // Coverage over a colour pixel, for every alpha and coverage byte (and rows
 // of no coverage over only clear and opaque pixels): the pixel OverPixel
 // makes; on a cleared pixmap AlphaPasteOntoClear gives what AlphaPaste gives.
-TEST_F(SameSizeOperations, AlphaPasteOfCoverageMatchesOverPixelForEveryPair) {
+TEST_P(SameSizeOperationsAtLevel, AlphaPasteOfCoverageMatchesOverPixelForEveryPair) {
   auto p = MakeFilled(256, 320, PF_RGBA8888, 0), top = MakeFilled(256, 320, PF_A8, 0);
   auto expected = MakeFilled(256, 320, PF_RGBA8888, 0);
   const uint32_t rgb[3] = {0x12, 0xC4, 0x7F};

@@ -8,9 +8,9 @@
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
-#include "raster/byte_permutes.h"
 #include "raster/raster_compositing.h"
 #include "raster_test_util.h"
+#include "support/at_cpu_level.h"
 
 class StrokeCompositor : public ::testing::Test {
  protected:
@@ -21,6 +21,10 @@ class StrokeCompositor : public ::testing::Test {
   }
   TPixmapsWrite* w = nullptr;
 };
+
+// The kernels with processor forms run at every level against the twin.
+class StrokeCompositorAtLevel : public AtCpuLevel<StrokeCompositor> {};
+INSTANTIATE_AT_EVERY_CPU_LEVEL(StrokeCompositorAtLevel);
 
 TEST_F(StrokeCompositor, OverlapGeometry) {
   auto bottom = MakeFilled(64, 64, PF_A8, 0);
@@ -90,7 +94,7 @@ enum Kind { PAINT, GREY, ERASE, ERASE_GREY };
 // Random tiles, dabs wide enough for the vector path and narrow ones, placed
 // over different edges, every operation in both forms with and without the
 // lock, against the twin.
-TEST_F(StrokeCompositor, DabOperationsMatchTwin) {
+TEST_P(StrokeCompositorAtLevel, DabOperationsMatchTwin) {
   std::mt19937 rng(7);
   struct Placement {
     int tileW, tileH, dabW, dabH, dx, dy;
@@ -234,24 +238,20 @@ TEST_F(StrokeCompositor, SplineStrokeChecksFormatsInOrder) {
 
 // A bottom cleared before the stroke, standing in as its own coverage, ends
 // as the general form leaves it: random dabs at random places and opacities.
-TEST_F(StrokeCompositor, SplineStrokeOnAClearedBottomMatchesTheGeneralForm) {
-  for (const bool permutes : {true, false}) {
-    BytePermutesAllowed = permutes;
-    std::mt19937 rng(11);
-    auto general = MakeFilled(64, 64, PF_A8, 0), own = MakeFilled(64, 64, PF_A8, 0);
-    auto old = general->Copy(), stroke = MakeFilled(64, 64, PF_A8, 0);
-    for (int i = 0; i < 200; i++) {
-      auto dab = MakeRandom(1 + int(rng() % 20), 1 + int(rng() % 20), PF_A8, rng);
-      const int x = int(rng() % 80) - 10, y = int(rng() % 80) - 10;
-      const double opacity = (rng() % 4 == 0) ? 1.0 : double(rng() % 1000) / 1000;
-      w->SetPixmapOnPixmap(general, 0, 0, dab, x, y);
-      w->DrawStrokeGreyscaleSplines_AlphaMax(stroke, old, opacity);
-      w->SetPixmapOnPixmap(own, 0, 0, dab, x, y);
-      w->DrawStrokeGreyscaleSplines_AlphaMax(own, nullptr, opacity);
-    }
-    EXPECT_EQ(PixelBytes(own), PixelBytes(general)) << "permutes " << permutes;
+TEST_P(StrokeCompositorAtLevel, SplineStrokeOnAClearedBottomMatchesTheGeneralForm) {
+  std::mt19937 rng(11);
+  auto general = MakeFilled(64, 64, PF_A8, 0), own = MakeFilled(64, 64, PF_A8, 0);
+  auto old = general->Copy(), stroke = MakeFilled(64, 64, PF_A8, 0);
+  for (int i = 0; i < 200; i++) {
+    auto dab = MakeRandom(1 + int(rng() % 20), 1 + int(rng() % 20), PF_A8, rng);
+    const int x = int(rng() % 80) - 10, y = int(rng() % 80) - 10;
+    const double opacity = (rng() % 4 == 0) ? 1.0 : double(rng() % 1000) / 1000;
+    w->SetPixmapOnPixmap(general, 0, 0, dab, x, y);
+    w->DrawStrokeGreyscaleSplines_AlphaMax(stroke, old, opacity);
+    w->SetPixmapOnPixmap(own, 0, 0, dab, x, y);
+    w->DrawStrokeGreyscaleSplines_AlphaMax(own, nullptr, opacity);
   }
-  BytePermutesAllowed = true;
+  EXPECT_EQ(PixelBytes(own), PixelBytes(general));
 }
 
 TEST_F(StrokeCompositor, SplineStrokeHoldsOpacityAboveOneAtOne) {
