@@ -29,7 +29,6 @@
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
 #include "document/document_module.h"
-#include "document/element_undo_callbacks.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
@@ -53,8 +52,6 @@ inline void InitBoardPageBench() {
   TileBuffer = TTilePixmapBuffer::Make(3, 20, 500, pixmapTileSize * pixmapTileSize * 4);
   MakeApplicationBuffers();
   MakeBenchUserFolders();
-  ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
-  GetElementStorageHook = GetElementStorageB;
   UpdateGUIHook = [](TLayerElement*, int32_t) {};
   UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
   CanvasWidth = CanvasHeight = 0;
@@ -71,7 +68,9 @@ inline void InitDocumentPageBench() {
   RegisterTestFrame();
 }
 
-inline double ResidentMiB() { return double(ResidentBytes()) / (1024 * 1024); }
+inline double ResidentMiB() {
+  return double(ResidentBytes()) / (1024 * 1024);
+}
 
 // A round brush of one size: a dab every quarter of its width.
 struct TBenchBrush : TSuperBrushTool {

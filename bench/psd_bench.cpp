@@ -50,7 +50,6 @@ void InitBench() {
   InitVectorModule();
   MakeApplicationBuffers();
   MakeBenchUserFolders();
-  ChangeSelectedElementHook = [](TLayerElement* e) { ChangeSelectedElementB(e); };
   UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
   UpdateGUIHook = [](TLayerElement*, int32_t) {};
 }

@@ -26,7 +26,6 @@
 #include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/document_hooks.h"
-#include "document/element_undo_callbacks.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/undo_manager.h"
@@ -64,8 +63,6 @@ void InitBench() {
   TileBuffer = TTilePixmapBuffer::Make(3, 20, 500, pixmapTileSize * pixmapTileSize * 4);
   MakeApplicationBuffers();
   MakeBenchUserFolders();
-  // The model's own element-tree callbacks, as the shell installs them.
-  InstallElementTreeCallbacks();
   UpdateGUIHook = [](TLayerElement*, int32_t) {};
   UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
   TabletCalls.Open = [](int32_t) { return 1; };

@@ -27,7 +27,6 @@
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
 #include "document/element_base.h"
-#include "document/element_undo_callbacks.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/undo_manager.h"
@@ -217,7 +216,6 @@ struct TDragBoard {
   TDragBoard() {
     Loops();  // the modules and arenas
     MakeBenchUserFolders();
-    InstallElementTreeCallbacks();
     UpdateGUIHook = [](TLayerElement*, int32_t) {};
     UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
     SetMillisecondClock([] { return BenchClock; });

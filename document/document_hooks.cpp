@@ -1,5 +1,8 @@
 #include "document/document_hooks.h"
 
+#include "document/active_elements.h"
+#include "document/element_undo_callbacks.h"
+
 std::function<void(TLayerElement*)> ChangeSelectedElementHook;
 std::function<void(TLayerElement*, int32_t)> UpdateGUIHook;
 std::function<void(TSuperLayersGroup*)> UpdateLayersClippingHook;
@@ -53,4 +56,11 @@ std::vector<THookState> DocumentHooks() {
 void ResetDocumentHooks() {
   ResetHooks(ForEachDocumentHook, true);
   ResetHooks(ForEachHarmlessHook, false);
+  // The element tree's own operations need nothing above the document.
+  ResetHookToOwn(ChangeSelectedElementHook,
+                 [](TLayerElement* element) { ChangeSelectedElementB(element); });
+  ResetHookToOwn(GetElementStorageHook, GetElementStorageB);
+  ResetHookToOwn(SetElementListPositionHook, BSetElementListPosition);
+  ResetHookToOwn(InsertElementHook, BInsertElement);
+  ResetHookToOwn(DeleteElementHook, BDeleteElement);
 }

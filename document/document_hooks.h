@@ -2,8 +2,11 @@
 // element, refreshing the interface, recomputing a layers group's clipping,
 // and the element tree's list operations (which list holds an element, and
 // moving, inserting and deleting one). The application object installs them
-// at start-up. Until then each raises "<name> not installed!": its caller
-// cannot go on without the answer.
+// at start-up. Until then the interface refresh and the clipping raise
+// "<name> not installed!" (their caller cannot go on without the answer);
+// the selection and the list operations do the document's own work
+// (ChangeSelectedElementB, GetElementStorageB and the element-tree undo
+// callbacks), yet still count as not installed.
 // Below them, the announcements the model makes and needs no answer to (the
 // element tree's rows, the side windows, the fonts in use, the drawing
 // images, the main window's focus): they do nothing until installed.
@@ -59,5 +62,6 @@ extern std::function<void()> ActivateMainWindowHook;
 
 // This folder's hook table (registered by InitDocumentModule).
 std::vector<THookState> DocumentHooks();
-// Every hook back to its default.
+// Every hook back to its default (the element-tree ones to the document's own
+// functions).
 void ResetDocumentHooks();

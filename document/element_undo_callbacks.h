@@ -20,7 +20,9 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
                        const std::string& saveName);
 int32_t BDeleteElement(const TLayerElementRef& element, const std::string& saveName);
 // Points the element-tree hooks at the document's own functions: the
-// selection, the storage lookup and the three above.
+// selection, the storage lookup and the three above. They are the hooks'
+// defaults too; the shell installs them itself, so that its choice is made
+// and checked at start-up.
 void InstallElementTreeCallbacks();
 // The live group's layers take the pixels of the loaded group's layers (the
 // same layers in the same order); splines layers are rendered again.

@@ -2,12 +2,14 @@
 // busy pointer, an element-tree change) without naming it. The lower folder
 // declares the hook as a std::function holding a default, lists its hooks in
 // one table, and the shell installs the real functions at start-up. A test of
-// the start-up reads the tables and fails on a hook left at its default.
+// the start-up reads the tables and fails on a hook left at its default (also
+// a default that does the folder's own work).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime_error.h"
@@ -27,16 +29,34 @@ struct TDefaultHook {
   }
 };
 
+// A default that does the lower folder's own work, for a hook whose answer
+// the folder can give itself: suites and benchmarks run on it as they are.
+// It still counts as a default, so the shell must install its choice and the
+// start-up test notices when it does not.
+template <class R, class... Args>
+struct TOwnDefaultHook {
+  R (*own)(Args...);
+
+  R operator()(Args... args) const { return own(std::forward<Args>(args)...); }
+};
+
 // Puts the default back (start-up of the folder, tests).
 template <class R, class... Args>
 void ResetHook(std::function<R(Args...)>& hook, const char* name, bool strict) {
   hook = TDefaultHook<R>{name, strict};
 }
 
-// True when something other than the default is installed.
+// Puts the folder's own function back as the default.
+template <class R, class... Args>
+void ResetHookToOwn(std::function<R(Args...)>& hook, std::type_identity_t<R (*)(Args...)> own) {
+  hook = TOwnDefaultHook<R, Args...>{own};
+}
+
+// True when something other than a default is installed.
 template <class R, class... Args>
 bool HookInstalled(const std::function<R(Args...)>& hook) {
-  return hook && !hook.template target<TDefaultHook<R>>();
+  return hook && !hook.template target<TDefaultHook<R>>() &&
+         !hook.template target<TOwnDefaultHook<R, Args...>>();
 }
 
 struct THookState {

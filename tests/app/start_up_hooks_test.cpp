@@ -1,6 +1,7 @@
 // Every hook a folder declares is installed once the application is built:
 // a hook added to a folder's table and forgotten by the shell makes this
-// test fail.
+// test fail, also one whose default does the folder's own work (the element
+// tree's), which suites and benchmarks run on without installing it.
 #include <gtest/gtest.h>
 
 #include <string>

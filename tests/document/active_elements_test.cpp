@@ -3,6 +3,7 @@
 // back elements, with their pixels reloaded from a temporary file.
 #include "document/board_test_setup.h"
 #include "document/chunk_io.h"
+#include "document/element_undo_callbacks.h"
 #include "document/panel_element_group.h"
 #include "document/pixmap_tile.h"
 #include "document/temp_data_file.h"

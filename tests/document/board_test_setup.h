@@ -1,6 +1,6 @@
 // What the board and panel tests share: an active board on an 800 x 600
-// canvas with the model's own selection and element-tree callbacks
-// installed, the view settings of a fresh start, scripted message boxes,
+// canvas with the model's own selection and element-tree callbacks (the
+// hooks' defaults), the view settings of a fresh start, scripted message boxes,
 // and helpers to paint a layer and read composite pixels.
 #pragma once
 
@@ -18,7 +18,6 @@
 #include "document/board_parameters.h"
 #include "document/document_hooks.h"
 #include "document/document_test_setup.h"
-#include "document/element_undo_callbacks.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
@@ -41,7 +40,6 @@ class BoardTest : public ::testing::Test {
     Selection->Reset();
     responder = std::make_shared<TScriptedDialogResponder>();
     SetDialogResponder(responder);
-    InstallElementTreeCallbacks();
     UpdateGUIHook = [](TLayerElement*, int32_t) {};
     UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
     CanvasWidth = 800;

@@ -28,21 +28,22 @@ TEST(DocumentModule, MakesItsGlobalsOnceAndKeepsThemOnALaterCall) {
   EXPECT_EQ(TemplateLayer, layerTemplate);
 }
 
-TEST(DocumentModule, HooksRaiseUntilTheApplicationInstallsThem) {
+TEST(DocumentModule, HooksRaiseOrDoTheDocumentsOwnWorkUntilTheApplicationInstallsThem) {
   InitDocumentTestModules();
   ResetDocumentHooks();
   auto element = std::make_shared<TLayerElement>();
-  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
-      {"ChangeSelectedElementHook", [&] { ChangeSelectedElementHook(element.get()); }},
+  // The interface refresh and the clipping: the model cannot answer them.
+  const std::vector<std::pair<std::string, std::function<void()>>> strict = {
       {"UpdateGUIHook", [&] { UpdateGUIHook(element.get(), 1); }},
       {"UpdateLayersClippingHook", [&] { UpdateLayersClippingHook(nullptr); }},
-      {"GetElementStorageHook", [&] { GetElementStorageHook(element.get()); }},
-      {"SetElementListPositionHook", [&] { SetElementListPositionHook(element, nullptr, 0); }},
-      {"InsertElementHook", [&] { InsertElementHook(element, nullptr, ""); }},
-      {"DeleteElementHook", [&] { DeleteElementHook(element, ""); }},
   };
-  // After the strict ones, the announcements that need no answer: they do
-  // nothing until installed.
+  // The selection and the element tree's list operations default to the
+  // document's own functions, and still count as not installed, so the
+  // shell's install is checked at start-up.
+  const std::vector<std::string> own = {"ChangeSelectedElementHook", "GetElementStorageHook",
+                                        "SetElementListPositionHook", "InsertElementHook",
+                                        "DeleteElementHook"};
+  // The announcements that need no answer: they do nothing until installed.
   const std::vector<std::pair<std::string, std::function<void()>>> harmless = {
       {"DeleteTileImagesHook", [] { DeleteTileImagesHook(); }},
       {"RefreshSideWindowsHook", [] { RefreshSideWindowsHook(); }},
@@ -54,20 +55,32 @@ TEST(DocumentModule, HooksRaiseUntilTheApplicationInstallsThem) {
       {"ActivateMainWindowHook", [] { ActivateMainWindowHook(); }},
   };
   std::vector<THookState> table = DocumentHooks();
-  ASSERT_EQ(table.size(), calls.size() + harmless.size());
-  for (size_t i = 0; i < harmless.size(); i++) {
-    EXPECT_EQ(table[calls.size() + i].name, harmless[i].first);
-    EXPECT_FALSE(table[calls.size() + i].installed);
-    EXPECT_NO_THROW(harmless[i].second());
+  ASSERT_EQ(table.size(), strict.size() + own.size() + harmless.size());
+  auto state = [&](const std::string& name) {
+    for (const THookState& hook : table)
+      if (hook.name == name) return hook.installed ? 1 : 0;
+    return -1;  // not in the table
+  };
+  for (const auto& [name, call] : harmless) {
+    EXPECT_EQ(state(name), 0) << name;
+    EXPECT_NO_THROW(call()) << name;
   }
-  for (size_t i = 0; i < calls.size(); i++) {
-    EXPECT_EQ(table[i].name, calls[i].first);
-    EXPECT_FALSE(table[i].installed);
+  for (const std::string& name : own) EXPECT_EQ(state(name), 0) << name;
+  // The storage lookup answers as the document's does: a bare element has
+  // no list.
+  try {
+    GetElementStorageHook(element.get());
+    ADD_FAILURE() << "a bare element has a list";
+  } catch (const TRuntimeError& e) {
+    EXPECT_STREQ(e.what(), "F:GetElementStorageB wrong object:noName");
+  }
+  for (const auto& [name, call] : strict) {
+    EXPECT_EQ(state(name), 0) << name;
     try {
-      calls[i].second();
-      ADD_FAILURE() << calls[i].first;
+      call();
+      ADD_FAILURE() << name;
     } catch (const TRuntimeError& e) {
-      EXPECT_EQ(e.what(), calls[i].first + " not installed!");
+      EXPECT_EQ(e.what(), name + " not installed!");
     }
   }
 }

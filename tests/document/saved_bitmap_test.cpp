@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "document/byte_mask_loader.h"
 #include "document/packbits.h"
@@ -91,6 +92,27 @@ TEST(PackBits, DecoderSkips128AndNeverOverflowsTheRow) {
   std::memset(target, 0xEE, sizeof target);
   PackBitsDecode(noise, 64, target, 16);
   EXPECT_EQ(target[16], 0xEE);
+  // The strict form, for rows whose length the file states, takes only a row
+  // that fills exactly: one that decodes short is refused.
+  struct TRow {
+    const char* what;
+    std::vector<uint8_t> coded;
+    bool whole;
+  } rows[] = {
+      {"exact, a trailing 128 aside", {128, 1, 5, 6, 254, 7, 128}, true},
+      {"one byte short", {1, 5, 6, 255, 7}, false},
+      {"the copy's bytes cut", {4, 1, 2}, false},
+      {"the run's value cut", {1, 5, 6, 254}, false},
+      {"past the row's end", {1, 5, 6, 253, 7}, false},
+  };
+  for (const TRow& r : rows) {
+    std::vector<uint8_t> row(5 + 16, 0xEE);
+    EXPECT_EQ(
+        PackBitsDecodeRow(r.coded.data(), static_cast<int32_t>(r.coded.size()), row.data(), 5),
+        r.whole)
+        << r.what;
+    EXPECT_EQ(std::count(row.begin() + 5, row.end(), 0xEE), 16) << r.what;
+  }
 }
 
 TEST(PackBits, IntsRoundTrip) {

@@ -13,10 +13,12 @@ namespace {
 
 std::function<int(int)> Strict;
 std::function<int(int)> Harmless;
+std::function<int(int)> Own;
 
 const auto ForEachTestHook = [](auto visit) {
   visit(Strict, "StrictTestHook");
   visit(Harmless, "HarmlessTestHook");
+  visit(Own, "OwnTestHook");
 };
 
 std::vector<THookState> TestHooks() {
@@ -33,7 +35,9 @@ bool Listed(const std::string& name) {
 TEST(Hooks, DefaultsAnswerOrRaiseUntilInstalled) {
   ResetHook(Strict, "StrictTestHook", true);
   ResetHook(Harmless, "HarmlessTestHook", false);
+  ResetHookToOwn(Own, [](int x) { return x + 1; });
   EXPECT_EQ(Harmless(5), 0);
+  EXPECT_EQ(Own(5), 6);  // the folder's own work, yet still a default
   try {
     Strict(5);
     ADD_FAILURE() << "the strict default answered";
@@ -44,7 +48,10 @@ TEST(Hooks, DefaultsAnswerOrRaiseUntilInstalled) {
   RegisterHookTable(&TestHooks);  // a second time changes nothing
   EXPECT_TRUE(Listed("StrictTestHook"));
   EXPECT_TRUE(Listed("HarmlessTestHook"));
+  EXPECT_TRUE(Listed("OwnTestHook"));
 
+  Own = [](int x) { return x + 1; };  // the same work, installed by the shell
+  EXPECT_FALSE(Listed("OwnTestHook"));
   Strict = [](int x) { return x * 2; };
   EXPECT_EQ(Strict(5), 10);
   EXPECT_FALSE(Listed("StrictTestHook"));

@@ -12,7 +12,6 @@
 #include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/document_hooks.h"
-#include "document/element_undo_callbacks.h"
 #include "document/picture_panel.h"
 #include "fuzz_layers.h"
 #include "platform/dialog_responder.h"
@@ -30,9 +29,6 @@ struct TFuzzBoard {
       // Selection without the composite a selected panel would make: a read
       // panel may have the largest grid, and the readers are what is fuzzed.
       ChangeSelectedElementHook = [](TLayerElement*) {};
-      GetElementStorageHook = GetElementStorageB;
-      InsertElementHook = BInsertElement;
-      DeleteElementHook = BDeleteElement;
       UpdateGUIHook = [](TLayerElement*, int32_t) {};
       UpdateLayersClippingHook = [](TSuperLayersGroup*) {};
     }

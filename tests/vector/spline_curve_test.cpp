@@ -2,7 +2,9 @@
 // with their spacing and pixel boxes, against the formulas they stand for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "vector/splines/spline.h"
 
@@ -19,6 +21,17 @@ TSpline Curve(std::initializer_list<std::pair<double, double>> points, bool clos
   for (auto [x, y] : points) s.CPoints.push_back(P(x, y));
   if (closed) s.CPoints.push_back(s.CPoints.front());
   return s;
+}
+
+// The Hermite curve from p1 to p2 at t, its tangents scaled by p1's tension
+// and bias.
+std::pair<double, double> HermiteAt(const TControlPoint& p0, const TControlPoint& p1,
+                                    const TControlPoint& p2, const TControlPoint& p3, double t) {
+  const double s = (1 + p1.bias) * (1 - p1.tension) / 2;
+  const double h00 = 2 * t * t * t - 3 * t * t + 1, h10 = t * t * t - 2 * t * t + t;
+  const double h01 = 3 * t * t - 2 * t * t * t, h11 = t * t * t - t * t;
+  return {h00 * p1.x + h10 * s * (p2.x - p0.x) + h01 * p2.x + h11 * s * (p3.x - p1.x),
+          h00 * p1.y + h10 * s * (p2.y - p0.y) + h01 * p2.y + h11 * s * (p3.y - p1.y)};
 }
 
 }  // namespace
@@ -60,6 +73,23 @@ TEST(SplineCurve, ElementCountsGiveTheirSegments) {
   EXPECT_EQ(closed.CPoints[2]->BrushPoints.back()->y, 0);
   // The first point follows the 90-pixel rule although it has a predecessor.
   EXPECT_NEAR(closed.CPoints[0]->tension, 0, 1e-12);
+  // The first segment of a closed curve takes the last real point as its
+  // predecessor, so the seam is smooth: each of its points lies on that
+  // curve's samples.
+  TSpline quad = Curve({{0, 0}, {100, 0}, {120, 70}, {20, 90}}, true);
+  quad.CalculateSpline();
+  const auto& c = quad.CPoints;
+  ASSERT_EQ(c.size(), 5u);
+  const auto& seam = c[0]->BrushPoints;
+  ASSERT_GT(seam.size(), 2u);
+  for (size_t k = 0; k + 1 < seam.size(); k++) {
+    double nearest = 1e9;
+    for (float t = 0; t <= 0.96f; t += 0.05f) {
+      auto [x, y] = HermiteAt(*c[3], *c[0], *c[1], *c[2], t);
+      nearest = std::min(nearest, std::hypot(seam[k]->x - x, seam[k]->y - y));
+    }
+    EXPECT_LT(nearest, 1e-9) << "brush point " << k;
+  }
 }
 
 TEST(SplineCurve, AutomaticTensions) {
