@@ -58,6 +58,7 @@ int32_t TRecentFiles::AddPath(const std::string& path) {
 }
 
 int32_t TRecentFiles::UpdateMenuGadgets() {
+  RegisterOpenRecentCommands(paths.size());
   for (const TGadgetRef& item : MenuGadgets)
     if (item) item->Free();
   MenuGadgets.assign(paths.size(), nullptr);
