@@ -31,7 +31,6 @@
 #include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"
-#include "platform/events.h"
 #include "platform/fetch_text.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"
