@@ -1,8 +1,10 @@
 #include "app/application_module.h"
 
 #include "app/file_manager.h"
+#include "app/gui_menus.h"
 #include "app/gui_panels_module.h"
 #include "app/panel_resize_engine.h"
+#include "app/shortcut_dispatch.h"
 #include "document/document_module.h"
 #include "tools/tools_module.h"
 #include "widgets/base/gui_base_module.h"
@@ -17,4 +19,6 @@ void InitApplicationModule() {
   InitGuiPanelsModule();
   PanelResizeEngine = std::make_shared<TPanelResizeEngine>();
   FileManager = std::make_shared<TFileManager>();
+  RegisterMenuCommands();
+  RegisterShortcutCommands();
 }

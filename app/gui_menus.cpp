@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/board_activation.h"
@@ -30,7 +31,6 @@
 #include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"
-#include "platform/events.h"
 #include "platform/fetch_text.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"
@@ -38,10 +38,10 @@
 #include "platform/system.h"
 #include "tools/bitmap_transform_engine.h"
 #include "vector/splines/splines_layer.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/toolbar.h"
-#include "widgets/toolboxes/bitmap_layer_toolbox.h"
 
 std::shared_ptr<TGuiMenus> GuiMenus;
 
@@ -192,14 +192,6 @@ void SetEnabled(const TGadgetRef& item, bool enable) {
     item->Disable();
 }
 
-// Commands that need a board: everything but New, Open, Open Recent,
-// Import Image, Exit and Help.
-bool NeedsBoard(int32_t command) {
-  if (command >= 104 && command <= 107) return true;
-  if (command == 109) return true;
-  return command >= 200 && command < 800;
-}
-
 std::string NativeFilter() {
   return std::string("Quillora file:") + NativeFileExtension;
 }
@@ -231,7 +223,7 @@ bool ShortcutGateOpen() {
 void Zoom(int32_t (TBoard::*zoom)()) {
   if (!ActiveBoard || !ShortcutGateOpen()) return;
   (ActiveBoard.get()->*zoom)();
-  GGToolbar->UpdateGadgets();
+  if (GGToolbar) GGToolbar->UpdateGadgets();
 }
 
 void SetViewRotation(int32_t rotation) {
@@ -257,11 +249,6 @@ TBaseBitmapLayer* FillTarget() {
 bool RgbaLayerSelected() {
   return SelectedElement && SelectedElement == ActiveBitmapLayer &&
          ActiveBitmapLayer->format == PF_RGBA8888;
-}
-
-// The event a click on the button makes, so its own handler does the work.
-void Press(const TGadgetRef& gadget, const TObjectRef& group) {
-  if (gadget) EmitEvent(TEvent::Make(EVENT_GADGET_ACTION, gadget, 0, 0, 0, 0, group));
 }
 
 // The View menu's check marks from their flags.
@@ -325,9 +312,10 @@ int32_t TGuiMenus::Init() {
 }
 
 void TGuiMenus::EnableBoardMenus(bool enable) {
-  for (const TGadgetRef& item : {Mclose, Msave, MsaveAs, MsaveTemplate, Mexport, EditMenu,
-                                 BoardMenu, PanelMenu, LayerMenu, SelectMenu, ViewMenu})
-    SetEnabled(item, enable);
+  for (const TGadgetRef& item : {Mclose, Msave, MsaveAs, MsaveTemplate, Mexport})
+    if (item) SetEnabled(item, CommandEnabled(MenuTag(item.get())));
+  for (const TGadgetRef& menu : {EditMenu, BoardMenu, PanelMenu, LayerMenu, SelectMenu, ViewMenu})
+    SetEnabled(menu, enable);
   RedrawMenuBar();
 }
 
@@ -346,27 +334,53 @@ int32_t TGuiMenus::UpdateBySelectedElement() {
                     SelectedElement.get() == static_cast<TLayerElement*>(ActiveMask.get());
   const bool bitmap = SelectedElement && SelectedElement == ActiveBitmapLayer;
   const bool splines = SelectedElement && SelectedElement == ActiveSplinesLayer;
-  if (bitmap || mask) {
-    SetEnabled(LayerMenu, true);
-    SetEnabled(McolorFill, true);
-    SetEnabled(Mclear, true);
-    SetEnabled(MrasterizeSplinesLayer, false);
-    for (const TGadgetRef& item : {MchangeHSL, MchangeBrightness, MimportImage})
-      SetEnabled(item, bitmap);
-  } else if (splines) {
-    SetEnabled(LayerMenu, true);
-    SetEnabled(MrasterizeSplinesLayer, true);
-    SetEnabled(MimportImage, true);
-    for (const TGadgetRef& item : {McolorFill, Mclear, MchangeHSL, MchangeBrightness})
-      SetEnabled(item, false);
-  } else {
-    SetEnabled(LayerMenu, false);
-  }
+  // With another element selected the whole menu goes; its items keep
+  // their last state.
+  SetEnabled(LayerMenu, bitmap || mask || splines);
+  if (bitmap || mask || splines)
+    for (const TGadgetRef& item :
+         {McolorFill, Mclear, MchangeHSL, MchangeBrightness, MrasterizeSplinesLayer, MimportImage})
+      if (item) SetEnabled(item, CommandEnabled(MenuTag(item.get())));
   RedrawMenuBar();
   return 0;
 }
 
-bool TGuiMenus::SaveFirst(const char* question, int32_t& continuation) {
+std::string ParseRemoteVersion(const std::string& text) {
+  std::string version;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.compare(0, colon, "full") != 0) continue;
+    version.clear();
+    for (char c : line.substr(colon + 1))
+      if (c != ' ' && c != '\r') version += c;
+  }
+  return version;
+}
+
+int32_t TGuiMenus::ManageEvent(int32_t command) {
+  // Hot keys reach the menus while a dialog holds the input; only the main
+  // window's own commands count then, and Exit.
+  if (WindowsManager && WindowsManager->state != TWindowsManager::NORMAL && command != 110)
+    return 0;
+  RunCommand(command);
+  return 0;
+}
+
+namespace {
+
+constexpr const char* LoadQuestion =
+    "The current image has been changed! Do you want to save it before loading a new one?";
+constexpr const char* CloseQuestion =
+    "The current image has been changed! Do you want to save it before closing?";
+
+// The save-first question of a command that drops the board; false when
+// the command must not go on. Yes records the save and sets the flag.
+bool SaveFirst(const char* question, int32_t& continuation) {
   if (!ActiveBoard || BoardModified != 1) return true;
   const int32_t answer = Proceed(question);
   if (answer == ANSWER_NO) return true;
@@ -379,7 +393,7 @@ bool TGuiMenus::SaveFirst(const char* question, int32_t& continuation) {
   return false;
 }
 
-void TGuiMenus::ResizeActivePanel(int32_t command) {
+void ResizeActivePanel(int32_t command) {
   auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get());
   if (!panel || !ActiveBoard || !ActiveBoard->PP) return;
   const TBoardParameters& pp = *ActiveBoard->PP;
@@ -431,7 +445,7 @@ void TGuiMenus::ResizeActivePanel(int32_t command) {
   PointerShapeCallback(0);
 }
 
-void TGuiMenus::ImportImageIntoLayer() {
+void ImportImageIntoLayer() {
   if (!ActiveLayersGroup || ActiveLayersGroup->format != PF_RGBA8888) return;
   if (BitmapTransformEngine && BitmapTransformEngine->PixmapIN) return;
   const std::string path = RequestFile("Load Image", "Image File:png,jpg,tga,bmp", false, "");
@@ -442,30 +456,10 @@ void TGuiMenus::ImportImageIntoLayer() {
                        extension != "tga" && extension != "bmp"))
     return;
   DroppedImagePath = path;
-  if (GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBtransform)
-    Press(GGbitmapLayer->IBtransform, GGbitmapLayer);
-  Press(GGbitmapLayer->GGtransform->TransformTools->IBmove,
-        GGbitmapLayer->GGtransform->TransformTools);
+  RunCommand("toolbox.bitmap.move");
 }
 
-std::string ParseRemoteVersion(const std::string& text) {
-  std::string version;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos || line.compare(0, colon, "full") != 0) continue;
-    version.clear();
-    for (char c : line.substr(colon + 1))
-      if (c != ' ' && c != '\r') version += c;
-  }
-  return version;
-}
-
-void TGuiMenus::CheckForUpdates() {
+void CheckForUpdates() {
   std::string text;
   if (UpdateCheckUrl.empty() || !FetchTextHook(UpdateCheckUrl, text)) {
     if (Confirm("Online checking error! Would you like to visit the Quillora web site to manualy "
@@ -484,251 +478,253 @@ void TGuiMenus::CheckForUpdates() {
   }
 }
 
-int32_t TGuiMenus::ManageEvent(int32_t command) {
-  // Hot keys reach the menus while a dialog holds the input; only the main
-  // window's own commands count then, and Exit.
-  if (WindowsManager && WindowsManager->state != TWindowsManager::NORMAL && command != 110)
-    return 0;
-  if (NeedsBoard(command) && !ActiveBoard) return 0;
-  constexpr const char* LoadQuestion =
-      "The current image has been changed! Do you want to save it before loading a new one?";
-  constexpr const char* CloseQuestion =
-      "The current image has been changed! Do you want to save it before closing?";
-  if (command >= RecentItemTag) {
-    const size_t index = static_cast<size_t>(command - RecentItemTag);
-    if (!RecentFiles || index >= RecentFiles->paths.size()) return 0;
-    const std::string path = RecentFiles->paths[index];
-    if (FileType(path) != FILETYPE_FILE) {
-      Notify("File can not be opened!");
-      RecentFiles->RemovePath(path);
-      return 0;
-    }
-    if (SaveFirst(LoadQuestion, OpenAfterSave))
-      LoadPath = path;
-    else if (OpenAfterSave == 1)
-      LoadPath = path;
-    return 0;
+void NewBoard() {
+  if (!SaveFirst("The current image has been changed! Do you want to save it before making a "
+                 "new one?",
+                 NewBoardAfterSave))
+    return;
+  GGBoardSetup->Init(1);
+  WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
+}
+
+void OpenBoardFile() {
+  if (!SaveFirst(LoadQuestion, OpenAfterSave)) return;
+  const std::string path =
+      RequestFile("Open",
+                  NativeFilter() + ";Quillora template file:" + TemplateFileExtension +
+                      ";All supported files:" + NativeFileExtension + "," + TemplateFileExtension,
+                  false, lastAccessedDirectory);
+  if (path.empty()) return;
+  LoadPath = path;
+  RememberFolder(path);
+}
+
+void OpenRecentFile(size_t index) {
+  if (!RecentFiles || index >= RecentFiles->paths.size()) return;
+  const std::string path = RecentFiles->paths[index];
+  if (FileType(path) != FILETYPE_FILE) {
+    Notify("File can not be opened!");
+    RecentFiles->RemovePath(path);
+    return;
   }
-  switch (command) {
-    case 101:
-      if (!SaveFirst("The current image has been changed! Do you want to save it before making a "
-                     "new one?",
-                     NewBoardAfterSave))
-        break;
-      GGBoardSetup->Init(1);
-      WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
-      break;
-    case 102: {
-      if (!SaveFirst(LoadQuestion, OpenAfterSave)) break;
-      const std::string path = RequestFile(
-          "Open",
-          NativeFilter() + ";Quillora template file:" + TemplateFileExtension +
-              ";All supported files:" + NativeFileExtension + "," + TemplateFileExtension,
-          false, lastAccessedDirectory);
-      if (path.empty()) break;
-      LoadPath = path;
-      RememberFolder(path);
-      break;
-    }
-    case 104:
-      if (SaveFirst(CloseQuestion, CloseAfterSave)) CloseActiveBoard();
-      break;
-    case 105:
-      SavePath = ActiveBoard->path;
-      if (SavePath.empty()) SavePath = RequestBoardPath(lastAccessedDirectory + BoardName());
-      break;
-    case 106: {
-      const std::string start =
-          ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName() : ActiveBoard->path;
-      const std::string path = RequestBoardPath(start);
-      if (!path.empty()) SavePath = path;
-      break;
-    }
-    case 107: {
-      const std::string start = ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName()
-                                                          : StripExtension(ActiveBoard->path);
-      const std::string path =
-          RequestSavePath("Quillora template file", TemplateFileExtension, start);
-      if (path.empty()) break;
-      SavePath = path;
-      RememberFolder(path);
-      break;
-    }
-    case 108: {
-      if (!SaveFirst(LoadQuestion, ImportAfterSave)) break;
-      const std::string path =
-          RequestFile("Import Image As Panel", ImageImportFilter, false, lastAccessedDirectory);
-      if (path.empty()) break;
-      ImportPath = path;
-      RememberFolder(path);
-      break;
-    }
-    case 109:
-      WindowsManager->SetState(TWindowsManager::EXPORT);
-      break;
-    case 110:
-      if (!ActiveBoard || SaveFirst(CloseQuestion, QuitAfterSave)) QuitRequested = 1;
-      break;
-    case 201:
-      UndoManager->Undo();
-      break;
-    case 202:
-      UndoManager->Redo();
-      break;
-    case 203:
-      WindowsManager->SetState(TWindowsManager::GRID_SETUP);
-      break;
-    case 207:
-      WindowsManager->SetState(TWindowsManager::SETTINGS);
-      break;
-    case 301:
-      GGBoardSetup->Init(0);
-      WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
-      break;
-    case 302:
-      WindowsManager->SetState(TWindowsManager::BOARD_TEXTURE);
-      break;
-    case 303:
-      WindowsManager->SetState(TWindowsManager::RESIZE_BOARD);
-      break;
-    case 402:
-    case 403:
-    case 404:
-    case 405:
-      ResizeActivePanel(command);
-      break;
-    case 406:
-      ActiveBoard->MakePanelFromLayerSelection();
-      break;
-    case 501:
-    case 502:
-      if (TBaseBitmapLayer* layer = FillTarget()) {
-        layer->InitFillArea(command == 501 ? 3 : 4, PrimaryColor);
-        if (command == 501)
-          layer->ColorFill(1);
-        else
-          layer->Clear(1);
-        layer->FinishFillArea(1);
-      }
-      break;
-    case 505:
-      if (RgbaLayerSelected()) WindowsManager->SetState(TWindowsManager::CHANGE_HSL);
-      break;
-    case 506:
-      if (RgbaLayerSelected()) WindowsManager->SetState(TWindowsManager::CHANGE_BRIGHTNESS);
-      break;
-    case 507:
-      if (auto* layer = dynamic_cast<TSplinesLayer*>(ActiveSplinesLayer.get());
-          layer && SelectedElement == ActiveSplinesLayer)
-        layer->Rasterize();
-      break;
-    case 509:
-      ImportImageIntoLayer();
-      break;
-    case 601:
-      if (ActivePanel) Selection->SelectAllBitmapArea(ActivePanel.get());
-      break;
-    case 602:
-      Selection->Set(nullptr, 0, 0, nullptr, 0, 1);
-      break;
-    case 603:
-      Selection->Inverse();
-      break;
-    case 605:
-      Selection->Expand(1);
-      break;
-    case 606:
-      Selection->Expand(3);
-      break;
-    case 607:
-      Selection->Expand(5);
-      break;
-    case 608:
-      if (ShortcutGateOpen()) ShowSelectionLine = 1 - ShowSelectionLine;
-      break;
-    case 701:
-      Zoom(&TBoard::ZoomIn);
-      break;
-    case 702:
-      Zoom(&TBoard::ZoomOut);
-      break;
-    case 703:
-      Zoom(&TBoard::ZoomRealSize);
-      break;
-    case 704:
-      Zoom(&TBoard::ZoomFit);
-      break;
-    case 705:
-      SetViewRotation(ViewRotation - 90 < -359 ? 0 : ViewRotation - 90);
-      break;
-    case 706:
-      SetViewRotation(0);
-      break;
-    case 707:
-      Flip(ViewFlippedHorizontally);
-      ViewMirrorFactorX = ViewFlippedHorizontally == 1 ? -1.0f : 1.0f;
-      SyncViewToggles();
-      break;
-    case 708:
-      Flip(ViewFlippedVertically);
-      ViewMirrorFactorY = ViewFlippedVertically == 1 ? -1.0f : 1.0f;
-      SyncViewToggles();
-      break;
-    case 709:
-      Flip(ShowBoardAreasFrames);
-      SyncViewToggles();
-      break;
-    case 710:
-      Flip(ShowBoardGuidesForPanels);
-      SyncViewToggles();
-      break;
-    case 711:
-      Flip(ShowPanelsGuides);
-      SyncViewToggles();
-      break;
-    case 712:
-      Flip(ShowPanelsOuterFrame);
-      SyncViewToggles();
-      break;
-    case 713:
-      Flip(ShowGrid);
-      SyncViewToggles();
-      break;
-    case 715:
-      Flip(ShowRuleOfThirds);
-      SyncViewToggles();
-      break;
-    case 716:
-      Flip(ShowDiagonalMethod);
-      SyncViewToggles();
-      break;
-    case 718:
-      Flip(ShowHelpersAlways);
-      SyncViewToggles();
-      break;
-    case 719:
-      Flip(ShowPanelsNames);
-      SyncViewToggles();
-      break;
-    case 801:
-      OpenUrlHook(EnsureTrailingSlash(ExecutableFolder()) + "doc/index_help.html");
-      break;
-    case 802:
-      WindowsManager->SetState(TWindowsManager::DEFINE_SHORTCUTS);
-      break;
-    case 803:
-      WindowsManager->SetState(TWindowsManager::ABOUT);
-      break;
-    case 805:
-      if (!ProductWebUrl.empty()) OpenUrlHook(ProductWebUrl);
-      break;
-    case 804:
-      if (UpdateCheckEnabled == 1) CheckForUpdates();
-      break;
-    default:
-      break;
-  }
-  return 0;
+  if (SaveFirst(LoadQuestion, OpenAfterSave))
+    LoadPath = path;
+  else if (OpenAfterSave == 1)
+    LoadPath = path;
+}
+
+void SaveBoard() {
+  SavePath = ActiveBoard->path;
+  if (SavePath.empty()) SavePath = RequestBoardPath(lastAccessedDirectory + BoardName());
+}
+
+void SaveBoardAs() {
+  const std::string start =
+      ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName() : ActiveBoard->path;
+  const std::string path = RequestBoardPath(start);
+  if (!path.empty()) SavePath = path;
+}
+
+void SaveTemplate() {
+  const std::string start = ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName()
+                                                      : StripExtension(ActiveBoard->path);
+  const std::string path = RequestSavePath("Quillora template file", TemplateFileExtension, start);
+  if (path.empty()) return;
+  SavePath = path;
+  RememberFolder(path);
+}
+
+void ImportImageAsPanel() {
+  if (!SaveFirst(LoadQuestion, ImportAfterSave)) return;
+  const std::string path =
+      RequestFile("Import Image As Panel", ImageImportFilter, false, lastAccessedDirectory);
+  if (path.empty()) return;
+  ImportPath = path;
+  RememberFolder(path);
+}
+
+// Fill (true) or Clear of the selected bitmap layer or mask.
+void FillLayer(bool fill) {
+  TBaseBitmapLayer* layer = FillTarget();
+  if (!layer) return;
+  layer->InitFillArea(fill ? 3 : 4, PrimaryColor);
+  if (fill)
+    layer->ColorFill(1);
+  else
+    layer->Clear(1);
+  layer->FinishFillArea(1);
+}
+
+void RasterizeSplinesLayer() {
+  if (auto* layer = dynamic_cast<TSplinesLayer*>(ActiveSplinesLayer.get());
+      layer && SelectedElement == ActiveSplinesLayer)
+    layer->Rasterize();
+}
+
+void SetState(int32_t state) {
+  WindowsManager->SetState(state);
+}
+
+void FlipView(int32_t& flag, float& mirror) {
+  Flip(flag);
+  mirror = flag == 1 ? -1.0f : 1.0f;
+  SyncViewToggles();
+}
+
+void FlipShown(int32_t& flag) {
+  Flip(flag);
+  SyncViewToggles();
+}
+
+bool BitmapOrMaskSelected() {
+  return FillTarget() != nullptr;
+}
+
+bool BitmapSelected() {
+  return SelectedElement && SelectedElement == ActiveBitmapLayer;
+}
+
+bool SplinesSelected() {
+  return SelectedElement && SelectedElement == ActiveSplinesLayer;
+}
+
+// A row that needs a board: without one it shows disabled and does
+// nothing; `also` narrows the enabling further (the Layer menu's rules).
+TCommand BoardRow(int32_t id, std::string name, std::function<void()> run,
+                  std::function<bool()> also = {}) {
+  TCommand command;
+  command.id = id;
+  command.name = std::move(name);
+  command.run = [run = std::move(run)] {
+    if (ActiveBoard) run();
+  };
+  command.enabled = [also = std::move(also)] { return ActiveBoard && (!also || also()); };
+  return command;
+}
+
+TCommand Row(int32_t id, std::string name, std::function<void()> run,
+             std::function<bool()> enabled = {}) {
+  TCommand command;
+  command.id = id;
+  command.name = std::move(name);
+  command.run = std::move(run);
+  command.enabled = std::move(enabled);
+  return command;
+}
+
+}  // namespace
+
+void RegisterMenuCommands() {
+  const TCommand rows[] = {
+      Row(101, "file.new", NewBoard),
+      Row(102, "file.open", OpenBoardFile),
+      BoardRow(104, "file.close",
+               [] {
+                 if (SaveFirst(CloseQuestion, CloseAfterSave)) CloseActiveBoard();
+               }),
+      BoardRow(105, "file.save", SaveBoard),
+      BoardRow(106, "file.save-as", SaveBoardAs),
+      BoardRow(107, "file.save-template", SaveTemplate),
+      Row(108, "file.import", ImportImageAsPanel),
+      BoardRow(109, "file.export", [] { SetState(TWindowsManager::EXPORT); }),
+      Row(110, "file.exit",
+          [] {
+            if (!ActiveBoard || SaveFirst(CloseQuestion, QuitAfterSave)) QuitRequested = 1;
+          }),
+      BoardRow(201, "edit.undo", [] { UndoManager->Undo(); }),
+      BoardRow(202, "edit.redo", [] { UndoManager->Redo(); }),
+      BoardRow(203, "edit.set-grid", [] { SetState(TWindowsManager::GRID_SETUP); }),
+      BoardRow(207, "edit.settings", [] { SetState(TWindowsManager::SETTINGS); }),
+      BoardRow(301, "board.setup",
+               [] {
+                 GGBoardSetup->Init(0);
+                 SetState(TWindowsManager::BOARD_SETUP);
+               }),
+      BoardRow(302, "board.texture", [] { SetState(TWindowsManager::BOARD_TEXTURE); }),
+      BoardRow(303, "board.resize", [] { SetState(TWindowsManager::RESIZE_BOARD); }),
+      BoardRow(402, "panel.resize-to-board", [] { ResizeActivePanel(402); }),
+      BoardRow(403, "panel.resize-to-page", [] { ResizeActivePanel(403); }),
+      BoardRow(404, "panel.resize-to-safe-area", [] { ResizeActivePanel(404); }),
+      BoardRow(405, "panel.resize-to-guides", [] { ResizeActivePanel(405); }),
+      BoardRow(406, "panel.from-layer-selection",
+               [] { ActiveBoard->MakePanelFromLayerSelection(); }),
+      BoardRow(
+          501, "layer.fill", [] { FillLayer(true); }, BitmapOrMaskSelected),
+      BoardRow(
+          502, "layer.clear", [] { FillLayer(false); }, BitmapOrMaskSelected),
+      BoardRow(
+          505, "layer.hue-saturation",
+          [] {
+            if (RgbaLayerSelected()) SetState(TWindowsManager::CHANGE_HSL);
+          },
+          BitmapSelected),
+      BoardRow(
+          506, "layer.brightness-contrast",
+          [] {
+            if (RgbaLayerSelected()) SetState(TWindowsManager::CHANGE_BRIGHTNESS);
+          },
+          BitmapSelected),
+      BoardRow(507, "layer.rasterize-splines", RasterizeSplinesLayer, SplinesSelected),
+      BoardRow(509, "layer.import-image", ImportImageIntoLayer,
+               [] { return BitmapSelected() || SplinesSelected(); }),
+      BoardRow(601, "select.all",
+               [] {
+                 if (ActivePanel) Selection->SelectAllBitmapArea(ActivePanel.get());
+               }),
+      BoardRow(602, "select.deselect", [] { Selection->Set(nullptr, 0, 0, nullptr, 0, 1); }),
+      BoardRow(603, "select.inverse", [] { Selection->Inverse(); }),
+      BoardRow(605, "select.expand-1", [] { Selection->Expand(1); }),
+      BoardRow(606, "select.expand-3", [] { Selection->Expand(3); }),
+      BoardRow(607, "select.expand-5", [] { Selection->Expand(5); }),
+      BoardRow(608, "select.hide-show",
+               [] {
+                 if (ShortcutGateOpen()) ShowSelectionLine = 1 - ShowSelectionLine;
+               }),
+      BoardRow(701, "view.zoom-in", [] { Zoom(&TBoard::ZoomIn); }),
+      BoardRow(702, "view.zoom-out", [] { Zoom(&TBoard::ZoomOut); }),
+      BoardRow(703, "view.real-size", [] { Zoom(&TBoard::ZoomRealSize); }),
+      BoardRow(704, "view.fit", [] { Zoom(&TBoard::ZoomFit); }),
+      BoardRow(705, "view.rotate-90",
+               [] { SetViewRotation(ViewRotation - 90 < -359 ? 0 : ViewRotation - 90); }),
+      BoardRow(706, "view.reset-rotation", [] { SetViewRotation(0); }),
+      BoardRow(707, "view.flip-horizontally",
+               [] { FlipView(ViewFlippedHorizontally, ViewMirrorFactorX); }),
+      BoardRow(708, "view.flip-vertically",
+               [] { FlipView(ViewFlippedVertically, ViewMirrorFactorY); }),
+      BoardRow(709, "view.board-areas-frames", [] { FlipShown(ShowBoardAreasFrames); }),
+      BoardRow(710, "view.board-guides-for-panels", [] { FlipShown(ShowBoardGuidesForPanels); }),
+      BoardRow(711, "view.panels-guides", [] { FlipShown(ShowPanelsGuides); }),
+      BoardRow(712, "view.panels-outer-frame", [] { FlipShown(ShowPanelsOuterFrame); }),
+      BoardRow(713, "view.grid", [] { FlipShown(ShowGrid); }),
+      BoardRow(715, "view.rule-of-thirds", [] { FlipShown(ShowRuleOfThirds); }),
+      BoardRow(716, "view.diagonal-method", [] { FlipShown(ShowDiagonalMethod); }),
+      BoardRow(718, "view.helpers-always", [] { FlipShown(ShowHelpersAlways); }),
+      BoardRow(719, "view.panels-names", [] { FlipShown(ShowPanelsNames); }),
+      Row(801, "help.manual",
+          [] { OpenUrlHook(EnsureTrailingSlash(ExecutableFolder()) + "doc/index_help.html"); }),
+      Row(802, "help.keyboard-shortcuts", [] { SetState(TWindowsManager::DEFINE_SHORTCUTS); }),
+      Row(803, "help.about", [] { SetState(TWindowsManager::ABOUT); }),
+      Row(
+          805, "help.online",
+          [] {
+            if (!ProductWebUrl.empty()) OpenUrlHook(ProductWebUrl);
+          },
+          [] { return !ProductWebUrl.empty(); }),
+      Row(
+          804, "help.check-for-updates",
+          [] {
+            if (UpdateCheckEnabled == 1) CheckForUpdates();
+          },
+          [] { return UpdateCheckEnabled == 1; }),
+  };
+  for (const TCommand& row : rows) RegisterCommand(row);
+}
+
+void RegisterOpenRecentCommands(size_t count) {
+  for (size_t i = 0; i < count; i++)
+    RegisterCommand(Row(
+        RecentItemTag + static_cast<int32_t>(i), "file.open-recent-" + std::to_string(i + 1),
+        [i] { OpenRecentFile(i); }, [i] { return RecentFiles && i < RecentFiles->paths.size(); }));
 }
 
 void SyncViewToggles() {

@@ -1,12 +1,15 @@
-// TGuiMenus: the main window's menu bar. Every item carries its command
-// number; the main loop passes the number of each chosen item to
-// ManageEvent, and closing the main window arrives there as Exit (110).
-// Commands that open a dialog switch the window state; file commands only
-// record what to do, for the logic step. The enabling follows the board (no
-// board: only New, Open, Open Recent, Import Image, Exit and Help) and the
-// selected element (the Layer menu).
+// TGuiMenus: the main window's menu bar. Every item carries the id of its
+// command (widgets/base/commands.h); the main loop passes the id of each
+// chosen item to ManageEvent, which runs the command, and closing the main
+// window arrives there as Exit (110). The menu operations are registered
+// here (RegisterMenuCommands): commands that open a dialog switch the window
+// state; file commands only record what to do, for the logic step. An
+// item's enabling is its command's: the board (no board: only New, Open,
+// Open Recent, Import Image, Exit and Help) and the selected element (the
+// Layer menu).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,17 +43,19 @@ class TGuiMenus {
   virtual int32_t UpdateBySelectedElement();
   virtual int32_t UpdateGadgets_NoActiveBoard();
   virtual int32_t UpdateGadgets_ActiveBoard();
+  // Runs the command of that id; only Exit while a dialog holds the input.
   virtual int32_t ManageEvent(int32_t command);
 
  private:
   void EnableBoardMenus(bool enable);
-  // The save-first question of a command that drops the board; false when
-  // the command must not go on. Yes records the save and sets the flag.
-  bool SaveFirst(const char* question, int32_t& continuation);
-  void ResizeActivePanel(int32_t command);
-  void ImportImageIntoLayer();
-  void CheckForUpdates();
 };
+
+// The menu bar's commands, by the tags of their items ("file.new" 101 ...
+// "help.check-for-updates" 804); called by the application's initialiser.
+void RegisterMenuCommands();
+// The Open Recent items' commands "file.open-recent-1" ... (ids
+// RecentItemTag + index) for that many entries.
+void RegisterOpenRecentCommands(size_t count);
 
 extern std::shared_ptr<TGuiMenus> GuiMenus;
 

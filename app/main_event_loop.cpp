@@ -35,6 +35,7 @@
 #include "platform/runtime_error.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/event_routing.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/side_windows.h"
@@ -155,11 +156,6 @@ void CloseWindow(const TEventRef& event) {
   }
 }
 
-// The event a click on the button makes, so its own handler does the work.
-void PressButton(const TGadgetRef& button, const TObjectRef& group) {
-  if (button) EmitEvent(TEvent::Make(EVENT_GADGET_ACTION, button, 0, 0, 0, 0, group));
-}
-
 // An image goes into a new layer through the transform tool: the path waits
 // for the logic step once the transform tool's move is chosen. Only a colour
 // layers group takes it, and not while a transform is pending.
@@ -167,10 +163,7 @@ void DropImage(const std::string& path) {
   if (!ActiveLayersGroup || ActiveLayersGroup->format != PF_RGBA8888) return;
   if (BitmapTransformEngine && BitmapTransformEngine->PixmapIN) return;
   DroppedImagePath = path;
-  if (GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBtransform)
-    PressButton(GGbitmapLayer->IBtransform, GGbitmapLayer);
-  const auto& transformTools = GGbitmapLayer->GGtransform->TransformTools;
-  PressButton(transformTools->IBmove, transformTools);
+  RunCommand("toolbox.bitmap.move");
 }
 
 // A board file is loaded, after the save-first question when the board has

@@ -58,6 +58,9 @@ int32_t TRecentFiles::AddPath(const std::string& path) {
 }
 
 int32_t TRecentFiles::UpdateMenuGadgets() {
+  // A row for every entry the list may hold; a row past the list does
+  // nothing.
+  RegisterOpenRecentCommands(std::max(paths.size(), static_cast<size_t>(std::max(nMax, 0))));
   for (const TGadgetRef& item : MenuGadgets)
     if (item) item->Free();
   MenuGadgets.assign(paths.size(), nullptr);

@@ -1,18 +1,18 @@
 // TApplication::Logic_ShortCuts: once per logic step, the shortcut keys of
-// the selected element's kind become actions. Most of them press the
-// control a click would press (a toolbox button, a button of the Elements
-// window, a toolbar toggle, a brush-size arrow), so that control's own
-// handler does the work; zoom, the selection-line toggle, the quick magic
-// wand, the quick eye dropper (left Alt held) and the brush parameter drags
-// (O, R, S held) act here. Within one list of alternatives only the first
-// key hit acts; the others keep their hits for a later step.
+// the selected element's kind run commands, from one table per key list.
+// Most commands press the control a click would press (a toolbox button, a
+// button of the Elements window, a toolbar toggle, a brush-size arrow); the
+// windows that own those controls register them. The quick eye dropper
+// (left Alt held) and the brush parameter drags (O, R, S held) act here.
+// Within one list only the first key hit acts; the others keep their hits
+// for a later step.
 #include "app/shortcut_dispatch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <initializer_list>
+#include <utility>
 
 #include "app/application.h"
 #include "brushes/other_tool_settings.h"
@@ -27,7 +27,6 @@
 #include "document/view_state.h"
 #include "foundation/function_trace.h"
 #include "foundation/input_state.h"
-#include "panels/elements/elements_window.h"
 #include "platform/system.h"
 #include "raster/start_up_limits.h"
 #include "tools/bezier_ruler.h"
@@ -41,21 +40,18 @@
 #include "tools/super_ruler.h"
 #include "tools/tool_engine.h"
 #include "vector/engines/modify_splines_engine.h"
-#include "widgets/base/event_routing.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/shortcut_table.h"
 #include "widgets/color/brush_size_selector.h"
-#include "widgets/controls/image_button.h"
 #include "widgets/toolbar/canvas_pointer.h"
-#include "widgets/toolbar/toolbar.h"
-#include "widgets/toolboxes/bitmap_layer_toolbox.h"
-#include "widgets/toolboxes/element_toolboxes.h"
+#include "widgets/toolboxes/toolboxes_module.h"
 
 int32_t LastShortcutTime = 0;
 int32_t EyedropperBorrowedSlot = EYEDROPPER_SLOT_NONE;
 
 namespace {
 
-constexpr int32_t ZoomGateMs = 100, SelectionLineGateMs = 200, BracketRepeatMs = 1000;
+constexpr int32_t SelectionLineGateMs = 200, BracketRepeatMs = 1000;
 constexpr int32_t KeyLeftAlt = 164, KeyHome = 36, KeyOpenBracket = 219, KeyCloseBracket = 221;
 
 int32_t Now() {
@@ -70,80 +66,192 @@ bool Down(const TShortCutRef& shortcut) {
   return shortcut && shortcut->IsDown() == 1;
 }
 
-// One alternative of a list: its shortcut and what a hit does.
-struct TAlternative {
+// After the command the buffered keys are flushed, so the key's character
+// does not reach a text field as well.
+constexpr int32_t FLUSH = 1;
+
+// One key of a list and the command it runs. A null command takes the key
+// and does nothing: its control is not made yet.
+struct TKeyCommand {
   const TShortCutRef& shortcut;
-  std::function<void()> action;
+  const char* command;
+  int32_t flags = 0;
+  // A hit this soon after LastShortcutTime is taken without effect; an
+  // effect sets LastShortcutTime.
+  int32_t gateMs = 0;
 };
 
-// The first alternative whose shortcut reports a hit acts; true when one
-// did.
-bool FirstHit(std::initializer_list<TAlternative> alternatives) {
-  for (const TAlternative& alternative : alternatives)
-    if (Hit(alternative.shortcut)) {
-      if (alternative.action) alternative.action();
+void Run(const TKeyCommand& key) {
+  if (key.command) {
+    const int32_t now = Now();
+    if (key.gateMs == 0) {
+      RunCommand(key.command);
+    } else if (now - LastShortcutTime > key.gateMs) {
+      RunCommand(key.command);
+      LastShortcutTime = now;
+    }
+  }
+  if (key.flags & FLUSH) FlushKeysBuffered();
+}
+
+// The first key of the list that reports a hit runs; the others keep their
+// hits for a later step. True when one did.
+template <size_t N>
+bool FirstHit(const TKeyCommand (&keys)[N]) {
+  for (const TKeyCommand& key : keys)
+    if (Hit(key.shortcut)) {
+      Run(key);
       return true;
     }
   return false;
 }
 
-template <class Group>
-void Press(const TGadgetRef& control, const std::shared_ptr<Group>& group) {
-  PressControl(control, group);
+// A function key (by its key code) and its command.
+struct TFunctionKey {
+  int32_t key;
+  const char* command;
+};
+
+template <size_t N>
+bool FirstFunctionKey(const TFunctionKey (&keys)[N]) {
+  for (const TFunctionKey& key : keys)
+    if (KeyHitBuffered(key.key) == 1) {
+      RunCommand(key.command);
+      return true;
+    }
+  return false;
 }
 
-// A button of the Elements window that is neither pressed nor disabled.
-bool ButtonNormal(const TGadgetRef& button) {
-  if (!button) return false;
-  if (auto* image = dynamic_cast<TImageButton*>(button.get()))
-    return image->state == TImageButton::NORMAL;
-  return !button->Disabled();
+const TKeyCommand ZoomKeys[] = {
+    {ZoomInShortcut, "view.zoom-in"},
+    {ZoomOutShortcut, "view.zoom-out"},
+};
+
+// The element toolboxes' transform rows.
+const TKeyCommand PanelKeys[] = {
+    {TranslateShortcut, "toolbox.panel.move"},
+    {ScaleShortcut, "toolbox.panel.scale"},
+    {RotateShortcut, "toolbox.panel.rotate"},
+    {PointerShortcut, "toolbox.panel.pointer"},
+};
+const TKeyCommand PerspectiveKeys[] = {
+    {TranslateShortcut, "toolbox.perspective.move"},
+    {RotateShortcut, "toolbox.perspective.rotate"},
+};
+const TKeyCommand PoseKeys[] = {
+    {TranslateShortcut, "toolbox.pose.move"},
+    {ScaleShortcut, "toolbox.pose.scale"},
+    {RotateShortcut, "toolbox.pose.rotate"},
+    {PointerShortcut, "toolbox.pose.pointer"},
+};
+
+// A selected bitmap layer or mask, while no transform is pending. The
+// layer parameters panel has no clipping button yet.
+const TKeyCommand BitmapLayerKeys[] = {
+    {ClipToLayerBellowShortcut, nullptr, FLUSH},
+    {MergeShortcut, "elements.merge", FLUSH},
+    {ShowSelectionToggleShortcut, "select.toggle-line", FLUSH, SelectionLineGateMs},
+    {CopyBitmapAreaAsLayerShortcut, "select.copy-as-layer", FLUSH},
+    {CutBitmapAreaAsLayerShortcut, "select.cut-as-layer", FLUSH},
+    {PasteBitmapAreaAsLayerShortcut, "select.paste-as-layer", FLUSH},
+    {BrushEditorShortcut, "toolbox.bitmap.brush-editor", FLUSH},
+    {QuickWandShortcut, "select.quick-wand"},
+};
+
+// The bitmap toolbox's tools and its transform's operations. The painting
+// colours' markers have no swap control yet.
+const TKeyCommand BitmapToolKeys[] = {
+    {SwapColorsShortcut, nullptr},
+    {SelectBrushShortcut, "toolbox.bitmap.brush"},
+    {SelectEraserShortcut, "toolbox.bitmap.eraser"},
+    {SelectBucketShortcut, "toolbox.bitmap.bucket"},
+    {SelectGradientShortcut, "toolbox.bitmap.gradient"},
+    {SelectEyedropperShortcut, "toolbox.bitmap.eye-dropper"},
+    {SelectLassoShortcut, "toolbox.bitmap.lasso"},
+    {SelectMagicWandShortcut, "toolbox.bitmap.magic-wand"},
+    {TranslateShortcut, "toolbox.bitmap.move"},
+    {ScaleShortcut, "toolbox.bitmap.scale"},
+    {RotateShortcut, "toolbox.bitmap.rotate"},
+    {ShearXShortcut, "toolbox.bitmap.shear-x"},
+    {ShearYShortcut, "toolbox.bitmap.shear-y"},
+};
+
+// A selected splines layer. The splines layer parameters panel has no
+// clipping button yet, the painting colours' markers no swap control, the
+// splines toolbox no tool buttons.
+const TKeyCommand SplinesLayerKeys[] = {
+    {ClipToLayerBellowShortcut, nullptr, FLUSH},
+    {MergeShortcut, "elements.merge", FLUSH},
+    {ShowSelectionToggleShortcut, "select.toggle-line"},
+    {DeselectShortcut, "select.reset", FLUSH},
+    {SwapColorsShortcut, nullptr},
+    {MakeSplineShortcut, nullptr},
+    {SelectEyedropperShortcut, nullptr},
+    {ModifySplineShortcut, nullptr},
+    {TranslateShortcut, nullptr},
+    {ScaleShortcut, nullptr},
+    {RotateShortcut, nullptr},
+};
+
+const TFunctionKey SplineConstraintKeys[] = {
+    {120, "toolbar.spline.straight-lines"},          // F9
+    {121, "toolbar.spline.angle-constraint"},        // F10
+    {122, "toolbar.spline.perspective-constraint"},  // F11
+};
+
+// The spline tools' own size selectors and edit buttons come with their
+// option panels; until then their keys are taken here.
+const TKeyCommand SplineEditKeys[] = {
+    {EditPointsShortcut, nullptr},
+    {MoveSplineShortcut, nullptr},
+};
+const TKeyCommand SplineSizeKeys[] = {
+    {BrushSizeUp1Shortcut, nullptr},
+    {BrushSizeDown1Shortcut, nullptr},
+    {BrushSizeUp5Shortcut, nullptr},
+    {BrushSizeDown5Shortcut, nullptr},
+};
+
+// The frame toolbox has no tool buttons yet: the keys are taken.
+const TKeyCommand BorderSplineKeys[] = {
+    {ModifySplineShortcut, nullptr},
+    {TranslateShortcut, nullptr},
+    {ScaleShortcut, nullptr},
+    {RotateShortcut, nullptr},
+};
+
+// The brush engine's rulers and direction constraints on the toolbar.
+const TFunctionKey BrushToolbarKeys[] = {
+    {116, "toolbar.brush.line-ruler"},       {117, "toolbar.brush.bezier-ruler"},
+    {118, "toolbar.brush.ellipse-ruler"},    {120, "toolbar.brush.straight-lines"},
+    {121, "toolbar.brush.angle-constraint"}, {122, "toolbar.brush.perspective-constraint"},
+};
+
+const TKeyCommand BrushSizeKeys[] = {
+    {BrushSizeUp1Shortcut, "toolbox.brush-size.up-1"},
+    {BrushSizeDown1Shortcut, "toolbox.brush-size.down-1"},
+    {BrushSizeUp5Shortcut, "toolbox.brush-size.up-5"},
+    {BrushSizeDown5Shortcut, "toolbox.brush-size.down-5"},
+};
+
+// The toolbar toggle of a direction-constraint mode (1, 2, 3) of the brush
+// or spline section, or null.
+const char* ConstraintCommand(bool spline, int32_t mode) {
+  switch (mode) {
+    case 1:
+      return spline ? "toolbar.spline.straight-lines" : "toolbar.brush.straight-lines";
+    case 2:
+      return spline ? "toolbar.spline.angle-constraint" : "toolbar.brush.angle-constraint";
+    case 3:
+      return spline ? "toolbar.spline.perspective-constraint"
+                    : "toolbar.brush.perspective-constraint";
+    default:
+      return nullptr;
+  }
 }
 
-// The Elements window's merge button when it takes presses; the keys are
-// flushed either way.
-void PressMerge() {
-  if (GGtreeView && ButtonNormal(GGtreeView->BMergeElement))
-    Press(GGtreeView->BMergeElement, GGtreeView);
-  FlushKeysBuffered();
-}
-
-// The transform row of a toolbox, or null.
-std::shared_ptr<TGGtransformTools> RowOf(const std::shared_ptr<TGGtransformToolbox>& toolbox) {
-  return toolbox ? toolbox->TransformTools : nullptr;
-}
-
-// Move, scale, rotate and (where it has one) pointer of a toolbox's row.
-void TransformRowShortcuts(const std::shared_ptr<TGGtransformTools>& row, bool withScale,
-                           bool withPointer) {
-  if (!row) return;
-  const TShortCutRef none;
-  FirstHit({{TranslateShortcut, [&] { Press(row->IBmove, row); }},
-            {withScale ? ScaleShortcut : none, [&] { Press(row->IBscale, row); }},
-            {RotateShortcut, [&] { Press(row->IBrotate, row); }},
-            {withPointer ? PointerShortcut : none, [&] { Press(row->IBpointer, row); }}});
-}
-
-// The brush or eraser option panel of the active tool, or null.
-std::shared_ptr<TGGbrush> ActiveBrushPanel() {
-  if (!GGbitmapLayer || !ActiveTool) return nullptr;
-  if (ActiveTool == CurrentBrushTool) return GGbitmapLayer->GGbrush;
-  if (ActiveTool == CurrentEraserTool) return GGbitmapLayer->GGeraser;
-  return nullptr;
-}
-
-std::shared_ptr<TBrushSizeSelector> SizeSelectorOf(const std::shared_ptr<TGGbrush>& panel) {
-  return panel ? std::dynamic_pointer_cast<TBrushSizeSelector>(panel->BrushSizeSelector) : nullptr;
-}
-
-// Presses one of the size selector's arrows (they carry no group).
-void PressSizeArrow(const std::shared_ptr<TGGbrush>& panel,
-                    std::shared_ptr<TImageButton> TBrushSizeSelector::*arrow) {
-  if (auto selector = SizeSelectorOf(panel)) PressControl(selector.get()->*arrow, nullptr);
-}
-
-void ShowBrushChange(const std::shared_ptr<TGGbrush>& panel, TSuperBrushTool& tool, bool pointer) {
-  if (auto selector = SizeSelectorOf(panel)) selector->SetDabPixmap(tool);
+void ShowBrushChange(TSuperBrushTool& tool, bool pointer) {
+  if (auto selector = ActiveBrushSizeSelector()) selector->SetDabPixmap(tool);
   if (pointer && CustomCursor) CustomCursor->UpdateBrushPointerShape(&tool);
 }
 
@@ -170,31 +278,24 @@ bool SelectionOnLayerPanel(const TBitmapLayer& layer) {
   return group && Selection->GetPanel() == group->GetPanel();
 }
 
-// A tool of the bitmap toolbox's tool row and its transform operations.
-void BitmapToolShortcuts() {
-  const std::shared_ptr<TGGbitmapLayer>& box = GGbitmapLayer;
-  if (!box) return;
-  auto transform = [&](TGadgetRef TGGtransformTools::*button) {
-    if (box->IBactiveTool != box->IBtransform) Press(box->IBtransform, box);
-    const std::shared_ptr<TGGtransformTools>& row = box->GGtransform->TransformTools;
-    if (row) Press(row.get()->*button, row);
-  };
-  FirstHit({
-      // The painting colours' markers have no swap control yet.
-      {SwapColorsShortcut, nullptr},
-      {SelectBrushShortcut, [&] { Press(box->IBbrush, box); }},
-      {SelectEraserShortcut, [&] { Press(box->IBeraser, box); }},
-      {SelectBucketShortcut, [&] { Press(box->IBbucket, box); }},
-      {SelectGradientShortcut, [&] { Press(box->IBgradient, box); }},
-      {SelectEyedropperShortcut, [&] { Press(box->IBeyeDropper, box); }},
-      {SelectLassoShortcut, [&] { Press(box->IBlasso, box); }},
-      {SelectMagicWandShortcut, [&] { Press(box->IBmagicWand, box); }},
-      {TranslateShortcut, [&] { transform(&TGGtransformTools::IBmove); }},
-      {ScaleShortcut, [&] { transform(&TGGtransformTools::IBscale); }},
-      {RotateShortcut, [&] { transform(&TGGtransformTools::IBrotate); }},
-      {ShearXShortcut, [&] { transform(&TGGtransformTools::IBshearX); }},
-      {ShearYShortcut, [&] { transform(&TGGtransformTools::IBshearY); }},
-  });
+// Copy or cut of the selection into a new layer: the Elements window's
+// button, when the selection lies on the layer's panel.
+void SelectionAsLayer(const char* button) {
+  const std::shared_ptr<TBitmapLayer> layer = BranchLayer();
+  if (layer && SelectionOnLayerPanel(*layer)) RunCommand(button);
+}
+
+// The quick magic wand: one click of the wand at the pointer on the
+// selected bitmap layer, with its own settings.
+void QuickWand() {
+  const std::shared_ptr<TBitmapLayer> layer = BranchLayer();
+  if (!layer || layer != ActiveBitmapLayer || !ActiveToolEngine || ActiveToolEngine->ready != 1 ||
+      !MagicWandEngine)
+    return;
+  MagicWandEngine->Init(MagicWandToolSettings, layer, 0);
+  Mouse.h1 = 1;
+  MagicWandEngine->Logic();
+  Mouse.h1 = 0;
 }
 
 bool QuickEyedropperTool() {
@@ -210,87 +311,21 @@ int32_t ChosenSplineTool() {
   return ModifySplinesEngine->editMode == 0 ? 1 : 2;
 }
 
-// The direction-constraint toggle of a toolbar section for a mode (1, 2,
-// 3), or null.
-template <class Section>
-TGadgetRef ConstraintToggle(const Section& section, int32_t mode) {
-  switch (mode) {
-    case 1:
-      return section.IBstraightLines;
-    case 2:
-      return section.IBangleConstraint;
-    case 3:
-      return section.IBperspectiveConstraint;
-    default:
-      return nullptr;
-  }
-}
-
 // The bitmap-layer branch; 1 when the step ends at once (left Alt held
 // with the eye dropper already chosen).
 int32_t BitmapLayerBranch(TApplication& app) {
   const std::shared_ptr<TBitmapLayer> layer = BranchLayer();
   if (!layer) return 0;
   const bool transformPending = BitmapTransformEngine && BitmapTransformEngine->PixmapIN;
-  if (!transformPending) {
-    auto copyOrCut = [&](const TGadgetRef& button) {
-      if (SelectionOnLayerPanel(*layer) && GGtreeView && ButtonNormal(button))
-        Press(button, GGtreeView);
-      FlushKeysBuffered();
-    };
-    FirstHit({
-        // The layer parameters panel has no clipping button yet.
-        {ClipToLayerBellowShortcut, [] { FlushKeysBuffered(); }},
-        {MergeShortcut, PressMerge},
-        {ShowSelectionToggleShortcut,
-         [] {
-           const int32_t now = Now();
-           if (now - LastShortcutTime > SelectionLineGateMs) {
-             ShowSelectionLine = ShowSelectionLine == 1 ? 0 : 1;
-             LastShortcutTime = now;
-           }
-           FlushKeysBuffered();
-         }},
-        {CopyBitmapAreaAsLayerShortcut,
-         [&] { copyOrCut(GGtreeView ? GGtreeView->BCopyElement : nullptr); }},
-        {CutBitmapAreaAsLayerShortcut,
-         [&] { copyOrCut(GGtreeView ? GGtreeView->BCutElement : nullptr); }},
-        {PasteBitmapAreaAsLayerShortcut,
-         [] {
-           if (dynamic_cast<TBitmapLayer*>(CPelement.get()) && GGtreeView &&
-               ButtonNormal(GGtreeView->BPasteElement))
-             Press(GGtreeView->BPasteElement, GGtreeView);
-           FlushKeysBuffered();
-         }},
-        {BrushEditorShortcut,
-         [] {
-           if (GGbitmapLayer && ActiveTool &&
-               (ActiveTool == CurrentBrushTool || ActiveTool == CurrentEraserTool))
-             PressControl(GGbitmapLayer->GGbrush->BbrushEditor, nullptr);
-           FlushKeysBuffered();
-         }},
-        {QuickWandShortcut,
-         [&] {
-           if (layer != ActiveBitmapLayer || !ActiveToolEngine || ActiveToolEngine->ready != 1 ||
-               !MagicWandEngine)
-             return;
-           MagicWandEngine->Init(MagicWandToolSettings, layer, 0);
-           Mouse.h1 = 1;
-           MagicWandEngine->Logic();
-           Mouse.h1 = 0;
-         }},
-    });
-  }
+  if (!transformPending) FirstHit(BitmapLayerKeys);
 
   if (BrushEngine && ActiveToolEngine == BrushEngine) app.Shortcuts_BrushEngine();
 
-  BitmapToolShortcuts();
+  if (CommandEnabled("toolbox.bitmap.brush")) FirstHit(BitmapToolKeys);
 
   // The quick eye dropper takes the bitmap slot while left Alt is held.
   if (QuickEyedropperTool() && Down(QuickEyeDropperShortcut) && app.eyedropperViaShortcut == 0) {
-    if (GGbitmapLayer && GGbitmapLayer->IBactiveTool &&
-        GGbitmapLayer->IBactiveTool == GGbitmapLayer->IBeyeDropper)
-      return 1;
+    if (BitmapToolChosen("toolbox.bitmap.eye-dropper")) return 1;
     app.UsedToolBeforeEyedropper = ActiveTool;
     app.UsedEngineBeforeEyedropper = ActiveToolEngine;
     ActiveTool = EyeDropperToolSettings;
@@ -303,55 +338,17 @@ int32_t BitmapLayerBranch(TApplication& app) {
 }
 
 void SplinesLayerBranch(TApplication& app) {
-  const std::shared_ptr<TGGUspline> toolbar = GGToolbar ? GGToolbar->GGspline : nullptr;
-  auto toggle = [&](int32_t mode) {
-    if (toolbar) Press(ConstraintToggle(*toolbar, mode), toolbar);
-  };
-  const bool acted = FirstHit({
-      // The splines layer parameters panel has no clipping button yet.
-      {ClipToLayerBellowShortcut, [] { FlushKeysBuffered(); }},
-      {MergeShortcut, PressMerge},
-      {ShowSelectionToggleShortcut, [] { ShowSelectionLine = ShowSelectionLine == 1 ? 0 : 1; }},
-      {DeselectShortcut,
-       [] {
-         if (Selection) Selection->Reset();
-         FlushKeysBuffered();
-       }},
-      // The painting colours' markers have no swap control yet; the splines
-      // toolbox has no tool buttons yet.
-      {SwapColorsShortcut, nullptr},
-      {MakeSplineShortcut, nullptr},
-      {SelectEyedropperShortcut, nullptr},
-      {ModifySplineShortcut, nullptr},
-      {TranslateShortcut, nullptr},
-      {ScaleShortcut, nullptr},
-      {RotateShortcut, nullptr},
-  });
-  bool keyActed = acted;
-  if (!keyActed) {
-    for (int32_t mode = 1; mode <= 3 && !keyActed; mode++)
-      if (KeyHitBuffered(119 + mode) == 1) {  // F9, F10, F11
-        toggle(mode);
-        keyActed = true;
-      }
-  }
+  bool keyActed = FirstHit(SplinesLayerKeys) || FirstFunctionKey(SplineConstraintKeys);
   if (!keyActed && EscapeKeyHit == 1) {
-    if (ModifySplinesEngine && ModifySplinesEngine->state == 0 && DirectionConstraintMode >= 1 &&
-        DirectionConstraintMode <= 3)
-      toggle(DirectionConstraintMode);
+    if (ModifySplinesEngine && ModifySplinesEngine->state == 0)
+      if (const char* toggle = ConstraintCommand(true, DirectionConstraintMode)) RunCommand(toggle);
     keyActed = true;
   }
   if (!keyActed) {
     const int32_t tool = ChosenSplineTool();
     if (tool != 0) {
-      // The spline tools' own size selectors and edit buttons come with
-      // their option panels; until then their keys are consumed here.
-      const bool editKey =
-          tool == 2 && FirstHit({{EditPointsShortcut, nullptr}, {MoveSplineShortcut, nullptr}});
-      if (!editKey && !FirstHit({{BrushSizeUp1Shortcut, nullptr},
-                                 {BrushSizeDown1Shortcut, nullptr},
-                                 {BrushSizeUp5Shortcut, nullptr},
-                                 {BrushSizeDown5Shortcut, nullptr}})) {
+      const bool editKey = tool == 2 && FirstHit(SplineEditKeys);
+      if (!editKey && !FirstHit(SplineSizeKeys)) {
         if (KeyHitBuffered(KeyCloseBracket) == 0) KeyHitBuffered(KeyOpenBracket);
       }
       app.Shortcuts_SplineBrushSize();
@@ -370,40 +367,49 @@ void SplinesLayerBranch(TApplication& app) {
   }
 }
 
+TCommand KeyRow(const char* name, std::function<void()> run) {
+  TCommand command;
+  command.name = name;
+  command.run = std::move(run);
+  return command;
+}
+
 }  // namespace
+
+void RegisterShortcutCommands() {
+  RegisterCommand(
+      KeyRow("select.toggle-line", [] { ShowSelectionLine = ShowSelectionLine == 1 ? 0 : 1; }));
+  RegisterCommand(KeyRow("select.reset", [] {
+    if (Selection) Selection->Reset();
+  }));
+  RegisterCommand(KeyRow("select.copy-as-layer", [] { SelectionAsLayer("elements.copy"); }));
+  RegisterCommand(KeyRow("select.cut-as-layer", [] { SelectionAsLayer("elements.cut"); }));
+  RegisterCommand(KeyRow("select.paste-as-layer", [] {
+    if (dynamic_cast<TBitmapLayer*>(CPelement.get())) RunCommand("elements.paste");
+  }));
+  RegisterCommand(KeyRow("select.quick-wand", QuickWand));
+}
 
 int32_t TApplication::Logic_ShortCuts() {
   TAFdebugScope marker("TApplication/Logic_ShortCuts");
-  if (ActiveBoard) {
-    auto zoom = [&](int32_t (TBoard::*step)()) {
-      const int32_t now = Now();
-      if (now - LastShortcutTime <= ZoomGateMs) return;
-      (ActiveBoard.get()->*step)();
-      if (GGToolbar) GGToolbar->UpdateGadgets();
-      LastShortcutTime = now;
-    };
-    FirstHit({{ZoomInShortcut, [&] { zoom(&TBoard::ZoomIn); }},
-              {ZoomOutShortcut, [&] { zoom(&TBoard::ZoomOut); }}});
-  }
+  // The zoom commands share the menu's 100 ms gate.
+  if (ActiveBoard) FirstHit(ZoomKeys);
 
+  // A toolbox's keys count only while its window is made.
   TLayerElement* selected = SelectedElement.get();
   if (selected == ActivePanel.get()) {
-    TransformRowShortcuts(RowOf(GGpicturePanel), true, true);
+    if (CommandEnabled("toolbox.panel.move")) FirstHit(PanelKeys);
   } else if (selected == ActivePerspective.get()) {
-    TransformRowShortcuts(RowOf(GGperspective), false, false);
+    if (CommandEnabled("toolbox.perspective.move")) FirstHit(PerspectiveKeys);
   } else if (selected == ActivePose.get()) {
-    TransformRowShortcuts(RowOf(GGpose), true, true);
+    if (CommandEnabled("toolbox.pose.move")) FirstHit(PoseKeys);
   } else if ((ActiveBitmapLayer && selected == ActiveBitmapLayer.get()) ||
              (ActiveMask && selected == ActiveMask.get())) {
     if (BitmapLayerBranch(*this) == 1) return 0;
   } else if (ActiveSplinesLayer && selected == ActiveSplinesLayer.get()) {
     SplinesLayerBranch(*this);
   } else if (ActiveBorderSplineLayer && selected == ActiveBorderSplineLayer.get()) {
-    // The frame toolbox has no tool buttons yet: the keys are consumed.
-    FirstHit({{ModifySplineShortcut, nullptr},
-              {TranslateShortcut, nullptr},
-              {ScaleShortcut, nullptr},
-              {RotateShortcut, nullptr}});
+    FirstHit(BorderSplineKeys);
   }
 
   // Left Alt let go: the quick eye dropper gives back the slot it took,
@@ -424,35 +430,27 @@ int32_t TApplication::Logic_ShortCuts() {
 }
 
 int32_t TApplication::Shortcuts_BrushEngine() {
-  const std::shared_ptr<TGGbrush> panel = ActiveBrushPanel();
   auto tool = std::dynamic_pointer_cast<TSuperBrushTool>(ActiveTool);
-  if (!panel) tool = nullptr;
+  if (!ActiveBrushPanel()) tool = nullptr;
 
-  // 1, 2: the rulers' and direction constraints' toolbar toggles.
-  const std::shared_ptr<TGGUbrush> toolbar = GGToolbar ? GGToolbar->GGbrush : nullptr;
-  if (toolbar) {
+  // 1, 2: the rulers' and direction constraints' toolbar toggles, while the
+  // toolbar is made.
+  if (CommandEnabled("toolbar.brush.line-ruler")) {
     auto ruler = [](const auto& made) {
       return made && ActiveRuler.get() == static_cast<TSuperRuler*>(made.get());
     };
     if (BrushEngine->state == 0 && EscapeKeyHit == 1) {
       if (ruler(LineRuler))
-        Press(toolbar->IBlinearRuler, toolbar);
+        RunCommand("toolbar.brush.line-ruler");
       else if (ruler(EllipseRuler))
-        Press(toolbar->IBellipseRuler, toolbar);
+        RunCommand("toolbar.brush.ellipse-ruler");
       else if (ruler(BezierRuler))
-        Press(toolbar->IBbezierRuler, toolbar);
+        RunCommand("toolbar.brush.bezier-ruler");
       else if (!ActiveRuler)
-        Press(ConstraintToggle(*toolbar, DirectionConstraintMode), toolbar);
+        if (const char* toggle = ConstraintCommand(false, DirectionConstraintMode))
+          RunCommand(toggle);
     }
-    const std::pair<int32_t, TGadgetRef TGGUbrush::*> functionKeys[] = {
-        {116, &TGGUbrush::IBlinearRuler},     {117, &TGGUbrush::IBbezierRuler},
-        {118, &TGGUbrush::IBellipseRuler},    {120, &TGGUbrush::IBstraightLines},
-        {121, &TGGUbrush::IBangleConstraint}, {122, &TGGUbrush::IBperspectiveConstraint}};
-    for (const auto& [key, toggle] : functionKeys)
-      if (KeyHitBuffered(key) == 1) {
-        Press(toolbar.get()->*toggle, toolbar);
-        break;
-      }
+    FirstFunctionKey(BrushToolbarKeys);
   }
 
   // 3: dragging the opacity, rotation or size with a key held.
@@ -481,12 +479,12 @@ int32_t TApplication::Shortcuts_BrushEngine() {
         xMouse = px;
         if (std::abs(dx) > 0.001) {
           tool->opacityDefault = std::clamp(tool->opacityDefault + 0.01 * dx, 0.0, 1.0);
-          ShowBrushChange(panel, *tool, false);
+          ShowBrushChange(*tool, false);
         }
       }
       if (KeyHitBuffered(KeyHome) == 1) {
         tool->opacityDefault = 1;
-        ShowBrushChange(panel, *tool, false);
+        ShowBrushChange(*tool, false);
       }
     } else if (tool && parameter == &BrushRotationShortcut) {
       if (dragging) {
@@ -496,12 +494,12 @@ int32_t TApplication::Shortcuts_BrushEngine() {
           if (angle < 0) angle += 360;
           if (angle > 360) angle -= 360;
           tool->angle = angle;
-          ShowBrushChange(panel, *tool, true);
+          ShowBrushChange(*tool, true);
         }
       }
       if (KeyHitBuffered(KeyHome) == 1) {
         tool->angle = 0;
-        ShowBrushChange(panel, *tool, true);
+        ShowBrushChange(*tool, true);
       }
     } else if (tool && parameter == &BrushSizeShortcut && dragging && std::abs(dx) >= 1) {
       xMouse = px;
@@ -509,8 +507,8 @@ int32_t TApplication::Shortcuts_BrushEngine() {
                                                       : tool->sizeDefault + dx;
       size = std::clamp(size, 1, std::max(1, BrushMaxSize));
       tool->sizeDefault = size;
-      if (auto selector = SizeSelectorOf(panel)) selector->SetSize(size);
-      ShowBrushChange(panel, *tool, true);
+      if (auto selector = ActiveBrushSizeSelector()) selector->SetSize(size);
+      ShowBrushChange(*tool, true);
     }
   } else if (shortcutActive == 1) {
     modifyWithMouse = 0;
@@ -524,27 +522,22 @@ int32_t TApplication::Shortcuts_BrushEngine() {
 // The bracket keys' repeat and the four size keys on the size selector of
 // the brush or eraser panel that ActiveTool chooses.
 int32_t TApplication::Shortcuts_SplineBrushSize() {
-  const std::shared_ptr<TGGbrush> panel = ActiveBrushPanel();
-  auto bracket = [&](std::shared_ptr<TImageButton> TBrushSizeSelector::*arrow) {
+  auto bracket = [&](const char* arrow) {
     const int32_t now = Now();
     bool first = false;
     if (timeShortcut == 0) {
       timeShortcut = now;
       first = true;
     }
-    if (first || now - timeShortcut > BracketRepeatMs) PressSizeArrow(panel, arrow);
+    if (first || now - timeShortcut > BracketRepeatMs) RunCommand(arrow);
   };
   if (KeyDownBuffered(KeyCloseBracket) == 1) {
-    bracket(&TBrushSizeSelector::IBrightA);
+    bracket("toolbox.brush-size.up-1");
   } else if (KeyDownBuffered(KeyOpenBracket) == 1) {
-    bracket(&TBrushSizeSelector::IBleftA);
+    bracket("toolbox.brush-size.down-1");
   } else {
     timeShortcut = 0;
   }
-  FirstHit(
-      {{BrushSizeUp1Shortcut, [&] { PressSizeArrow(panel, &TBrushSizeSelector::IBrightA); }},
-       {BrushSizeDown1Shortcut, [&] { PressSizeArrow(panel, &TBrushSizeSelector::IBleftA); }},
-       {BrushSizeUp5Shortcut, [&] { PressSizeArrow(panel, &TBrushSizeSelector::IBrightB); }},
-       {BrushSizeDown5Shortcut, [&] { PressSizeArrow(panel, &TBrushSizeSelector::IBleftB); }}});
+  FirstHit(BrushSizeKeys);
   return 0;
 }

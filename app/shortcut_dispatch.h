@@ -18,3 +18,8 @@ enum TEyedropperSlot : int32_t {
   EYEDROPPER_SLOT_SPLINES = 2,  // ActiveSplinesEngine
 };
 extern int32_t EyedropperBorrowedSlot;
+
+// The commands only keys run ("select.toggle-line", "select.reset",
+// "select.copy-as-layer", "select.cut-as-layer", "select.paste-as-layer",
+// "select.quick-wand"); called by the application's initialiser.
+void RegisterShortcutCommands();

@@ -39,6 +39,11 @@ class TGGtreeView : public TGadgetsGroup {
 
 extern std::shared_ptr<TGGtreeView> GGtreeView;
 
+// The commands of the window's buttons ("elements.copy", "elements.cut",
+// "elements.paste", "elements.merge"): each presses its button while it
+// takes presses. Called by the panels' initialiser.
+void RegisterElementsCommands();
+
 // 1: a deleted mask, splines layer or bitmap layer is written to a temporary
 // file first, so its removal can be undone (start-up sets it).
 extern int32_t SaveDeletedElementData;

@@ -1,37 +1,32 @@
 #include "widgets/base/event_routing.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "tools/tool_engine.h"
 #include "widgets/base/gadgets_group.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/widgets_hooks.h"
-#include "widgets/color/main_color_picker.h"
-#include "widgets/controls/gadgets_tree.h"
 
 namespace {
 
-// The tree whose hover row the last pointer move set.
-std::weak_ptr<TGadgetsTree> HoveredTree;
+std::vector<TGadgetRoute> ActionRoutes, PointerRoutes;
 
-void TrackTreeHover(const TEventRef& event, const TGadgetRef& source) {
-  auto rowEvent = source ? std::dynamic_pointer_cast<TgtEvent>(source->extra) : nullptr;
-  TgtNodeRef node = rowEvent ? rowEvent->Node.lock() : nullptr;
-  std::shared_ptr<TGadgetsTree> tree = rowEvent ? rowEvent->GadgetsTree.lock() : nullptr;
-  if (event->id == EVENT_MOUSE_MOVE) {
-    if (node && tree) {
-      tree->MouseOverNode = node;
-      tree->selectingNodeBefore = event->y <= source->Height() / 2 ? 1 : 0;
-      HoveredTree = tree;
-    } else if (auto last = HoveredTree.lock()) {
-      last->MouseOverNode = nullptr;
-    }
-  } else if (node && tree) {
-    tree->MouseOverNode = nullptr;
-  }
+void AddRoute(std::vector<TGadgetRoute>& routes, TGadgetRoute route) {
+  if (route && std::find(routes.begin(), routes.end(), route) == routes.end())
+    routes.push_back(route);
 }
 
 }  // namespace
+
+void AddGadgetActionRoute(TGadgetRoute route) {
+  AddRoute(ActionRoutes, route);
+}
+
+void AddPointerRoute(TGadgetRoute route) {
+  AddRoute(PointerRoutes, route);
+}
 
 void ActivateActiveParentGroup(TGadget* gadget) {
   TGadget* g = gadget ? gadget->Target() : nullptr;
@@ -47,7 +42,7 @@ void RouteGadgetEvent(const TEventRef& event) {
   if (!event) return;
   auto source = std::dynamic_pointer_cast<TGadget>(event->source);
   if (event->id == EVENT_MOUSE_MOVE || event->id == EVENT_MOUSE_LEAVE) {
-    TrackTreeHover(event, source);
+    for (TGadgetRoute route : PointerRoutes) route(event, source);
     return;
   }
   if (event->id != EVENT_GADGET_ACTION && event->id != EVENT_GADGET_SELECT) return;
@@ -60,10 +55,9 @@ void RouteGadgetEvent(const TEventRef& event) {
   if (!source) return;
   if (group) {
     group->ManageEvent(event);
-  } else if (auto rowEvent = std::dynamic_pointer_cast<TgtEvent>(event->extra)) {
-    if (auto tree = rowEvent->GadgetsTree.lock()) tree->ManageEvent(event);
-  } else if (MainColorPicker && source == MainColorPicker) {
-    WindowsManagerState.AutomaticSetState();
+  } else {
+    for (TGadgetRoute route : ActionRoutes)
+      if (route(event, source)) break;
   }
   if (WindowsManagerState.state == TWindowsManagerState::NORMAL)
     ActivateActiveParentGroup(source.get());

@@ -9,7 +9,7 @@
 
 #include "platform/gadgets.h"
 #include "platform/pixmap.h"
-#include "widgets/controls/icon_pixmaps.h"
+#include "widgets/base/icon_pixmaps.h"
 
 extern TPixmapRef PixmapMouseOver;       // 24-pixel hover background of image buttons
 extern TPixmapRef PixmapActive;          // 24-pixel pressed background

@@ -2,7 +2,9 @@
 
 #include "raster/color_conversions.h"
 #include "raster/pixmap_utilities.h"
+#include "widgets/base/event_routing.h"
 #include "widgets/base/interface_images.h"
+#include "widgets/base/interface_windows.h"
 #include "widgets/color/color_gradients.h"
 
 TMainColorPickerRef MainColorPicker;
@@ -11,11 +13,19 @@ namespace {
 
 constexpr int32_t EscapeKey = 27;
 
+// The picker window's own report sends the window state back.
+bool RoutePickerReport(const TEventRef&, const TGadgetRef& source) {
+  if (!MainColorPicker || source != MainColorPicker) return false;
+  WindowsManagerState.AutomaticSetState();
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<TMainColorPicker> TMainColorPicker::Make(TGadget* window, const TObjectRef& owner,
                                                          const TPixmapRef& markerStrip,
                                                          const TPixmapRef& markerArea) {
+  AddGadgetActionRoute(RoutePickerReport);
   auto p = std::make_shared<TMainColorPicker>();
   // Active, so Escape reaches the picker wherever the focus is inside it.
   p->Panel = CreatePanel(10, 10, window->ClientWidth() - 20, window->ClientHeight() - 10, window,

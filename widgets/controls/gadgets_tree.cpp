@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/base/event_routing.h"
 #include "widgets/base/gadgets_group.h"
 #include "widgets/base/own_widget.h"
 #include "widgets/controls/pixmap_text_panel.h"
@@ -119,7 +120,46 @@ int32_t TGadgetsTree::ManageEvent(const TEventRef& event) {
   return 0;
 }
 
+namespace {
+
+// The tree whose hover row the last pointer move set.
+std::weak_ptr<TGadgetsTree> HoveredTree;
+
+// A pointer move over a row makes it its tree's hover row, with whether the
+// pointer is in the row's upper half; a move elsewhere or a leave of the row
+// clears it.
+bool TrackTreeHover(const TEventRef& event, const TGadgetRef& source) {
+  auto rowEvent = source ? std::dynamic_pointer_cast<TgtEvent>(source->extra) : nullptr;
+  TgtNodeRef node = rowEvent ? rowEvent->Node.lock() : nullptr;
+  std::shared_ptr<TGadgetsTree> tree = rowEvent ? rowEvent->GadgetsTree.lock() : nullptr;
+  if (event->id == EVENT_MOUSE_MOVE) {
+    if (node && tree) {
+      tree->MouseOverNode = node;
+      tree->selectingNodeBefore = event->y <= source->Height() / 2 ? 1 : 0;
+      HoveredTree = tree;
+    } else if (auto last = HoveredTree.lock()) {
+      last->MouseOverNode = nullptr;
+    }
+  } else if (node && tree) {
+    tree->MouseOverNode = nullptr;
+  }
+  return false;
+}
+
+// A row control's report carries the row event as its extra, which names
+// the tree.
+bool RouteRowReport(const TEventRef& event, const TGadgetRef&) {
+  auto rowEvent = std::dynamic_pointer_cast<TgtEvent>(event->extra);
+  if (!rowEvent) return false;
+  if (auto tree = rowEvent->GadgetsTree.lock()) tree->ManageEvent(event);
+  return true;
+}
+
+}  // namespace
+
 void TGadgetsTree::RegisterHook() {
+  AddGadgetActionRoute(RouteRowReport);
+  AddPointerRoute(TrackTreeHover);
   if (hooked) return;
   AddEmitEventHook(&TGadgetsTree::EventHook, this);
   hooked = true;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "widgets/base/icon_pixmaps.h"
 #include "widgets/base/own_widget.h"
-#include "widgets/controls/icon_pixmaps.h"
 
 class TImageButton : public TOwnWidget {
  public:

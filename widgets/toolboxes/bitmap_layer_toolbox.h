@@ -1,7 +1,7 @@
 // TGGbitmapLayer: the toolbox of bitmap layers and masks: the tool buttons
-// and, under them, the options of the chosen tool. The main loop reads its
-// buttons to switch to the transform tool when an image is dropped, the
-// keyboard shortcuts press them. For now the buttons are plain ones and the
+// and, under them, the options of the chosen tool. Keys, a dropped image and
+// Layer > Import Image press its buttons through their commands
+// (toolboxes_module.h). For now the buttons are plain ones and the
 // only option group is the transform's row; a press chooses the tool and
 // its engine for the selected layer.
 #pragma once

@@ -1,4 +1,4 @@
-#include "widgets/controls/icon_pixmaps.h"
+#include "widgets/base/icon_pixmaps.h"
 
 #include <algorithm>
 
