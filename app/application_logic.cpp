@@ -20,7 +20,7 @@
 #include "document/board.h"
 #include "document/layer_mask.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"

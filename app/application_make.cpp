@@ -27,7 +27,7 @@
 #include "document/board_texture.h"
 #include "document/document_hooks.h"
 #include "document/element_undo_callbacks.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"

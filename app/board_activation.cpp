@@ -11,7 +11,7 @@
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/selection.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/run_log.h"
 #include "panels/elements/elements_window.h"
 #include "vector/engines/modify_splines_engine.h"

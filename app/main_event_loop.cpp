@@ -15,7 +15,7 @@
 #include "document/base_bitmap_layer.h"
 #include "document/board.h"
 #include "document/layers_group.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"

@@ -34,7 +34,7 @@
 #include "document/picture_panel.h"
 #include "document/rasterizer.h"
 #include "document/selection.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/run_log.h"
 #include "foundation_bench_support.h"

@@ -19,7 +19,7 @@
 #include "document/layers_group.h"
 #include "document/rasterizer.h"
 #include "document/tile_compositing.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "foundation_bench_support.h"

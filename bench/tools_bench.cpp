@@ -28,7 +28,7 @@
 #include "document/document_hooks.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"

@@ -29,7 +29,7 @@
 #include "document/element_base.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "foundation/run_log.h"

@@ -6,9 +6,9 @@
 
 #include "brushes/brush_point.h"
 #include "brushes/tool_settings.h"
-#include "document/changed_pixmap_tiles_record.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/selection.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/function_trace.h"
 #include "raster/color_mixing_stroke.h"
 #include "raster/flood_fill.h"

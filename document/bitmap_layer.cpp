@@ -2,7 +2,7 @@
 
 #include "document/document_hooks.h"
 #include "document/layer_mask.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/run_log.h"
 #include "raster/blend_entry_points.h"
 #include "raster/halving.h"

@@ -14,7 +14,7 @@
 #include "document/selection.h"
 #include "document/snap_system.h"
 #include "document/temp_data_file.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"

@@ -7,7 +7,7 @@
 #include "document/element_base.h"
 #include "document/layers_group.h"
 #include "document/saved_bitmap.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 
 void InitDocumentModule() {

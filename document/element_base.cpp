@@ -7,7 +7,7 @@
 #include "brushes/tool_settings.h"
 #include "document/board_parameters.h"
 #include "document/panel_tile.h"
-#include "document/undo_state.h"
+#include "document/records/undo_state.h"
 #include "foundation/color.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"

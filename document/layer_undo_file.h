@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/bitmap_layer.h"
-#include "document/undo_state.h"
+#include "document/records/undo_state.h"
 
 class TULayersFileRecord : public TUndoState {
  public:

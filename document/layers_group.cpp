@@ -8,7 +8,7 @@
 #include "document/rasterizer.h"
 #include "document/saved_bitmap.h"
 #include "document/selection.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/function_trace.h"
 #include "foundation/list_item.h"
 #include "foundation/run_log.h"

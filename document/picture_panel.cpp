@@ -13,7 +13,7 @@
 #include "document/panel_element_group.h"
 #include "document/pixmap_tile.h"
 #include "document/temp_data_file.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "document/change_selection_record.h"
+#include "document/records/change_selection_record.h"
 #include "document/element_base.h"
 #include "document/pixmap_tile.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "platform/runtime_error.h"
 #include "raster/application_buffers.h"
 #include "raster/flood_fill.h"

@@ -1,13 +1,13 @@
 #include "foundation/foundation_module.h"
 
 #include "foundation/foundation_hooks.h"
-#include "foundation/frame_timing.h"
+#include "foundation/framework/frame_timing.h"
 #include "foundation/function_trace.h"
-#include "foundation/game_common.h"
+#include "foundation/framework/game_common.h"
 #include "foundation/input_state.h"
 #include "foundation/resources.h"
 #include "foundation/run_log.h"
-#include "foundation/screen_matrix.h"
+#include "foundation/framework/screen_matrix.h"
 #include "foundation/shortcuts.h"
 #include "foundation/tick_timer.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/frame_timing.h"
+#include "foundation/framework/frame_timing.h"
 
 class TColidedTiles {
  public:

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/game_common.h"
+#include "foundation/framework/game_common.h"
 
 class TGameCustom : public TGameCommon {
  public:

@@ -10,7 +10,7 @@
 
 #include "document/board_parameters.h"
 #include "document/border_frame.h"
-#include "document/change_selection_record.h"
+#include "document/records/change_selection_record.h"
 #include "document/layer_mask.h"
 #include "document/saved_bitmap.h"
 #include "document/selection.h"

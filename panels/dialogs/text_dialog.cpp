@@ -1,7 +1,7 @@
 #include "panels/dialogs/text_dialog.h"
 
 #include "document/active_elements.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "raster/pixmap_pools.h"
 #include "vector/text/text.h"
 #include "vector/text/text_change_record.h"

@@ -11,7 +11,7 @@
 #include "app/static_buffers.h"
 #include "app/windows_manager.h"
 #include "app_test_setup.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/foundation_hooks.h"
 #include "raster/pixmap_pools.h"
 #include "widgets/base/interface_globals.h"

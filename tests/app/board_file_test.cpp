@@ -16,7 +16,7 @@
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "platform/files.h"

@@ -14,7 +14,7 @@
 #include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "panels/dialogs/text_dialog.h"

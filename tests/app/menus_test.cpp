@@ -19,7 +19,7 @@
 #include "document/board_parameters.h"
 #include "document/document_hooks.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"

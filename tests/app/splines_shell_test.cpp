@@ -13,7 +13,7 @@
 #include "document/board_parameters.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "tools/tool_engine.h"
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/transform_splines_engine.h"

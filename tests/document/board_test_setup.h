@@ -22,7 +22,7 @@
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/selection.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "platform/dialog_responder.h"

@@ -12,7 +12,7 @@
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
 #include "document/saved_bitmap.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 
 TEST(DocumentModule, MakesItsGlobalsOnceAndKeepsThemOnALaterCall) {
   InitDocumentTestModules();

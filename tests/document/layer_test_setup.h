@@ -20,7 +20,7 @@
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/selection.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/foundation_hooks.h"
 #include "platform/dialog_responder.h"
 #include "raster/alpha_curves.h"

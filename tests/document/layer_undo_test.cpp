@@ -4,14 +4,14 @@
 // or foreign temporary file does.
 #include <gtest/gtest.h>
 
-#include "document/apply_layer_mask_record.h"
-#include "document/changed_pixmap_tiles_record.h"
-#include "document/layer_parameter_records.h"
-#include "document/merge_layers_record.h"
-#include "document/restore_layer_mask_record.h"
-#include "document/restore_merged_layers_record.h"
+#include "document/records/apply_layer_mask_record.h"
+#include "document/records/changed_pixmap_tiles_record.h"
+#include "document/records/layer_parameter_records.h"
+#include "document/records/merge_layers_record.h"
+#include "document/records/restore_layer_mask_record.h"
+#include "document/records/restore_merged_layers_record.h"
 #include "document/temp_data_file.h"
-#include "document/transform_bitmap_record.h"
+#include "document/records/transform_bitmap_record.h"
 #include "layer_test_setup.h"
 #include "platform/files.h"
 

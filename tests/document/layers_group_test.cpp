@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "document/active_elements.h"
-#include "document/change_selection_record.h"
-#include "document/changed_pixmap_tiles_record.h"
+#include "document/records/change_selection_record.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/temp_data_file.h"
 #include "layer_test_setup.h"
 #include "platform/files.h"

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "document/board_test_setup.h"
-#include "document/panel_transform_mirror_record.h"
-#include "document/panel_transform_move_record.h"
-#include "document/panel_transform_shape_record.h"
+#include "document/records/panel_transform_mirror_record.h"
+#include "document/records/panel_transform_move_record.h"
+#include "document/records/panel_transform_shape_record.h"
 #include "document/temp_data_file.h"
 #include "foundation/geometry.h"
 #include "platform/files.h"

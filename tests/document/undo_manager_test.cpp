@@ -1,4 +1,4 @@
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "foundation/foundation_module.h"
 #include "foundation/run_log.h"
-#include "foundation/screen_matrix.h"
+#include "foundation/framework/screen_matrix.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/gui_application.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/collision_shapes.h"
+#include "foundation/framework/collision_shapes.h"
 #include "platform/runtime_error.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "document/document_hooks.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "fuzz_support.h"
 #include "vector/vector_module.h"
 

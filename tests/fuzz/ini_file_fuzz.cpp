@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/ini_file.h"
+#include "foundation/framework/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TIniFile ini;

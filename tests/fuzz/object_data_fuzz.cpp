@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/object_data.h"
+#include "foundation/framework/object_data.h"
 #include "foundation/run_log.h"
 #include "platform/runtime_error.h"
 

@@ -2,7 +2,7 @@
 // "panl" chunk), undone over a panel of the board.
 #include <cstdio>
 
-#include "document/panel_transform_shape_record.h"
+#include "document/records/panel_transform_shape_record.h"
 #include "document/temp_data_file.h"
 #include "fuzz_board.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "foundation/run_log.h"
-#include "foundation/sprite_sheet.h"
+#include "foundation/framework/sprite_sheet.h"
 #include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

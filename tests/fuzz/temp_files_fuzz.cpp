@@ -4,7 +4,7 @@
 // the reader and sizes the panel grid; the rest is the file.
 #include <cstdio>
 
-#include "document/changed_pixmap_tiles_record.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/layer_undo_file.h"
 #include "document/selection_mask_file.h"
 #include "document/temp_data_file.h"

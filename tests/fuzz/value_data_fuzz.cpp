@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/run_log.h"
-#include "foundation/value_data.h"
+#include "foundation/framework/value_data.h"
 #include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 // its default text back.
 #include "panels/dialogs/text_dialog.h"
 
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"

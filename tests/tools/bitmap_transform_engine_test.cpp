@@ -4,7 +4,7 @@
 #include "tools/bitmap_transform_engine.h"
 
 #include "brushes/other_tool_settings.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "tool_test_setup.h"

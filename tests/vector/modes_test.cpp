@@ -2,7 +2,7 @@
 // navigation, driven step by step on an injected clock.
 #include <cmath>
 
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "platform/system.h"
 #include "vector/modes/paper_navigation.h"
 #include "vector/modes/perspective_mode.h"

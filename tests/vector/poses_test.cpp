@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "platform/runtime_error.h"
 #include "vector/poses/pose.h"
 #include "vector/poses/pose_transform_record.h"

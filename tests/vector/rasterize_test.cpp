@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "document/merge_layers_record.h"
-#include "document/restore_merged_layers_record.h"
+#include "document/records/merge_layers_record.h"
+#include "document/records/restore_merged_layers_record.h"
 #include "document/temp_data_file.h"
-#include "foundation/game_common.h"
+#include "foundation/framework/game_common.h"
 #include "vector/splines/rasterize_splines_layer_record.h"
 #include "vector/splines_test_setup.h"
 

@@ -12,7 +12,7 @@
 #include "document/chunk_io.h"
 #include "document/layer_mask.h"
 #include "document/rasterizer.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "raster/application_buffers.h"
 #include "support/chunk_bytes.h"
 #include "vector/splines/change_spline_record.h"

@@ -14,7 +14,7 @@
 #include "document/document_test_setup.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "support/chunk_bytes.h"
 #include "tools/constraint_direction_points.h"
 #include "vector/splines/border_spline_layer.h"

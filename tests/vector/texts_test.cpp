@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "brushes/painting_colors.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "platform/gui_application.h"
 #include "raster/pixmap_pools.h"
 #include "support/slow_text_pixmap.h"

@@ -9,7 +9,7 @@
 #include "brushes/stroke_random_seed.h"
 #include "document/active_elements.h"
 #include "document/board.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "foundation/shortcuts.h"

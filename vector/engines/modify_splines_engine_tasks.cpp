@@ -7,7 +7,7 @@
 #include "brushes/painting_colors.h"
 #include "document/active_elements.h"
 #include "document/board.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/input_state.h"
 #include "foundation/shortcuts.h"
 #include "platform/dialog_responder.h"

@@ -2,7 +2,7 @@
 // the end of a drag.
 #pragma once
 
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/shortcuts.h"
 
 // Ctrl held (the shell's Ctrl shortcut object).

@@ -4,7 +4,7 @@
 
 #include "document/active_elements.h"
 #include "document/board.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "vector/modes/mode_helpers.h"

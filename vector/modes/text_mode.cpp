@@ -3,7 +3,7 @@
 #include "brushes/digitizer.h"
 #include "document/active_elements.h"
 #include "document/document_hooks.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "platform/system.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "document/panel_element_group.h"
-#include "document/undo_state.h"
+#include "document/records/undo_state.h"
 #include "foundation/color.h"
 #include "foundation/geometry.h"
 #include "tools/tools_hooks.h"

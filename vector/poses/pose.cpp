@@ -6,7 +6,7 @@
 #include "document/active_elements.h"
 #include "document/board_parameters.h"
 #include "document/point_transforms.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "platform/canvas_painter.h"
 #include "platform/runtime_error.h"
 #include "vector/poses/pose_presets.h"

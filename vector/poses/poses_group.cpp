@@ -5,7 +5,7 @@
 #include "document/active_elements.h"
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/input_state.h"
 #include "foundation/list_item.h"
 #include "vector/poses/pose.h"

@@ -6,7 +6,7 @@
 #include "document/chunk_io.h"
 #include "document/layer_mask.h"
 #include "document/picture_panel.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/numbers.h"
 #include "platform/runtime_error.h"

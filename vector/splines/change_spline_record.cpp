@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/run_log.h"
 #include "vector/splines/border_spline_layer.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "document/undo_state.h"
+#include "document/records/undo_state.h"
 #include "vector/splines/spline.h"
 
 class TUSplitSpline : public TUndoState {

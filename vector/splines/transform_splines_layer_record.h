@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/undo_state.h"
+#include "document/records/undo_state.h"
 #include "vector/splines/spline.h"
 
 class TUtransformSplinesLayer : public TUndoState {

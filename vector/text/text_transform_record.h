@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "document/undo_state.h"
+#include "document/records/undo_state.h"
 
 class TText;
 

@@ -4,7 +4,7 @@
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
 #include "document/point_transforms.h"
-#include "document/undo_manager.h"
+#include "document/records/undo_manager.h"
 #include "foundation/list_item.h"
 #include "raster/pixmap_pools.h"
 #include "vector/text/text.h"
