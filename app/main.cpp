@@ -1,5 +1,5 @@
 // Quillora: start-up.
-#include "app/start_program.h"
+#include "app/startup/start_program.h"
 #include "platform/runtime_error.h"
 #include "platform/system.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "app/file_manager.h"
-#include "app/start_program.h"
+#include "app/files/file_manager.h"
+#include "app/startup/start_program.h"
 #include "document_board_page.h"
 #include "foundation/run_log.h"
 #include "platform/files.h"

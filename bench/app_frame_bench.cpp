@@ -18,8 +18,8 @@
 
 #include <string>
 
-#include "app/application.h"
-#include "app/start_program.h"
+#include "app/application/application.h"
+#include "app/startup/start_program.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"

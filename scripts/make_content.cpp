@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/default_round_brushes.h"
+#include "app/startup/default_round_brushes.h"
 #include "brushes/brush_data.h"
 #include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
-#include "app/crash_guard.h"
-#include "app/main_event_loop.h"
-#include "app/start_program.h"
-#include "app/windows_manager.h"
+#include "app/application/application.h"
+#include "app/loop/crash_guard.h"
+#include "app/loop/main_event_loop.h"
+#include "app/startup/start_program.h"
+#include "app/windows/windows_manager.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"

@@ -3,13 +3,13 @@
 // figure and the deferred file operations with what follows them.
 #include <gtest/gtest.h>
 
-#include "app/file_manager.h"
-#include "app/loop_callbacks.h"
-#include "app/memory_status.h"
-#include "app/pending_file_operations.h"
-#include "app/recent_files.h"
-#include "app/static_buffers.h"
-#include "app/windows_manager.h"
+#include "app/files/file_manager.h"
+#include "app/loop/loop_callbacks.h"
+#include "app/loop/memory_status.h"
+#include "app/files/pending_file_operations.h"
+#include "app/files/recent_files.h"
+#include "app/startup/static_buffers.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/records/undo_manager.h"
 #include "foundation/foundation_hooks.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/board_activation.h"
-#include "app/file_manager.h"
+#include "app/files/board_activation.h"
+#include "app/files/file_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"

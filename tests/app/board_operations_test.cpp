@@ -5,9 +5,9 @@
 
 #include <tuple>
 
-#include "app/board_activation.h"
-#include "app/pending_file_operations.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/files/pending_file_operations.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "brushes/other_tool_settings.h"
 #include "document/active_elements.h"

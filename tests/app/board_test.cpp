@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/board_activation.h"
-#include "app/main_event_loop.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/loop/main_event_loop.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/board_activation.h"
-#include "app/main_event_loop.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/loop/main_event_loop.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/board.h"
 #include "document/board_parameters.h"

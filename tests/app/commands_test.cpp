@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/board_activation.h"
-#include "app/gui_menus.h"
-#include "app/pending_file_operations.h"
-#include "app/recent_files.h"
-#include "app/start_up_defaults.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/windows/gui_menus.h"
+#include "app/files/pending_file_operations.h"
+#include "app/files/recent_files.h"
+#include "app/startup/start_up_defaults.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "brushes/other_tool_settings.h"
 #include "document/active_elements.h"

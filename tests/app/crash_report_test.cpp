@@ -1,14 +1,14 @@
 // The crash report: its numbering, its exact text, and every way an error
 // reaches it (the paint hook, a leftover trace marker, the construction).
-#include "app/crash_report.h"
+#include "app/loop/crash_report.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "app/main_event_loop.h"
-#include "app/memory_status.h"
-#include "app/static_buffers.h"
+#include "app/loop/main_event_loop.h"
+#include "app/loop/memory_status.h"
+#include "app/startup/static_buffers.h"
 #include "app_test_setup.h"
 #include "brushes/brush_data.h"
 #include "foundation/function_trace.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/board_activation.h"
-#include "app/file_manager.h"
+#include "app/files/board_activation.h"
+#include "app/files/file_manager.h"
 #include "app_test_setup.h"
 #include "brushes/painting_colors.h"
 #include "document/bitmap_layer.h"

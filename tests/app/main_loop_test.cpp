@@ -6,11 +6,11 @@
 
 #include <array>
 
-#include "app/board_activation.h"
-#include "app/dialog_windows.h"
-#include "app/main_event_loop.h"
-#include "app/pending_file_operations.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/windows/dialog_windows.h"
+#include "app/loop/main_event_loop.h"
+#include "app/files/pending_file_operations.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/board.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/board_activation.h"
-#include "app/main_event_loop.h"
-#include "app/panel_resize_engine.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/loop/main_event_loop.h"
+#include "app/application/panel_resize_engine.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/board.h"

@@ -1,13 +1,13 @@
 // The recent files: the list file, its limit and the Open Recent items.
-#include "app/recent_files.h"
+#include "app/files/recent_files.h"
 
 #include <string>
 #include <vector>
 
-#include "app/board_activation.h"
-#include "app/file_manager.h"
-#include "app/gui_menus.h"
-#include "app/pending_file_operations.h"
+#include "app/files/board_activation.h"
+#include "app/files/file_manager.h"
+#include "app/windows/gui_menus.h"
+#include "app/files/pending_file_operations.h"
 #include "app_test_setup.h"
 #include "document/board.h"
 #include "document/board_parameters.h"

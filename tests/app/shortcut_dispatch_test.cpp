@@ -1,15 +1,15 @@
 // The shortcut dispatch through the logic step: keys and the pointer set as
 // the event loop sets them, one step, then the events the presses emitted.
-#include "app/shortcut_dispatch.h"
+#include "app/application/shortcut_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/board_activation.h"
-#include "app/main_event_loop.h"
-#include "app/windows_manager.h"
+#include "app/files/board_activation.h"
+#include "app/loop/main_event_loop.h"
+#include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/tool_settings.h"

@@ -1,5 +1,5 @@
 // The shortcut table, its Ctrl rule and "shortcuts.txt".
-#include "app/shortcuts_file.h"
+#include "app/settings/shortcuts_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // layer or a frame shows and refreshes in the logic step.
 #include <gtest/gtest.h>
 
-#include "app/board_activation.h"
-#include "app/gui_menus.h"
-#include "app/main_event_loop.h"
+#include "app/files/board_activation.h"
+#include "app/windows/gui_menus.h"
+#include "app/loop/main_event_loop.h"
 #include "app_test_setup.h"
 #include "brushes/spline_brush_tool.h"
 #include "document/active_elements.h"

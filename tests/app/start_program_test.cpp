@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/graphics_driver.h"
-#include "app/start_up_defaults.h"
+#include "app/startup/graphics_driver.h"
+#include "app/startup/start_up_defaults.h"
 #include "app_test_setup.h"
 #include "platform/files.h"
 #include "platform/stream.h"

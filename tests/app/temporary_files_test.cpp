@@ -1,6 +1,6 @@
 // The start-up and quit remove the program's own temporary files, and only
 // those.
-#include "app/temporary_files.h"
+#include "app/files/temporary_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Text window in the running program: its size, the text area
 // stretching with it, and its close box ending the edit as Ok does.
-#include "app/dialog_windows.h"
+#include "app/windows/dialog_windows.h"
 #include "canvas_modes_setup.h"
 #include "document/active_elements.h"
 #include "document/picture_panel.h"

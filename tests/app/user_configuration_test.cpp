@@ -1,11 +1,11 @@
 // "settings.txt", "current.txt" and what quitting writes.
-#include "app/user_configuration.h"
+#include "app/settings/user_configuration.h"
 
 #include <string>
 
-#include "app/quit_application.h"
-#include "app/start_program.h"
-#include "app/start_up_defaults.h"
+#include "app/startup/quit_application.h"
+#include "app/startup/start_program.h"
+#include "app/startup/start_up_defaults.h"
 #include "app_test_setup.h"
 #include "brushes/painting_colors.h"
 #include "document/view_state.h"

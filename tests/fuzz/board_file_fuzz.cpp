@@ -1,6 +1,6 @@
 // The board file container: the top-level chunks, "mida" with its font-name
 // table, and the board's own "page" chunk, read into a new board.
-#include "app/file_manager.h"
+#include "app/files/file_manager.h"
 #include "document/board.h"
 #include "document/chunk_io.h"
 #include "fuzz_support.h"

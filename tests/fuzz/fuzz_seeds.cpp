@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/recent_files.h"
-#include "app/shortcuts_file.h"
-#include "app/user_configuration.h"
+#include "app/files/recent_files.h"
+#include "app/settings/shortcuts_file.h"
+#include "app/settings/user_configuration.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"

@@ -1,5 +1,5 @@
 // "recent_files.txt": the list of recently used board files.
-#include "app/recent_files.h"
+#include "app/files/recent_files.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

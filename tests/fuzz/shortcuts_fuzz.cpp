@@ -1,5 +1,5 @@
 // "shortcuts.txt": the letters of the configurable shortcuts.
-#include "app/shortcuts_file.h"
+#include "app/settings/shortcuts_file.h"
 #include "fuzz_support.h"
 #include "widgets/base/shortcut_table.h"
 

@@ -1,6 +1,6 @@
 // "settings.txt" and "current.txt": the first part of the input (up to a
 // "CURV" marker) is read as the settings, the rest as the current values.
-#include "app/user_configuration.h"
+#include "app/settings/user_configuration.h"
 #include "document/view_state.h"
 #include "fuzz_support.h"
 #include "raster/start_up_limits.h"

@@ -1,0 +1,138 @@
+#include "app/files/deferred_board_operations.h"
+
+#include "app/files/pending_file_operations.h"
+#include "brushes/other_tool_settings.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/element_base.h"
+#include "document/records/layer_parameter_records.h"
+#include "document/layers_group.h"
+#include "document/records/undo_manager.h"
+#include "foundation/input_state.h"
+#include "panels/dialogs/export_dialog.h"
+#include "panels/dialogs/resize_board.h"
+#include "panels/elements/elements_window.h"
+#include "platform/dialog_responder.h"
+#include "platform/image_codecs.h"
+#include "tools/bitmap_transform_engine.h"
+#include "tools/tool_engine.h"
+#include "widgets/base/side_windows.h"
+#include "widgets/controls/image_button.h"
+#include "widgets/controls/spinner.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
+
+namespace {
+
+// Without a quality the dialog chose, the export keeps most detail.
+constexpr int32_t DefaultJpegQuality = 90;
+
+// 1 when the dialog's transparent-background button is on.
+int32_t TransparentBackground() {
+  const TGadgetRef& button = GGexportBoard ? GGexportBoard->BpngTransparentBackground : nullptr;
+  if (!button) return 0;
+  if (auto image = std::dynamic_pointer_cast<TImageButton>(button))
+    return image->state == TImageButton::ACTIVE ? 1 : 0;
+  return button->State() == 1 ? 1 : 0;
+}
+
+int32_t JpegQuality() {
+  auto spinner = GGexportBoard
+                     ? std::dynamic_pointer_cast<TSpinner>(GGexportBoard->BjpgLevelSpinner)
+                     : nullptr;
+  if (!spinner) return DefaultJpegQuality;
+  return static_cast<int32_t>(spinner->value / spinner->floatitemmultiplier);
+}
+
+// The page at the dialog's size (its own size while none is chosen).
+TPixmapRef FlattenedBoard(int32_t transparent) {
+  int32_t width = GGexportBoard ? GGexportBoard->widthNew : -1;
+  int32_t height = GGexportBoard ? GGexportBoard->heightNew : -1;
+  if (width < 1 || height < 1) width = height = -1;
+  return ActiveBoard->MakeFlattenedPixmap(nullptr, transparent, width, height);
+}
+
+void Export(std::string& path, bool png) {
+  if (ActiveBoard) {
+    const TPixmapRef page = FlattenedBoard(png ? TransparentBackground() : 0);
+    const bool saved =
+        page && page->pixels &&
+        (png ? SavePixmapPNG(*page, path, 5) : SavePixmapJPEG(*page, path, JpegQuality()));
+    if (!saved) Notify("File can not be created!");
+  }
+  path.clear();
+}
+
+bool TransformMoveChosen() {
+  if (!BitmapTransformEngine || ActiveToolEngine != BitmapTransformEngine || !GGbitmapLayer)
+    return false;
+  const auto& options = GGbitmapLayer->GGtransform;
+  const TGadgetRef& move = options->TransformTools->IBmove;
+  return GGbitmapLayer->GGactiveTool == options && move &&
+         options->TransformTools->IBtoolActive == move;
+}
+
+}  // namespace
+
+void ExportBoardPNG() {
+  Export(ExportPNGPath, true);
+}
+
+void ExportBoardJPEG() {
+  Export(ExportJPEGPath, false);
+}
+
+void AfterExport() {
+  RefreshSideWindows();
+  FlushKeysBuffered();
+}
+
+void ResizeBoard() {
+  const int32_t width = GGresizeBoard ? GGresizeBoard->widthNew : 0;
+  const int32_t height = GGresizeBoard ? GGresizeBoard->heightNew : 0;
+  if (ActiveBoard && width > 0 && height > 0) {
+    ActiveBoard->Resize(width, height);
+    BoardModified = 1;
+  }
+  ResizeBoardPending = 0;
+}
+
+void AfterResizeBoard() {
+  if (BitmapTransformEngine && ActiveToolEngine == BitmapTransformEngine)
+    BitmapTransformEngine->Init(BitmapTransformToolSettings, ActiveBitmapLayer);
+}
+
+bool PasteDroppedImage() {
+  if (DroppedImagePath.empty() || !TransformMoveChosen()) return false;
+  TPixmapRef image = LoadPixmap(DroppedImagePath);
+  DroppedImagePath.clear();
+  if (image && image->pixels && image->format != PF_RGBA8888) image = image->Convert(PF_RGBA8888);
+  if (!image || !image->pixels || !ActiveLayersGroup || !ActivePanel) return true;
+  std::shared_ptr<TBitmapLayer> layer = ActiveLayersGroup->AddNewBitmapLayer(1);
+  if (!layer) return true;
+  // The transform works on the new layer (the bitmap toolbox follows the
+  // selection so once it is built).
+  BitmapTransformEngine->Init(BitmapTransformToolSettings, layer);
+  BitmapTransformEngine->SetCustomPixmapIN(image, ActivePanel->nTilesX * layer->tileSize / 2,
+                                           ActivePanel->nTilesY * layer->tileSize / 2);
+  GGtreeView->UpdateTree(0);
+  ActivePanel->UpdateCompositeTiles(nullptr, 2);
+  return true;
+}
+
+void RefreshParametersAfterUndo() {
+  if (!LastParameterUndoState) return;
+  const TUndoState* state = LastParameterUndoState.get();
+  std::shared_ptr<TBitmapLayer> layer;
+  if (auto* opacity = dynamic_cast<const TUbitmapLayerParameters_Opacity*>(state))
+    layer = opacity->Layer.lock();
+  else if (auto* blend = dynamic_cast<const TUbitmapLayerParameters_Blend*>(state))
+    layer = blend->Layer.lock();
+  else if (auto* clipped = dynamic_cast<const TUbitmapLayerParameters_clippedTransparency*>(state))
+    layer = clipped->Layer.lock();
+  const auto& shown = GGtreeView ? GGtreeView->SelectedParametersGroup : nullptr;
+  if (layer && layer == SelectedElement && shown &&
+      (shown == GGtreeView->ParametersBitmapLayer || shown == GGtreeView->ParametersSplinesLayer))
+    shown->UpdateGadgets();
+  LastParameterUndoState = nullptr;
+}

@@ -1,0 +1,295 @@
+#include "app/files/file_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/files/board_activation.h"
+#include "app/loop/loop_callbacks.h"
+#include "app/files/pending_file_operations.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/board_parameters.h"
+#include "document/chunk_io.h"
+#include "document/document_hooks.h"
+#include "document/picture_panel.h"
+#include "foundation/foundation_hooks.h"
+#include "foundation/run_log.h"
+#include "platform/dialog_responder.h"
+#include "platform/files.h"
+#include "platform/image_codecs.h"
+#include "psd/psd_import.h"
+#include "raster/pixmap_utilities.h"
+#include "raster/start_up_limits.h"
+#include "vector/text/font_lists.h"
+
+std::shared_ptr<TFileManager> FileManager;
+
+namespace {
+
+constexpr int32_t FlatImageInts = 50;
+
+// The file name without folder and extension.
+std::string BoardName(const std::string& path) {
+  return StripExtension(StripFolder(path));
+}
+
+// Boards saved or opened as templates keep no path.
+std::string BoardPath(const std::string& path) {
+  return ExtractExtension(path) == TemplateFileExtension ? std::string() : path;
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+int32_t Fail(const std::string& text) {
+  LoadErrorMessage = text;
+  return -1;
+}
+
+void ShowLoadingProgress(int64_t position, int64_t size) {
+  const auto percent =
+      static_cast<int32_t>(static_cast<float>(position) * 100.0f / static_cast<float>(size));
+  SetStatusTextLeft("Loading... " + std::to_string(percent) + " %");
+}
+
+std::string TooBigMessage() {
+  return "The image is too big! Maximum supported size for witdh or height is " +
+         std::to_string(PanelMaxSize) + " pixels!";
+}
+
+// Drops a board whose load failed; nothing of it stays.
+void DiscardActiveBoard() {
+  if (!ActiveBoard) return;
+  TBoardRef board = ActiveBoard;
+  ActiveBoard = nullptr;
+  board->DeleteData();
+  board->DeleteNodes();
+}
+
+}  // namespace
+
+bool TFileManager::SaveHeader(TStream& stream) {
+  TChunkWriter writer(stream);
+  writer.Begin(HeaderChunkSignature);
+  writer.Int(ActiveBoard && ActiveBoard->PP ? ActiveBoard->PP->width : 0);
+  writer.Int(ActiveBoard && ActiveBoard->PP ? ActiveBoard->PP->height : 0);
+  writer.End();
+  return writer.Finish();
+}
+
+bool TFileManager::SaveFlatImage(TStream& stream) {
+  TChunkWriter writer(stream);
+  writer.Begin(FlatImageChunkSignature);
+  for (int32_t i = 0; i < FlatImageInts; i++) writer.Int(0);
+  writer.End();
+  return writer.Finish();
+}
+
+bool TFileManager::SaveMiscData(TStream& stream) {
+  TChunkWriter writer(stream);
+  writer.Begin(MiscDataChunkSignature);
+  writer.Begin("fnsb");
+  const bool names = FontNameSaveIDs.Save(stream);
+  writer.End();
+  writer.End();
+  return names && writer.Finish();
+}
+
+bool TFileManager::WriteBoardFile(TStream& stream) {
+  bool ok = stream.WriteChars(BoardFileSignature);
+  ok = stream.WriteInt(BoardFileVersion) && ok;
+  ok = SaveHeader(stream) && ok;
+  ok = SaveFlatImage(stream) && ok;
+  ok = SaveMiscData(stream) && ok;
+  return ActiveBoard->Save(stream) == 0 && ok;
+}
+
+int32_t TFileManager::SaveFile(const std::string& path) {
+  if (!ActiveBoard) return -1;
+  if (path.empty() ||
+      !SaveFileAtomically(path, [this](TStream& stream) { return WriteBoardFile(stream); })) {
+    Notify("File can not be created!");
+    return -1;
+  }
+  ActiveBoard->path = BoardPath(path);
+  ActiveBoard->name = BoardName(path);
+  return 1;
+}
+
+int32_t TFileManager::LoadMiscData(TStream& stream, int32_t size) {
+  const int64_t start = stream.Position();
+  int64_t remaining = size;
+  // Fewer bytes than a sub-chunk's head end the walk; the total check below
+  // reports them.
+  while (remaining >= 8) {
+    const std::string tag = stream.ReadChars(4);
+    const int32_t n = stream.ReadInt();
+    if (stream.Failed() || n < 0 || n > remaining - 8)
+      return Fail("Load misc data error! ChunkSize error for signature:" + tag);
+    const int64_t s = stream.Position();
+    if (tag == "fnsb") {
+      TChunkReader reader(stream, "Load misc data");
+      if (FontNameSaveIDs.Load(reader) != 1 || stream.Position() - s > n)
+        return Fail("Load misc data error! Wrong chunkSize for signature:fnsb");
+    } else {
+      DebugLine("Load misc data unknown signature:" + tag);
+      stream.Seek(s + n);
+    }
+    if (stream.Position() - s != n)
+      return Fail("Load misc data error! Wrong chunkSize for signature:" + tag);
+    remaining -= n + 8;
+  }
+  const int64_t read = stream.Position() - start;
+  if (read != size)
+    return Fail("Load misc data error! Wrong size:" + std::to_string(read) +
+                " (saved:" + std::to_string(size) + ")");
+  return 1;
+}
+
+int32_t TFileManager::Load(TStream& stream) {
+  if (stream.ReadChars(4) != BoardFileSignature) return Fail("Wrong format!");
+  stream.ReadInt();  // the version: any is read
+  if (stream.Failed()) return Fail("Wrong format!");
+  const int64_t fileSize = stream.Size();
+  int64_t remaining = fileSize - stream.Position();
+  int32_t pages = 0;
+  while (remaining > 0) {
+    if (remaining < 8) return Fail("Load file error! Unexpected end of data");
+    const std::string tag = stream.ReadChars(4);
+    const int32_t size = stream.ReadInt();
+    if (size < 0 || size > remaining - 8)
+      return Fail("Load file error! ChunkSize error for signature:" + tag);
+    const int64_t start = stream.Position();
+    ShowLoadingProgress(start, fileSize);
+    if (tag == MiscDataChunkSignature) {
+      if (LoadMiscData(stream, size) != 1) return -1;
+    } else if (tag == "page") {
+      // A file holds one board.
+      if (++pages > 1 || !ActiveBoard)
+        return Fail("Load file error! Wrong chunkSize for signature:page");
+      if (ActiveBoard->Load(stream, size) != 1) return -1;
+    } else {
+      // "head" and "flat" hold nothing the board needs.
+      if (tag != HeaderChunkSignature && tag != FlatImageChunkSignature)
+        DebugLine("Load file unknown signature:" + tag);
+      stream.Seek(start + size);
+    }
+    if (stream.Position() - start != size)
+      return Fail("Load file error! Wrong chunkSize for signature:" + tag);
+    remaining -= static_cast<int64_t>(size) + 8;
+  }
+  if (pages == 0) return Fail("Load file error! Wrong chunkSize for signature:page");
+  return 1;
+}
+
+int32_t TFileManager::LoadFile(const std::string& path) {
+  TStreamRef stream = OpenReadStream(path);
+  if (!stream) {
+    Notify("File can not be opened!");
+    return -1;
+  }
+  if (stream->ReadChars(4) != BoardFileSignature) {
+    stream->Close();
+    Notify("Wrong format!");
+    return -1;
+  }
+  stream->Seek(0);
+  if (ActiveBoard) CloseActiveBoard();
+  auto board = std::make_shared<TBoard>();
+  board->path = BoardPath(path);
+  board->name = BoardName(path);
+  ActiveBoard = board;
+  BeginFontsLoad();
+  const int32_t result = Load(*stream);
+  stream->Close();
+  if (result != 1) {
+    Notify(LoadErrorMessage.empty() ? std::string("Load file error!") : LoadErrorMessage);
+    LoadErrorMessage.clear();
+    DiscardActiveBoard();
+    return -1;
+  }
+  OpenActiveBoard();
+  if (MissingFontSubstituted == 1)
+    Notify("Some of the fonts were missing and they were substituted with an available font!");
+  return 1;
+}
+
+namespace {
+
+// A new board of the image's size with the image as its one panel.
+void OpenImageBoard(const std::string& path, const TPixmapRef& pixmap) {
+  if (ActiveBoard) CloseActiveBoard();
+  auto parameters = std::make_shared<TBoardParameters>();
+  parameters->MakeForSize(pixmap->width, pixmap->height);
+  auto board = std::make_shared<TBoard>();
+  ActiveBoard = board;
+  board->Make(parameters);
+  // No path: the first Save asks where to write the board.
+  board->path.clear();
+  board->name = BoardName(path);
+  auto panel = board->MakePanelFromPixmap(board->x, board->y, board->w, board->h, pixmap, 0, 0, 0);
+  if (panel->BorderSplineLayer) panel->BorderSplineLayer->hidden = 1;
+  ChangeSelectedElementHook(panel.get());
+  OpenActiveBoard();
+  panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
+}
+
+}  // namespace
+
+int32_t TFileManager::ImportPSD(const std::string& path) {
+  std::string message;
+  // The progress text goes once the import is over, before any message.
+  const auto refuse = [&message] {
+    SetStatusTextLeft("");
+    Notify(message);
+    return -1;
+  };
+  // A refused document leaves the open board as it was.
+  TPSDfileRef file = OpenPSDForImport(path, nullptr, PanelMaxSize, ShowPSDImportProgress, message);
+  if (!file) return refuse();
+  if (ActiveBoard) CloseActiveBoard();
+  TBoardRef board = MakeBoardFromPSD(*file, message);
+  if (!board) return refuse();
+  // No path, as for the other images: the first Save asks where to write.
+  board->path.clear();
+  OpenActiveBoard();
+  SetStatusTextLeft("");
+  return 1;
+}
+
+int32_t TFileManager::ImportImage(const std::string& path) {
+  std::string extension = LowerCase(ExtractExtension(path));
+  if (extension == "jpeg") extension = "jpg";
+  if (extension == "psd") return ImportPSD(path);
+  if (extension != "png" && extension != "jpg" && extension != "bmp" && extension != "tga")
+    return 0;
+  int32_t width = 0, height = 0;
+  if (!ReadImageSize(path, width, height)) {
+    Notify("Load image error!");
+    return -1;
+  }
+  if (width > PanelMaxSize || height > PanelMaxSize) {
+    Notify(TooBigMessage());
+    return -1;
+  }
+  TPixmapRef pixmap = LoadPixmap(path);
+  if (!pixmap || !pixmap->pixels || pixmap->width < 1 || pixmap->height < 1) {
+    Notify("Load image error!");
+    return -1;
+  }
+  if (pixmap->format == PF_RGB888) {
+    TPixmapRef rgba = TPixmap::Create(pixmap->width, pixmap->height, PF_RGBA8888);
+    if (!rgba->pixels) {
+      Notify("Load image error!");
+      return -1;
+    }
+    ConvertRGBtoRGBApixmap(pixmap, rgba);
+    pixmap = rgba;
+  }
+  OpenImageBoard(path, pixmap);
+  return 1;
+}

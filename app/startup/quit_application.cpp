@@ -1,0 +1,23 @@
+#include "app/startup/quit_application.h"
+
+#include "app/loop/crash_guard.h"
+#include "app/files/recent_files.h"
+#include "app/settings/shortcuts_file.h"
+#include "app/files/temporary_files.h"
+#include "app/settings/user_configuration.h"
+#include "document/board_texture.h"
+#include "platform/gui_windows.h"
+#include "widgets/base/interface_windows.h"
+
+void QuitApplication() {
+  if (BoardTexture) BoardTexture->SaveParameters(nullptr);
+  SaveCurrentValues();
+  if (RecentFiles) RecentFiles->Save();
+  SaveWindowsShapes();
+  SaveSettings();
+  SaveShortcuts();
+  DeleteTemporaryFiles();
+  if (Canvas) Canvas->SetPointerHidden(false);
+  SetPointer(POINTER_DEFAULT);
+  EndProcess(0);
+}

@@ -1,0 +1,108 @@
+#include "app/startup/start_program.h"
+
+#include <algorithm>
+
+#include "app/application/application.h"
+#include "app/startup/application_module.h"
+#include "app/loop/crash_guard.h"
+#include "app/startup/graphics_driver.h"
+#include "app/windows/gui_menus.h"
+#include "app/loop/main_event_loop.h"
+#include "app/startup/start_up_defaults.h"
+#include "app/startup/start_up_loaders.h"
+#include "app/files/temporary_files.h"
+#include "app/settings/user_configuration.h"
+#include "brushes/brushes_module.h"
+#include "document/document_module.h"
+#include "foundation/fatal_error.h"
+#include "foundation/foundation_module.h"
+#include "foundation/run_log.h"
+#include "foundation/user_folders.h"
+#include "platform/dialog_responder.h"
+#include "platform/files.h"
+#include "platform/gui_application.h"
+#include "platform/gui_requesters.h"
+#include "platform/system.h"
+#include "raster/raster_module.h"
+#include "tools/tools_module.h"
+#include "vector/vector_module.h"
+
+std::string ApplicationName;
+std::string ApplicationVersion;
+std::string VersionSuffix;
+std::string ApplicationTitle;
+
+std::function<void()> InstallStartUpDialogResponder = InstallGuiDialogResponder;
+
+void InitProgramModules() {
+  InitFoundationModule();
+  InitRasterModule();
+  InitBrushesModule();
+  InitDocumentModule();
+  InitToolsModule();
+  InitVectorModule();
+}
+
+std::string CheckedTemporaryFolder(std::string folder) {
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (folder.empty() || !FolderIsWritable(folder)) folder = GameCustom->subPath + "tmp/";
+  return folder;
+}
+
+bool PrepareProgram() {
+  // Files beside the program ("data/...", "stored/...") are found from its
+  // folder; the embedded files are registered by the build.
+  EnterExecutableFolder();
+  InitProgramModules();
+  // Taken before the user folder exists and before any window: a second
+  // start must neither touch the folder nor show anything.
+  EnsureSingleInstance("PVRTemplate");
+  // From here on, start-up messages are real message boxes.
+  EnsureGuiApplication();
+  InstallStartUpDialogResponder();
+  InitApplicationModule();
+
+  // Fatal reports become message boxes and errors; debug lines go quiet.
+  DrawnErrorBox = 0;
+  ReleaseMode = 1;
+  DebugLinesOff = 1;
+  UpdateCheckEnabled = UpdateCheckUrl.empty() ? 0 : 1;
+
+  ApplicationName = "Quillora";
+  ApplicationVersion = "1.081";
+  VersionSuffix = "";
+  ApplicationTitle = ApplicationName + " " + ApplicationVersion + " " + VersionSuffix;
+  DialogTitle = ApplicationTitle;
+
+  GameCustom = std::make_shared<TGameCustom>();
+  GameCustom->SetPaths("Brantek/Quillora/");
+
+  RunDebugLog = TBasicDebug::Create(TBasicDebug::NO_OUTPUT, UserDataPath + "RunDebug.txt");
+
+  SetStartUpDefaults();
+  LoadSettings();
+  if (ChooseGraphicsDriver() == 0) {
+    Notify("Graphics driver error!", true);
+    return false;
+  }
+  GameCustom->pathTemporaryFiles = CheckedTemporaryFolder(GameCustom->pathTemporaryFiles);
+  GameCustom->pathTemporaryFilesNew = GameCustom->pathTemporaryFiles;
+  InstallDefaultContent();
+  DeleteTemporaryFiles();
+  return true;
+}
+
+int32_t StartProgram() {
+  static bool started = false;
+  if (started) return 0;
+  started = true;
+  if (!PrepareProgram()) return 1;
+  InstallCallbackCrashGuard();
+  RunWithCrashGuard([] {
+    App = std::make_shared<TApplication>();
+    App->Make();
+    MainEventLoop();
+  });
+  return 0;
+}
