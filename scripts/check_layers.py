@@ -4,8 +4,10 @@
 Reads every #include of the C++ sources and fails, naming file and line, on
   - an include of a folder above the file's own (a lower layer calling up),
   - a Qt header, or a header of platform/qt/, outside platform/qt/,
-  - a folder the stack does not know (a new top-level source folder, a test
-    folder without a source folder, an include of an unknown folder).
+  - a folder the stack does not know (a new top-level source folder, a
+    sub-folder missing from SUBFOLDERS, a test folder without a source
+    folder, an include of an unknown folder),
+  - an include from a base sub-folder (BASES) into a sibling built on it.
 
 Usage: check_layers.py [repository root]   (default: this script's parent)
 Run by `make test` through CTest.
@@ -31,6 +33,21 @@ STACK = [
     "app",
 ]
 RANK = {folder: rank for rank, folder in enumerate(STACK)}
+
+# The sub-folders of the layers. A sub-folder belongs to its folder's layer;
+# the table is here so a new one is a decision, written down, not an accident.
+SUBFOLDERS = {
+    "platform": {"qt"},
+    "foundation": {"framework"},
+    "document": {"records"},
+    "vector": {"splines", "engines", "text", "poses", "perspective", "modes"},
+    "widgets": {"base", "controls", "color", "brushes", "toolbar", "toolboxes"},
+    "panels": {"elements", "dialogs"},
+    "app": {"application", "startup", "loop", "files", "settings", "windows"},
+}
+# Sub-folders that the rest of their folder is built on: they include none of
+# their siblings.
+BASES = {("widgets", "base")}
 TOP = len(STACK) - 1
 
 # Top-level folders that hold no layer code.
@@ -69,6 +86,9 @@ def owner(path):
         return None, "source file outside every folder"
     first = parts[0]
     if first in RANK:
+        if len(parts) > 2 and parts[1] not in SUBFOLDERS.get(first, ()):
+            return None, "sub-folder %s/%s/ is not in SUBFOLDERS (scripts/check_layers.py)" % (
+                first, parts[1])
         return RANK[first], None
     if first == "tests":
         if len(parts) == 2 or parts[1] in TEST_HELPER_FOLDERS:
@@ -93,6 +113,8 @@ def check_file(root, path):
         return ["%s:1: %s" % (path, error)]
     in_qt = path.startswith(os.path.join("platform", "qt") + os.sep)
     in_tests = path.startswith("tests" + os.sep)
+    parts = path.split(os.sep)
+    base = tuple(parts[:2]) if len(parts) > 2 and tuple(parts[:2]) in BASES else None
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             match = INCLUDE.match(line)
@@ -106,6 +128,11 @@ def check_file(root, path):
             if quote != '"' or "/" not in name:
                 continue
             folder = name.split("/")[0]
+            if base and name.startswith(base[0] + "/") and name.split("/")[1] != base[1] \
+                    and name.count("/") > 1:
+                problems.append('%s includes "%s": %s/%s/ is what the rest of %s/ is built on'
+                                % (where, name, base[0], base[1], base[0]))
+                continue
             if folder in RANK:
                 if RANK[folder] > rank:
                     problems.append(

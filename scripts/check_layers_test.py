@@ -69,13 +69,24 @@ class CheckLayers(unittest.TestCase):
 
     def test_unknown_folders_fail(self):
         self.write("utils/strings.cpp", "")
+        self.write("document/misc/records.cpp", "")
         self.write("tests/utils/strings_test.cpp", "")
         self.write("vector/spline.cpp", '#include "geometry/point.h"\n')
         self.write("bench/strings_bench.cpp", "")
         problems = check_layers.check_tree(self.root)
         self.assertEqual(sorted(p.split(" ")[0] for p in problems),
-                         ["bench/strings_bench.cpp:1:", "tests/utils/strings_test.cpp:1:",
-                          "utils/strings.cpp:1:", "vector/spline.cpp:1:"])
+                         ["bench/strings_bench.cpp:1:", "document/misc/records.cpp:1:",
+                          "tests/utils/strings_test.cpp:1:", "utils/strings.cpp:1:",
+                          "vector/spline.cpp:1:"])
+
+    def test_a_base_sub_folder_includes_none_of_its_siblings(self):
+        self.write("widgets/controls/spinner.cpp", '#include "widgets/base/own_widget.h"\n')
+        self.write("widgets/base/event_routing.cpp",
+                   '#include "widgets/base/own_widget.h"\n#include "document/board.h"\n'
+                   '#include "widgets/color/picker.h"\n')
+        problems = check_layers.check_tree(self.root)
+        self.assertEqual([p.split(" ")[0] for p in problems], ["widgets/base/event_routing.cpp:3:"])
+        self.assertIn("built on", problems[0])
 
 
 if __name__ == "__main__":
