@@ -13,6 +13,7 @@
 #include "app_test_setup.h"
 #include "document/undo_manager.h"
 #include "foundation/foundation_hooks.h"
+#include "foundation/function_trace.h"
 #include "raster/pixmap_pools.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/status_text.h"
@@ -215,6 +216,8 @@ TEST_F(DeferredSaveTest, WhatFollowsASave) {
     code = end.code;
   }
   EXPECT_EQ(code, 0);
+  // The end of the process left the step's marker on the trace.
+  ActiveFunctionsDebug.ActiveFunctions.clear();
 }
 
 TEST_F(DeferredSaveTest, AFailedSaveLetsNothingDiscardTheBoard) {

@@ -200,6 +200,7 @@ TEST_F(AppTest, CanvasLosingTheFocusForgetsHeldInput) {
 }
 
 TEST_F(AppTest, ABusyEngineDropsGuiMenuDropAndCloseEvents) {
+  const auto previous = ActiveToolEngine;
   auto engine = std::make_shared<TToolEngine>();
   ActiveToolEngine = engine;
   engine->ready = 0;
@@ -221,7 +222,7 @@ TEST_F(AppTest, ABusyEngineDropsGuiMenuDropAndCloseEvents) {
   DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
   EXPECT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
   WindowsManager->SetState(TWindowsManager::NORMAL);
-  ActiveToolEngine = nullptr;
+  ActiveToolEngine = previous;
 }
 
 TEST_F(AppTest, ClosingTheMainWindowAsksForExit) {
@@ -243,11 +244,15 @@ TEST_F(AppTest, ToolWindowsCloseBoxesHideThemAndClearTheirSwitch) {
       {ColorsWindow, &GGToolbar->GGcolor->showColorsWindow},
   };
   for (const auto& [window, shown] : windows) {
+    const bool wasHidden = window->Hidden();
+    const int32_t wasShown = *shown;
     window->Show();
     *shown = 1;
     DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, window));
     EXPECT_TRUE(window->Hidden()) << window->Text();
     EXPECT_EQ(*shown, 0) << window->Text();
+    if (!wasHidden) window->Show();
+    *shown = wasShown;
   }
 }
 

@@ -1,42 +1,16 @@
-#include <gtest/gtest.h>
+#include "platform/system.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <vector>
 
-#include "platform/system.h"
+#include "support/scoped_env.h"
 #include "temp_folder.h"
-
-namespace {
-
-// Sets an environment variable for one scope and puts the old value back.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) saved = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~TScopedEnv() {
-    if (saved)
-      setenv(name, saved->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-
- private:
-  const char* name;
-  std::optional<std::string> saved;
-};
-
-}  // namespace
 
 TEST(System, PerUserDataFolderFollowsXdg) {
   TScopedEnv home("HOME", "/home/someone");
@@ -56,7 +30,8 @@ TEST(System, LockPathUsesTheRuntimeFolderOrTmp) {
     EXPECT_EQ(SingleInstanceLockPath("PVRTemplate"), "/run/user/7/PVRTemplate.lock");
   }
   TScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-  EXPECT_EQ(SingleInstanceLockPath("PVRTemplate"), "/tmp/PVRTemplate-" + std::to_string(getuid()) + ".lock");
+  EXPECT_EQ(SingleInstanceLockPath("PVRTemplate"),
+            "/tmp/PVRTemplate-" + std::to_string(getuid()) + ".lock");
 }
 
 TEST(System, SecondProcessCannotTakeTheLockWhileTheFirstHoldsIt) {
