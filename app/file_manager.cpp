@@ -11,6 +11,7 @@
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/board_texture.h"
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
 #include "document/picture_panel.h"
@@ -111,13 +112,15 @@ struct TActiveElementsState {
 // closed only once the new one stands. Its selection is cleared meanwhile so
 // that selecting in the new board leaves the open board's layers alone; what
 // the new board's load changes of the program's state for the open one (the
-// camera's tile size, names added to the font table) is given back with it.
+// camera's tile size, the paper texture a page that loaded installed, names
+// added to the font table) is given back with it.
 class TBoardSetAside {
  public:
   TBoardSetAside()
       : board(ActiveBoard),
         selection(TActiveElementsState::Save()),
         tileSize(ScaledPixmapTileSize),
+        texture(BoardTexture),
         fontNames(FontNameSaveIDs.names) {
     ClearActiveElements();
     ActiveBoard = nullptr;
@@ -131,6 +134,7 @@ class TBoardSetAside {
     ActiveBoard = board;
     selection.Restore();
     ScaledPixmapTileSize = tileSize;
+    BoardTexture = texture;
     FontNameSaveIDs.names = fontNames;
   }
 
@@ -152,6 +156,7 @@ class TBoardSetAside {
   const TBoardRef board;
   const TActiveElementsState selection;
   const double tileSize;
+  const std::shared_ptr<TBoardTexture> texture;
   const std::vector<std::string> fontNames;
 };
 

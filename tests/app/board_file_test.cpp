@@ -17,6 +17,7 @@
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/board_texture.h"
 #include "document/chunk_io.h"
 #include "document/element_base.h"
 #include "document/layer_mask.h"
@@ -89,10 +90,18 @@ std::string LastMessage() {
 
 class BoardFileTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    texture = BoardTexture;
+  }
+  // A loaded board brings its paper texture; the tests after these get the
+  // program's own back.
   void TearDown() override {
     if (ActiveBoard) CloseActiveBoard();
+    BoardTexture = texture;
     AppTest::TearDown();
   }
+  std::shared_ptr<TBoardTexture> texture;
 };
 
 TEST_F(BoardFileTest, TheMinimalFileStartsWithItsFixedChunks) {
@@ -364,6 +373,12 @@ TEST_F(BoardFileTest, AFailedOpenKeepsTheOpenBoardAsItWas) {
     return ReadAll(path);
   };
   const std::string bytes = boardBytes();
+  // The same board on another paper texture, which its page brings along.
+  const double intensity = BoardTexture->intensity;
+  BoardTexture->intensity = intensity == 0.5 ? 0.25 : 0.5;
+  const std::string otherPaper = boardBytes();
+  BoardTexture->intensity = intensity;
+  ASSERT_NE(otherPaper, bytes);
   // Where the "page" chunk starts: after "head", "flat" and "mida".
   size_t pageAt = 8;
   while (pageAt + 8 <= bytes.size() && bytes.compare(pageAt, 4, "page") != 0) {
@@ -400,7 +415,7 @@ TEST_F(BoardFileTest, AFailedOpenKeepsTheOpenBoardAsItWas) {
       {"the last byte missing", OPEN, bytes.substr(0, bytes.size() - 1), "",
        "Load file error! ChunkSize error for signature:page"},
       // The first page loads and selects in its board before the second fails.
-      {"a second page", OPEN, bytes + bytes.substr(pageAt), "", page},
+      {"a second page", OPEN, otherPaper + otherPaper.substr(pageAt), "", page},
       {"an image renamed", OPEN, ReadAll(Fixtures + "image.png"), "", "Wrong format!"},
       {"the head chunk cut, recent", RECENT, bytes.substr(0, 20), "",
        "Load file error! ChunkSize error for signature:head"},
