@@ -38,11 +38,14 @@ class DeferredSaveTest : public AppTest {
     AppTest::SetUp();
     real = FileManager;
     FileManager = files = std::make_shared<TRecordingFileManager>();
+    recent = RecentFiles->paths;
     RecentFiles->paths.clear();
     BoardModified = 1;
   }
   void TearDown() override {
     FileManager = real;
+    RecentFiles->paths = recent;
+    RecentFiles->UpdateMenuGadgets();
     SavePath.clear();
     LoadPath.clear();
     ImportPath.clear();
@@ -63,6 +66,7 @@ class DeferredSaveTest : public AppTest {
   }
   std::shared_ptr<TFileManager> real;
   std::shared_ptr<TRecordingFileManager> files;
+  std::vector<std::string> recent;
 };
 
 }  // namespace
