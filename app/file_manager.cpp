@@ -127,15 +127,15 @@ class TBoardSetAside {
   }
   TBoardSetAside(const TBoardSetAside&) = delete;
   TBoardSetAside& operator=(const TBoardSetAside&) = delete;
+  // An exception out of the load leaves the open board where it was.
+  ~TBoardSetAside() {
+    if (!settled) PutBack();
+  }
 
   // The new board failed: it goes, and the open board is back as it was.
   void GiveBack() {
     DiscardActiveBoard();
-    ActiveBoard = board;
-    selection.Restore();
-    ScaledPixmapTileSize = tileSize;
-    BoardTexture = texture;
-    FontNameSaveIDs.names = fontNames;
+    PutBack();
   }
 
   // The new board in ActiveBoard takes the open board's place, keeping the
@@ -144,6 +144,7 @@ class TBoardSetAside {
     const TBoardRef made = ActiveBoard;
     const TActiveElementsState madeSelection = TActiveElementsState::Save();
     const double madeTileSize = ScaledPixmapTileSize;
+    settled = true;
     ActiveBoard = board;
     if (ActiveBoard) CloseActiveBoard();
     ActiveBoard = made;
@@ -153,11 +154,21 @@ class TBoardSetAside {
   }
 
  private:
+  void PutBack() {
+    settled = true;
+    ActiveBoard = board;
+    selection.Restore();
+    ScaledPixmapTileSize = tileSize;
+    BoardTexture = texture;
+    FontNameSaveIDs.names = fontNames;
+  }
+
   const TBoardRef board;
   const TActiveElementsState selection;
   const double tileSize;
   const std::shared_ptr<TBoardTexture> texture;
   const std::vector<std::string> fontNames;
+  bool settled = false;
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/image_codecs.h"
 #include "raster/start_up_limits.h"
 #include "support/read_file.h"
+#include "support/runtime_error_text.h"
 #include "vector/text/font_lists.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
@@ -192,6 +193,20 @@ TEST_F(BoardFileTest, HostileFilesFailWithTheirMessages) {
   EXPECT_EQ(FileManager->LoadFile(TestFolder() + "nothing.qlr"), -1);
   EXPECT_EQ(LastMessage(), "File can not be opened!");
   EXPECT_NE(ActiveBoard, nullptr);
+}
+
+TEST_F(BoardFileTest, ALoadThatThrowsLeavesTheOpenBoard) {
+  struct TThrowingLoad : TFileManager {
+    int32_t Load(TStream&) override {
+      RuntimeError("F:Load");
+      return 1;
+    }
+  };
+  OpenNewBoard(200, 100);
+  const TBoardRef before = ActiveBoard;
+  TThrowingLoad files;
+  EXPECT_EQ(RuntimeErrorText([&files] { files.LoadFile(Fixtures + "minimal.qlr"); }), "F:Load");
+  EXPECT_EQ(ActiveBoard, before);
 }
 
 TEST_F(BoardFileTest, UnknownChunksAndOtherVersionsLoad) {
