@@ -3,11 +3,11 @@
 // with pixels a bitmap layer of it (with its mask and settings). Groups of
 // the document are not rebuilt: their marker records are skipped.
 //
-// The shell's import command calls OpenPSDForImport first, while the board
-// that is open stays open: a missing, refused, cut or lying file fails there
-// with the message to show. Only then does it close the open board and call
-// MakeBoardFromPSD, which reads the pixels layer by layer and makes the new
-// board the ActiveBoard; the shell then opens it (OpenActiveBoard).
+// The shell's import command calls OpenPSDForImport first: a missing,
+// refused, cut or lying file fails there with the message to show. Then, with
+// the open board set aside, MakeBoardFromPSD reads the pixels layer by layer
+// and makes the new board the ActiveBoard; only when that succeeded does the
+// shell close the board it set aside and open the new one (OpenActiveBoard).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "app/files/board_activation.h"
 #include "app/loop/loop_callbacks.h"
@@ -10,6 +11,7 @@
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/board_texture.h"
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
 #include "document/picture_panel.h"
@@ -69,6 +71,105 @@ void DiscardActiveBoard() {
   board->DeleteData();
   board->DeleteNodes();
 }
+
+// Every active-element global and SelectedElement, as ClearActiveElements
+// lists them.
+struct TActiveElementsState {
+  TLayerElementRef selected;
+  std::shared_ptr<TSuperPanel> panel;
+  std::shared_ptr<TLayersGroup> layersGroup;
+  TLayerElementRef layer;
+  std::shared_ptr<TBitmapLayer> bitmapLayer, splinesLayer, borderSplineLayer;
+  std::shared_ptr<TMask> mask;
+  TLayerElementRef textsGroup, text, posesGroup, pose, perspectivesGroup, perspective;
+
+  static TActiveElementsState Save() {
+    return {SelectedElement,         ActivePanel,        ActiveLayersGroup,       ActiveLayer,
+            ActiveBitmapLayer,       ActiveSplinesLayer, ActiveBorderSplineLayer, ActiveMask,
+            ActiveTextsGroup,        ActiveText,         ActivePosesGroup,        ActivePose,
+            ActivePerspectivesGroup, ActivePerspective};
+  }
+  void Restore() const {
+    SelectedElement = selected;
+    ActivePanel = panel;
+    ActiveLayersGroup = layersGroup;
+    ActiveLayer = layer;
+    ActiveBitmapLayer = bitmapLayer;
+    ActiveSplinesLayer = splinesLayer;
+    ActiveBorderSplineLayer = borderSplineLayer;
+    ActiveMask = mask;
+    ActiveTextsGroup = textsGroup;
+    ActiveText = text;
+    ActivePosesGroup = posesGroup;
+    ActivePose = pose;
+    ActivePerspectivesGroup = perspectivesGroup;
+    ActivePerspective = perspective;
+  }
+};
+
+// The open board set aside while a file becomes a new board in ActiveBoard:
+// a file that fails to load must cost the user nothing, so the open board is
+// closed only once the new one stands. Its selection is cleared meanwhile so
+// that selecting in the new board leaves the open board's layers alone; what
+// the new board's load changes of the program's state for the open one (the
+// camera's tile size, the paper texture a page that loaded installed, names
+// added to the font table) is given back with it.
+class TBoardSetAside {
+ public:
+  TBoardSetAside()
+      : board(ActiveBoard),
+        selection(TActiveElementsState::Save()),
+        tileSize(ScaledPixmapTileSize),
+        texture(BoardTexture),
+        fontNames(FontNameSaveIDs.names) {
+    ClearActiveElements();
+    ActiveBoard = nullptr;
+  }
+  TBoardSetAside(const TBoardSetAside&) = delete;
+  TBoardSetAside& operator=(const TBoardSetAside&) = delete;
+  // An exception out of the load leaves the open board where it was.
+  ~TBoardSetAside() {
+    if (!settled) PutBack();
+  }
+
+  // The new board failed: it goes, and the open board is back as it was.
+  void GiveBack() {
+    DiscardActiveBoard();
+    PutBack();
+  }
+
+  // The new board in ActiveBoard takes the open board's place, keeping the
+  // selection and camera its load gave it.
+  void Replace() {
+    const TBoardRef made = ActiveBoard;
+    const TActiveElementsState madeSelection = TActiveElementsState::Save();
+    const double madeTileSize = ScaledPixmapTileSize;
+    settled = true;
+    ActiveBoard = board;
+    if (ActiveBoard) CloseActiveBoard();
+    ActiveBoard = made;
+    madeSelection.Restore();
+    ScaledPixmapTileSize = madeTileSize;
+    OpenActiveBoard();
+  }
+
+ private:
+  void PutBack() {
+    settled = true;
+    ActiveBoard = board;
+    selection.Restore();
+    ScaledPixmapTileSize = tileSize;
+    BoardTexture = texture;
+    FontNameSaveIDs.names = fontNames;
+  }
+
+  const TBoardRef board;
+  const TActiveElementsState selection;
+  const double tileSize;
+  const std::shared_ptr<TBoardTexture> texture;
+  const std::vector<std::string> fontNames;
+  bool settled = false;
+};
 
 }  // namespace
 
@@ -198,7 +299,7 @@ int32_t TFileManager::LoadFile(const std::string& path) {
     return -1;
   }
   stream->Seek(0);
-  if (ActiveBoard) CloseActiveBoard();
+  TBoardSetAside open;
   auto board = std::make_shared<TBoard>();
   board->path = BoardPath(path);
   board->name = BoardName(path);
@@ -207,12 +308,12 @@ int32_t TFileManager::LoadFile(const std::string& path) {
   const int32_t result = Load(*stream);
   stream->Close();
   if (result != 1) {
+    open.GiveBack();
     Notify(LoadErrorMessage.empty() ? std::string("Load file error!") : LoadErrorMessage);
     LoadErrorMessage.clear();
-    DiscardActiveBoard();
     return -1;
   }
-  OpenActiveBoard();
+  open.Replace();
   if (MissingFontSubstituted == 1)
     Notify("Some of the fonts were missing and they were substituted with an available font!");
   return 1;
@@ -222,7 +323,7 @@ namespace {
 
 // A new board of the image's size with the image as its one panel.
 void OpenImageBoard(const std::string& path, const TPixmapRef& pixmap) {
-  if (ActiveBoard) CloseActiveBoard();
+  TBoardSetAside open;
   auto parameters = std::make_shared<TBoardParameters>();
   parameters->MakeForSize(pixmap->width, pixmap->height);
   auto board = std::make_shared<TBoard>();
@@ -234,7 +335,7 @@ void OpenImageBoard(const std::string& path, const TPixmapRef& pixmap) {
   auto panel = board->MakePanelFromPixmap(board->x, board->y, board->w, board->h, pixmap, 0, 0, 0);
   if (panel->BorderSplineLayer) panel->BorderSplineLayer->hidden = 1;
   ChangeSelectedElementHook(panel.get());
-  OpenActiveBoard();
+  open.Replace();
   panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
 }
 
@@ -251,12 +352,15 @@ int32_t TFileManager::ImportPSD(const std::string& path) {
   // A refused document leaves the open board as it was.
   TPSDfileRef file = OpenPSDForImport(path, nullptr, PanelMaxSize, ShowPSDImportProgress, message);
   if (!file) return refuse();
-  if (ActiveBoard) CloseActiveBoard();
+  TBoardSetAside open;
   TBoardRef board = MakeBoardFromPSD(*file, message);
-  if (!board) return refuse();
+  if (!board) {
+    open.GiveBack();
+    return refuse();
+  }
   // No path, as for the other images: the first Save asks where to write.
   board->path.clear();
-  OpenActiveBoard();
+  open.Replace();
   SetStatusTextLeft("");
   return 1;
 }

@@ -18,17 +18,18 @@ class TFileManager {
   // created!" shown and the board, its path and the old file untouched.
   virtual int32_t SaveFile(const std::string& path);
   // Replaces ActiveBoard by the board in the file: 1, or -1 with the reason
-  // shown. A file that cannot be opened or is no board file keeps the open
-  // board; any later failure leaves no board.
+  // shown. The file is read into a new board and the open board is closed
+  // only when that succeeded; on failure the open board, its selection, undo
+  // history, path and modified flag stay as they were.
   virtual int32_t LoadFile(const std::string& path);
   // Replaces ActiveBoard by a new board holding the image as its one panel:
-  // 1, or -1 with the reason shown (a file that cannot be read keeps the open
-  // board). Other extensions do nothing (0).
+  // 1, or -1 with the reason shown and the open board kept. Other extensions
+  // do nothing (0).
   virtual int32_t ImportImage(const std::string& path);
-  // A PSD document as a new board of one panel with its layers. A document
-  // refused before its pixels are read keeps the open board; one that fails
-  // while they are read leaves no board. The progress text shown while it
-  // reads is cleared at the end, whatever the outcome.
+  // A PSD document as a new board of one panel with its layers; a document
+  // that fails, before or while its pixels are read, keeps the open board.
+  // The progress text shown while it reads is cleared at the end, whatever
+  // the outcome.
   virtual int32_t ImportPSD(const std::string& path);
   // The whole file from the stream's start into ActiveBoard: 1, or -1 with
   // LoadErrorMessage set.

@@ -13,6 +13,7 @@
 #include "app_test_setup.h"
 #include "document/records/undo_manager.h"
 #include "foundation/foundation_hooks.h"
+#include "foundation/function_trace.h"
 #include "raster/pixmap_pools.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/status_text.h"
@@ -37,11 +38,14 @@ class DeferredSaveTest : public AppTest {
     AppTest::SetUp();
     real = FileManager;
     FileManager = files = std::make_shared<TRecordingFileManager>();
+    recent = RecentFiles->paths;
     RecentFiles->paths.clear();
     BoardModified = 1;
   }
   void TearDown() override {
     FileManager = real;
+    RecentFiles->paths = recent;
+    RecentFiles->UpdateMenuGadgets();
     SavePath.clear();
     LoadPath.clear();
     ImportPath.clear();
@@ -62,6 +66,7 @@ class DeferredSaveTest : public AppTest {
   }
   std::shared_ptr<TFileManager> real;
   std::shared_ptr<TRecordingFileManager> files;
+  std::vector<std::string> recent;
 };
 
 }  // namespace
@@ -215,6 +220,8 @@ TEST_F(DeferredSaveTest, WhatFollowsASave) {
     code = end.code;
   }
   EXPECT_EQ(code, 0);
+  // The end of the process left the step's marker on the trace.
+  ActiveFunctionsDebug.ActiveFunctions.clear();
 }
 
 TEST_F(DeferredSaveTest, AFailedSaveLetsNothingDiscardTheBoard) {

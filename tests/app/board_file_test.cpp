@@ -1,16 +1,23 @@
 // The board file: its bytes, save and load round trips, hostile files with
-// their messages, templates, a failing save, and image import.
+// their messages, templates, a failing save, image import, and a failed open
+// that keeps the open board.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/files/board_activation.h"
 #include "app/files/file_manager.h"
+#include "app/windows/gui_menus.h"
+#include "app/loop/main_event_loop.h"
+#include "app/files/pending_file_operations.h"
+#include "app/files/recent_files.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
+#include "document/board_texture.h"
 #include "document/chunk_io.h"
 #include "document/element_base.h"
 #include "document/layer_mask.h"
@@ -23,7 +30,10 @@
 #include "platform/image_codecs.h"
 #include "raster/start_up_limits.h"
 #include "support/read_file.h"
+#include "support/runtime_error_text.h"
 #include "vector/text/font_lists.h"
+#include "widgets/base/interface_globals.h"
+#include "widgets/base/interface_windows.h"
 
 namespace {
 
@@ -63,10 +73,10 @@ uint32_t BoardPixel(int32_t x, int32_t y) {
   auto* panel = dynamic_cast<TPicturePanel*>(ActiveBoard->Panels->front().get());
   auto* group = dynamic_cast<TLayersGroup*>(panel->LayersGroups->front().get());
   auto* layer = dynamic_cast<TBaseBitmapLayer*>(group->Layers->front().get());
-  const int32_t gx = static_cast<int32_t>((panel->xBitmapGridFloat - ActiveBoard->x) /
-                                          ActiveBoard->scale);
-  const int32_t gy = static_cast<int32_t>((panel->yBitmapGridFloat - ActiveBoard->y) /
-                                          ActiveBoard->scale);
+  const int32_t gx =
+      static_cast<int32_t>((panel->xBitmapGridFloat - ActiveBoard->x) / ActiveBoard->scale);
+  const int32_t gy =
+      static_cast<int32_t>((panel->yBitmapGridFloat - ActiveBoard->y) / ActiveBoard->scale);
   const int32_t px = x - gx, py = y - gy;
   TPixmapTile* tile = layer->TileAt(px / layer->tileSize, py / layer->tileSize);
   if (!tile || !tile->Pixmap) return 0;
@@ -81,10 +91,18 @@ std::string LastMessage() {
 
 class BoardFileTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    texture = BoardTexture;
+  }
+  // A loaded board brings its paper texture; the tests after these get the
+  // program's own back.
   void TearDown() override {
     if (ActiveBoard) CloseActiveBoard();
+    BoardTexture = texture;
     AppTest::TearDown();
   }
+  std::shared_ptr<TBoardTexture> texture;
 };
 
 TEST_F(BoardFileTest, TheMinimalFileStartsWithItsFixedChunks) {
@@ -148,20 +166,18 @@ TEST_F(BoardFileTest, HostileFilesFailWithTheirMessages) {
   struct TCase {
     const char* file;
     const char* message;
-    bool keepsBoard;
   };
   const TCase cases[] = {
-      {"wrong_signature.qlr", "Wrong format!", true},
-      {"chunk_past_end.qlr", "Load file error! ChunkSize error for signature:flat", false},
-      {"negative_size.qlr", "Load file error! ChunkSize error for signature:head", false},
-      {"trailing_bytes.qlr", "Load file error! Unexpected end of data", false},
-      {"mida_sub_chunk_too_large.qlr", "Load misc data error! ChunkSize error for signature:fnsb",
-       false},
-      {"mida_total_off.qlr", "Load misc data error! Wrong size:12 (saved:14)", false},
-      {"font_count_huge.qlr", "Load misc data error! Wrong chunkSize for signature:fnsb", false},
-      {"no_page.qlr", "Load file error! Wrong chunkSize for signature:page", false},
-      {"two_pages.qlr", "Load file error! Wrong chunkSize for signature:page", false},
-      {"truncated_page.qlr", "Load board error! Wrong chunkSize for signature:cvar", false},
+      {"wrong_signature.qlr", "Wrong format!"},
+      {"chunk_past_end.qlr", "Load file error! ChunkSize error for signature:flat"},
+      {"negative_size.qlr", "Load file error! ChunkSize error for signature:head"},
+      {"trailing_bytes.qlr", "Load file error! Unexpected end of data"},
+      {"mida_sub_chunk_too_large.qlr", "Load misc data error! ChunkSize error for signature:fnsb"},
+      {"mida_total_off.qlr", "Load misc data error! Wrong size:12 (saved:14)"},
+      {"font_count_huge.qlr", "Load misc data error! Wrong chunkSize for signature:fnsb"},
+      {"no_page.qlr", "Load file error! Wrong chunkSize for signature:page"},
+      {"two_pages.qlr", "Load file error! Wrong chunkSize for signature:page"},
+      {"truncated_page.qlr", "Load board error! Wrong chunkSize for signature:cvar"},
   };
   for (const TCase& c : cases) {
     OpenNewBoard(200, 100);
@@ -169,13 +185,28 @@ TEST_F(BoardFileTest, HostileFilesFailWithTheirMessages) {
     Responder->records.clear();
     EXPECT_EQ(FileManager->LoadFile(Fixtures + "bad/" + c.file), -1) << c.file;
     EXPECT_EQ(LastMessage(), c.message) << c.file;
-    EXPECT_EQ(ActiveBoard.get(), c.keepsBoard ? before : nullptr) << c.file;
+    // The open board stays open whatever failed.
+    EXPECT_EQ(ActiveBoard.get(), before) << c.file;
     EXPECT_EQ(LoadErrorMessage, "") << c.file;
   }
   OpenNewBoard(200, 100);
   EXPECT_EQ(FileManager->LoadFile(TestFolder() + "nothing.qlr"), -1);
   EXPECT_EQ(LastMessage(), "File can not be opened!");
   EXPECT_NE(ActiveBoard, nullptr);
+}
+
+TEST_F(BoardFileTest, ALoadThatThrowsLeavesTheOpenBoard) {
+  struct TThrowingLoad : TFileManager {
+    int32_t Load(TStream&) override {
+      RuntimeError("F:Load");
+      return 1;
+    }
+  };
+  OpenNewBoard(200, 100);
+  const TBoardRef before = ActiveBoard;
+  TThrowingLoad files;
+  EXPECT_EQ(RuntimeErrorText([&files] { files.LoadFile(Fixtures + "minimal.qlr"); }), "F:Load");
+  EXPECT_EQ(ActiveBoard, before);
 }
 
 TEST_F(BoardFileTest, UnknownChunksAndOtherVersionsLoad) {
@@ -312,8 +343,8 @@ TEST_F(BoardFileTest, RefusedPSDDocumentsKeepTheBoard) {
     EXPECT_EQ(LastMessage(), message);
     EXPECT_EQ(ActiveBoard, before);
   }
-  // A document whose pixels fail to read leaves no board, and no progress
-  // text under its message.
+  // A document whose pixels fail to read keeps the open board too, and
+  // leaves no progress text under its message.
   struct TStatusAtMessage : TScriptedDialogResponder {
     std::string status = "?";
     void Notify(const std::string& title, const std::string& text, bool serious) override {
@@ -330,5 +361,155 @@ TEST_F(BoardFileTest, RefusedPSDDocumentsKeepTheBoard) {
             (std::vector<std::string>{"PSD file load layer pixmap error - ZIP compression not "
                                       "supported!"}));
   EXPECT_EQ(responder->status, "");
-  EXPECT_EQ(ActiveBoard, nullptr);
+  EXPECT_EQ(ActiveBoard, before);
+}
+
+// Damaged files opened over a board with changes, each way the user opens
+// one: the message as for any bad file, and the open board exactly as it
+// was. Only a file that loads replaces it.
+TEST_F(BoardFileTest, AFailedOpenKeepsTheOpenBoardAsItWas) {
+  OpenNewBoard(200, 100);
+  const auto panel = ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, ActiveBoard->w / 2,
+                                           ActiveBoard->h / 2, 0);
+  const auto layer = panel->AddLayersGroup(0, 0)->AddNewBitmapLayer(1);
+  layer->WritableTile(0, 0).Pixmap->ClearPixels(0xFF2040C0u);
+  ActiveBoard->path = TestFolder() + "open.qlr";
+  ActiveBoard->name = "open";
+  BoardModified = 1;
+  const TBoardRef board = ActiveBoard;
+  const auto history = UndoManager->StoredStates;
+  const TUndoStateRef lastState = UndoManager->LastState;
+  ASSERT_FALSE(history.empty());
+  ASSERT_EQ(SelectedElement, layer);
+  const auto boardBytes = [] {
+    const std::string path = TestFolder() + "bytes.qlr";
+    EXPECT_TRUE(
+        SaveFileAtomically(path, [](TStream& s) { return FileManager->WriteBoardFile(s); }));
+    return ReadAll(path);
+  };
+  const std::string bytes = boardBytes();
+  // The same board on another paper texture, which its page brings along.
+  const double intensity = BoardTexture->intensity;
+  BoardTexture->intensity = intensity == 0.5 ? 0.25 : 0.5;
+  const std::string otherPaper = boardBytes();
+  BoardTexture->intensity = intensity;
+  ASSERT_NE(otherPaper, bytes);
+  // Where the "page" chunk starts: after "head", "flat" and "mida".
+  size_t pageAt = 8;
+  while (pageAt + 8 <= bytes.size() && bytes.compare(pageAt, 4, "page") != 0) {
+    int32_t size = 0;
+    std::memcpy(&size, bytes.data() + pageAt + 4, 4);
+    pageAt += 8 + static_cast<size_t>(size);
+  }
+  ASSERT_LT(pageAt + 600, bytes.size());
+  const std::vector<std::string> recentBefore = RecentFiles->paths;
+  const std::string folderBefore = lastAccessedDirectory;
+  const std::string psdBad = std::string(QUILLORA_FIXTURES_DIR) + "/psd/bad/";
+  const std::string page = "Load file error! Wrong chunkSize for signature:page";
+
+  enum TWay { OPEN, RECENT, DROP, IMPORT };
+  struct TCase {
+    const char* name;
+    TWay way;
+    std::string content;  // written to a .qlr file; empty with a fixture
+    std::string fixture;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"empty", OPEN, "", "", "Wrong format!"},
+      {"header only", OPEN, bytes.substr(0, 8), "", page},
+      {"cut in a chunk's head", OPEN, bytes.substr(0, 12), "",
+       "Load file error! Unexpected end of data"},
+      {"the head chunk cut", OPEN, bytes.substr(0, 20), "",
+       "Load file error! ChunkSize error for signature:head"},
+      {"cut in the flat chunk", OPEN, bytes.substr(0, 40), "",
+       "Load file error! ChunkSize error for signature:flat"},
+      {"cut before the page", OPEN, bytes.substr(0, pageAt), "", page},
+      {"cut in the page", OPEN, bytes.substr(0, (pageAt + bytes.size()) / 2), "",
+       "Load file error! ChunkSize error for signature:page"},
+      {"the last byte missing", OPEN, bytes.substr(0, bytes.size() - 1), "",
+       "Load file error! ChunkSize error for signature:page"},
+      // The first page loads and selects in its board before the second fails.
+      {"a second page", OPEN, otherPaper + otherPaper.substr(pageAt), "", page},
+      {"an image renamed", OPEN, ReadAll(Fixtures + "image.png"), "", "Wrong format!"},
+      {"the head chunk cut, recent", RECENT, bytes.substr(0, 20), "",
+       "Load file error! ChunkSize error for signature:head"},
+      {"cut in the page, dropped", DROP, bytes.substr(0, (pageAt + bytes.size()) / 2), "",
+       "Load file error! ChunkSize error for signature:page"},
+      {"a broken image", IMPORT, "", Fixtures + "bad/broken.png", "Load image error!"},
+      {"a PSD that fails in its pixels", IMPORT, "", psdBad + "zip_channel.psd",
+       "PSD file load layer pixmap error - ZIP compression not supported!"},
+  };
+  int32_t number = 0;
+  for (const TCase& c : cases) {
+    std::string path = c.fixture;
+    if (path.empty()) {
+      path = TestFolder() + "damaged-" + std::to_string(number++) + ".qlr";
+      ASSERT_TRUE(SaveFileAtomically(path, [&c](TStream& s) { return s.WriteChars(c.content); }));
+    }
+    Responder->records.clear();
+    Responder->answers = {ANSWER_NO};
+    switch (c.way) {
+      case OPEN:
+      case IMPORT:
+        Responder->paths = {path};
+        GuiMenus->ManageEvent(c.way == OPEN ? 102 : 108);
+        break;
+      case RECENT:
+        RecentFiles->AddPath(path);
+        GuiMenus->ManageEvent(RecentItemTag + static_cast<int32_t>(RecentFiles->paths.size()) - 1);
+        break;
+      case DROP:
+        DispatchEvent(TEvent::Make(EVENT_WINDOW_ACCEPT, MainWindow, 0, 0, 0, 0, nullptr, path));
+        break;
+    }
+    FakeNow += 1000;
+    App->Logic();
+    FakeNow += 101;
+    App->Logic();
+    EXPECT_EQ(LoadPath + ImportPath, "") << c.name;
+    ASSERT_GE(Responder->records.size(), 2u) << c.name;
+    EXPECT_EQ(Responder->records.front().text,
+              "The current image has been changed! Do you want to save it before loading a new "
+              "one?")
+        << c.name;
+    EXPECT_EQ(Responder->records.back().text, c.message) << c.name;
+    ASSERT_EQ(ActiveBoard, board) << c.name;
+    EXPECT_EQ(std::count(OpenBoards.begin(), OpenBoards.end(), board), 1) << c.name;
+    EXPECT_EQ(ActiveBoard->path, TestFolder() + "open.qlr") << c.name;
+    EXPECT_EQ(ActiveBoard->name, "open") << c.name;
+    EXPECT_EQ(BoardModified, 1) << c.name;
+    EXPECT_EQ(UndoManager->StoredStates, history) << c.name;
+    EXPECT_EQ(UndoManager->LastState, lastState) << c.name;
+    EXPECT_EQ(SelectedElement, layer) << c.name;
+    EXPECT_EQ(ActiveBitmapLayer, layer) << c.name;
+    EXPECT_EQ(ActivePanel, panel) << c.name;
+    EXPECT_FALSE(GuiMenus->Msave->Disabled()) << c.name;
+    EXPECT_TRUE(boardBytes() == bytes) << c.name;
+  }
+  // A file that loads replaces the board, with a history of its own.
+  Responder->records.clear();
+  Responder->answers = {ANSWER_NO};
+  const std::string good = TestFolder() + "good.qlr";
+  ASSERT_TRUE(SaveFileAtomically(good, [&bytes](TStream& s) { return s.WriteChars(bytes); }));
+  Responder->paths = {good};
+  GuiMenus->ManageEvent(102);
+  FakeNow += 1000;
+  App->Logic();
+  FakeNow += 101;
+  App->Logic();
+  EXPECT_EQ(Responder->records.size(), 2u);
+  ASSERT_NE(ActiveBoard, nullptr);
+  EXPECT_NE(ActiveBoard, board);
+  EXPECT_EQ(ActiveBoard->path, good);
+  EXPECT_EQ(std::count(OpenBoards.begin(), OpenBoards.end(), board), 0);
+  EXPECT_EQ(OpenBoards.back(), ActiveBoard);
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
+  EXPECT_EQ(BoardModified, 0);
+  ASSERT_EQ(ActiveBoard->Panels->size(), 1u);
+  EXPECT_EQ(SelectedElement, ActiveBoard->Panels->front());
+  EXPECT_EQ(ActivePanel, ActiveBoard->Panels->front());
+  RecentFiles->paths = recentBefore;
+  RecentFiles->UpdateMenuGadgets();
+  lastAccessedDirectory = folderBefore;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 #include "app/files/board_activation.h"
 #include "app/files/pending_file_operations.h"
@@ -50,6 +51,7 @@ class BoardOperationsTest : public AppTest {
     folder = MakeTestFolder("quillora-operations");
     const auto& tools = GGbitmapLayer->GGtransform->TransformTools;
     realChoice = {GGbitmapLayer->GGactiveTool, tools->IBmove, tools->IBtoolActive};
+    realTool = {ActiveTool, GGbitmapLayer->IBactiveTool};
   }
   void TearDown() override {
     ExportPNGPath.clear();
@@ -63,6 +65,9 @@ class BoardOperationsTest : public AppTest {
     GGbitmapLayer->GGactiveTool = std::get<0>(realChoice);
     tools->IBmove = std::get<1>(realChoice);
     tools->IBtoolActive = std::get<2>(realChoice);
+    // A drop presses the real transform button, which chooses the tool.
+    ActiveTool = realTool.first;
+    GGbitmapLayer->IBactiveTool = realTool.second;
     App->timeFileOperation = -1;
     AppTest::TearDown();
   }
@@ -99,6 +104,7 @@ class BoardOperationsTest : public AppTest {
   }
   std::string folder;
   std::tuple<std::shared_ptr<TGadgetsGroup>, TGadgetRef, TGadgetRef> realChoice;
+  std::pair<std::shared_ptr<TTool>, TGadgetRef> realTool;
 };
 
 }  // namespace

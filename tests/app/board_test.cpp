@@ -18,6 +18,7 @@
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
+#include "panels/dialogs/text_dialog.h"
 #include "platform/gui_test_driver.h"
 #include "tools/brush_engine.h"
 #include "vector/engines/modify_splines_engine.h"
@@ -244,7 +245,9 @@ TEST_F(BoardAppTest, EnterOnTheSelectedTextOpensTheTextWindow) {
   InputKeyUp(13);
   RunLogicStep();
   EXPECT_EQ(WindowsManager->state, TWindowsManager::ENTER_TEXT);
-  WindowsManager->SetState(TWindowsManager::NORMAL);
+  // Ended as the window's Ok ends it, so no edit stays open for later tests.
+  GGenterText->Ok();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
 }
 
 TEST_F(BoardAppTest, ALayerParameterChangedThreeTimesIsRecomposedOnceAfterTheLast) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "app/files/board_activation.h"
 #include "app/windows/dialog_windows.h"
@@ -87,7 +88,15 @@ class DropTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    realEngine = BitmapTransformEngine;
+    // The table tests set up again for each case, also right after the
+    // test's own set-up: only the real objects are kept to put back.
+    if (!replaced) {
+      realEngine = BitmapTransformEngine;
+      realTool = {ActiveTool, ActiveToolEngine};
+      realButtons = {GGbitmapLayer->IBtransform, GGbitmapLayer->IBactiveTool,
+                     GGbitmapLayer->GGtransform->TransformTools->IBmove};
+      replaced = true;
+    }
     BitmapTransformEngine = engine = std::make_shared<TCountingTransformEngine>();
     ActiveBoard = std::make_shared<TBoard>();
     ActiveBoard->name = "Board 1";
@@ -95,8 +104,6 @@ class DropTest : public AppTest {
     ActiveLayersGroup->format = PF_RGBA8888;
     BoardModified = 0;
     lastAccessedDirectory = "/start/";
-    realButtons = {GGbitmapLayer->IBtransform, GGbitmapLayer->IBactiveTool,
-                   GGbitmapLayer->GGtransform->TransformTools->IBmove};
     GGbitmapLayer->IBtransform = std::make_shared<TGadget>(GADGET_BUTTON, 0);
     GGbitmapLayer->GGtransform->TransformTools->IBmove =
         std::make_shared<TGadget>(GADGET_BUTTON, 0);
@@ -104,6 +111,8 @@ class DropTest : public AppTest {
   }
   void TearDown() override {
     BitmapTransformEngine = realEngine;
+    ActiveTool = realTool.first;
+    ActiveToolEngine = realTool.second;
     ActiveBoard = nullptr;
     ActiveLayersGroup = nullptr;
     BoardModified = 0;
@@ -113,6 +122,7 @@ class DropTest : public AppTest {
     GGbitmapLayer->IBtransform = realButtons[0];
     GGbitmapLayer->IBactiveTool = realButtons[1];
     GGbitmapLayer->GGtransform->TransformTools->IBmove = realButtons[2];
+    replaced = false;
     AppTest::TearDown();
   }
   static void Drop(const std::string& path) {
@@ -128,6 +138,8 @@ class DropTest : public AppTest {
   std::shared_ptr<TBitmapTransformEngine> realEngine;
   std::shared_ptr<TCountingTransformEngine> engine;
   std::array<TGadgetRef, 3> realButtons;
+  std::pair<std::shared_ptr<TTool>, std::shared_ptr<TToolEngine>> realTool;
+  bool replaced = false;
 };
 
 }  // namespace
@@ -200,6 +212,7 @@ TEST_F(AppTest, CanvasLosingTheFocusForgetsHeldInput) {
 }
 
 TEST_F(AppTest, ABusyEngineDropsGuiMenuDropAndCloseEvents) {
+  const auto previous = ActiveToolEngine;
   auto engine = std::make_shared<TToolEngine>();
   ActiveToolEngine = engine;
   engine->ready = 0;
@@ -221,7 +234,7 @@ TEST_F(AppTest, ABusyEngineDropsGuiMenuDropAndCloseEvents) {
   DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
   EXPECT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
   WindowsManager->SetState(TWindowsManager::NORMAL);
-  ActiveToolEngine = nullptr;
+  ActiveToolEngine = previous;
 }
 
 TEST_F(AppTest, ClosingTheMainWindowAsksForExit) {
@@ -243,11 +256,15 @@ TEST_F(AppTest, ToolWindowsCloseBoxesHideThemAndClearTheirSwitch) {
       {ColorsWindow, &GGToolbar->GGcolor->showColorsWindow},
   };
   for (const auto& [window, shown] : windows) {
+    const bool wasHidden = window->Hidden();
+    const int32_t wasShown = *shown;
     window->Show();
     *shown = 1;
     DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, window));
     EXPECT_TRUE(window->Hidden()) << window->Text();
     EXPECT_EQ(*shown, 0) << window->Text();
+    if (!wasHidden) window->Show();
+    *shown = wasShown;
   }
 }
 

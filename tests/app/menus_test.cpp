@@ -1,8 +1,9 @@
-// The menu bar: what is enabled with and without a board, the save-first
-// question of the commands that drop the board, the save requesters, the
-// view commands and the update check.
+// The menu bar: what is enabled with and without a board and for each kind
+// of selected element, the save-first question of the commands that drop the
+// board, the save requesters, the view commands and the update check.
 #include "platform/menus.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
+#include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
 #include "document/document_hooks.h"
+#include "document/layer_mask.h"
+#include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
 #include "document/view_state.h"
@@ -90,6 +94,64 @@ TEST_F(MenusTest, WithoutABoardOnlyTheFileCommandsAndHelpAreEnabled) {
   for (const TGadgetRef& item : {m.Mclose, m.Msave, m.MsaveAs, m.MsaveTemplate, m.Mexport,
                                  m.EditMenu, m.BoardMenu, m.PanelMenu, m.SelectMenu, m.ViewMenu})
     EXPECT_FALSE(item->Disabled()) << item->Text();
+}
+
+// The Layer menu and its items for each kind of selected element. Every
+// item starts the opposite of what it should become, so an item left alone
+// shows; with the menu disabled its items do not matter.
+TEST_F(MenusTest, TheLayerMenuFollowsTheKindOfTheSelectedElement) {
+  OpenBoard();
+  const auto panel = ActiveBoard->AddPanel(ActiveBoard->x, ActiveBoard->y, ActiveBoard->w / 2,
+                                           ActiveBoard->h / 2, 0);
+  const auto colour = panel->AddLayersGroup(0, 0);
+  const auto hires = panel->AddLayersGroup(0, 1);
+  const auto colourLayer = colour->AddNewBitmapLayer(0);
+  const auto colourSplines = colour->AddNewSplinesLayer(0);
+  const auto hiresLayer = hires->AddNewBitmapLayer(0);
+  const auto hiresSplines = hires->AddNewSplinesLayer(0);
+  colourLayer->AddMaskLayer(0);
+  hiresLayer->AddMaskLayer(0);
+  const TLayerElementRef texts = panel->AddTextsGroup(0);
+  ASSERT_TRUE(colourLayer->Mask && hiresLayer->Mask && texts && panel->BorderSplineLayer);
+  TGuiMenus& m = *GuiMenus;
+  struct TCase {
+    const char* name;
+    TLayerElementRef selected;
+    bool menu;
+    // Fill, Clear, Rasterize Splines Layer, Hue/Saturation,
+    // Brightness/Contrast, Import Image.
+    std::array<bool, 6> items;
+  };
+  const TCase cases[] = {
+      {"colour layer", colourLayer, true, {true, true, false, true, true, true}},
+      {"hi-res layer", hiresLayer, true, {true, true, false, true, true, true}},
+      {"colour splines layer", colourSplines, true, {false, false, true, false, false, true}},
+      {"hi-res splines layer", hiresSplines, true, {false, false, true, false, false, true}},
+      {"mask", colourLayer->Mask, true, {true, true, false, false, false, false}},
+      {"hi-res mask", hiresLayer->Mask, true, {true, true, false, false, false, false}},
+      {"colour group", colour, false, {}},
+      {"hi-res group", hires, false, {}},
+      {"panel", panel, false, {}},
+      {"panel border", panel->BorderSplineLayer, false, {}},
+      {"texts group", texts, false, {}},
+      {"nothing", nullptr, false, {}},
+  };
+  const std::array<TGadgetRef, 6> items = {
+      m.McolorFill,        m.Mclear,      m.MrasterizeSplinesLayer, m.MchangeHSL,
+      m.MchangeBrightness, m.MimportImage};
+  for (const TCase& c : cases) {
+    if (c.selected)
+      ChangeSelectedElementHook(c.selected.get());
+    else
+      ClearActiveElements();
+    c.menu ? m.LayerMenu->Disable() : m.LayerMenu->Enable();
+    for (size_t i = 0; i < items.size(); i++) c.items[i] ? items[i]->Disable() : items[i]->Enable();
+    m.UpdateBySelectedElement();
+    EXPECT_EQ(!m.LayerMenu->Disabled(), c.menu) << c.name;
+    if (!c.menu) continue;
+    for (size_t i = 0; i < items.size(); i++)
+      EXPECT_EQ(!items[i]->Disabled(), c.items[i]) << c.name << ": " << items[i]->Text();
+  }
 }
 
 TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {

@@ -16,12 +16,13 @@
 #include "platform/system.h"
 #include "support/read_file.h"
 #include "support/runtime_error_text.h"
+#include "support/scoped_env.h"
 
 TEST(StartProgramRun, SecondInstanceEndsSilentlyWithCodeZero) {
   const std::string root = MakeTestFolder("quillora-start");
   const std::string program = ExecutableFolder() + "/quillora";
   ASSERT_EQ(FileType(program), FILETYPE_FILE) << "build the quillora target first";
-  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+  const TScopedEnv runtimeDir("XDG_RUNTIME_DIR", root.c_str());
   ASSERT_EQ(TakeSingleInstanceLock(SingleInstanceLockPath("PVRTemplate")), INSTANCE_LOCK_TAKEN);
   const std::string command = "XDG_DATA_HOME='" + root + "/data' XDG_RUNTIME_DIR='" + root + "' '" +
                               program + "' 2>'" + root + "/stderr.txt'";
@@ -54,10 +55,19 @@ TEST(StartProgram, FolderThatCannotBeMadeShowsItsMessageAndFails) {
   PrepareTestProgram();
   const std::string root = MakeTestFolder("quillora-start");
   ASSERT_TRUE(SaveFileAtomically(root + "/data", [](TStream& s) { return s.WriteLine("x"); }));
-  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+  // The start-up stops half-way through making the user folders; the tests
+  // after this one get the prepared program's folders back.
+  const std::shared_ptr<TGameCustom> folders = GameCustom;
+  const std::string dataPath = UserDataPath;
   Responder->records.clear();
-  EXPECT_EQ(RuntimeErrorText([] { PrepareProgram(); }),
-            "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
+  std::string error;
+  {
+    const TScopedEnv dataHome("XDG_DATA_HOME", (root + "/data").c_str());
+    error = RuntimeErrorText([] { PrepareProgram(); });
+  }
+  GameCustom = folders;
+  UserDataPath = dataPath;
+  EXPECT_EQ(error, "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
   ASSERT_EQ(Responder->Texts().size(), 1u);
   EXPECT_EQ(Responder->Texts()[0],
             "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");

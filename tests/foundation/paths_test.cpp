@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "support/scoped_env.h"
 
 TEST(Paths, EnsureTrailingSlashNeverDoubles) {
   EXPECT_EQ(EnsureTrailingSlash("a/b"), "a/b/");
@@ -12,24 +12,18 @@ TEST(Paths, EnsureTrailingSlashNeverDoubles) {
 }
 
 TEST(Paths, SpecialFoldersAndExistence) {
-  const char* old = std::getenv("XDG_DATA_HOME");
-  const std::string saved = old ? old : "";
-  const char* oldDirs = std::getenv("XDG_DATA_DIRS");
-  const std::string savedDirs = oldDirs ? oldDirs : "";
-  setenv("XDG_DATA_HOME", "/tmp", 1);
-  EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA), "/tmp/");
-  // The shared folder: the first absolute entry of XDG_DATA_DIRS.
-  setenv("XDG_DATA_DIRS", "relative/share:/opt/share/:/usr/share", 1);
-  EXPECT_EQ(GetSpecialFolder(CSIDL_COMMON_APPDATA), "/opt/share/");
-  unsetenv("XDG_DATA_DIRS");
-  EXPECT_EQ(GetSpecialFolder(CSIDL_COMMON_APPDATA), "/usr/local/share/");
-  EXPECT_EQ(GetSpecialFolder(5), "");
-  if (old) {
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
+  {
+    const TScopedEnv dataHome("XDG_DATA_HOME", "/tmp");
+    EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA), "/tmp/");
+    // The shared folder: the first absolute entry of XDG_DATA_DIRS.
+    {
+      const TScopedEnv dataDirs("XDG_DATA_DIRS", "relative/share:/opt/share/:/usr/share");
+      EXPECT_EQ(GetSpecialFolder(CSIDL_COMMON_APPDATA), "/opt/share/");
+    }
+    const TScopedEnv noDataDirs("XDG_DATA_DIRS", nullptr);
+    EXPECT_EQ(GetSpecialFolder(CSIDL_COMMON_APPDATA), "/usr/local/share/");
+    EXPECT_EQ(GetSpecialFolder(5), "");
   }
-  if (oldDirs) setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1);
   EXPECT_EQ(PathExists("/tmp"), 1);
   EXPECT_EQ(PathExists("/no/such/path/here"), 0);
   EXPECT_EQ(GraphicsPath, "data/graphics/");

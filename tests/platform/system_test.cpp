@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <vector>
 

@@ -1,15 +1,17 @@
-// Sets an environment variable for one scope and puts the old value back.
+// An environment variable set (or, with a null value, removed) for one
+// scope: the old value, or its absence, comes back at the scope's end, so a
+// test leaves the process as it found it for the tests that run after it.
 #pragma once
 
-#include <cstdlib>
+#include <stdlib.h>
+
 #include <optional>
 #include <string>
 
 class TScopedEnv {
  public:
-  // A null value unsets the variable for the scope.
   TScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) saved = old;
+    if (const char* old = getenv(name)) saved = old;
     if (value)
       setenv(name, value, 1);
     else
@@ -17,14 +19,14 @@ class TScopedEnv {
   }
   ~TScopedEnv() {
     if (saved)
-      setenv(name, saved->c_str(), 1);
+      setenv(name.c_str(), saved->c_str(), 1);
     else
-      unsetenv(name);
+      unsetenv(name.c_str());
   }
   TScopedEnv(const TScopedEnv&) = delete;
   TScopedEnv& operator=(const TScopedEnv&) = delete;
 
  private:
-  const char* name;
+  std::string name;
   std::optional<std::string> saved;
 };

@@ -8,6 +8,7 @@
 #include "foundation/foundation_fixture.h"
 #include "platform/folder_access.h"
 #include "platform/runtime_error.h"
+#include "support/scoped_env.h"
 
 TEST(SystemQueries, WindowsVersionNames) {
   const struct {
@@ -114,9 +115,7 @@ TEST_F(FolderGrant, UsersShareTheGroupEveryoneOnlyReads) {
 }
 
 TEST_F(FolderGrant, BaseSetPathsMakesTheSharedFolder) {
-  const char* old = std::getenv("XDG_DATA_DIRS");
-  const std::string saved = old ? old : "";
-  setenv("XDG_DATA_DIRS", (root + "/machine:/usr/share").c_str(), 1);
+  const TScopedEnv dataDirs("XDG_DATA_DIRS", (root + "/machine:/usr/share").c_str());
   TGameCommon game;
   EXPECT_EQ(game.SetPaths("Studio/Game"), 0);
   const std::string base = root + "/machine/Studio/Game/";
@@ -131,17 +130,12 @@ TEST_F(FolderGrant, BaseSetPathsMakesTheSharedFolder) {
   EXPECT_EQ(ProgressMarker, "TGame/Init 30");
 
   // Where no folder can be made the start fails with its own message.
-  setenv("XDG_DATA_DIRS", "/proc/no-such", 1);
+  const TScopedEnv noSuchDirs("XDG_DATA_DIRS", "/proc/no-such");
   TGameCommon refused;
   try {
     refused.SetPaths("Game");
     ADD_FAILURE() << "made a folder under /proc";
   } catch (const TRuntimeError& e) {
     EXPECT_STREQ(e.what(), "Cannot create shared data folder /proc/no-such/Game/");
-  }
-  if (old) {
-    setenv("XDG_DATA_DIRS", saved.c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_DIRS");
   }
 }
