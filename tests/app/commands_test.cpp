@@ -22,12 +22,45 @@
 #include "document/board.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
+#include "document/view_state.h"
 #include "platform/gui_requesters.h"
 #include "platform/menus.h"
 #include "tools/tool_engine.h"
 #include "widgets/toolboxes/toolboxes_module.h"
 
 namespace {
+
+// The view and its switches as a test found them, put back when it ends
+// (even after a failed assertion): running every command turns the view
+// and flips every switch once, which the tests after it must not see.
+class TViewStateGuard {
+ public:
+  TViewStateGuard() : rotation(GetViewRotation()), values(Pointers()) {
+    for (int32_t* value : Pointers()) saved.push_back(*value);
+  }
+  ~TViewStateGuard() {
+    for (size_t i = 0; i < values.size(); i++) *values[i] = saved[i];
+    ViewMirrorFactorX = mirrorX;
+    ViewMirrorFactorY = mirrorY;
+    ViewToolMode = tool;
+    TransformMode = transform;
+    SetViewRotation(rotation);
+  }
+
+ private:
+  static std::vector<int32_t*> Pointers() {
+    return {&ViewRotation,        &ViewFlippedHorizontally,  &ViewFlippedVertically,
+            &ShowBoardAreasFrames, &ShowBoardGuidesForPanels, &ShowPanelsGuides,
+            &ShowPanelsOuterFrame, &ShowGrid,                 &SnapEnabled,
+            &ShowHelpersAlways,    &ShowPanelsNames,          &ShowRuleOfThirds,
+            &ShowDiagonalMethod,   &ShowSelectionLine};
+  }
+  float rotation;
+  std::vector<int32_t*> values;
+  std::vector<int32_t> saved;
+  float mirrorX = ViewMirrorFactorX, mirrorY = ViewMirrorFactorY;
+  std::string tool = ViewToolMode, transform = TransformMode;
+};
 
 // What is selected when the rules are checked.
 enum TSituation { NO_BOARD, PANEL, BITMAP, MASK, SPLINES, SITUATIONS };
@@ -254,6 +287,7 @@ TEST_F(CommandsTest, ImportingAnImageIntoALayerChoosesTheTransformsMoveAsAClickW
 }
 
 TEST_F(CommandsTest, EveryCommandRunsByNameWithAndWithoutABoard) {
+  const TViewStateGuard view;
   std::vector<std::string> names;
   for (const TCommand& command : RegisteredCommands()) names.push_back(command.name);
   ASSERT_GT(names.size(), MenuCommands.size());
