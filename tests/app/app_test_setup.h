@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/application/application.h"
+#include "app/files/pending_file_operations.h"
 #include "app/loop/crash_guard.h"
 #include "app/loop/main_event_loop.h"
 #include "app/startup/start_program.h"
@@ -79,6 +80,22 @@ class TFreeWindowsAtEnd : public ::testing::Environment {
 };
 inline ::testing::Environment* const FreeWindowsAtEnd =
     ::testing::AddGlobalTestEnvironment(new TFreeWindowsAtEnd);
+
+// Whatever a command asked for, dropped: no dialog stays open, no file
+// operation waits, the next answers are Cancel and no path.
+inline void DropRequests() {
+  SavePath.clear();
+  LoadPath.clear();
+  ImportPath.clear();
+  DroppedImagePath.clear();
+  NewBoardAfterSave = OpenAfterSave = CloseAfterSave = ImportAfterSave = QuitAfterSave = 0;
+  QuitRequested = 0;
+  Responder->records.clear();
+  Responder->answers.clear();
+  Responder->paths.clear();
+  if (WindowsManager->state != TWindowsManager::NORMAL)
+    WindowsManager->SetState(TWindowsManager::NORMAL);
+}
 
 class AppTest : public ::testing::Test {
  protected:

@@ -160,21 +160,9 @@ class CommandsTest : public AppTest {
     AppTest::TearDown();
   }
 
-  // Whatever a command asked for, dropped: no dialog stays open, no file
-  // operation waits, the next answers are Cancel and no path.
   void Reset() {
     FlushEvents();
-    SavePath.clear();
-    LoadPath.clear();
-    ImportPath.clear();
-    DroppedImagePath.clear();
-    NewBoardAfterSave = OpenAfterSave = CloseAfterSave = ImportAfterSave = QuitAfterSave = 0;
-    QuitRequested = 0;
-    Responder->records.clear();
-    Responder->answers.clear();
-    Responder->paths.clear();
-    if (WindowsManager->state != TWindowsManager::NORMAL)
-      WindowsManager->SetState(TWindowsManager::NORMAL);
+    DropRequests();
   }
 
   // A board with a bitmap layer, through File > New.

@@ -44,19 +44,6 @@ void OpenBoard() {
   OpenActiveBoard();
 }
 
-void ClearRequests() {
-  SavePath.clear();
-  LoadPath.clear();
-  ImportPath.clear();
-  NewBoardAfterSave = OpenAfterSave = CloseAfterSave = ImportAfterSave = QuitAfterSave = 0;
-  QuitRequested = 0;
-  Responder->records.clear();
-  Responder->answers.clear();
-  Responder->paths.clear();
-  if (WindowsManager->state != TWindowsManager::NORMAL)
-    WindowsManager->SetState(TWindowsManager::NORMAL);
-}
-
 std::string TestFolder() {
   static const std::string folder = MakeTestFolder("quillora-menus");
   return folder + "/";
@@ -68,10 +55,10 @@ class MenusTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    ClearRequests();
+    DropRequests();
   }
   void TearDown() override {
-    ClearRequests();
+    DropRequests();
     if (ActiveBoard) CloseActiveBoard();
     AppTest::TearDown();
   }
@@ -190,7 +177,7 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
     EXPECT_EQ(SavePath + LoadPath + ImportPath, "") << name;
     EXPECT_EQ(QuitRequested, 0) << name;
     EXPECT_EQ(ActiveBoard.get(), board) << name;
-    ClearRequests();
+    DropRequests();
 
     // Yes with a path: the save is recorded and what follows it.
     ActiveBoard->path = "/boards/p.qlr";
@@ -203,7 +190,7 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
     if (c.tag == recentTag) {
       EXPECT_EQ(LoadPath, recent);
     }
-    ClearRequests();
+    DropRequests();
 
     // Yes without a path, the requester cancelled: nothing.
     ActiveBoard->path.clear();
@@ -216,7 +203,7 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
     EXPECT_EQ(Responder->records[1].path, "/start/page1");
     EXPECT_EQ(*c.flag, 0) << name;
     EXPECT_EQ(SavePath + LoadPath, "") << name;
-    ClearRequests();
+    DropRequests();
 
     // Yes without a path, named: saved under the board extension.
     Responder->answers = {ANSWER_YES};
@@ -225,7 +212,7 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
     EXPECT_EQ(SavePath, "/x/named.qlr") << name;
     EXPECT_EQ(lastAccessedDirectory, "/x/") << name;
     EXPECT_EQ(*c.flag, 1) << name;
-    ClearRequests();
+    DropRequests();
 
     // No: the command goes ahead.
     Responder->answers = {ANSWER_NO};
@@ -254,7 +241,7 @@ TEST_F(MenusTest, CommandsThatDropTheBoardAskToSaveFirst) {
         EXPECT_EQ(LoadPath, recent);
         break;
     }
-    ClearRequests();
+    DropRequests();
   }
   // Unchanged boards are not asked about.
   OpenBoard();
@@ -271,7 +258,7 @@ TEST_F(MenusTest, SaveRequestersReplaceTheExtensionAndAskBeforeReplacing) {
   GuiMenus->ManageEvent(106);
   EXPECT_EQ(Responder->records.back().path, "/start/page1");
   EXPECT_EQ(SavePath, "/x/new.qlr");
-  ClearRequests();
+  DropRequests();
 
   ActiveBoard->path = "/x/a.qlr";
   Responder->paths = {"/x/a"};
@@ -279,7 +266,7 @@ TEST_F(MenusTest, SaveRequestersReplaceTheExtensionAndAskBeforeReplacing) {
   EXPECT_EQ(Responder->records.back().path, "/x/a");
   EXPECT_EQ(Responder->records.back().filter, "Quillora template file:qlt");
   EXPECT_EQ(SavePath, "/x/a.qlt");
-  ClearRequests();
+  DropRequests();
 
   // Another existing file behind the changed extension: asked; No records nothing.
   const std::string existing = TestFolder() + "taken.qlr";
