@@ -246,7 +246,8 @@ TEST(ImageCodecs, CorruptedImagesLoadOrFailButNeverCrash) {
   // build this also proves no decoder reads outside its input.
   std::vector<std::vector<uint8_t>> sources = {Encode(*NoiseImage(9, 5, PF_RGBA8888, 1), true, 6),
                                                Encode(*NoiseImage(17, 9, PF_RGB888, 1), false, 80)};
-  for (const char* file : {"rgb24.bmp", "rgba32_rle_top_down.tga", "palette_trns.png"}) {
+  for (const char* file : {"rgb24.bmp", "rgba32_rle_top_down.tga", "palette_trns.png",
+                           "rgba16_rle_bottom_up.tga", "map16_alpha.tga"}) {
     auto s = OpenReadStream(kFixtures + file);
     ASSERT_NE(s, nullptr);
     std::vector<uint8_t> bytes(static_cast<size_t>(s->Size()));
