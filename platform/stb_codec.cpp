@@ -201,6 +201,7 @@ TPixmapRef LoadWithStb(TStream& stream, const char* kind) {
     stream.Seek(start);
     bitAlpha = Tga16Alpha(stream, header);
     stream.Seek(end);
+    if (bitAlpha.size() != static_cast<size_t>(width) * height) bitAlpha.clear();
   }
   // Grey (with or without alpha) becomes colour; alpha decides the format.
   const bool alpha = components == 2 || components == 4 || !bitAlpha.empty();
