@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/embedded_registry.h"
 
@@ -27,6 +29,62 @@ std::string EmbeddedName(const std::string& path) {
 std::string ParentFolder(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return ExtractFolder(path);
+}
+
+// The temporary name SaveFileAtomically gives the target's name:
+// name + "." + pid + "-" + counter + ".tmp", both numbers in plain decimal.
+std::string TemporaryName(const std::string& name, uint64_t pid, uint64_t counter) {
+  return name + "." + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";
+}
+
+// A number as std::to_string writes it: digits only, no leading zero, at
+// most ten digits (a pid and the counter both fit).
+bool ParsePlainNumber(const std::string& text, uint64_t& value) {
+  if (text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// The writer's pid when entry is a temporary name of target name, else 0.
+pid_t TemporaryWriter(const std::string& entry, const std::string& name) {
+  const std::string suffix = ".tmp";
+  if (entry.size() <= name.size() + 1 + suffix.size() || entry.compare(0, name.size(), name) != 0 ||
+      entry[name.size()] != '.' ||
+      entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return 0;
+  const std::string numbers =
+      entry.substr(name.size() + 1, entry.size() - name.size() - 1 - suffix.size());
+  const size_t dash = numbers.find('-');
+  uint64_t pid = 0, counter = 0;
+  if (dash == std::string::npos || !ParsePlainNumber(numbers.substr(0, dash), pid) ||
+      !ParsePlainNumber(numbers.substr(dash + 1), counter) || pid == 0 || pid > INT32_MAX)
+    return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// Removes the temporaries of earlier saves of path whose writer was killed
+// before its rename: they would otherwise stay beside the user's file for
+// good. A live writer's file (another save still running, in this process or
+// another) and anything that is not a plain file stay. A pid taken over by a
+// new process keeps its file until that one ends; that errs on the safe side.
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string name = StripFolder(path);
+  const std::string folder = ExtractFolder(path);
+  const std::string prefix = path.substr(0, path.size() - name.size());
+  if (name.empty()) return;
+  for (const std::string& entry : ListFolder(folder.empty() ? "." : folder)) {
+    const pid_t writer = TemporaryWriter(entry, name);
+    if (writer == 0 || writer == getpid()) continue;
+    // EPERM means a process of another account holds the pid: it runs.
+    if (kill(writer, 0) == 0 || errno != ESRCH) continue;
+    const std::string stale = prefix + entry;
+    struct stat info;
+    if (lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(stale.c_str());
+  }
 }
 
 }  // namespace
@@ -80,6 +138,20 @@ std::vector<std::string> ListFolder(const std::string& path, bool* ok) {
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string AccountTemporaryFolder(const std::string& name) {
+  const char* variable = std::getenv("TMPDIR");
+  std::string base = variable && variable[0] == '/' ? variable : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string folder =
+      (base == "/" ? "" : base) + "/" + name + "-" + std::to_string(getuid());
+  mkdir(folder.c_str(), 0700);
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+      (info.st_mode & 077) != 0 || !FolderIsWritable(folder))
+    return "";
+  return folder + "/";
 }
 
 bool CreateFolder(const std::string& path) {
@@ -203,11 +275,12 @@ std::string ExtractExtension(const std::string& path) {
 
 bool SaveFileAtomically(const std::string& path, const std::function<bool(TStream&)>& writer) {
   if (path.empty() || FileType(path) == FILETYPE_FOLDER) return false;
+  // Before writing, so leftovers of killed saves free their room first.
+  RemoveStaleTemporaries(path);
   // Beside the target so the rename stays on one file system. The name ends
   // in ".tmp" so no listing of the program's own extensions picks it up.
   static std::atomic<unsigned> counter{0};
-  const std::string temporary =
-      path + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  const std::string temporary = TemporaryName(path, static_cast<uint64_t>(getpid()), counter++);
   std::shared_ptr<TFileStream> stream = TFileStream::Open(temporary, TFileStream::CREATE_NEW);
   if (!stream) return false;
   bool ok = false;

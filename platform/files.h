@@ -36,6 +36,13 @@ int64_t FileSize(const std::string& path);
 // given) is false when the folder cannot be read; the list is then empty.
 std::vector<std::string> ListFolder(const std::string& path, bool* ok = nullptr);
 
+// A folder of this account alone in the system's temporary folder ($TMPDIR
+// when absolute, else /tmp): <that>/<name>-<uid>/, made when missing. "" when
+// it cannot be made or what is there is not a folder owned by this account
+// that others may not enter (a link, another account's folder), so nobody
+// else can read or plant files there.
+std::string AccountTemporaryFolder(const std::string& name);
+
 // Creates one folder level; true when the folder exists afterwards.
 bool CreateFolder(const std::string& path);
 // Creates the folder and every missing parent; true when it exists afterwards.
@@ -72,5 +79,9 @@ std::string ExtractExtension(const std::string& path);
 // writer returns false, or any write, flush or the rename fails, the
 // temporary file is removed, the old file stays as it was, and the result is
 // false. An exception from the writer also removes the temporary file and is
-// passed on.
+// passed on. The temporary is named path + "." + pid + "-" + counter + ".tmp";
+// before writing, such files of the same path whose writing process no
+// longer runs (a save killed before its rename) are removed. Nothing else
+// is: not a live writer's file, not a link, folder or other special file,
+// not a name the pattern would not write.
 bool SaveFileAtomically(const std::string& path, const std::function<bool(TStream&)>& writer);

@@ -3,9 +3,11 @@
 // decoder. Its functions stay private to this file. stb fills data missing
 // at the end with zeros: the callbacks note when it asked for bytes that
 // were not there, and such a file is refused. It also ignores the
-// right-to-left bit of the origin, which is applied here.
+// right-to-left bit of the origin and drops the alpha bit of 16-bit pixels;
+// both are applied here.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/image_codec_limits.h"
 #include "platform/image_codecs.h"
@@ -55,6 +57,88 @@ int StbEof(void* user) {
 }
 
 const stbi_io_callbacks kCallbacks = {StbRead, StbSkip, StbEof};
+
+// Bytes of a stream one at a time, read in blocks; 0 past the end, as stb
+// gives (whose own check for that has run by the time this is used).
+class TByteReader {
+ public:
+  explicit TByteReader(TStream& s) : stream(s) {}
+  uint8_t Get() {
+    if (at == end) {
+      at = 0;
+      end = std::max<int64_t>(stream.ReadRaw(buffer, sizeof buffer), 0);
+      if (end == 0) return 0;
+    }
+    return buffer[at++];
+  }
+  uint32_t Get16() {
+    const uint32_t low = Get();
+    return low | uint32_t{Get()} << 8;
+  }
+  void Skip(int64_t count) {
+    while (count-- > 0) Get();
+  }
+
+ private:
+  TStream& stream;
+  uint8_t buffer[4096];
+  int64_t at = 0, end = 0;
+};
+
+// stb reads 16-bit pixels and 16-bit colour map entries as 5-5-5 and drops
+// their top bit, which is alpha when the descriptor's low four bits (the
+// attribute bits per pixel) say there is one. This walks the data the way
+// stb does (its skips, run-length packets, index rules and row order) and
+// gives each pixel's alpha, 0 or 255, in stb's output order; empty when
+// the file has no alpha bit. The stream is at the header's start.
+std::vector<uint8_t> Tga16Alpha(TStream& stream, const uint8_t (&header)[18]) {
+  const bool indexed = header[1] != 0;
+  const int type = header[2] & 7;
+  const bool runLength = header[2] >= 8;
+  const int depth = indexed ? header[7] : header[16];
+  if ((header[17] & 0x0F) == 0 || depth != 16 || (!indexed && type == 3)) return {};
+  auto le16 = [&](int at) { return int{header[at]} | int{header[at + 1]} << 8; };
+  const int64_t width = le16(12), height = le16(14);
+  TByteReader in(stream);
+  in.Skip(18 + header[0]);
+  std::vector<uint8_t> palette;
+  if (indexed) {
+    in.Skip(le16(3));  // stb skips the first entry index as bytes
+    palette.resize(static_cast<size_t>(le16(5)));
+    for (uint8_t& alpha : palette) alpha = in.Get16() & 0x8000 ? 255 : 0;
+    if (palette.empty()) return {};
+  }
+  std::vector<uint8_t> alpha(static_cast<size_t>(width * height));
+  const bool bottomUp = (header[17] & 0x20) == 0;
+  int count = 0;
+  bool repeating = false;
+  uint8_t value = 0;
+  for (int64_t i = 0; i < width * height; ++i) {
+    bool read = true;
+    if (runLength) {
+      if (count == 0) {
+        const uint8_t packet = in.Get();
+        count = 1 + (packet & 127);
+        repeating = packet >> 7;
+      } else {
+        read = !repeating;
+      }
+    }
+    if (read) {
+      if (indexed) {
+        uint32_t index = header[16] == 8 ? in.Get() : in.Get16();
+        if (index >= palette.size()) index = 0;
+        value = palette[index];
+      } else {
+        value = in.Get16() & 0x8000 ? 255 : 0;
+      }
+    }
+    --count;
+    const int64_t row = bottomUp ? height - 1 - i / width : i / width;
+    alpha[static_cast<size_t>(row * width + i % width)] = value;
+  }
+  return alpha;
+}
 
 // stb reads ahead in blocks; every query puts the position back itself.
 bool StbInfo(TStream& stream, int& width, int& height, int& components) {
@@ -111,8 +195,16 @@ TPixmapRef LoadWithStb(TStream& stream, const char* kind) {
     LastImageError = std::string(kind) + " not loaded: data ends early";
     return nullptr;
   }
+  std::vector<uint8_t> bitAlpha;
+  if (fullHeader && components == 3) {
+    const int64_t end = stream.Position();
+    stream.Seek(start);
+    bitAlpha = Tga16Alpha(stream, header);
+    stream.Seek(end);
+    if (bitAlpha.size() != static_cast<size_t>(width) * height) bitAlpha.clear();
+  }
   // Grey (with or without alpha) becomes colour; alpha decides the format.
-  const bool alpha = components == 2 || components == 4;
+  const bool alpha = components == 2 || components == 4 || !bitAlpha.empty();
   TPixmapRef pixmap = NewImagePixmap(width, height, alpha ? PF_RGBA8888 : PF_RGB888);
   if (pixmap) {
     const int out = alpha ? 4 : 3;
@@ -124,7 +216,8 @@ TPixmapRef LoadWithStb(TStream& stream, const char* kind) {
           dst[0] = dst[1] = dst[2] = src[0];
           if (alpha) dst[3] = src[1];
         } else {
-          std::memcpy(dst, src, static_cast<size_t>(out));
+          std::memcpy(dst, src, static_cast<size_t>(std::min(out, components)));
+          if (components == 3 && alpha) dst[3] = bitAlpha[static_cast<size_t>(y) * width + x];
         }
       }
     }

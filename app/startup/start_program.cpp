@@ -47,6 +47,12 @@ std::string CheckedTemporaryFolder(std::string folder) {
   std::replace(folder.begin(), folder.end(), '\\', '/');
   if (!folder.empty() && folder.back() != '/') folder += '/';
   if (folder.empty() || !FolderIsWritable(folder)) folder = GameCustom->subPath + "tmp/";
+  // A user folder that cannot be written: undo data and the clipboard still
+  // need a place, or every undo step that goes to disk would fail.
+  if (!FolderIsWritable(folder)) {
+    const std::string own = AccountTemporaryFolder("quillora");
+    if (!own.empty()) folder = own;
+  }
   return folder;
 }
 
@@ -77,6 +83,14 @@ bool PrepareProgram() {
 
   GameCustom = std::make_shared<TGameCustom>();
   GameCustom->SetPaths("Brantek/Quillora/");
+
+  // A read-only medium or a folder without write permission: the program
+  // can still run, but what it keeps there will not be saved. Said once
+  // here rather than lost without a word at the end.
+  if (!GameCustom->subPath.empty() && !FolderIsWritable(GameCustom->subPath))
+    Notify("The user folder can not be written: " + GameCustom->subPath +
+               "\nSettings and presets will not be saved.",
+           true);
 
   RunDebugLog = TBasicDebug::Create(TBasicDebug::NO_OUTPUT, UserDataPath + "RunDebug.txt");
 

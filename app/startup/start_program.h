@@ -24,13 +24,16 @@ extern std::function<void()> InstallStartUpDialogResponder;
 
 // The start-up up to the application object. Ends the process (code 0) when
 // another instance runs; a user folder that cannot be made throws
-// TRuntimeError after its message. False after "Graphics driver error!":
+// TRuntimeError after its message. A user folder that exists but cannot be
+// written is said once, and the start-up goes on. False after "Graphics
+// driver error!":
 // the program ends with code 1.
 bool PrepareProgram();
 
 // The temporary folder from the settings, with "/" separators and a trailing
 // "/", when it is an existing folder the program may write to; else the user
-// data folder's own "tmp/".
+// data folder's own "tmp/", or, when that cannot be written either, a folder
+// of the account's own in the system's temporary folder.
 std::string CheckedTemporaryFolder(std::string folder);
 
 // Runs once: prepares, builds the application and runs the main loop.

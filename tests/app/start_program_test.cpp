@@ -1,12 +1,18 @@
 // The start-up: the second instance runs the built program; the rest runs
 // in this process with a scripted responder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/startup/graphics_driver.h"
 #include "app/startup/start_up_defaults.h"
@@ -17,6 +23,51 @@
 #include "support/read_file.h"
 #include "support/runtime_error_text.h"
 #include "support/scoped_env.h"
+
+namespace {
+
+// Sets an environment variable for one scope and puts it back at its end.
+// Runs the start-up again at the end of a scope that pointed it at another
+// user folder (declared before that scope's variables, so it runs after they
+// are put back): the tests after it find the program as they expect.
+struct TPrepareAgainAtEnd {
+  ~TPrepareAgainAtEnd() {
+    EXPECT_TRUE(PrepareProgram());
+    Responder->records.clear();
+  }
+};
+
+// Makes folders unwritable for this account and writable again at the end.
+// Permission bits do not stop the super-user; the immutable attribute does
+// (where the file system and the account's capabilities allow setting it).
+class TReadOnlyFolders {
+ public:
+  explicit TReadOnlyFolders(const std::vector<std::string>& paths) : folders(paths) {
+    for (const std::string& folder : folders) Set(folder, true);
+  }
+  ~TReadOnlyFolders() {
+    for (const std::string& folder : folders) Set(folder, false);
+  }
+
+ private:
+  static void Set(const std::string& folder, bool readOnly) {
+    if (getuid() != 0) {
+      chmod(folder.c_str(), readOnly ? 0555 : 0755);
+      return;
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = readOnly ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    close(fd);
+  }
+  std::vector<std::string> folders;
+};
+
+}  // namespace
 
 TEST(StartProgramRun, SecondInstanceEndsSilentlyWithCodeZero) {
   const std::string root = MakeTestFolder("quillora-start");
@@ -55,23 +106,52 @@ TEST(StartProgram, FolderThatCannotBeMadeShowsItsMessageAndFails) {
   PrepareTestProgram();
   const std::string root = MakeTestFolder("quillora-start");
   ASSERT_TRUE(SaveFileAtomically(root + "/data", [](TStream& s) { return s.WriteLine("x"); }));
-  // The start-up stops half-way through making the user folders; the tests
-  // after this one get the prepared program's folders back.
-  const std::shared_ptr<TGameCustom> folders = GameCustom;
-  const std::string dataPath = UserDataPath;
-  Responder->records.clear();
-  std::string error;
   {
-    const TScopedEnv dataHome("XDG_DATA_HOME", (root + "/data").c_str());
-    error = RuntimeErrorText([] { PrepareProgram(); });
+    TPrepareAgainAtEnd prepareAgain;
+    const TScopedEnv home("XDG_DATA_HOME", (root + "/data").c_str());
+    Responder->records.clear();
+    EXPECT_EQ(RuntimeErrorText([] { PrepareProgram(); }),
+              "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
+    ASSERT_EQ(Responder->Texts().size(), 1u);
+    EXPECT_EQ(Responder->Texts()[0],
+              "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
+    EXPECT_EQ(Responder->records[0].title, "Quillora 1.081 ");
   }
-  GameCustom = folders;
-  UserDataPath = dataPath;
-  EXPECT_EQ(error, "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
-  ASSERT_EQ(Responder->Texts().size(), 1u);
-  EXPECT_EQ(Responder->Texts()[0],
-            "Cannot create shared data folder " + root + "/data/Brantek/Quillora/");
-  EXPECT_EQ(Responder->records[0].title, "Quillora 1.081 ");
+  DeleteFolder(root, true);
+}
+
+TEST(StartProgram, UserFolderThatCannotBeWrittenIsSaidOnceAndTheStartGoesOn) {
+  PrepareTestProgram();
+  const std::string root = MakeTestFolder("quillora-read-only");
+  bool readOnlyHere = false;
+  {
+    TPrepareAgainAtEnd prepareAgain;
+    const TScopedEnv home("XDG_DATA_HOME", (root + "/data").c_str());
+    const TScopedEnv temporary("TMPDIR", root.c_str());
+    ASSERT_TRUE(PrepareProgram());  // a first start makes the folders
+    const std::string base = UserDataPath;
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base))
+      if (entry.is_directory() && !entry.is_symlink()) folders.push_back(entry.path().string());
+    folders.push_back(base);
+    TReadOnlyFolders readOnly(folders);
+    readOnlyHere = !FolderIsWritable(base);
+    if (readOnlyHere) {
+      Responder->records.clear();
+      EXPECT_TRUE(PrepareProgram());
+      EXPECT_EQ(Responder->Texts(),
+                std::vector<std::string>{"The user folder can not be written: " + base +
+                                         "\nSettings and presets will not be saved."});
+      if (!Responder->records.empty()) EXPECT_EQ(Responder->records[0].title, "Quillora 1.081 ");
+      EXPECT_EQ(UserDataPath, base);
+      // Undo data goes to a folder of the account's own instead.
+      EXPECT_EQ(GameCustom->pathTemporaryFiles,
+                root + "/quillora-" + std::to_string(getuid()) + "/");
+      EXPECT_TRUE(FolderIsWritable(GameCustom->pathTemporaryFiles));
+    }
+  }
+  DeleteFolder(root, true);
+  if (!readOnlyHere) GTEST_SKIP() << "no way to make a folder read-only for this account here";
 }
 
 TEST(StartProgram, NoGraphicsDriverShowsTheErrorAndFails) {

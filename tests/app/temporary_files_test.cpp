@@ -1,12 +1,21 @@
 // The start-up and quit remove the program's own temporary files, and only
-// those.
+// those; every save removes what saves of the same file killed before their
+// rename left beside it.
 #include "app/files/temporary_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 
+#include "app/files/board_activation.h"
+#include "app/files/file_manager.h"
+#include "app/files/recent_files.h"
+#include "app/settings/shortcuts_file.h"
+#include "app/settings/user_configuration.h"
 #include "app_test_setup.h"
+#include "document/board.h"
 #include "platform/files.h"
 #include "platform/stream.h"
 
@@ -45,4 +54,40 @@ TEST(TemporaryFiles, OnlyOurSignedFilesGo) {
   for (const TCase& c : cases)
     EXPECT_EQ(FileType(folder + c.name), c.deleted ? FILETYPE_NONE : FILETYPE_FILE) << c.name;
   EXPECT_EQ(FileType(folder + "d.qlw"), FILETYPE_FOLDER);
+}
+
+TEST_F(AppTest, EverySaveRemovesWhatKilledSavesOfItsFileLeft) {
+  NewBoard();
+  const std::string folder = MakeTestFolder("quillora-stale");
+  const std::string board = folder + "/page.qlr";
+  auto saveAll = [&] {
+    EXPECT_EQ(FileManager->SaveFile(board), 1);
+    SaveCurrentValues();
+    RecentFiles->Save();
+    SaveWindowsShapes();
+    SaveSettings();
+    SaveShortcuts();
+  };
+  saveAll();
+  // The pid of a process that has ended, as a killed save's is.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  std::vector<std::string> stale;
+  for (const std::string& base : {folder + "/", UserDataPath}) {
+    for (const std::string& name : ListFolder(base)) {
+      // The run log is appended to, never saved whole.
+      if (FileType(base + name) != FILETYPE_FILE || name == "RunDebug.txt") continue;
+      stale.push_back(base + name + "." + std::to_string(child) + "-0.tmp");
+      Write(stale.back(), "half", false, 0);
+    }
+  }
+  // The board and at least settings, current values, shortcuts and the
+  // window shapes.
+  ASSERT_GE(stale.size(), 5u);
+  saveAll();
+  for (const std::string& path : stale) EXPECT_EQ(FileType(path), FILETYPE_NONE) << path;
+  CloseActiveBoard();
+  DeleteFolder(folder, true);
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 #include <vector>
@@ -156,4 +158,108 @@ TEST(Files, SaveFileAtomicallyKeepsTheOldFileWhenTheDiskRefusesTheBytes) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed write was reported as a success";
   EXPECT_EQ(ReadText(path), "old");
   EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"board.qlr"}));
+}
+
+TEST(Files, SaveFileAtomicallyRemovesTemporariesOfKilledWritersOfTheSameFile) {
+  TTempFolder dir;
+  const std::string path = dir / "page.qlr";
+  ASSERT_TRUE(WriteText(path, "old"));
+  // A writer killed before its rename, as a crash or a power cut leaves it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveFileAtomically(path, [](TStream& s) {
+      s.WriteChars("half");
+      s.Flush();
+      raise(SIGKILL);
+      return true;
+    });
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string dead = std::to_string(child);
+  const std::vector<std::string> left = ListFolder(dir.path);
+  ASSERT_EQ(left.size(), 2u);
+  const std::string killed = left[1];
+  ASSERT_EQ(killed.rfind("page.qlr." + dead + "-", 0), 0u) << killed;
+
+  // More of the dead writer's temporaries, then names the pattern does not
+  // write, other targets', a live writer's and ones that are no plain file.
+  const std::vector<std::string> stale = {killed, "page.qlr." + dead + "-4294967295.tmp"};
+  const std::vector<std::string> kept = {
+      "page.qlr." + dead + ".tmp",
+      "page.qlr." + dead + "-.tmp",
+      "page.qlr." + dead + "-x.tmp",
+      "page.qlr." + dead + "-01.tmp",
+      "page.qlr.0" + dead + "-1.tmp",
+      "page.qlr.+" + dead + "-1.tmp",
+      "page.qlr." + dead + "-1.tmp.bak",
+      "page.qlr." + dead + "-1.TMP",
+      "page.qlr." + dead + "-1-2.tmp",
+      "page.qlr.0-1.tmp",
+      "page.qlr.." + dead + "-1.tmp",
+      "xpage.qlr." + dead + "-1.tmp",
+      "page." + dead + "-1.tmp",
+      "other.qlr." + dead + "-1.tmp",
+      "page.qlr.99999999999-1.tmp",
+      "page.qlr.4294967295-1.tmp",
+      "page.qlr." + std::to_string(getppid()) + "-3.tmp",
+      "page.qlr." + std::to_string(getpid()) + "-999999.tmp",
+  };
+  for (const std::string& name : stale) ASSERT_TRUE(WriteText(dir / name, "stale"));
+  for (const std::string& name : kept) ASSERT_TRUE(WriteText(dir / name, "keep"));
+  const std::string folder = "page.qlr." + dead + "-2.tmp";
+  const std::string link = "page.qlr." + dead + "-3.tmp";
+  const std::string fifo = "page.qlr." + dead + "-4.tmp";
+  ASSERT_TRUE(CreateFolder(dir / folder));
+  ASSERT_TRUE(WriteText(dir / (folder + "/inside.txt"), "keep"));
+  ASSERT_EQ(symlink((dir / "other.qlr." + dead + "-1.tmp").c_str(), (dir / link).c_str()), 0);
+  ASSERT_EQ(mkfifo((dir / fifo).c_str(), 0600), 0);
+
+  ASSERT_TRUE(WriteText(path, "new"));
+  EXPECT_EQ(ReadText(path), "new");
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"page.qlr", folder, link, fifo});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListFolder(dir.path), expected);
+  EXPECT_EQ(ReadText(dir / (folder + "/inside.txt")), "keep");
+  EXPECT_EQ(ReadText(dir / link), "keep");
+
+  // A save of another file takes its own leftovers and leaves page.qlr's.
+  ASSERT_TRUE(WriteText(dir / stale[1], "stale"));
+  ASSERT_TRUE(WriteText(dir / "other.qlr", "x"));
+  EXPECT_EQ(FileType(dir / stale[1]), FILETYPE_FILE);
+  EXPECT_EQ(FileType(dir / ("other.qlr." + dead + "-1.tmp")), FILETYPE_NONE);
+}
+
+TEST(Files, AccountTemporaryFolderIsPrivateOrNotUsed) {
+  TTempFolder dir;
+  struct TRestoreTmpdir {
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ~TRestoreTmpdir() { old ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR"); }
+  } restore;
+  setenv("TMPDIR", (dir.path + "/").c_str(), 1);
+  const std::string own = dir / ("app-" + std::to_string(getuid()));
+  EXPECT_EQ(AccountTemporaryFolder("app"), own + "/");
+  struct stat info;
+  ASSERT_EQ(lstat(own.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(AccountTemporaryFolder("app"), own + "/");  // the same folder again
+  // What someone else could have planted there is not used.
+  chmod(own.c_str(), 0755);
+  EXPECT_EQ(AccountTemporaryFolder("app"), "");
+  ASSERT_TRUE(DeleteFolder(own, true));
+  ASSERT_TRUE(CreateFolder(dir / "elsewhere"));
+  ASSERT_EQ(symlink((dir / "elsewhere").c_str(), own.c_str()), 0);
+  EXPECT_EQ(AccountTemporaryFolder("app"), "");
+  ASSERT_TRUE(WriteText(dir / ("file-" + std::to_string(getuid())), "x"));
+  EXPECT_EQ(AccountTemporaryFolder("file"), "");
+  if (getuid() == 0) {
+    ASSERT_EQ(mkdir((dir / "other-0").c_str(), 0700), 0);
+    ASSERT_EQ(chown((dir / "other-0").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(AccountTemporaryFolder("other"), "");
+  }
 }

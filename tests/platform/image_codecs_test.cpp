@@ -47,6 +47,11 @@ TPixmapRef Decode(const std::vector<uint8_t>& bytes) {
 TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
   const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255};
+  const std::vector<uint8_t> rgba16 = {255, 0, 0,   255, 0, 255, 0,  255,
+                                       0,   0, 255, 0,   8, 16,  24, 255};
+  const std::vector<uint8_t> rle16 = {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255};
+  const std::vector<uint8_t> opaque = {255, 0, 0,   255, 0,  255, 0,  255,
+                                       0,   0, 255, 255, 10, 20,  30, 255};
   const std::vector<uint8_t> escapes = {255, 0, 0, 255, 0,   0, 0, 255, 0,   0,  255, 0,
                                         255, 0, 0, 0,   255, 0, 0, 0,   255, 10, 20,  30};
   struct Case {
@@ -77,6 +82,21 @@ TEST(ImageCodecs, SmallFixturesLoadWithTheirFormatAndPixels) {
       // An index past the palette is black, the same on every run.
       {"bad/index_past_palette.bmp", 2, 1, PF_RGB888, {0, 255, 0, 0, 0, 0}},
       {"rgb24_right_to_left.tga", 2, 2, PF_RGB888, rgb},
+      // 16-bit TGA: the top bit is alpha when the descriptor gives one
+      // attribute bit, in true colour and colour-map entries alike, and is
+      // ignored when it gives none. Five bits scale as 10 -> 8, 20 -> 16.
+      {"rgba16.tga", 2, 2, PF_RGBA8888, rgba16},
+      {"map16_alpha.tga", 2, 2, PF_RGBA8888, rgba16},
+      {"rgba16_rle_bottom_up.tga", 2, 2, PF_RGBA8888, rle16},
+      {"rgb16_no_alpha.tga", 2, 1, PF_RGB888, {255, 0, 0, 8, 16, 24}},
+      // A fourth byte that is 0 in every pixel is no transparency.
+      {"rgb32_fourth_byte_zero.bmp", 2, 2, PF_RGBA8888, opaque},
+      // Mid-range 16-bit channels: 16 of 31 gives 132, 32 of 63 gives 130.
+      {"rgb555.bmp", 2, 1, PF_RGB888, {132, 132, 132, 255, 0, 66}},
+      {"rgb565.bmp", 2, 1, PF_RGB888, {132, 130, 132, 255, 255, 0}},
+      // tRNS keys one colour (or grey) out; a neighbouring value stays.
+      {"rgb_trns.png", 2, 1, PF_RGBA8888, {10, 20, 30, 0, 10, 20, 31, 255}},
+      {"grey_trns.png", 2, 1, PF_RGBA8888, {50, 50, 50, 0, 51, 51, 51, 255}},
   };
   for (const Case& c : cases) {
     TPixmapRef p = LoadPixmap(kFixtures + c.file);
@@ -226,7 +246,8 @@ TEST(ImageCodecs, CorruptedImagesLoadOrFailButNeverCrash) {
   // build this also proves no decoder reads outside its input.
   std::vector<std::vector<uint8_t>> sources = {Encode(*NoiseImage(9, 5, PF_RGBA8888, 1), true, 6),
                                                Encode(*NoiseImage(17, 9, PF_RGB888, 1), false, 80)};
-  for (const char* file : {"rgb24.bmp", "rgba32_rle_top_down.tga", "palette_trns.png"}) {
+  for (const char* file : {"rgb24.bmp", "rgba32_rle_top_down.tga", "palette_trns.png",
+                           "rgba16_rle_bottom_up.tga", "map16_alpha.tga"}) {
     auto s = OpenReadStream(kFixtures + file);
     ASSERT_NE(s, nullptr);
     std::vector<uint8_t> bytes(static_cast<size_t>(s->Size()));
