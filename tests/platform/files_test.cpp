@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "temp_folder.h"
 
 namespace {
@@ -236,12 +237,7 @@ TEST(Files, SaveFileAtomicallyRemovesTemporariesOfKilledWritersOfTheSameFile) {
 
 TEST(Files, AccountTemporaryFolderIsPrivateOrNotUsed) {
   TTempFolder dir;
-  struct TRestoreTmpdir {
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    ~TRestoreTmpdir() { old ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR"); }
-  } restore;
-  setenv("TMPDIR", (dir.path + "/").c_str(), 1);
+  const TScopedEnv tmpdir("TMPDIR", (dir.path + "/").c_str());
   const std::string own = dir / ("app-" + std::to_string(getuid()));
   EXPECT_EQ(AccountTemporaryFolder("app"), own + "/");
   struct stat info;
