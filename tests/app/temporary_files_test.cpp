@@ -77,8 +77,11 @@ TEST_F(AppTest, EverySaveRemovesWhatKilledSavesOfItsFileLeft) {
   std::vector<std::string> stale;
   for (const std::string& base : {folder + "/", UserDataPath}) {
     for (const std::string& name : ListFolder(base)) {
-      // The run log is appended to, never saved whole.
-      if (FileType(base + name) != FILETYPE_FILE || name == "RunDebug.txt") continue;
+      // The run log is appended to, never saved whole; crash reports (left
+      // by earlier tests in this process) are not saved by these saves.
+      if (FileType(base + name) != FILETYPE_FILE || name == "RunDebug.txt" ||
+          name.rfind("CrashDebug", 0) == 0)
+        continue;
       stale.push_back(base + name + "." + std::to_string(child) + "-0.tmp");
       Write(stale.back(), "half", false, 0);
     }
