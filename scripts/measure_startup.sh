@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the program, against the least Qt 6 program
 # that shows a maximised main window (../shared/bench-peers/qt_window.cpp),
-# under one virtual X server. Not a test: prints the figures the README
+# under one virtual X server. Not a test: prints the figures doc/performance.md
 # records.
 #   time: launch until the peer's window, or the program's Elements window
 #         (shown last, before the first frame), is mapped; polled every
