@@ -66,17 +66,17 @@ int32_t TBucketTool::SaveParameters(TStream* stream) {
 int32_t TBucketTool::LoadParameters(TStream* stream) {
   return ReadToolPreset(*this, stream, "bucket", [this](const std::string& k, int32_t v) {
     if (k == "tolerance")
-      colorTolerance = v / 100.0;
+      colorTolerance = PresetFraction(v);
     else if (k == "expand")
       expandAreaInPixels = CheckedExpand(v);
     else if (k == "opacity")
-      opacity = v / 100.0;
+      opacity = PresetFraction(v);
     else if (k == "change color")
-      changeColor = v;
+      changeColor = PresetFlag(v);
     else if (k == "antialiasing")
-      antialiasing = v;
+      antialiasing = PresetFlag(v);
     else if (k == "contigous")
-      contigous = v;
+      contigous = PresetFlag(v);
   });
 }
 
@@ -92,11 +92,11 @@ int32_t TGradientTool::SaveParameters(TStream* stream) {
 int32_t TGradientTool::LoadParameters(TStream* stream) {
   return ReadToolPreset(*this, stream, "gradient", [this](const std::string& k, int32_t v) {
     if (k == "opacity")
-      opacity = v / 100.0;
+      opacity = PresetFraction(v);
     else if (k == "kind")
-      kind = v;
+      kind = PresetFlag(v);  // linear or radial
     else if (k == "colorsKind")
-      colorsKind = v;
+      colorsKind = PresetFlag(v);
   });
 }
 
@@ -127,7 +127,7 @@ int32_t TLassoTool::LoadParameters(TStream* stream) {
     if (k == "mode")
       mode = v >= 0 && v <= 2 ? v : 0;
     else if (k == "antialiasing")
-      antialiasing = v;
+      antialiasing = PresetFlag(v);
   });
 }
 
@@ -145,14 +145,14 @@ int32_t TMagicWandTool::SaveParameters(TStream* stream) {
 int32_t TMagicWandTool::LoadParameters(TStream* stream) {
   return ReadToolPreset(*this, stream, "magic wand", [this](const std::string& k, int32_t v) {
     if (k == "tolerance")
-      colorTolerance = v / 100.0;
+      colorTolerance = PresetFraction(v);
     else if (k == "expand")
       expandAreaInPixels = CheckedExpand(v);
     else if (k == "source")
       source = v;
     else if (k == "antialiasing")
-      antialiasing = v;
+      antialiasing = PresetFlag(v);
     else if (k == "contigous")
-      contigous = v;
+      contigous = PresetFlag(v);
   });
 }

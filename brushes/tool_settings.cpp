@@ -42,6 +42,11 @@ int32_t TTool::LoadParameters(TStream*) {
 
 // ---- TSuperBrushTool ----
 
+double PresetFraction(double percent) {
+  if (!(percent > 0)) return 0.0;  // NaN too
+  return percent >= 100 ? 1.0 : percent / 100;
+}
+
 std::string ToolPresetPath(const std::string& toolName) {
   return ToolPresetsFolder() + EntryFileName(toolName) + PresetFileExtension;
 }
@@ -152,43 +157,43 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
         BrushData = set->GetBrushDataByName(shapeName);
       }
     } else if (k == "kind(cover=0,blend=1)")
-      kind = v;
+      kind = PresetFlag(v);
     else if (k == "transparencyAdd")
-      transparencyAdd = v;
+      transparencyAdd = PresetFlag(v);
     else if (k == "oneTone")
-      oneTone = v;
-    else if (k == "size")  // the values that size a dab stay in their ranges:
-      sizeDefault = std::clamp(v, 1, BrushMaxSize);  // a dab never outgrows its arenas
+      oneTone = PresetFlag(v);
+    else if (k == "size")  // a dab never outgrows its arenas
+      sizeDefault = std::clamp(v, 1, BrushMaxSize);
     else if (k == "opacity")
-      opacityDefault = v / 100.0;
+      opacityDefault = PresetFraction(v);
     else if (k == "minimum size")
-      minSizeScale = std::clamp(v / 100.0, 0.0, 1.0);
+      minSizeScale = PresetFraction(v);
     else if (k == "sizeFromPressure")
-      sizeFromPressure = v;
+      sizeFromPressure = PresetFlag(v);
     else if (k == "opacityFromPressure")
-      opacityFromPressure = v;
-    else if (k == "spacing")
-      spacing = v;
-    else if (k == "angle")
-      angle = v;
+      opacityFromPressure = PresetFlag(v);
+    else if (k == "spacing")  // below 1 the dabs of a stroke pile up on every pixel
+      spacing = std::clamp(v, 1, BrushMaxSpacing);
+    else if (k == "angle")  // turned into the editor's 0 to 360
+      angle = v >= 0 && v <= 360 ? v : (v % 360 + 360) % 360;
     else if (k == "mirrorX")
-      mirrorX = v;
+      mirrorX = PresetFlag(v);
     else if (k == "mirrorY")
-      mirrorY = v;
+      mirrorY = PresetFlag(v);
     else if (k == "antialiasing")
-      antialiasing = v;
+      antialiasing = PresetFlag(v);
     else if (k == "liftBackgroundColor")
-      liftBackgroundColor = v / 100.0;
+      liftBackgroundColor = PresetFraction(v);
     else if (k == "sizeJitter")
-      sizeJitter = std::clamp(TextToDouble(e.value) / 100.0, 0.0, 1.0);
+      sizeJitter = PresetFraction(TextToDouble(e.value));
     else if (k == "angleJitter")
-      angleJitter = TextToDouble(e.value) / 100.0;
+      angleJitter = PresetFraction(TextToDouble(e.value));
     else if (k == "positionJitter")
-      positionJitter = TextToDouble(e.value) / 100.0;
+      positionJitter = PresetFraction(TextToDouble(e.value));
     else if (k == "mirrorXjitter")
-      mirrorXjitter = v;
+      mirrorXjitter = PresetFlag(v);
     else if (k == "mirrorYjitter")
-      mirrorYjitter = v;
+      mirrorYjitter = PresetFlag(v);
     else if (k == "list order")
       listOrder = v;
   }
@@ -296,7 +301,7 @@ void TSuperBrushTool::SetDabSpacing(double size) {
   if (UseBrushSpacingMinFactor == 1)
     s = static_cast<int32_t>(std::max<double>(
         spacing, static_cast<double>(BrushSpacingMinFactor) * size / BrushMaxSize));
-  distToNextDab = (s - 1) * size / 100 + 1;
+  distToNextDab = std::max((s - 1) * size / 100 + 1, LeastDabDistance);
 }
 
 TBrushDabRef TSuperBrushTool::GetBrushDab(const TBrushPoint& point, double scale) {

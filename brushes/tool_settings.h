@@ -22,6 +22,20 @@ using TPixmapBufferRef = std::shared_ptr<TPixmapBuffer>;
 // The preset file of a tool named so: tool presets folder + name + ".txt".
 std::string ToolPresetPath(const std::string& toolName);
 
+// Preset and settings files are text anyone can edit: what they give is held
+// to what the controls offer: a check box gives 0 or 1, a fraction is kept
+// as percent (0 to 100) and read as value / 100.
+inline int32_t PresetFlag(int32_t value) {
+  return value < 0 ? 0 : (value > 1 ? 1 : value);
+}
+double PresetFraction(double percent);
+
+// The largest spacing the brush editor offers, in percent of the dab size.
+inline constexpr int32_t BrushMaxSpacing = 400;
+// Dabs lie at least this far apart (in layer pixels): what the least spacing
+// gives, one dab a pixel. Closer dabs would only pile up on the same pixels.
+inline constexpr double LeastDabDistance = 1.0;
+
 class TTool : public TListItem {
  public:
   int32_t operation = 0;  // 1 paint, 2 erase

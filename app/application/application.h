@@ -31,6 +31,9 @@ class TApplication : public TObject {
   double trScaleStored = 0, trScaleXstored = 0, trScaleYstored = 0, trAngleStored = 0;
   int32_t modifyWithMouse = 0;
   int32_t shortcutActive = 0;
+  // 1 from a press of the left button while a parameter key is held until
+  // the button is let go: the drag is the key's, never the mode's.
+  int32_t parameterDrag = 0;
   int32_t timeClicked = 0;
   // Millisecond time the pending file operation was announced; -1 when none.
   int64_t timeFileOperation = -1;

@@ -215,7 +215,14 @@ int32_t TApplication::Logic() {
   if (!ActiveBoard) return 0;
   // While the view is panned no mode acts.
   if (ModeOperation == 0 && Logic_NavigatePaper() == 1) return 0;
-  if (shortcutActive == 1 && Mouse.b1) return 0;
+  // A drag that starts with a parameter key held stays the key's until the
+  // button goes up, though the key may go up first or the window system
+  // report a repeat of it as a release: the mode never sees half a drag.
+  if (!Mouse.b1)
+    parameterDrag = 0;
+  else if (shortcutActive == 1)
+    parameterDrag = 1;
+  if (parameterDrag == 1) return 0;
   TLayerElement* selected = SelectedElement.get();
   if (selected) GGtreeView->TreeNodesMouseOverLogic();
   FollowSelectionWithSplinesToolboxes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <list>
 #include <string>
 #include <string_view>
@@ -87,10 +88,13 @@ const TCurrentToolFile CurrentToolFiles[] = {
     {"current_eye_dropper.txt", [] { return static_cast<TTool*>(EyeDropperToolSettings.get()); }},
 };
 
-// The int values of "current.txt", in the order the file holds them.
+// The int values of "current.txt", in the order the file holds them, with
+// the range their controls offer (a hand-edited file is held to it).
 struct TIntValue {
   const char* key;
   int32_t* value;
+  int32_t least = std::numeric_limits<int32_t>::min();
+  int32_t most = std::numeric_limits<int32_t>::max();
 };
 
 // The entry of the list named so (the last when several are).
@@ -168,23 +172,24 @@ namespace {
 // The int values; the line blocking of the brush engine is kept apart since
 // the engine may not exist.
 std::vector<TIntValue> IntValues() {
-  return {{"show colors swatches", &ShowColorsSwatches},
+  constexpr int32_t most = std::numeric_limits<int32_t>::max();
+  return {{"show colors swatches", &ShowColorsSwatches, 0, 1},
           {"panel background color", &PanelBackgroundColor},
           {"panel frame color", &PanelFrameColor},
-          {"panel frame line width", &PanelFrameLineWidth},
-          {"show board areas frames", &ShowBoardAreasFrames},
-          {"show board guides for panels", &ShowBoardGuidesForPanels},
-          {"show panels guides", &ShowPanelsGuides},
-          {"show panels outer frame", &ShowPanelsOuterFrame},
-          {"show helpers always", &ShowHelpersAlways},
-          {"show panels names", &ShowPanelsNames},
-          {"show grid", &ShowGrid},
+          {"panel frame line width", &PanelFrameLineWidth, 1, MaxBorderLineWidth},
+          {"show board areas frames", &ShowBoardAreasFrames, 0, 1},
+          {"show board guides for panels", &ShowBoardGuidesForPanels, 0, 1},
+          {"show panels guides", &ShowPanelsGuides, 0, 1},
+          {"show panels outer frame", &ShowPanelsOuterFrame, 0, 1},
+          {"show helpers always", &ShowHelpersAlways, 0, 1},
+          {"show panels names", &ShowPanelsNames, 0, 1},
+          {"show grid", &ShowGrid, 0, 1},
           {"grid cell width", &GridCellWidth},
           {"grid cell height", &GridCellHeight},
-          {"grid unit", &GridUnit},
-          {"snap", &SnapEnabled},
-          {"angle constraint step", &AngleConstraintStep},
-          {"quick straight line brush size", &QuickStraightLineBrushSize}};
+          {"grid unit", &GridUnit, 0, 2},
+          {"snap", &SnapEnabled, 0, 1},
+          {"angle constraint step", &AngleConstraintStep, 5, 90},
+          {"quick straight line brush size", &QuickStraightLineBrushSize, 1, most}};
 }
 
 void ApplyCurrentValue(const std::string& key, const std::string& value) {
@@ -203,9 +208,9 @@ void ApplyCurrentValue(const std::string& key, const std::string& value) {
   } else if (key == "selection line color 2") {
     SetColor(SelectionLineColor2, value);
   } else if (key == "smoothing") {
-    if (BrushEngine) BrushEngine->SetSmoothing(TextToInt(value));
+    if (BrushEngine) BrushEngine->SetSmoothing(std::clamp(TextToInt(value), 0, 3));
   } else if (key == "line blocking") {
-    if (BrushEngine) BrushEngine->strokeBlocking = TextToInt(value);
+    if (BrushEngine) BrushEngine->strokeBlocking = PresetFlag(TextToInt(value));
   } else if (key == "font") {
     for (const TIFontRef& font : AvailableFonts)
       if (font && StripExtension(font->fileName) == value) CurrentTextFont = font;
@@ -221,9 +226,7 @@ void ApplyCurrentValue(const std::string& key, const std::string& value) {
       lastAccessedDirectory.clear();
   } else {
     for (const TIntValue& entry : IntValues())
-      if (key == entry.key) *entry.value = TextToInt(value);
-    if (key == "angle constraint step")
-      AngleConstraintStep = std::clamp(AngleConstraintStep, 5, 90);
+      if (key == entry.key) *entry.value = std::clamp(TextToInt(value), entry.least, entry.most);
   }
 }
 

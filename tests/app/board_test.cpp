@@ -8,6 +8,7 @@
 #include "app/loop/main_event_loop.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
+#include "brushes/tool_settings.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board_parameters.h"
@@ -15,12 +16,14 @@
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
+#include "document/records/undo_state.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
 #include "panels/dialogs/text_dialog.h"
 #include "platform/gui_test_driver.h"
 #include "tools/brush_engine.h"
+#include "tools/tool_engine.h"
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/transform_splines_engine.h"
 #include "vector/splines/splines_layer.h"
@@ -195,6 +198,69 @@ TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
   const TPixmapRef undone = Frame();
   ASSERT_TRUE(undone);
   EXPECT_EQ(DarkPixelsInRow(*undone, y, x0, x0 + 120), 0);
+}
+
+// Holding S and dragging sizes the brush; the drag itself paints nothing and
+// leaves the history alone, whatever the key does before the button is let
+// go: a repeat the window system reports as a release and a press, or the
+// key let go first.
+TEST_F(BoardAppTest, AHeldSizeKeyDragSizesTheBrushWithoutPainting) {
+  NewBoard();
+  ASSERT_EQ(ActiveToolEngine, BrushEngine);
+  auto brush = std::dynamic_pointer_cast<TSuperBrushTool>(ActiveTool);
+  ASSERT_TRUE(brush);
+  const int32_t size = brush->sizeDefault;
+  const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
+  const TSimKey s{'S', "s"};
+  struct TCase {
+    const char* name;
+    bool bounce, letGoFirst;
+  };
+  for (const TCase& c : {TCase{"held", false, false}, TCase{"repeat as release", true, false},
+                         TCase{"key let go first", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const int64_t painted = PaintedPixels(*ActiveBitmapLayer);
+    const TUndoStateRef history = UndoManager->LastState;
+    SimulateMouseMove(Canvas.get(), x0, y);
+    Pump();
+    SimulateKeyPress(Canvas.get(), s);
+    Pump();
+    SimulateMousePress(Canvas.get(), 1, x0, y);
+    Pump();
+    for (int32_t step = 1; step <= 6; step++) {
+      if (c.bounce && step == 3) {
+        SimulateKeyRelease(Canvas.get(), s);
+        Pump();
+        SimulateMouseMove(Canvas.get(), x0 + step * 5 - 2, y);
+        Pump();
+        SimulateKeyPress(Canvas.get(), s);
+        Pump();
+      }
+      SimulateMouseMove(Canvas.get(), x0 + step * 5, y);
+      Pump();
+      for (int32_t tick = 0; tick < 3; tick++) {
+        FakeNow += 16;
+        RunLogicStep();
+      }
+    }
+    if (c.letGoFirst) {
+      SimulateKeyRelease(Canvas.get(), s);
+      Pump();
+      SimulateMouseMove(Canvas.get(), x0 + 60, y);
+      Pump();
+      RunLogicStep();
+    }
+    SimulateMouseRelease(Canvas.get(), 1, x0 + 30, y);
+    Pump();
+    RunLogicStep();
+    if (!c.letGoFirst) SimulateKeyRelease(Canvas.get(), s);
+    Pump();
+    for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
+    EXPECT_GT(brush->sizeDefault, size);
+    EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), painted);
+    EXPECT_EQ(UndoManager->LastState, history);
+    brush->sizeDefault = size;
+  }
 }
 
 TEST_F(BoardAppTest, ClicksOnASelectedSplinesLayerDrawASplineThroughTheLogicStep) {

@@ -2,6 +2,8 @@
 #include "app/settings/user_configuration.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/startup/quit_application.h"
 #include "app/startup/start_program.h"
@@ -11,6 +13,7 @@
 #include "document/view_state.h"
 #include "platform/files.h"
 #include "raster/start_up_limits.h"
+#include "tools/brush_engine.h"
 #include "tools/direction_constraints.h"
 #include "vector/splines/border_spline_layer.h"
 #include "widgets/base/interface_globals.h"
@@ -119,11 +122,35 @@ TEST_F(UserConfigurationTest, CurrentValuesRoundTrip) {
 }
 
 TEST_F(UserConfigurationTest, CurrentValuesAreCheckedAsTheyAreRead) {
-  const std::pair<const char*, int32_t> angles[] = {{"2", 5}, {"400", 90}, {"60", 60}};
-  for (const auto& [value, expected] : angles) {
-    ASSERT_TRUE(ReadCurrentText(std::string("current values\r\nangle constraint step:") + value));
-    EXPECT_EQ(AngleConstraintStep, expected) << value;
+  // Values are held to what their controls offer.
+  struct TCase {
+    const char* line;
+    int32_t* value;
+    int32_t expected;
+  };
+  const TCase cases[] = {
+      {"angle constraint step:2", &AngleConstraintStep, 5},
+      {"angle constraint step:400", &AngleConstraintStep, 90},
+      {"angle constraint step:60", &AngleConstraintStep, 60},
+      {"panel frame line width:100000", &PanelFrameLineWidth, MaxBorderLineWidth},
+      {"panel frame line width:-3", &PanelFrameLineWidth, 1},
+      {"quick straight line brush size:-40", &QuickStraightLineBrushSize, 1},
+      {"quick straight line brush size:45", &QuickStraightLineBrushSize, 45},
+      {"show grid:9", &ShowGrid, 1},
+      {"snap:-1", &SnapEnabled, 0},
+      {"grid unit:7", &GridUnit, 2},
+      {"smoothing:99", &BrushEngine->smoothing, 3},
+      {"smoothing:-2", &BrushEngine->smoothing, 0},
+      {"line blocking:5", &BrushEngine->strokeBlocking, 1},
+  };
+  std::vector<std::pair<int32_t*, int32_t>> saved;
+  for (const TCase& c : cases) saved.push_back({c.value, *c.value});
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(ReadCurrentText(std::string("current values\r\n") + c.line));
+    EXPECT_EQ(*c.value, c.expected) << c.line;
   }
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it) *it->first = it->second;
+  BrushEngine->SetSmoothing(BrushEngine->smoothing);
   for (const char* folder : {"/no/such/folder", ""}) {
     lastAccessedDirectory = "/x/";
     ASSERT_TRUE(ReadCurrentText(std::string("current values\r\ndirectory:") + folder));

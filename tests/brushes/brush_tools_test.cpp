@@ -8,14 +8,15 @@
 #include "brushes/brushes_module.h"
 #include "brushes/digitizer.h"
 #include "brushes/other_tool_settings.h"
-#include "brushes/swatches_set.h"
 #include "brushes/pixel_helpers.h"
+#include "brushes/swatches_set.h"
 #include "brushes/tablet_calls.h"
 #include "brushes/tool_settings.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "platform/stream.h"
 #include "platform/system.h"
 #include "raster/application_buffers.h"
 #include "raster/pixmap_pools.h"
@@ -113,6 +114,57 @@ TEST_F(BrushToolsTest, PresetsWriteAndReadBack) {
   EXPECT_EQ(odd->sizeDefault, 10);
 }
 
+TEST_F(BrushToolsTest, HandEditedPresetValuesAreHeldToWhatTheControlsOffer) {
+  struct TExpected {
+    const char* values;  // every key takes this value
+    int32_t flag, size, spacing, angle;
+    double fraction;
+  };
+  const char* intKeys[] = {"kind(cover=0,blend=1)",
+                           "transparencyAdd",
+                           "oneTone",
+                           "sizeFromPressure",
+                           "opacityFromPressure",
+                           "mirrorX",
+                           "mirrorY",
+                           "antialiasing",
+                           "mirrorXjitter",
+                           "mirrorYjitter",
+                           "size",
+                           "spacing",
+                           "angle",
+                           "opacity",
+                           "minimum size",
+                           "liftBackgroundColor",
+                           "sizeJitter",
+                           "angleJitter",
+                           "positionJitter"};
+  const TExpected cases[] = {{"2147483647", 1, BrushMaxSize, BrushMaxSpacing, 127, 1.0},
+                             {"-2147483648", 0, 1, 1, 232, 0.0},
+                             {"-30", 0, 1, 1, 330, 0.0},
+                             {"nan", 0, 1, 1, 0, 0.0},
+                             {"50", 1, 50, 50, 50, 0.5}};
+  for (const TExpected& c : cases) {
+    SCOPED_TRACE(c.values);
+    std::string text = "brush\r\n";
+    for (const char* key : intKeys) text += std::string(key) + ":" + c.values + "\r\n";
+    TMemoryStream stream(reinterpret_cast<const uint8_t*>(text.data()),
+                         static_cast<int64_t>(text.size()));
+    TBrushTool brush;
+    brush.LoadParameters(&stream);
+    for (int32_t flag : {brush.kind, brush.transparencyAdd, brush.oneTone, brush.sizeFromPressure,
+                         brush.opacityFromPressure, brush.mirrorX, brush.mirrorY,
+                         brush.antialiasing, brush.mirrorXjitter, brush.mirrorYjitter})
+      EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(brush.sizeDefault, c.size);
+    EXPECT_EQ(brush.spacing, c.spacing);
+    EXPECT_EQ(brush.angle, c.angle);
+    for (double fraction : {brush.opacityDefault, brush.minSizeScale, brush.liftBackgroundColor,
+                            brush.sizeJitter, brush.angleJitter, brush.positionJitter})
+      EXPECT_DOUBLE_EQ(fraction, c.fraction);
+  }
+}
+
 TEST_F(BrushToolsTest, DabSizeOpacityAndSpacing) {
   LoadBrushDataSets();
   auto brush = std::make_shared<TBrushTool>();
@@ -143,6 +195,21 @@ TEST_F(BrushToolsTest, DabSizeOpacityAndSpacing) {
   brush->FixedSizeDabPixmap = nullptr;
   dab = brush->GetBrushDab(Sample(5.25, 5.5, 1.0), 1);
   EXPECT_EQ(dab->Pixmap->width, 22);
+}
+
+TEST_F(BrushToolsTest, TheTemplateIsTheSmallestAtLeastTheSize) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  brush->Make("b", GetBrushDataFromSets("multi", 1));  // templates of 8, 18 and 38
+  brush->BrushData->LoadDataDabs();
+  const std::pair<double, double> cases[] = {{1, 8},      {8, 8},   {8.5, 18}, {18, 18},
+                                             {18.01, 38}, {38, 38}, {120, 38}};
+  for (const auto& [size, chosen] : cases) {
+    const TBrushDabRef dab = brush->GetTemplateDabForSize(size);
+    ASSERT_TRUE(dab) << size;
+    EXPECT_EQ(dab->size, chosen) << size;
+    EXPECT_EQ(dab, brush->BrushData->TemplateDabs[static_cast<size_t>(chosen)]) << size;
+  }
 }
 
 TEST_F(BrushToolsTest, PenStateFollowsTheTablet) {

@@ -138,8 +138,8 @@ TEST_F(OtherToolSettings, HandEditedValues) {
     int32_t expand, mode;
     double tolerance;
   } cases[] = {
-      {"tolerance:$1F\r\nexpand:7\r\nmode:9\r\n", 5, 0, 0.31},  // "$" hexadecimal
-      {"tolerance: -12x\r\nexpand:-3\r\nmode:-1\r\n", 0, 0, -0.12},
+      {"tolerance:$1F\r\nexpand:7\r\nmode:9\r\n", 5, 0, 0.31},     // "$" hexadecimal
+      {"tolerance: -12x\r\nexpand:-3\r\nmode:-1\r\n", 0, 0, 0.0},  // held to 0 to 100
       {"tolerance:abc\r\nexpand:2\r\nmode:1\r\n", 2, 1, 0.0},
       {"tolerance\r\nexpand 4\r\nExpand:4\r\nmode:2:1\r\n", 0, 2, 0.0},  // no key matches
   };

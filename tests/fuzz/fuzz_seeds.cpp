@@ -288,6 +288,12 @@ void PresetSeeds() {
   Write("preset_files", "writer_shape",
         Written([&](TStream& s) { SavePixmapPNG(*dab, s, 6); }, {5}));
   CopyFixtures("preset_files", "document", {".txt"}, {0});
+  // A hand-edited brush that once made a stroke take seconds: no spacing at
+  // the largest size, the minimum spacing off (the last byte is even).
+  const std::string dense = "brush\r\nbitmap:fuzz_QRK/round\r\nsize:1000\r\nspacing:0\r\n";
+  TBytes hostile = {1};
+  hostile.insert(hostile.end(), dense.begin(), dense.end());
+  Write("preset_files", "hostile_brush", hostile);
 }
 
 // The other tools' presets and current values (first byte: the tool) and
@@ -569,6 +575,10 @@ void ShellSeeds() {
   const TBytes current = Written([](TStream& s) { WriteCurrentValues(s); });
   settings.insert(settings.end(), current.begin(), current.end());
   Write("user_configuration", "writer", settings);
+  const std::string hostile =
+      "use brush spacing min factor:0\r\nCURVcurrent values\r\npanel frame line width:99999\r\n"
+      "quick straight line brush size:-1\r\nsmoothing:7\r\n";
+  Write("user_configuration", "hostile", TBytes(hostile.begin(), hostile.end()));
   MakeShortcutTable();
   Write("shortcuts", "writer", Written([](TStream& s) { WriteShortcuts(s); }));
   Write("recent_files", "writer", Written([](TStream& s) {

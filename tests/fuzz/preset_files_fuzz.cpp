@@ -1,7 +1,8 @@
 // The text files of the user data folder and a brush set folder: board,
 // brush and eraser presets, the board texture list, a brush set's
 // "listorder.txt" and a shape image dropped into the set. The first byte
-// picks the reader; the rest is the file.
+// picks the reader; the rest is the file. A brush or eraser read paints a
+// stroke with the brush set's shape, with the minimum dab spacing on or off.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
 #include "foundation/user_folders.h"
+#include "fuzz_stroke.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "raster/start_up_limits.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ std::string MakeFolders() {
   dab->ClearPixels(0xFF808080u);
   SavePixmapPNG(*dab, GameCustom->pathBrushImages + "fuzz_QRK/round.png", 6);
   SavePixmapPNG(*dab, GameCustom->pathBoardTextures + "paper.png", 6);
+  // The set the presets name their shape from.
+  LoadBrushDataSets();
   return root;
 }
 
@@ -80,6 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       else
         tool = std::make_shared<TEraserTool>();
       tool->LoadParameters(&stream);
+      // What the brush editor's controls offer.
+      if (tool->spacing < 1 || tool->spacing > BrushMaxSpacing) __builtin_trap();
+      if (tool->sizeDefault < 1 || tool->sizeDefault > BrushMaxSize) __builtin_trap();
+      for (double fraction : {tool->opacityDefault, tool->minSizeScale, tool->liftBackgroundColor,
+                              tool->sizeJitter, tool->angleJitter, tool->positionJitter})
+        if (!(fraction >= 0 && fraction <= 1)) __builtin_trap();
+      UseBrushSpacingMinFactor = size > 0 ? data[size - 1] & 1 : 1;
+      FuzzStroke(tool);
+      UseBrushSpacingMinFactor = 1;
       break;
     }
     case 3: {

@@ -1,10 +1,33 @@
 // "settings.txt" and "current.txt": the first part of the input (up to a
 // "CURV" marker) is read as the settings, the rest as the current values.
+// Then a stroke with the densest brush the controls make (spacing 1) is
+// painted under the settings read.
 #include "app/settings/user_configuration.h"
+#include "brushes/brush_data.h"
 #include "document/view_state.h"
+#include "fuzz_stroke.h"
 #include "fuzz_support.h"
 #include "raster/start_up_limits.h"
 #include "tools/direction_constraints.h"
+#include "vector/splines/border_spline_layer.h"
+
+namespace {
+
+// A 40-pixel square shape, spacing 1.
+std::shared_ptr<TSuperBrushTool> MakeDenseBrush() {
+  TPixmapRef square = TPixmap::Create(42, 42, PF_A8);
+  square->ClearPixels(0xFFFFFFFFu);
+  auto shape = std::make_shared<TBrushData>();
+  shape->name = "square";
+  shape->AddTemplateDab(square, 40);
+  auto brush = std::make_shared<TBrushTool>();
+  brush->BrushData = shape;
+  brush->sizeDefault = 40;
+  brush->spacing = 1;
+  return brush;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitFuzzModules();
@@ -18,5 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream current(data + from, static_cast<int64_t>(size - from));
   ReadCurrentValues(current);
   if (AngleConstraintStep < 5 || AngleConstraintStep > 90) __builtin_trap();
+  if (PanelFrameLineWidth < 1 || PanelFrameLineWidth > MaxBorderLineWidth) __builtin_trap();
+  if (QuickStraightLineBrushSize < 1) __builtin_trap();
+  static const std::shared_ptr<TSuperBrushTool> brush = MakeDenseBrush();
+  FuzzStroke(brush);
   return 0;
 }

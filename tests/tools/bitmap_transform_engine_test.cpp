@@ -168,6 +168,33 @@ TEST_F(TransformTest, ScalingWithCtrlKeepsTheAspectAndShrinksLeftward) {
   EXPECT_TRUE(Bytes(*colour) == after);
 }
 
+TEST_F(TransformTest, ScaleDragsGrowAndShrinkWithThePointerOnScreen) {
+  // The event loop mirrors the pointer into board coordinates on a flipped
+  // view: a drag to the right on screen runs leftward on the board there.
+  struct TCase {
+    const char* name;
+    bool flipped;
+    double screenDx;
+    bool grows;
+  } cases[] = {
+      {"right grows", false, 20, true},
+      {"left shrinks", false, -20, false},
+      {"right grows on a mirrored view", true, 20, true},
+      {"left shrinks on a mirrored view", true, -20, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitmapTransformEngine->Cancel();
+    Use("scale");
+    ViewFlippedHorizontally = c.flipped ? 1 : 0;
+    SlowDrag({{100, 100}, {100 + (c.flipped ? -c.screenDx : c.screenDx), 100}});
+    ViewFlippedHorizontally = 0;
+    EXPECT_EQ(BitmapTransformEngine->scaleX > 1, c.grows) << BitmapTransformEngine->scaleX;
+    EXPECT_EQ(BitmapTransformEngine->scaleX < 1, !c.grows) << BitmapTransformEngine->scaleX;
+    EXPECT_EQ(BitmapTransformEngine->scaleY, 1);
+  }
+}
+
 TEST_F(TransformTest, ATinyScaleIsRefused) {
   Use("scale");
   SlowDrag({{100, 100}, {130, 90}});

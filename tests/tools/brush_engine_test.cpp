@@ -4,6 +4,9 @@
 #include "tools/brush_engine.h"
 
 #include "brushes/stroke_random_seed.h"
+#include "document/element_base.h"
+#include "platform/stream.h"
+#include "raster/start_up_limits.h"
 #include "tool_test_setup.h"
 #include "tools/line_ruler.h"
 #include "tools/super_ruler.h"
@@ -228,6 +231,52 @@ TEST_F(BrushEngineTest, EraserTakesPixelsAway) {
   ExpectOneLayerUndoStep(*colour, [&] { Line(120, 40, 120, 120); });
   EXPECT_FALSE(Painted(*colour, 120, 80));
   EXPECT_TRUE(Painted(*colour, 60, 80));
+}
+
+// A preset file is text anyone can edit. Whatever its lines say, and with
+// the settings' minimum spacing on or off, a stroke places no more dabs than
+// the densest preset the controls can make at that size: spacing 1 with the
+// minimum spacing off, a dab a pixel.
+TEST_F(BrushEngineTest, HostilePresetsPlaceNoMoreDabsThanTheDensestSanePreset) {
+  const char* presets[] = {
+      "size:1000\r\nspacing:0\r\n",
+      "size:1000\r\nspacing:-100000\r\n",
+      "size:99999\r\nspacing:-2147483648\r\n",
+      "size:1000\r\nspacing:nothing\r\n",
+      "size:-5\r\nspacing:-1\r\n",
+      "size:400\r\nspacing:0\r\nsizeFromPressure:7\r\nminimum size:-300\r\n",
+      "size:400\r\nspacing:0\r\nsizeJitter:nan\r\npositionJitter:-inf\r\n",
+  };
+  const int32_t useMinFactor = UseBrushSpacingMinFactor;
+  // The dabs of one short stroke with the brush.
+  auto dabs = [&](const std::shared_ptr<TSuperBrushTool>& tool) {
+    MakePanel(1.0);
+    Use(tool);
+    Line(40, 60, 120, 60);
+    return StrokeDabCounter;
+  };
+  for (int32_t factor : {0, 1}) {
+    UseBrushSpacingMinFactor = factor;
+    for (const char* lines : presets) {
+      SCOPED_TRACE(std::string(lines) + " min factor " + std::to_string(factor));
+      std::shared_ptr<TSuperBrushTool> hostile = RoundBrush(40);
+      const std::shared_ptr<TBrushData> shape = hostile->BrushData;
+      const std::string text = std::string("brush\r\n") + lines;
+      TMemoryStream stream(reinterpret_cast<const uint8_t*>(text.data()),
+                           static_cast<int64_t>(text.size()));
+      hostile->BrushData = nullptr;  // the file names no shape: keep this one
+      hostile->LoadParameters(&stream);
+      hostile->BrushData = shape;
+      EXPECT_GE(hostile->spacing, 1);
+      const int32_t painted = dabs(hostile);
+      UseBrushSpacingMinFactor = 0;
+      const int32_t densest = dabs(RoundBrush(hostile->sizeDefault));
+      UseBrushSpacingMinFactor = factor;
+      EXPECT_GT(painted, 0);
+      EXPECT_LE(painted, densest);
+    }
+  }
+  UseBrushSpacingMinFactor = useMinFactor;
 }
 
 TEST_F(BrushEngineTest, TimeSlicesGiveTheUnslicedBytes) {
