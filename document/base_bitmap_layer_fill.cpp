@@ -5,10 +5,10 @@
 
 #include "brushes/painting_colors.h"
 #include "document/base_bitmap_layer.h"
-#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/panel_tile.h"
-#include "document/selection.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/records/undo_manager.h"
+#include "document/selection.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
 #include "platform/runtime_error.h"

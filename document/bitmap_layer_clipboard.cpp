@@ -2,13 +2,13 @@
 // CPelement, its pixels in the clipboard file ("cp"): the selected pixels
 // (copied or cut), or the whole layer and its mask.
 #include "document/bitmap_layer.h"
+#include "document/layer_mask.h"
 #include "document/records/change_selection_record.h"
 #include "document/records/changed_pixmap_tiles_record.h"
-#include "document/layer_mask.h"
+#include "document/records/undo_manager.h"
 #include "document/saved_bitmap.h"
 #include "document/selection.h"
 #include "document/temp_data_file.h"
-#include "document/records/undo_manager.h"
 #include "platform/dialog_responder.h"
 #include "platform/runtime_error.h"
 #include "raster/pixmap_pools.h"

@@ -6,8 +6,8 @@
 #include "document/document_hooks.h"
 #include "document/element_base.h"
 #include "document/layers_group.h"
-#include "document/saved_bitmap.h"
 #include "document/records/undo_manager.h"
+#include "document/saved_bitmap.h"
 #include "document/view_state.h"
 
 void InitDocumentModule() {

@@ -6,10 +6,10 @@
 
 #include "document/board_parameters.h"
 #include "document/panel_element_group.h"
-#include "document/records/panel_transform_mirror_record.h"
-#include "document/records/panel_transform_shape_record.h"
 #include "document/picture_panel.h"
 #include "document/point_transforms.h"
+#include "document/records/panel_transform_mirror_record.h"
+#include "document/records/panel_transform_shape_record.h"
 #include "document/view_state.h"
 #include "foundation/function_trace.h"
 #include "foundation/geometry.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "document/records/change_selection_record.h"
 #include "document/element_base.h"
 #include "document/pixmap_tile.h"
+#include "document/records/change_selection_record.h"
 #include "document/records/undo_manager.h"
 #include "platform/runtime_error.h"
 #include "raster/application_buffers.h"

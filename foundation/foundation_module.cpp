@@ -2,12 +2,12 @@
 
 #include "foundation/foundation_hooks.h"
 #include "foundation/framework/frame_timing.h"
-#include "foundation/function_trace.h"
 #include "foundation/framework/game_common.h"
+#include "foundation/framework/screen_matrix.h"
+#include "foundation/function_trace.h"
 #include "foundation/input_state.h"
 #include "foundation/resources.h"
 #include "foundation/run_log.h"
-#include "foundation/framework/screen_matrix.h"
 #include "foundation/shortcuts.h"
 #include "foundation/tick_timer.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/input_state.h"
 
-#include "foundation/run_log.h"
 #include "foundation/framework/screen_matrix.h"
+#include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/events.h"

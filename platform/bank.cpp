@@ -18,7 +18,9 @@ bool TBank::Resize(int64_t size) {
   return true;
 }
 
-int32_t TBank::PeekByte(int64_t offset) const { return InRange(offset, 1) ? bytes[offset] : 0; }
+int32_t TBank::PeekByte(int64_t offset) const {
+  return InRange(offset, 1) ? bytes[offset] : 0;
+}
 
 void TBank::PokeByte(int64_t offset, int32_t value) {
   if (InRange(offset, 1)) bytes[offset] = static_cast<uint8_t>(value);

@@ -10,8 +10,8 @@
 
 #include "document/board_parameters.h"
 #include "document/border_frame.h"
-#include "document/records/change_selection_record.h"
 #include "document/layer_mask.h"
+#include "document/records/change_selection_record.h"
 #include "document/saved_bitmap.h"
 #include "document/selection.h"
 #include "foundation/foundation_hooks.h"

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t Div255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+inline constexpr uint32_t Div255(uint32_t x) {
+  return (x + (x >> 8) + 1) >> 8;
+}
 
-inline constexpr int32_t Div255Signed(int32_t x) { return (x + (x >> 8) + 1) >> 8; }
+inline constexpr int32_t Div255Signed(int32_t x) {
+  return (x + (x >> 8) + 1) >> 8;
+}
 
 static_assert(Div255(255) == 1 && Div255(32640) == 128 && Div255(65025) == 255);
 static_assert(Div255Signed(-12800) == -51);

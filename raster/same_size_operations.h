@@ -37,8 +37,7 @@ class TPixmapsSameSizeWrite {
   virtual int32_t AlphaPaste(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap, int32_t color);
   // What AlphaPaste leaves on a cleared pixmap, written without reading the
   // pixmap (a new tile need not be cleared first).
-  int32_t AlphaPasteOntoClear(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap,
-                              int32_t color);
+  int32_t AlphaPasteOntoClear(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap, int32_t color);
   virtual int32_t ColorizeWithInvertedSelection(const TPixmapRef& Pixmap, const TPixmapRef& mask,
                                                 int32_t color);
   virtual int32_t AlphaPasteWithOpacity(const TPixmapRef& Pixmap, const TPixmapRef& alpha,

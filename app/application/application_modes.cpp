@@ -85,4 +85,3 @@ int32_t TApplication::Logic_NavigatePaper() {
   PaperNavigation().Logic();
   return PaperNavigation().PaperNavigationActive;
 }
-

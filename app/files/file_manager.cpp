@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/files/board_activation.h"
-#include "app/loop/loop_callbacks.h"
 #include "app/files/pending_file_operations.h"
+#include "app/loop/loop_callbacks.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"

@@ -5,11 +5,11 @@
 
 #include "app/application/application.h"
 #include "app/files/board_activation.h"
+#include "app/files/file_manager.h"
+#include "app/files/pending_file_operations.h"
 #include "app/loop/crash_guard.h"
 #include "app/windows/dialog_windows.h"
-#include "app/files/file_manager.h"
 #include "app/windows/gui_menus.h"
-#include "app/files/pending_file_operations.h"
 #include "app/windows/windows_manager.h"
 #include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"

@@ -1,10 +1,10 @@
 #include "app/startup/application_module.h"
 
-#include "app/files/file_manager.h"
-#include "app/windows/gui_menus.h"
-#include "app/startup/gui_panels_module.h"
 #include "app/application/panel_resize_engine.h"
 #include "app/application/shortcut_dispatch.h"
+#include "app/files/file_manager.h"
+#include "app/startup/gui_panels_module.h"
+#include "app/windows/gui_menus.h"
 #include "document/document_module.h"
 #include "tools/tools_module.h"
 #include "widgets/base/gui_base_module.h"

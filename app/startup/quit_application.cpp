@@ -1,9 +1,9 @@
 #include "app/startup/quit_application.h"
 
-#include "app/loop/crash_guard.h"
 #include "app/files/recent_files.h"
-#include "app/settings/shortcuts_file.h"
 #include "app/files/temporary_files.h"
+#include "app/loop/crash_guard.h"
+#include "app/settings/shortcuts_file.h"
 #include "app/settings/user_configuration.h"
 #include "document/board_texture.h"
 #include "platform/gui_windows.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "app/application/shortcut_dispatch.h"
 #include "app/files/board_activation.h"
 #include "app/files/file_manager.h"
 #include "app/files/pending_file_operations.h"
 #include "app/files/recent_files.h"
-#include "app/application/shortcut_dispatch.h"
 #include "app/startup/start_program.h"
 #include "app/startup/start_up_defaults.h"
 #include "app/windows/windows_manager.h"
@@ -21,11 +21,11 @@
 #include "document/board_parameters.h"
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
-#include "document/records/panel_transform_shape_record.h"
 #include "document/picture_panel.h"
+#include "document/records/panel_transform_shape_record.h"
+#include "document/records/undo_manager.h"
 #include "document/selection.h"
 #include "document/snap_system.h"
-#include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/paths.h"

@@ -1,7 +1,7 @@
 #include "document/records/removed_element_record.h"
 
-#include "document/records/added_element_record.h"
 #include "document/document_hooks.h"
+#include "document/records/added_element_record.h"
 #include "foundation/run_log.h"
 
 std::shared_ptr<TSRemovedElement> TSRemovedElement::Make(int32_t kind,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "document/records/added_element_record.h"
 #include "document/element_base.h"
+#include "document/records/added_element_record.h"
 #include "document/records/removed_element_record.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"

@@ -2,10 +2,10 @@
 #include "foundation/framework/game_common.h"
 
 #include "foundation/fatal_error.h"
+#include "foundation/framework/system_queries.h"
 #include "foundation/input_state.h"
 #include "foundation/paths.h"
 #include "foundation/run_log.h"
-#include "foundation/framework/system_queries.h"
 #include "foundation/text_format.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"

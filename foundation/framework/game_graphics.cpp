@@ -5,10 +5,10 @@
 
 #include "foundation/fatal_error.h"
 #include "foundation/framework/game_common.h"
-#include "foundation/input_state.h"
-#include "foundation/run_log.h"
 #include "foundation/framework/screen_matrix.h"
 #include "foundation/framework/system_queries.h"
+#include "foundation/input_state.h"
+#include "foundation/run_log.h"
 #include "platform/dialog_responder.h"
 #include "platform/gui_application.h"
 #include "platform/gui_windows.h"

@@ -7,8 +7,8 @@
 
 #include "foundation/fatal_error.h"
 #include "foundation/framework/game_common.h"
-#include "foundation/input_state.h"
 #include "foundation/framework/system_queries.h"
+#include "foundation/input_state.h"
 #include "platform/events.h"
 #include "platform/gui_windows.h"
 

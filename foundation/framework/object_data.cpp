@@ -4,8 +4,8 @@
 #include <map>
 
 #include "foundation/framework/object_data_dump.h"
-#include "foundation/resources.h"
 #include "foundation/framework/sprite_sheet.h"
+#include "foundation/resources.h"
 #include "foundation/text_format.h"
 #include "foundation/text_lines.h"
 #include "platform/runtime_error.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/run_log.h"
 #include "foundation/framework/system_queries.h"
+#include "foundation/run_log.h"
 #include "platform/canvas_painter.h"
 #include "platform/runtime_error.h"
 

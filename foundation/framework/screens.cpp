@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/framework/frame_timing.h"
-#include "foundation/input_state.h"
 #include "foundation/framework/screen_matrix.h"
+#include "foundation/input_state.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/files/file_manager.h"
-#include "app/loop/loop_callbacks.h"
-#include "app/loop/memory_status.h"
 #include "app/files/pending_file_operations.h"
 #include "app/files/recent_files.h"
+#include "app/loop/loop_callbacks.h"
+#include "app/loop/memory_status.h"
 #include "app/startup/static_buffers.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"

@@ -8,10 +8,10 @@
 
 #include "app/files/board_activation.h"
 #include "app/files/file_manager.h"
-#include "app/windows/gui_menus.h"
-#include "app/loop/main_event_loop.h"
 #include "app/files/pending_file_operations.h"
 #include "app/files/recent_files.h"
+#include "app/loop/main_event_loop.h"
+#include "app/windows/gui_menus.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"

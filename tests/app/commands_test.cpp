@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/files/board_activation.h"
-#include "app/windows/gui_menus.h"
 #include "app/files/pending_file_operations.h"
 #include "app/files/recent_files.h"
 #include "app/startup/start_up_defaults.h"
+#include "app/windows/gui_menus.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "brushes/other_tool_settings.h"
@@ -49,11 +49,20 @@ class TViewStateGuard {
 
  private:
   static std::vector<int32_t*> Pointers() {
-    return {&ViewRotation,        &ViewFlippedHorizontally,  &ViewFlippedVertically,
-            &ShowBoardAreasFrames, &ShowBoardGuidesForPanels, &ShowPanelsGuides,
-            &ShowPanelsOuterFrame, &ShowGrid,                 &SnapEnabled,
-            &ShowHelpersAlways,    &ShowPanelsNames,          &ShowRuleOfThirds,
-            &ShowDiagonalMethod,   &ShowSelectionLine};
+    return {&ViewRotation,
+            &ViewFlippedHorizontally,
+            &ViewFlippedVertically,
+            &ShowBoardAreasFrames,
+            &ShowBoardGuidesForPanels,
+            &ShowPanelsGuides,
+            &ShowPanelsOuterFrame,
+            &ShowGrid,
+            &SnapEnabled,
+            &ShowHelpersAlways,
+            &ShowPanelsNames,
+            &ShowRuleOfThirds,
+            &ShowDiagonalMethod,
+            &ShowSelectionLine};
   }
   float rotation;
   std::vector<int32_t*> values;

@@ -3,8 +3,8 @@
 // fill from it.
 #include <string>
 
-#include "app/startup/start_up_loaders.h"
 #include "app/settings/user_configuration.h"
+#include "app/startup/start_up_loaders.h"
 #include "app_test_setup.h"
 #include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"

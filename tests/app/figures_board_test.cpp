@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/windows/dialog_windows.h"
 #include "app/files/file_manager.h"
+#include "app/windows/dialog_windows.h"
 #include "brushes/painting_colors.h"
 #include "canvas_modes_setup.h"
 #include "document/active_elements.h"

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "app/files/board_activation.h"
-#include "app/windows/dialog_windows.h"
-#include "app/loop/main_event_loop.h"
 #include "app/files/pending_file_operations.h"
+#include "app/loop/main_event_loop.h"
+#include "app/windows/dialog_windows.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/application/shortcut_dispatch.h"
 #include "app/files/board_activation.h"
-#include "app/windows/gui_menus.h"
 #include "app/files/pending_file_operations.h"
 #include "app/files/recent_files.h"
-#include "app/application/shortcut_dispatch.h"
 #include "app/startup/start_up_defaults.h"
+#include "app/windows/gui_menus.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/application/panel_resize_engine.h"
 #include "app/files/board_activation.h"
 #include "app/loop/main_event_loop.h"
-#include "app/application/panel_resize_engine.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"
 #include "document/board.h"
+#include "document/picture_panel.h"
 #include "document/records/panel_transform_move_record.h"
 #include "document/records/panel_transform_shape_record.h"
-#include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"

@@ -6,8 +6,8 @@
 
 #include "app/files/board_activation.h"
 #include "app/files/file_manager.h"
-#include "app/windows/gui_menus.h"
 #include "app/files/pending_file_operations.h"
+#include "app/windows/gui_menus.h"
 #include "app_test_setup.h"
 #include "document/board.h"
 #include "document/board_parameters.h"

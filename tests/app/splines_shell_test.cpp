@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/files/board_activation.h"
-#include "app/windows/gui_menus.h"
 #include "app/loop/main_event_loop.h"
+#include "app/windows/gui_menus.h"
 #include "app_test_setup.h"
 #include "brushes/spline_brush_tool.h"
 #include "document/active_elements.h"

@@ -2,9 +2,9 @@
 // construction, and the window-state manager that makes the dialogs modal.
 #include <gtest/gtest.h>
 
+#include "app/settings/user_configuration.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/main_window_layout.h"
-#include "app/settings/user_configuration.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "document/active_elements.h"

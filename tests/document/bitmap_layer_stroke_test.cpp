@@ -5,8 +5,8 @@
 
 #include "brushes/brush_data.h"
 #include "brushes/pixel_helpers.h"
-#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/rasterizer.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "layer_test_setup.h"
 #include "raster/color_mixing_stroke.h"
 

@@ -11,8 +11,8 @@
 #include "document/document_hooks.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
-#include "document/saved_bitmap.h"
 #include "document/records/undo_manager.h"
+#include "document/saved_bitmap.h"
 
 TEST(DocumentModule, MakesItsGlobalsOnceAndKeepsThemOnALaterCall) {
   InitDocumentTestModules();

@@ -4,12 +4,12 @@
 // (parents, twins, removal records keeping elements alive) leaves no cycle.
 #include <gtest/gtest.h>
 
-#include "document/records/added_element_record.h"
 #include "document/document_hooks.h"
+#include "document/records/added_element_record.h"
 #include "document/records/element_list_position_record.h"
 #include "document/records/removed_element_record.h"
-#include "document/test_elements.h"
 #include "document/records/undo_manager.h"
+#include "document/test_elements.h"
 #include "foundation/run_log.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "document/records/merge_layers_record.h"
 #include "document/records/restore_layer_mask_record.h"
 #include "document/records/restore_merged_layers_record.h"
-#include "document/temp_data_file.h"
 #include "document/records/transform_bitmap_record.h"
+#include "document/temp_data_file.h"
 #include "layer_test_setup.h"
 #include "platform/files.h"
 

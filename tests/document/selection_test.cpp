@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "document/records/change_selection_record.h"
 #include "document/document_test_setup.h"
 #include "document/element_base.h"
+#include "document/records/change_selection_record.h"
+#include "document/records/undo_manager.h"
 #include "document/selection_mask_file.h"
 #include "document/test_elements.h"
-#include "document/records/undo_manager.h"
 #include "raster/pixmap_pools.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/foundation_module.h"
-#include "foundation/run_log.h"
 #include "foundation/framework/screen_matrix.h"
+#include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
 #include "platform/gui_application.h"

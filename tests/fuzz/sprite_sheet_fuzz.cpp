@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/run_log.h"
 #include "foundation/framework/sprite_sheet.h"
+#include "foundation/run_log.h"
 #include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,8 +4,8 @@
 // the reader and sizes the panel grid; the rest is the file.
 #include <cstdio>
 
-#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/layer_undo_file.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "document/selection_mask_file.h"
 #include "document/temp_data_file.h"
 #include "fuzz_layers.h"

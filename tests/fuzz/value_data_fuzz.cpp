@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/run_log.h"
 #include "foundation/framework/value_data.h"
+#include "foundation/run_log.h"
 #include "platform/runtime_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/dialog_responder.h"
+
+#include <gtest/gtest.h>
 
 TEST(DialogResponder, ScriptedAnswersAndRecordedTexts) {
   auto scripted = std::make_shared<TScriptedDialogResponder>();
@@ -16,8 +16,8 @@ TEST(DialogResponder, ScriptedAnswersAndRecordedTexts) {
   EXPECT_EQ(RequestFile("Save", "Quillora file:qlr", true, "/home/x/page1"), "/tmp/a.qlr");
   EXPECT_EQ(RequestFolder("Select a folder", "/home/x"), "");
 
-  EXPECT_EQ(scripted->Texts(),
-            (std::vector<std::string>{"File can not be created!", "Overwrite?", "Save changes?", "Again?"}));
+  EXPECT_EQ(scripted->Texts(), (std::vector<std::string>{"File can not be created!", "Overwrite?",
+                                                         "Save changes?", "Again?"}));
   ASSERT_EQ(scripted->records.size(), 6u);
   EXPECT_EQ(scripted->records[0].title, "Quillora 1.081 ");
   EXPECT_TRUE(scripted->records[0].serious);

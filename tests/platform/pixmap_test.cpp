@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "platform/pixmap.h"
 
+#include <gtest/gtest.h>
+
 TEST(Pixmap, PitchIsAlignedToFourBytes) {
-  struct Case { int32_t width, format, pitch; };
+  struct Case {
+    int32_t width, format, pitch;
+  };
   for (const Case c : {Case{5, PF_A8, 8}, Case{4, PF_A8, 4}, Case{5, PF_RGBA8888, 20},
                        Case{3, PF_RGB888, 12}, Case{1, PF_BGRA8888, 4}}) {
     auto p = TPixmap::Create(c.width, 2, c.format);

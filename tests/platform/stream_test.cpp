@@ -1,3 +1,5 @@
+#include "platform/stream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 
 #include "platform/embedded_registry.h"
 #include "platform/files.h"
-#include "platform/stream.h"
 #include "temp_folder.h"
 
 namespace {
@@ -41,8 +42,10 @@ TEST(Stream, TypedValuesHaveTheirByteOrderAndReadBack) {
             (std::vector<uint8_t>{0xAB, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01}));
   EXPECT_EQ(std::vector<uint8_t>(be.begin(), be.begin() + 7),
             (std::vector<uint8_t>{0xAB, 0xFF, 0xFE, 0x01, 0x02, 0x03, 0x04}));
-  EXPECT_EQ(std::vector<uint8_t>(be.begin() + 7, be.begin() + 11), (std::vector<uint8_t>{0x3F, 0xC0, 0, 0}));
-  EXPECT_EQ(std::vector<uint8_t>(le.end() - 6, le.end()), (std::vector<uint8_t>{2, 0, 0, 0, 'h', 'i'}));
+  EXPECT_EQ(std::vector<uint8_t>(be.begin() + 7, be.begin() + 11),
+            (std::vector<uint8_t>{0x3F, 0xC0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(le.end() - 6, le.end()),
+            (std::vector<uint8_t>{2, 0, 0, 0, 'h', 'i'}));
 
   for (TStream* s : {static_cast<TStream*>(little.get()), static_cast<TStream*>(&big)}) {
     ASSERT_TRUE(s->Seek(0));
@@ -71,7 +74,10 @@ TEST(Stream, ShortReadsFailAndTheFlagSticks) {
 }
 
 TEST(Stream, HostileStringLengthsAreRefusedWithoutAllocating) {
-  struct Case { int32_t length; const char* why; };
+  struct Case {
+    int32_t length;
+    const char* why;
+  };
   for (const Case c : {Case{-1, "negative"}, Case{0x7FFFFFFF, "huge"}, Case{5, "past the end"}}) {
     TMemoryStream s;
     s.WriteInt(c.length);

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "document/document_hooks.h"
-#include "document/temp_data_file.h"
 #include "document/records/undo_manager.h"
+#include "document/temp_data_file.h"
 #include "platform/dialog_responder.h"
 #include "vector/splines/rasterize_splines_layer_record.h"
 #include "vector/splines/splines_layer.h"

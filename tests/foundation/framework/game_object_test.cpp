@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "foundation/framework/game_common.h"
-#include "foundation/input_state.h"
-#include "foundation/framework/screen_matrix.h"
 #include "foundation/foundation_fixture.h"
+#include "foundation/framework/game_common.h"
+#include "foundation/framework/screen_matrix.h"
+#include "foundation/input_state.h"
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"

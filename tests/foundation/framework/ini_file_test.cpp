@@ -5,8 +5,8 @@
 
 #include <clocale>
 
-#include "foundation/text_format.h"
 #include "foundation/foundation_fixture.h"
+#include "foundation/text_format.h"
 #include "platform/runtime_error.h"
 
 namespace {

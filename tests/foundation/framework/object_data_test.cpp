@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "foundation/foundation_fixture.h"
 #include "foundation/foundation_module.h"
 #include "foundation/framework/sprite_sheet.h"
 #include "foundation/framework/value_data.h"
-#include "foundation/foundation_fixture.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "support/read_file.h"

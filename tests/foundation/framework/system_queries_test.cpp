@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "foundation/framework/game_common.h"
 #include "foundation/foundation_fixture.h"
+#include "foundation/framework/game_common.h"
 #include "platform/folder_access.h"
 #include "platform/runtime_error.h"
 #include "support/scoped_env.h"
