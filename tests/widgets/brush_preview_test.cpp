@@ -226,16 +226,17 @@ TEST_F(BrushPreview, TheOpenBoardItsUndoAndTemporaryNamesStayUntouched) {
   UndoManager->Reset();
   const int32_t tempFiles = TempFileCounter, undoId = NextUndoStateId;
   const int32_t* curve = StrokeAlphaCurve;
+  ASSERT_NE(curve, StepAlphaCurve);
 
   {
-    TPreviewBrushPanel brushPreview;
-    brushPreview.Make();
-    auto oneTone = RoundBrush(30, 1);
-    oneTone->oneTone = 1;  // strokes with its own alpha curve
-    brushPreview.Update(oneTone);
     TPreviewOvalPanel ovalPreview;
     ovalPreview.MakePreviewOvalPanel();
     ovalPreview.UpdateOval();
+    TPreviewBrushPanel brushPreview;
+    brushPreview.Make();
+    auto oneTone = RoundBrush(30, 1);
+    oneTone->oneTone = 1;  // strokes with an alpha curve of its own
+    brushPreview.Update(oneTone);
   }
 
   EXPECT_EQ(ActiveBoard, board);
