@@ -89,6 +89,15 @@ enum : int32_t {
   SLIDER_STEPPER = 8,
 };
 
+// Scroll panel styles. The plain panel scrolls both ways over a client of the
+// size it is given; a vertical one never scrolls sideways: its client always
+// takes the viewport's width (so rows anchored to the right follow when the
+// vertical bar comes and goes) and only the client's height is set.
+enum : int32_t {
+  SCROLLPANEL_BOTH = 0,
+  SCROLLPANEL_VERTICAL = 1,
+};
+
 // Layout anchoring per edge (SetLayout).
 enum : int32_t {
   EDGE_FREE = 0,      // keeps its distance from the parent's left/top
@@ -227,7 +236,8 @@ class TGadget : public TObject, public std::enable_shared_from_this<TGadget> {
   std::string ItemText(int32_t index);
   TObjectRef ItemExtra(int32_t index);
 
-  // Scroll panels: the client panel that holds the content.
+  // Scroll panels: the client panel that holds the content. A vertical
+  // scroll panel ignores `w`: its client is as wide as the viewport.
   TGadgetRef ScrollClient();
   void SetScrollClientSize(int32_t w, int32_t h);
   void ScrollTo(int32_t x, int32_t y);
@@ -277,7 +287,7 @@ TGadgetRef CreateListBox(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* pa
 TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
                         int32_t style = SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
 TGadgetRef CreateScrollPanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
-                             int32_t style = 0);
+                             int32_t style = SCROLLPANEL_BOTH);
 
 // The gadget that has the keyboard focus, or nullptr.
 TGadgetRef FocusedGadget();

@@ -509,9 +509,34 @@ TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* par
 
 // ---- scroll panels ----
 
+QuScrollArea::QuScrollArea(QWidget* parent, bool fitWidth)
+    : QScrollArea(parent), fitWidth(fitWidth) {
+  if (fitWidth) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void QuScrollArea::FitClientWidth() {
+  QWidget* client = widget();
+  if (!fitWidth || !client) return;
+  const int width = viewport()->width();
+  if (client->width() != width) client->resize(width, client->height());
+}
+
+// The viewport's own resizes (the vertical bar coming or going) arrive here
+// too.
+void QuScrollArea::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  FitClientWidth();
+}
+
+bool QuScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  const bool result = QScrollArea::eventFilter(watched, event);
+  if (watched == widget() && event->type() == QEvent::Resize) FitClientWidth();
+  return result;
+}
+
 TGadgetRef CreateScrollPanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
                              int32_t style) {
-  auto* area = new QScrollArea(ClientWidgetOf(parent));
+  auto* area = new QuScrollArea(ClientWidgetOf(parent), style & SCROLLPANEL_VERTICAL);
   area->setWidgetResizable(false);
   area->setFrameStyle(QFrame::NoFrame);
   auto* client = new QuPanel(nullptr);

@@ -860,6 +860,7 @@ void TGadget::SetScrollClientSize(int32_t w, int32_t h) {
   TGadget* t = Target();
   if (!t || !t->impl->scrollClient) return;
   if (QWidget* c = t->impl->scrollClient->impl->widget) c->resize(std::max(0, w), std::max(0, h));
+  if (auto* area = dynamic_cast<QuScrollArea*>(t->impl->widget.data())) area->FitClientWidth();
 }
 
 void TGadget::ScrollTo(int32_t x, int32_t y) {

@@ -68,6 +68,22 @@ class QuStepper : public QScrollBar {
   bool atEnd = true;
 };
 
+// A scroll area that can keep its client as wide as its viewport (the
+// vertical scroll panel): whenever the viewport or the client changes size,
+// the client's width is put back to the viewport's.
+class QuScrollArea : public QScrollArea {
+ public:
+  QuScrollArea(QWidget* parent, bool fitWidth);
+  void FitClientWidth();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool fitWidth;
+};
+
 class QuTextField : public QLineEdit {
  public:
   explicit QuTextField(QWidget* parent) : QLineEdit(parent) {}

@@ -1,5 +1,6 @@
 // Gadget actions (only from the user), windows, layout anchoring and menus on
 // real Qt widgets.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -221,6 +222,81 @@ TEST_F(GuiGadgets, ScrollPanelLabelsAndTextArea) {
   EXPECT_EQ(area->SelectionLength(), 11);
   scroll->Free();
   EXPECT_TRUE(row->freed);
+  EXPECT_EQ(QueuedEventCount(), 0);
+}
+
+// A vertical scroll panel never scrolls sideways: its client takes the
+// viewport's width whatever width it is given, so only a vertical bar can
+// show. The plain style keeps the size it is given and scrolls both ways.
+TEST_F(GuiGadgets, ScrollPanelStylesAndTheirBars) {
+  struct Case {
+    int32_t style, clientW, clientH;
+    bool verticalBar, scrollsSideways;
+  };
+  const Case cases[] = {
+      {SCROLLPANEL_VERTICAL, 300, 400, true, false},
+      {SCROLLPANEL_VERTICAL, 300, 100, false, false},
+      {SCROLLPANEL_VERTICAL, 50, 60, false, false},
+      {SCROLLPANEL_BOTH, 300, 400, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "style " << c.style << ", " << c.clientW << " x " << c.clientH);
+    auto scroll = CreateScrollPanel(10, 10, 100, 100, window.get(), c.style);
+    TGadgetRef client = scroll->ScrollClient();
+    scroll->SetScrollClientSize(c.clientW, c.clientH);
+    ProcessToolkitEvents();
+    EXPECT_EQ(client->Height(), c.clientH);
+    if (c.style == SCROLLPANEL_VERTICAL) {
+      if (c.verticalBar) {
+        EXPECT_GT(client->Width(), 50);
+        EXPECT_LT(client->Width(), 100);
+      } else {
+        EXPECT_EQ(client->Width(), 100);
+      }
+    } else {
+      EXPECT_EQ(client->Width(), c.clientW);
+    }
+    scroll->ScrollTo(1000, 1000);
+    EXPECT_EQ(scroll->ScrollX() > 0, c.scrollsSideways);
+    // No horizontal bar takes height from the viewport: the vertical range
+    // is exactly what the client overhangs.
+    if (!c.scrollsSideways) EXPECT_EQ(scroll->ScrollY(), std::max(0, c.clientH - 100));
+    scroll->Free();
+  }
+}
+
+TEST_F(GuiGadgets, VerticalScrollPanelRowsFollowTheBar) {
+  auto scroll = CreateScrollPanel(10, 10, 100, 100, window.get(), SCROLLPANEL_VERTICAL);
+  TGadgetRef client = scroll->ScrollClient();
+  scroll->SetScrollClientSize(100, 50);
+  ProcessToolkitEvents();
+  ASSERT_EQ(client->Width(), 100);
+  auto row = CreatePanel(5, 0, 90, 20, client.get());
+  row->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_FREE);
+  auto right = CreatePanel(70, 25, 20, 20, client.get());
+  right->SetLayout(EDGE_FREE, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_FREE);
+
+  scroll->SetScrollClientSize(100, 400);  // the vertical bar comes
+  ProcessToolkitEvents();
+  const int32_t narrow = client->Width();
+  ASSERT_LT(narrow, 100);
+  EXPECT_EQ(client->Height(), 400);
+  EXPECT_EQ(row->Width(), narrow - 10);
+  EXPECT_EQ(right->X(), narrow - 30);
+
+  scroll->SetScrollClientSize(100, 80);  // and goes: the width grows back
+  ProcessToolkitEvents();
+  EXPECT_EQ(client->Width(), 100);
+  EXPECT_EQ(client->Height(), 80);
+  EXPECT_EQ(row->Width(), 90);
+  EXPECT_EQ(right->X(), 70);
+
+  scroll->SetShape(10, 10, 160, 100);  // a wider panel widens its client
+  ProcessToolkitEvents();
+  EXPECT_EQ(client->Width(), 160);
+  EXPECT_EQ(row->Width(), 150);
+  EXPECT_EQ(right->X(), 130);
   EXPECT_EQ(QueuedEventCount(), 0);
 }
 
