@@ -5,7 +5,10 @@
 
 #include "brushes/tool_settings.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/toolboxes_module.h"
 #include "widgets_test_setup.h"
 
 namespace {
@@ -174,6 +177,37 @@ TEST_F(BrushOptions, TheEditorButtonOpensTheBrushEditor) {
   SetWindowStateHook = [&](int32_t state) { states.push_back(state); };
   Click(brush->BbrushEditor);
   EXPECT_EQ(states, std::vector<int32_t>{TWindowsManagerState::BRUSH_EDITOR});
+}
+
+TEST_F(BrushOptions, TheToolboxShowsTheChosenToolsGroupAndItsCommandsPressIt) {
+  InitToolboxesModule();
+  GGbitmapLayer = TGGbitmapLayer::Make(0, 0, 300, 400, window.get());
+  GGbitmapLayer->Group->Show();
+  EXPECT_EQ(GGbitmapLayer->GGactiveTool, GGbitmapLayer->GGbrush);
+  ASSERT_TRUE(RunCommand("toolbox.brush-size.up-5"));
+  Pump();
+  EXPECT_EQ(CurrentBrushTool->sizeDefault, 15);
+  ASSERT_TRUE(RunCommand("toolbox.bitmap.eraser"));
+  Pump();
+  EXPECT_EQ(ActiveTool, CurrentEraserTool);
+  EXPECT_EQ(GGbitmapLayer->GGactiveTool, GGbitmapLayer->GGeraser);
+  EXPECT_FALSE(GGbitmapLayer->GGeraser->Group->Hidden());
+  EXPECT_TRUE(GGbitmapLayer->GGbrush->Group->Hidden());
+  ASSERT_TRUE(RunCommand("toolbox.brush-size.down-1"));
+  Pump();
+  EXPECT_EQ(CurrentEraserTool->sizeDefault, 9);
+  EXPECT_EQ(CurrentBrushTool->sizeDefault, 15);
+  std::vector<int32_t> states;
+  SetWindowStateHook = [&](int32_t state) { states.push_back(state); };
+  ASSERT_TRUE(RunCommand("toolbox.bitmap.brush-editor"));
+  Pump();
+  EXPECT_EQ(states, std::vector<int32_t>{TWindowsManagerState::BRUSH_EDITOR});
+  ASSERT_TRUE(RunCommand("toolbox.bitmap.bucket"));
+  Pump();
+  EXPECT_TRUE(GGbitmapLayer->GGeraser->Group->Hidden());
+  EXPECT_EQ(GGbitmapLayer->GGactiveTool, nullptr);
+  GGbitmapLayer->Group->Free();
+  GGbitmapLayer = nullptr;
 }
 
 }  // namespace
