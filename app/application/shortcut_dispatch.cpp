@@ -44,6 +44,7 @@
 #include "widgets/base/shortcut_table.h"
 #include "widgets/color/brush_size_selector.h"
 #include "widgets/toolbar/canvas_pointer.h"
+#include "widgets/toolboxes/brush_options.h"
 #include "widgets/toolboxes/toolboxes_module.h"
 
 int32_t LastShortcutTime = 0;
@@ -251,6 +252,8 @@ const char* ConstraintCommand(bool spline, int32_t mode) {
 }
 
 void ShowBrushChange(TSuperBrushTool& tool, bool pointer) {
+  if (auto panel = ActiveBrushPanel())
+    SetSpinnerValue(panel->OpacitySpinner, tool.opacityDefault * 100);
   if (auto selector = ActiveBrushSizeSelector()) selector->SetDabPixmap(tool);
   if (pointer && CustomCursor) CustomCursor->UpdateBrushPointerShape(&tool);
 }

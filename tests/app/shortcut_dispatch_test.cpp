@@ -313,6 +313,8 @@ TEST_F(ShortcutDispatchTest, ParameterKeysDragOpacityRotationAndSize) {
   brush.opacityDefault = 0.4;
   drag('O', {100, 150});
   EXPECT_NEAR(brush.opacityDefault, 0.9, 1e-9);
+  // The brush options show the new opacity.
+  EXPECT_EQ(GGbitmapLayer->GGbrush->OpacitySpinner->value, 90);
   drag('O', {100, 150});
   EXPECT_DOUBLE_EQ(brush.opacityDefault, 1);
   EXPECT_EQ(App->shortcutActive, 0);

@@ -90,6 +90,10 @@ std::shared_ptr<TGGbitmapLayer> TGGbitmapLayer::Make(int32_t x, int32_t y, int32
     toolbox.get()->*button.field = made;
   }
   toolbox->IBactiveTool = toolbox->IBbrush;
+  toolbox->GGbrush = TGGbrush::Make(0, 73, panel, &CurrentBrushTool);
+  toolbox->GGeraser = TGGbrush::Make(0, 73, panel, &CurrentEraserTool);
+  toolbox->GGeraser->Group->Hide();
+  toolbox->GGactiveTool = toolbox->GGbrush;
   toolbox->GGtransform->MakeFillingPanel(0, 73, width, 48, panel);
   toolbox->GGtransform->TransformTools = TGGtransformTools::Make(
       10, toolbox->GGtransform->Group.get(), {"move", "scale", "rotate", "shearX", "shearY"});
@@ -104,9 +108,23 @@ int32_t TGGbitmapLayer::ManageEvent(const TEventRef& event) {
   for (const TToolButton& button : ToolButtons)
     if (this->*button.field == source) {
       IBactiveTool = source;
-      GGactiveTool = source == IBtransform ? std::shared_ptr<TGadgetsGroup>(GGtransform) : nullptr;
+      GGbrush->Group->Hide();
+      GGeraser->Group->Hide();
+      if (source == IBbrush || source == IBeraser) {
+        const std::shared_ptr<TGGbrush> shown = source == IBbrush ? GGbrush : GGeraser;
+        shown->Group->Show();
+        GGactiveTool = shown;
+      } else {
+        GGactiveTool =
+            source == IBtransform ? std::shared_ptr<TGadgetsGroup>(GGtransform) : nullptr;
+      }
       ChooseTool(*this, source.get());
+      if (GGactiveTool && GGactiveTool != GGtransform) GGactiveTool->UpdateGadgets();
       break;
     }
   return 0;
+}
+
+int32_t TGGbitmapLayer::UpdateGadgets() {
+  return GGactiveTool ? GGactiveTool->UpdateGadgets() : 0;
 }

@@ -1,22 +1,17 @@
 // TGGbitmapLayer: the toolbox of bitmap layers and masks: the tool buttons
 // and, under them, the options of the chosen tool. Keys, a dropped image and
 // Layer > Import Image press its buttons through their commands
-// (toolboxes_module.h). For now the buttons are plain ones and the
-// only option group is the transform's row; a press chooses the tool and
-// its engine for the selected layer.
+// (toolboxes_module.h). For now the buttons are plain ones; the brush and
+// eraser options show under them while their tool is chosen. A press
+// chooses the tool and its engine for the selected layer.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "widgets/base/gadgets_group.h"
+#include "widgets/toolboxes/brush_options.h"
 #include "widgets/toolboxes/element_toolboxes.h"
-
-// Brush and eraser options.
-class TGGbrush : public TGadgetsGroup {
- public:
-  TGadgetRef BbrushEditor, BrushSizeSelector, OpacitySpinner;
-};
 
 // The bitmap transform options: the transform buttons first.
 class TGGtransform : public TGadgetsGroup {
@@ -41,6 +36,8 @@ class TGGbitmapLayer : public TGadgetsGroup {
   // A tool button's press: unless it is chosen already, its tool becomes
   // ActiveTool and its engine ActiveToolEngine, set to the selected layer.
   int32_t ManageEvent(const TEventRef& event) override;
+  // Refreshes the shown option group from its tool.
+  int32_t UpdateGadgets() override;
 };
 
 extern std::shared_ptr<TGGbitmapLayer> GGbitmapLayer;

@@ -91,7 +91,7 @@ std::shared_ptr<TGGbrush> ActiveBrushPanel() {
 
 std::shared_ptr<TBrushSizeSelector> ActiveBrushSizeSelector() {
   std::shared_ptr<TGGbrush> panel = ActiveBrushPanel();
-  return panel ? std::dynamic_pointer_cast<TBrushSizeSelector>(panel->BrushSizeSelector) : nullptr;
+  return panel ? panel->BrushSizeSelector : nullptr;
 }
 
 bool BitmapToolChosen(const std::string& command) {
