@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "platform/gui_test_driver.h"
+#include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/poses/poses_group.h"
 #include "vector/vector_test_setup.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/controls/image_button.h"
+#include "widgets/controls/spinner.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/splines_toolboxes.h"
 #include "widgets_test_setup.h"
 
 namespace {
@@ -292,6 +296,67 @@ TEST_F(ElementToolboxTest, MirrorAndResetThroughTheRowUndoToTheSameBytes) {
     UndoManager->Redo();
     EXPECT_EQ(saved(), after) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElementToolboxTest, EveryToolboxIsBuiltHidden) {
+  const std::vector<std::shared_ptr<TGadgetsGroup>> boxes = {
+      GGpicturePanel, GGborderSpline, GGlayersGroup, GGbitmapLayer,
+      GGsplinesLayer, GGtextsGroup,   GGtext,        GGperspectivesGroup,
+      GGperspective,  GGposesGroup,   GGpose};
+  for (const auto& box : boxes) {
+    ASSERT_TRUE(box && box->Group);
+    EXPECT_TRUE(box->Group->Hidden());
+  }
+  EXPECT_FALSE(ActiveToolbox);
+  // The text's row has the one button: its mode is always "pointer".
+  TransformMode = "scale";
+  GGtext->UpdateGadgets();
+  EXPECT_EQ(TransformMode, "pointer");
+}
+
+TEST_F(ElementToolboxTest, PerspectiveFrameButtonsTakeTheRowsModeUnlessLocked) {
+  auto guide = std::make_shared<TPerspective>();
+  ActivePerspective = guide;
+  auto& box = *GGperspective;
+  auto row = box.TransformTools;
+  box.UpdateGadgets();
+  EXPECT_EQ(TransformMode, "translate");
+
+  Press(box.IBMoveFrame);
+  EXPECT_EQ(TransformMode, "translate perspective frame");
+  EXPECT_EQ(row->IBtoolActive, box.IBMoveFrame);
+  EXPECT_EQ(Look(row->IBmove), TImageButton::NORMAL);
+  Press(box.IBScaleFrame);
+  EXPECT_EQ(TransformMode, "scale perspective frame");
+  EXPECT_EQ(Look(box.IBMoveFrame), TImageButton::NORMAL);
+  Press(box.IBScaleFrame);  // released: back to the row's first button
+  EXPECT_EQ(TransformMode, "translate");
+  EXPECT_EQ(row->IBtoolActive, row->IBmove);
+
+  Press(box.IBMoveFrame);
+  Click(box.BlockedToPanelFrame);
+  EXPECT_EQ(guide->lockedToPanelFrame, 1);
+  EXPECT_EQ(Look(box.IBMoveFrame), TImageButton::DISABLED);
+  EXPECT_EQ(TransformMode, "translate");
+  Press(box.IBScaleFrame);  // disabled: no report
+  EXPECT_EQ(TransformMode, "translate");
+  Click(box.BlockedToPanelFrame);
+  EXPECT_EQ(guide->lockedToPanelFrame, 0);
+  EXPECT_EQ(Look(box.IBScaleFrame), TImageButton::NORMAL);
+
+  guide->VP = 1;
+  guide->FOV = 50;
+  TransformMode = "scale perspective frame";
+  box.UpdateGadgets();
+  EXPECT_EQ(TransformMode, "translate");
+  EXPECT_EQ(box.Bpersp1point->State(), 1);
+  EXPECT_EQ(box.Bpersp3point->State(), 0);
+  EXPECT_EQ(SpinnerValue(box.SpinnerFOV), 50);
+  ActivePerspective = nullptr;
 }
 
 }  // namespace

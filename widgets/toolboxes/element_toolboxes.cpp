@@ -12,6 +12,7 @@
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/status_text.h"
 #include "widgets/controls/image_button.h"
+#include "widgets/controls/spinner.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/splines_toolboxes.h"
 
@@ -19,6 +20,11 @@ std::shared_ptr<TGadgetsGroup> ActiveToolbox;
 std::shared_ptr<TGGpanel> GGpicturePanel;
 std::shared_ptr<TGGpose> GGpose;
 std::shared_ptr<TGGperspective> GGperspective;
+std::shared_ptr<TGGtext> GGtext;
+std::shared_ptr<TGGlayersGroup> GGlayersGroup;
+std::shared_ptr<TGGtextsGroup> GGtextsGroup;
+std::shared_ptr<TGGperspectivesGroup> GGperspectivesGroup;
+std::shared_ptr<TGGposesGroup> GGposesGroup;
 
 namespace {
 
@@ -41,6 +47,25 @@ std::shared_ptr<Toolbox> MakeToolbox(TGadget* window, const std::vector<std::str
 
 TPose* ActivePoseElement() {
   return dynamic_cast<TPose*>(ActivePose.get());
+}
+
+TPerspective* ActiveGuide() {
+  return dynamic_cast<TPerspective*>(ActivePerspective.get());
+}
+
+bool FrameMode(const std::string& mode) {
+  return mode == "translate perspective frame" || mode == "scale perspective frame";
+}
+
+template <class Toolbox>
+std::shared_ptr<Toolbox> MakeGroupToolbox(TGadget* window, int32_t x) {
+  auto toolbox = MakeFillingGroup<Toolbox>(0, 0, window ? window->ClientWidth() : 0,
+                                           window ? window->ClientHeight() : 0, window);
+  TGadget* panel = toolbox->Group.get();
+  AnchorLeftRightTop(
+      CreateLabel("No tool available.", x, 6, panel->ClientWidth(), 20, panel).get());
+  toolbox->Group->Hide();
+  return toolbox;
 }
 
 }  // namespace
@@ -168,30 +193,152 @@ int32_t TGGpose::UpdateGadgets() {
   return TGGtransformToolbox::UpdateGadgets();
 }
 
-std::shared_ptr<TGGperspective> TGGperspective::Make(TGadget* window) {
-  auto box = MakeToolbox<TGGperspective>(window, PerspectiveTransformIds);
+std::shared_ptr<TGGtext> TGGtext::Make(TGadget* window) {
+  auto box = MakeToolbox<TGGtext>(window, {"pointer"});
   box->Group->Hide();
   return box;
 }
 
+int32_t TGGelementsGroup::UpdateGadgets() {
+  SetStatusTextCenter("");
+  return 0;
+}
+
+std::shared_ptr<TGGperspective> TGGperspective::Make(TGadget* window) {
+  auto box = MakeToolbox<TGGperspective>(window, PerspectiveTransformIds);
+  TGadgetRef client = box->MakeOptionsArea(30);
+  TGadget* c = client.get();
+  const int32_t cw = c->ClientWidth();
+  const auto anchor = [](const TGadgetRef& g) {
+    AnchorLeftRightTop(g.get());
+    return g;
+  };
+  int32_t y = -2;
+  anchor(CreateLabel("Vanishing points", 5, y, cw - 10, 20, c));
+  y += 25;
+  box->Bpersp1point = anchor(CreateButton("1", 20, y, 65, 20, c, BUTTON_RADIO));
+  box->Bpersp2point = anchor(CreateButton("2", 85, y, 65, 20, c, BUTTON_RADIO));
+  box->Bpersp3point = anchor(CreateButton("3", 150, y, 65, 20, c, BUTTON_RADIO));
+  box->Bpersp3point->SetState(1);
+  y += 30;
+  anchor(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
+  y += 10;
+  anchor(CreateLabel("Field of view", 5, y, cw - 10, 20, c));
+  y += 25;
+  box->SpinnerFOV = CreateSpinner(20, y, cw - 40, 20, c, 2, box);
+  AnchorLeftRightTop(box->SpinnerFOV.get());
+  SetSpinnerRange(box->SpinnerFOV, 20, 70, 0);
+  SetSpinnerValue(box->SpinnerFOV, 35);
+  y += 30;
+  anchor(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
+  y += 10;
+  anchor(CreateLabel("Frame", 5, y, cw - 10, 20, c));
+  y += 25;
+  box->BlockedToPanelFrame =
+      anchor(CreateButton("Use panel frame", 10, y, cw - 20, 20, c, BUTTON_CHECKBOX));
+  y += 25;
+  CreateLabel("Transform:", 35, y, 80, 20, c);
+  box->IBMoveFrame = TImageButton::Make(IconsTransformTools[0], 115, y - 2, 24, 24, c, 0, box,
+                                        "Move Perspective Frame");
+  box->IBScaleFrame = TImageButton::Make(IconsTransformTools[1], 139, y - 2, 24, 24, c, 0, box,
+                                         "Scale Perspective Frame");
+  y += 25;
+  for (const TGadgetRef& control :
+       {box->Bpersp1point, box->Bpersp2point, box->Bpersp3point, box->BlockedToPanelFrame})
+    control->extra = box;
+  box->Scroll->SetScrollClientSize(cw, y + 10);
+  box->Group->Hide();
+  return box;
+}
+
+void TGGperspective::LeaveFrameMode() {
+  TransformTools->IBtoolActive = nullptr;
+  TransformMode = "none";
+  TransformTools->UpdateGadgets();
+}
+
+int32_t TGGperspective::ManageEvent(const TEventRef& event) {
+  TPerspective* guide = ActiveGuide();
+  auto source = std::dynamic_pointer_cast<TGadget>(event ? event->source : nullptr);
+  if (!guide || !source) return 0;
+  const auto frameButton = [&](const TGadgetRef& pressed, const TGadgetRef& other,
+                               const char* mode) {
+    auto button = std::dynamic_pointer_cast<TImageButton>(pressed);
+    if (button->state == TImageButton::ACTIVE) {
+      button->SetState(TImageButton::NORMAL);
+      if (TransformTools->IBtoolActive == pressed) LeaveFrameMode();
+      return;
+    }
+    button->SetState(TImageButton::ACTIVE);
+    SetLook(other, TImageButton::NORMAL);
+    TransformMode = mode;
+    if (TransformTools->IBtoolActive != other)
+      SetLook(TransformTools->IBtoolActive, TImageButton::NORMAL);
+    TransformTools->IBtoolActive = pressed;
+  };
+  if (source == BlockedToPanelFrame) {
+    guide->lockedToPanelFrame = BlockedToPanelFrame->State() ? 1 : 0;
+    guide->CalculateFrame();
+    guide->CalculateVanishPointsPositions(0, 0, 0);
+    const int32_t look = guide->lockedToPanelFrame ? TImageButton::DISABLED : TImageButton::NORMAL;
+    const bool wasFrame =
+        TransformTools->IBtoolActive == IBMoveFrame || TransformTools->IBtoolActive == IBScaleFrame;
+    SetLook(IBMoveFrame, look);
+    SetLook(IBScaleFrame, look);
+    if (guide->lockedToPanelFrame && wasFrame) LeaveFrameMode();
+  } else if (source == IBMoveFrame) {
+    frameButton(IBMoveFrame, IBScaleFrame, "translate perspective frame");
+  } else if (source == IBScaleFrame) {
+    frameButton(IBScaleFrame, IBMoveFrame, "scale perspective frame");
+  } else if (source == Bpersp1point || source == Bpersp2point || source == Bpersp3point) {
+    const int32_t n = source == Bpersp1point ? 1 : source == Bpersp2point ? 2 : 3;
+    // The guide's own operations choose the points (empty for now).
+    SetPerspectiveFOV(guide, guide->FOV, n);
+    guide->SetPerpsectivePoints();
+  } else if (source == SpinnerFOV) {
+    const int32_t value = static_cast<int32_t>(SpinnerValue(SpinnerFOV));
+    SetPerspectiveFOV(guide, value, guide->VP);
+    guide->FOV = value;
+    guide->CalculateVanishPointsPositions(0, 0, 0);
+  }
+  return 0;
+}
+
 int32_t TGGperspective::UpdateGadgets() {
-  if (!ActivePerspective) return 0;
-  if (TransformMode == "translate perspective frame" || TransformMode == "scale perspective frame")
+  TPerspective* guide = ActiveGuide();
+  if (!guide) return 0;
+  if (FrameMode(TransformMode)) {
     TransformMode = "none";
-  return TGGtransformToolbox::UpdateGadgets();
+    SetLook(IBMoveFrame, TImageButton::NORMAL);
+    SetLook(IBScaleFrame, TImageButton::NORMAL);
+  }
+  TransformTools->UpdateGadgets();
+  BlockedToPanelFrame->SetState(guide->lockedToPanelFrame ? 1 : 0);
+  const int32_t look = guide->lockedToPanelFrame ? TImageButton::DISABLED : TImageButton::NORMAL;
+  SetLook(IBMoveFrame, look);
+  SetLook(IBScaleFrame, look);
+  Bpersp1point->SetState(guide->VP == 1);
+  Bpersp2point->SetState(guide->VP == 2);
+  Bpersp3point->SetState(guide->VP == 3);
+  SetSpinnerValue(SpinnerFOV, guide->FOV);
+  SetStatusTextCenter("");
+  return 0;
 }
 
 int32_t MakeElementToolboxes() {
   TGadget* tools = ToolsWindow.get();
+  const int32_t w = tools ? tools->ClientWidth() : 0, h = tools ? tools->ClientHeight() : 0;
   GGpicturePanel = TGGpanel::Make(tools);
-  GGbitmapLayer = TGGbitmapLayer::Make(0, 0, tools ? tools->ClientWidth() : 0,
-                                       tools ? tools->ClientHeight() : 0, tools);
+  GGborderSpline = TGGborderSpline::Make(0, 0, w, h, tools);
+  GGlayersGroup = MakeGroupToolbox<TGGlayersGroup>(tools, 5);
+  GGbitmapLayer = TGGbitmapLayer::Make(0, 0, w, h, tools);
+  GGsplinesLayer = TGGsplinesLayer::Make(0, 0, w, h, tools);
+  GGtextsGroup = MakeGroupToolbox<TGGtextsGroup>(tools, 5);
+  GGtext = TGGtext::Make(tools);
+  GGperspectivesGroup = MakeGroupToolbox<TGGperspectivesGroup>(tools, 5);
   GGperspective = TGGperspective::Make(tools);
+  GGposesGroup = MakeGroupToolbox<TGGposesGroup>(tools, 3);
   GGpose = TGGpose::Make(tools);
-  GGsplinesLayer = TGGsplinesLayer::Make(0, 0, tools ? tools->ClientWidth() : 0,
-                                         tools ? tools->ClientHeight() : 0, tools);
-  GGborderSpline = TGGborderSpline::Make(0, 0, tools ? tools->ClientWidth() : 0,
-                                         tools ? tools->ClientHeight() : 0, tools);
   ActiveToolbox = nullptr;
   return 0;
 }

@@ -48,17 +48,51 @@ class TGGpose : public TGGtransformToolbox {
   int32_t UpdateGadgets() override;
 };
 
+// The text's: a row with the one "pointer" button.
+class TGGtext : public TGGtransformToolbox {
+ public:
+  static std::shared_ptr<TGGtext> Make(TGadget* window);
+};
+
+class TSpinner;
+
 // Built for completeness: nothing makes a perspective guide yet.
 class TGGperspective : public TGGtransformToolbox {
  public:
+  TGadgetRef BlockedToPanelFrame, IBMoveFrame, IBScaleFrame, Bpersp1point, Bpersp2point,
+      Bpersp3point;
+  std::shared_ptr<TSpinner> SpinnerFOV;
+
   static std::shared_ptr<TGGperspective> Make(TGadget* window);
+  int32_t ManageEvent(const TEventRef& event) override;
+  int32_t UpdateGadgets() override;
+
+ private:
+  // The row's mode back to its first button after a frame mode ended.
+  void LeaveFrameMode();
+};
+
+// The groups' toolboxes: no tool, only a note saying so.
+class TGGelementsGroup : public TGadgetsGroup {
+ public:
   int32_t UpdateGadgets() override;
 };
+class TGGlayersGroup : public TGGelementsGroup {};
+class TGGtextsGroup : public TGGelementsGroup {};
+class TGGperspectivesGroup : public TGGelementsGroup {};
+class TGGposesGroup : public TGGelementsGroup {};
 
 // The toolbox now shown; null while none is.
 extern std::shared_ptr<TGadgetsGroup> ActiveToolbox;
 extern std::shared_ptr<TGGpanel> GGpicturePanel;
 extern std::shared_ptr<TGGpose> GGpose;
 extern std::shared_ptr<TGGperspective> GGperspective;
+extern std::shared_ptr<TGGtext> GGtext;
+extern std::shared_ptr<TGGlayersGroup> GGlayersGroup;
+extern std::shared_ptr<TGGtextsGroup> GGtextsGroup;
+extern std::shared_ptr<TGGperspectivesGroup> GGperspectivesGroup;
+extern std::shared_ptr<TGGposesGroup> GGposesGroup;
+
+// Builds the eleven toolboxes into the Tools window, each hidden.
 
 int32_t MakeElementToolboxes();
