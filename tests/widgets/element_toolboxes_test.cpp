@@ -348,6 +348,12 @@ TEST_F(ElementToolboxTest, PerspectiveFrameButtonsTakeTheRowsModeUnlessLocked) {
   EXPECT_EQ(guide->lockedToPanelFrame, 0);
   EXPECT_EQ(Look(box.IBScaleFrame), TImageButton::NORMAL);
 
+  // On the radio's mark: its short label leaves the middle outside it.
+  SimulateMousePress(box.Bpersp2point.get(), 1, 6, 10);
+  SimulateMouseRelease(box.Bpersp2point.get(), 1, 6, 10);
+  Pump();
+  EXPECT_EQ(box.Bpersp2point->State(), 1);
+  EXPECT_EQ(box.Bpersp3point->State(), 0);
   guide->VP = 1;
   guide->FOV = 50;
   TransformMode = "scale perspective frame";

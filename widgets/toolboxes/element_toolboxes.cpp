@@ -216,9 +216,11 @@ std::shared_ptr<TGGperspective> TGGperspective::Make(TGadget* window) {
   int32_t y = -2;
   anchor(CreateLabel("Vanishing points", 5, y, cw - 10, 20, c));
   y += 25;
-  box->Bpersp1point = anchor(CreateButton("1", 20, y, 65, 20, c, BUTTON_RADIO));
-  box->Bpersp2point = anchor(CreateButton("2", 85, y, 65, 20, c, BUTTON_RADIO));
-  box->Bpersp3point = anchor(CreateButton("3", 150, y, 65, 20, c, BUTTON_RADIO));
+  // Side by side: stretching them with the window would lay them over
+  // each other, so they keep their width.
+  box->Bpersp1point = CreateButton("1", 20, y, 65, 20, c, BUTTON_RADIO);
+  box->Bpersp2point = CreateButton("2", 85, y, 65, 20, c, BUTTON_RADIO);
+  box->Bpersp3point = CreateButton("3", 150, y, 65, 20, c, BUTTON_RADIO);
   box->Bpersp3point->SetState(1);
   y += 30;
   anchor(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
