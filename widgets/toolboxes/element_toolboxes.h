@@ -1,9 +1,8 @@
 // The element toolboxes of the Tools window: one per element kind, shown one
 // at a time as the selection changes (ActiveToolbox). MakeElementToolboxes
 // builds them once, after the Tools window exists and the brush is the
-// active tool. The panel, pose and perspective toolboxes hold only their row
-// of transform buttons for now (plain buttons); the row chooses the
-// transform the canvas modes apply.
+// active tool. The panel, pose and perspective toolboxes hold a row of
+// transform buttons and their own options below it.
 #pragma once
 
 #include <cstdint>
@@ -12,47 +11,88 @@
 #include <vector>
 
 #include "widgets/base/gadgets_group.h"
+#include "widgets/toolboxes/transform_tools.h"
 
-// The row of transform buttons shared by the panel, pose, text and
-// perspective toolboxes and the bitmap transform options.
-class TGGtransformTools : public TGadgetsGroup {
- public:
-  TGadgetRef IBmove, IBscale, IBrotate, IBpointer, IBshearX, IBshearY, IBtoolActive;
-
-  // A row at height y in the parent with the buttons the ids ask for
-  // ("move", "scale", "rotate", "pointer", "shearX", "shearY"; other ids
-  // make nothing), the first of them chosen.
-  static std::shared_ptr<TGGtransformTools> Make(int32_t y, TGadget* parent,
-                                                 const std::vector<std::string>& ids);
-  // The first button of the row becomes the chosen one and its mode is
-  // written.
-  virtual int32_t SetActiveTool();
-  // A mode button's press: it becomes the chosen one and its mode is
-  // written, unless it is chosen already.
-  int32_t ManageEvent(const TEventRef& event) override;
-  // Chooses the first button again when the mode written is none of the
-  // row's own (or "none").
-  int32_t UpdateGadgets() override;
-
-  // The mode a button writes ("translate", "scale", ...), "" for others.
-  std::string ModeOf(const TGadget* button) const;
-  // The mode now in force for this row: the bitmap transform tool's
-  // operation while a bitmap layer is selected, else TransformMode.
-  static std::string CurrentMode();
-  static void WriteMode(const std::string& mode);
-};
-
-// A toolbox holding a transform row at its top.
+// A toolbox holding a transform row at its top and, below it, a framed
+// scrolling area for its options.
 class TGGtransformToolbox : public TGadgetsGroup {
  public:
   std::shared_ptr<TGGtransformTools> TransformTools;
+  TGadgetRef Frame, Scroll;
 
+  int32_t UpdateGadgets() override;
+
+ protected:
+  // The framed area from y down to the bottom; returns its scroll client.
+  TGadgetRef MakeOptionsArea(int32_t y);
+};
+
+// The comic panel's: what a transform moves (frame and content, or the
+// content alone) and the pivot corner.
+class TGGpanel : public TGGtransformToolbox {
+ public:
+  TGadgetRef BtransformContent, BtransformPanel, IBpivotUpLeft, IBpivotUpRight, IBpivotDownLeft,
+      IBpivotDownRight, IBpivotCenter, IBpivotActive;
+
+  static std::shared_ptr<TGGpanel> Make(TGadget* window);
+  int32_t ManageEvent(const TEventRef& event) override;
   int32_t UpdateGadgets() override;
 };
 
+class TGGpose : public TGGtransformToolbox {
+ public:
+  TGadgetRef BshowIntermediateCircles;
+
+  static std::shared_ptr<TGGpose> Make(TGadget* window);
+  int32_t ManageEvent(const TEventRef& event) override;
+  int32_t UpdateGadgets() override;
+};
+
+// The text's: a row with the one "pointer" button.
+class TGGtext : public TGGtransformToolbox {
+ public:
+  static std::shared_ptr<TGGtext> Make(TGadget* window);
+};
+
+class TSpinner;
+
+// Built for completeness: nothing makes a perspective guide yet.
+class TGGperspective : public TGGtransformToolbox {
+ public:
+  TGadgetRef BlockedToPanelFrame, IBMoveFrame, IBScaleFrame, Bpersp1point, Bpersp2point,
+      Bpersp3point;
+  std::shared_ptr<TSpinner> SpinnerFOV;
+
+  static std::shared_ptr<TGGperspective> Make(TGadget* window);
+  int32_t ManageEvent(const TEventRef& event) override;
+  int32_t UpdateGadgets() override;
+
+ private:
+  // The row's mode back to its first button after a frame mode ended.
+  void LeaveFrameMode();
+};
+
+// The groups' toolboxes: no tool, only a note saying so.
+class TGGelementsGroup : public TGadgetsGroup {
+ public:
+  int32_t UpdateGadgets() override;
+};
+class TGGlayersGroup : public TGGelementsGroup {};
+class TGGtextsGroup : public TGGelementsGroup {};
+class TGGperspectivesGroup : public TGGelementsGroup {};
+class TGGposesGroup : public TGGelementsGroup {};
+
 // The toolbox now shown; null while none is.
 extern std::shared_ptr<TGadgetsGroup> ActiveToolbox;
-// The picture panel's, the pose's and the perspective guide's toolboxes.
-extern std::shared_ptr<TGGtransformToolbox> GGpicturePanel, GGpose, GGperspective;
+extern std::shared_ptr<TGGpanel> GGpicturePanel;
+extern std::shared_ptr<TGGpose> GGpose;
+extern std::shared_ptr<TGGperspective> GGperspective;
+extern std::shared_ptr<TGGtext> GGtext;
+extern std::shared_ptr<TGGlayersGroup> GGlayersGroup;
+extern std::shared_ptr<TGGtextsGroup> GGtextsGroup;
+extern std::shared_ptr<TGGperspectivesGroup> GGperspectivesGroup;
+extern std::shared_ptr<TGGposesGroup> GGposesGroup;
+
+// Builds the eleven toolboxes into the Tools window, each hidden.
 
 int32_t MakeElementToolboxes();

@@ -19,9 +19,9 @@ using TToolButton = TGadgetRef TGGbitmapLayer::*;
 using TSizeArrow = std::shared_ptr<TImageButton> TBrushSizeSelector::*;
 
 // A button of an element toolbox's transform row; a press carries the row.
-TCommand RowCommand(std::string name, const std::shared_ptr<TGGtransformToolbox>& toolbox,
-                    TRowButton button) {
-  const auto* box = &toolbox;
+template <class Toolbox>
+TCommand RowCommand(std::string name, const std::shared_ptr<Toolbox>& toolbox, TRowButton button) {
+  const auto* box = &toolbox;  // the global, read at each press
   auto row = [box]() -> std::shared_ptr<TGGtransformTools> {
     return *box ? (*box)->TransformTools : nullptr;
   };
@@ -106,15 +106,15 @@ void InitToolboxesModule() {
   done = true;
   InitGuiBaseModule();
   using T = TGGtransformTools;
-  for (const auto& [prefix, toolbox] :
-       {std::pair{"toolbox.panel.", &GGpicturePanel}, std::pair{"toolbox.pose.", &GGpose},
-        std::pair{"toolbox.perspective.", &GGperspective}}) {
-    const std::string p = prefix;
-    RegisterCommand(RowCommand(p + "move", *toolbox, &T::IBmove));
-    RegisterCommand(RowCommand(p + "scale", *toolbox, &T::IBscale));
-    RegisterCommand(RowCommand(p + "rotate", *toolbox, &T::IBrotate));
-    RegisterCommand(RowCommand(p + "pointer", *toolbox, &T::IBpointer));
-  }
+  const auto registerRow = [](const std::string& p, const auto& toolbox) {
+    RegisterCommand(RowCommand(p + "move", toolbox, &T::IBmove));
+    RegisterCommand(RowCommand(p + "scale", toolbox, &T::IBscale));
+    RegisterCommand(RowCommand(p + "rotate", toolbox, &T::IBrotate));
+    RegisterCommand(RowCommand(p + "pointer", toolbox, &T::IBpointer));
+  };
+  registerRow("toolbox.panel.", GGpicturePanel);
+  registerRow("toolbox.pose.", GGpose);
+  registerRow("toolbox.perspective.", GGperspective);
   using B = TGGbitmapLayer;
   RegisterCommand(ToolCommand("toolbox.bitmap.brush", &B::IBbrush));
   RegisterCommand(ToolCommand("toolbox.bitmap.eraser", &B::IBeraser));
