@@ -28,6 +28,12 @@ std::shared_ptr<TGGposesGroup> GGposesGroup;
 
 namespace {
 
+// A row that keeps to both sides of the options area as it widens.
+TGadgetRef Anchored(const TGadgetRef& g) {
+  AnchorLeftRightTop(g.get());
+  return g;
+}
+
 const std::vector<std::string> PanelTransformIds = {
     "move", "scale", "rotate", "pointer", "resetRotation", "flipHorizontal", "flipVertical"};
 const std::vector<std::string> PerspectiveTransformIds = {"move", "rotate", "resetRotation",
@@ -93,14 +99,10 @@ std::shared_ptr<TGGpanel> TGGpanel::Make(TGadget* window) {
   TGadgetRef client = box->MakeOptionsArea(35);
   TGadget* c = client.get();
   const int32_t cw = c->ClientWidth();
-  const auto anchor = [](const TGadgetRef& g) {
-    AnchorLeftRightTop(g.get());
-    return g;
-  };
-  anchor(CreateLabel("", 0, -2, cw, 5, c, LABEL_SEPARATOR));
-  anchor(CreateLabel("Transform", 5, 8, 100, 20, c));
-  box->BtransformPanel = anchor(CreateButton("panel", 20, 33, 80, 20, c, BUTTON_RADIO));
-  anchor(CreateLabel("Reference and snap point", 20, 58, 180, 20, c));
+  Anchored(CreateLabel("", 0, -2, cw, 5, c, LABEL_SEPARATOR));
+  Anchored(CreateLabel("Transform", 5, 8, 100, 20, c));
+  box->BtransformPanel = Anchored(CreateButton("panel", 20, 33, 80, 20, c, BUTTON_RADIO));
+  Anchored(CreateLabel("Reference and snap point", 20, 58, 180, 20, c));
   TGadgetRef pivots = CreatePanel((cw - 40) / 2, 83, 40, 36, c);
   pivots->SetPixmap(LoadInterfacePixmap("p_select_pivot.png"));
   const TIconPixmapsRef icons =
@@ -115,7 +117,7 @@ std::shared_ptr<TGGpanel> TGGpanel::Make(TGadget* window) {
   box->IBpivotCenter = pivot(15, 13);
   box->IBpivotActive = box->IBpivotCenter;
   SetLook(box->IBpivotCenter, TImageButton::ACTIVE);
-  box->BtransformContent = anchor(CreateButton("content", 20, 129, 80, 20, c, BUTTON_RADIO));
+  box->BtransformContent = Anchored(CreateButton("content", 20, 129, 80, 20, c, BUTTON_RADIO));
   for (const TGadgetRef& radio : {box->BtransformPanel, box->BtransformContent}) radio->extra = box;
   box->Scroll->SetScrollClientSize(cw, 154);
   box->Group->Hide();
@@ -209,12 +211,8 @@ std::shared_ptr<TGGperspective> TGGperspective::Make(TGadget* window) {
   TGadgetRef client = box->MakeOptionsArea(30);
   TGadget* c = client.get();
   const int32_t cw = c->ClientWidth();
-  const auto anchor = [](const TGadgetRef& g) {
-    AnchorLeftRightTop(g.get());
-    return g;
-  };
   int32_t y = -2;
-  anchor(CreateLabel("Vanishing points", 5, y, cw - 10, 20, c));
+  Anchored(CreateLabel("Vanishing points", 5, y, cw - 10, 20, c));
   y += 25;
   // Side by side: stretching them with the window would lay them over
   // each other, so they keep their width.
@@ -223,21 +221,21 @@ std::shared_ptr<TGGperspective> TGGperspective::Make(TGadget* window) {
   box->Bpersp3point = CreateButton("3", 150, y, 65, 20, c, BUTTON_RADIO);
   box->Bpersp3point->SetState(1);
   y += 30;
-  anchor(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
+  Anchored(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
   y += 10;
-  anchor(CreateLabel("Field of view", 5, y, cw - 10, 20, c));
+  Anchored(CreateLabel("Field of view", 5, y, cw - 10, 20, c));
   y += 25;
   box->SpinnerFOV = CreateSpinner(20, y, cw - 40, 20, c, 2, box);
   AnchorLeftRightTop(box->SpinnerFOV.get());
   SetSpinnerRange(box->SpinnerFOV, 20, 70, 0);
   SetSpinnerValue(box->SpinnerFOV, 35);
   y += 30;
-  anchor(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
+  Anchored(CreateLabel("", 0, y, cw, 5, c, LABEL_SEPARATOR));
   y += 10;
-  anchor(CreateLabel("Frame", 5, y, cw - 10, 20, c));
+  Anchored(CreateLabel("Frame", 5, y, cw - 10, 20, c));
   y += 25;
   box->BlockedToPanelFrame =
-      anchor(CreateButton("Use panel frame", 10, y, cw - 20, 20, c, BUTTON_CHECKBOX));
+      Anchored(CreateButton("Use panel frame", 10, y, cw - 20, 20, c, BUTTON_CHECKBOX));
   y += 25;
   CreateLabel("Transform:", 35, y, 80, 20, c);
   box->IBMoveFrame = TImageButton::Make(IconsTransformTools[0], 115, y - 2, 24, 24, c, 0, box,
