@@ -379,9 +379,8 @@ int32_t ShowElementToolbox() {
     ActiveToolbox = wanted;
     if (wanted && wanted->Group) wanted->Group->Show();
   }
-  if (!wanted) {
-    TransformMode = "none";
-    return 0;
-  }
-  return wanted->UpdateGadgets();
+  // Only an empty selection ends the transform mode: a kind without a
+  // toolbox built leaves it to the mode that runs.
+  if (!SelectedElement) TransformMode = "none";
+  return wanted ? wanted->UpdateGadgets() : 0;
 }
