@@ -436,22 +436,29 @@ TEST_F(BitmapToolbox, ResetOfTheBucketLeavesItsRadiosForAnUnknownSource) {
   EXPECT_EQ(BucketToolSettings->colorTolerance, 0.295);
 }
 
-TEST_F(BitmapToolbox, ThePresetsWindowFollowsTheToolbarSwitchForBrushes) {
+TEST_F(BitmapToolbox, ThePresetsWindowAndTheToolbarsBrushSectionFollowTheTool) {
   PresetsWindow = CreateWindow("Presets", 0, 0, 100, 100, nullptr, WINDOW_CLIENTCOORDS);
   GGToolbar = std::make_shared<TGGToolbar>();
+  // Until the toolbar's brush section has its panel, it is left alone.
+  Press(box->IBlasso);
+  EXPECT_FALSE(GGToolbar->GGbrush->Group);
+  GGToolbar->GGbrush->Group = CreatePanel(0, 0, 50, 20, window.get());
+  GGToolbar->GGbrush->Group->Hide();
   struct Case {
     int32_t showSwitch;
     TGadgetRef B::*button;
-    bool shown;
+    bool brush, windowShown;
   };
-  for (const Case& c :
-       {Case{1, &B::IBeraser, true}, Case{1, &B::IBlasso, false}, Case{1, &B::IBbrush, true},
-        Case{0, &B::IBeraser, false}, Case{0, &B::IBbrush, false}}) {
+  for (const Case& c : {Case{1, &B::IBeraser, true, true}, Case{1, &B::IBlasso, false, false},
+                        Case{1, &B::IBbrush, true, true}, Case{0, &B::IBeraser, true, false},
+                        Case{0, &B::IBbucket, false, false}, Case{0, &B::IBbrush, true, false}}) {
     SCOPED_TRACE(c.showSwitch);
     GGToolbar->GGbrush->showBrushPresetsWindow = c.showSwitch;
     Press((*box).*c.button);
-    EXPECT_EQ(!PresetsWindow->Hidden(), c.shown);
+    EXPECT_EQ(!PresetsWindow->Hidden(), c.windowShown);
+    EXPECT_EQ(!GGToolbar->GGbrush->Group->Hidden(), c.brush);
   }
+  GGToolbar->GGbrush->Group->Free();
   PresetsWindow->Free();
 }
 
