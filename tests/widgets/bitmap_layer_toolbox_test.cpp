@@ -67,6 +67,7 @@ class BitmapToolbox : public WidgetTest {
     WidgetTest::SetUp();
     InitToolsModule();
     boards.Start();
+    saved = TSaved{};
     presetsFolder = GameCustom->pathPresetsTools;
     GameCustom->pathPresetsTools = boards.folder;
     shape = MakeHardRoundBrushData();
@@ -148,7 +149,8 @@ class BitmapToolbox : public WidgetTest {
     ASSERT_TRUE(CopyFile(Fixture(fixture), boards.folder + tool + ".txt")) << fixture;
   }
 
-  struct {
+  // What the test changes, taken once the modules have made it.
+  struct TSaved {
     TGadgetRef window = ToolsWindow, presets = PresetsWindow;
     std::shared_ptr<TGGToolbar> toolbar = GGToolbar;
     std::list<TSuperBrushToolRef> brushes = BrushPresets, erasers = EraserPresets;
