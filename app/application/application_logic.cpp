@@ -40,7 +40,7 @@
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/side_windows.h"
-#include "widgets/toolboxes/splines_toolboxes.h"
+#include "widgets/toolboxes/element_toolboxes.h"
 
 namespace {
 
@@ -143,6 +143,23 @@ const TDeferredOperation DeferredOperations[] = {
     {[] { return ResizeBoardPending == 1; }, "Resizing board...", ResizeBoard, AfterResizeBoard},
 };
 
+// The element the Tools window last showed its toolbox for; nothing shown
+// yet is told apart from nothing selected.
+std::weak_ptr<TLayerElement> ToolboxShownFor;
+bool ToolboxShownForNothing = false;
+
+// The Tools window follows the selection: its toolbox is shown and
+// refreshed once per change of the selected element, which also sets the
+// engines of the new element's tools.
+void FollowSelectionWithToolbox() {
+  const TLayerElementRef& selected = SelectedElement;
+  const bool changed = selected ? ToolboxShownFor.lock() != selected : !ToolboxShownForNothing;
+  if (!changed) return;
+  ToolboxShownFor = selected;
+  ToolboxShownForNothing = !selected;
+  ShowElementToolbox();
+}
+
 // A layer parameter change is composited once, 350 ms after the last one.
 void RefreshDeferredComposite(int64_t now) {
   if (!DeferredRefreshElement || now - LastParameterChangeTime <= 350) return;
@@ -209,6 +226,7 @@ int32_t TApplication::Logic() {
   marker->pos = 30;
   RefreshDeferredComposite(now);
   RefreshParametersAfterUndo();
+  FollowSelectionWithToolbox();
 
   marker->pos = 40;
   Digitazer->SetPositionAndSpeed(static_cast<int32_t>(Mouse.xP), static_cast<int32_t>(Mouse.yP));
@@ -225,7 +243,6 @@ int32_t TApplication::Logic() {
   if (parameterDrag == 1) return 0;
   TLayerElement* selected = SelectedElement.get();
   if (selected) GGtreeView->TreeNodesMouseOverLogic();
-  FollowSelectionWithSplinesToolboxes();
   if (!selected || selected->locked == 1 || selected->hidden == 1 || GetParentsHidden(selected))
     return 0;
   if (dynamic_cast<TPicturePanel*>(selected)) {
@@ -248,34 +265,12 @@ int32_t TApplication::Logic() {
 
 int32_t TApplication::Logic_mode_BITMAP_LAYER() {
   TAFdebugScope marker("TApplication/Logic_mode_BITMAP_LAYER");
-  // The bitmap-layer toolbox hands the brush its layer whenever the tool or
-  // the layer changes; until that toolbox exists the layer follows the
-  // selection here.
-  if (ActiveToolEngine == BrushEngine && BrushEngine) {
-    std::shared_ptr<TBaseBitmapLayer> layer = ActiveBitmapLayer;
-    if (ActiveMask) layer = ActiveMask;
-    auto brush = std::dynamic_pointer_cast<TSuperBrushTool>(ActiveTool);
-    if (layer && brush && (BrushEngine->WorkingLayer != layer || BrushEngine->BrushTool != brush))
-      BrushEngine->Init(brush, layer);
-  }
   if (ActiveToolEngine) ActiveToolEngine->Logic();
   return 0;
 }
 
 int32_t TApplication::Logic_mode_SPLINES_LAYER() {
   TAFdebugScope marker("TApplication/Logic_mode_SPLINES_LAYER");
-  // The engine follows the selected splines layer or panel frame.
-  const std::shared_ptr<TBitmapLayer>& selected =
-      ActiveBorderSplineLayer && SelectedElement.get() == ActiveBorderSplineLayer.get()
-          ? ActiveBorderSplineLayer
-          : ActiveSplinesLayer;
-  auto layer = std::dynamic_pointer_cast<TSplinesLayer>(selected);
-  if (!layer) return 0;
-  if (ActiveSplinesEngine == ModifySplinesEngine && ModifySplinesEngine) {
-    if (ModifySplinesEngine->WorkingSplinesLayer != layer) ModifySplinesEngine->Init(layer);
-  } else if (ActiveSplinesEngine == TransformSplinesEngine && TransformSplinesEngine) {
-    if (TransformSplinesEngine->WorkingSplinesLayer != layer) TransformSplinesEngine->Init(layer);
-  }
   if (ActiveSplinesEngine) ActiveSplinesEngine->Logic();
   return 0;
 }

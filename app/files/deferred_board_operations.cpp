@@ -17,10 +17,12 @@
 #include "platform/image_codecs.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
+#include "vector/perspective/perspective.h"
 #include "widgets/base/side_windows.h"
 #include "widgets/controls/image_button.h"
 #include "widgets/controls/spinner.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/element_toolboxes.h"
 
 namespace {
 
@@ -110,8 +112,8 @@ bool PasteDroppedImage() {
   if (!image || !image->pixels || !ActiveLayersGroup || !ActivePanel) return true;
   std::shared_ptr<TBitmapLayer> layer = ActiveLayersGroup->AddNewBitmapLayer(1);
   if (!layer) return true;
-  // The transform works on the new layer (the bitmap toolbox follows the
-  // selection so once it is built).
+  // The pixmap is handed over now, before the toolbox follows the new
+  // selection, so the engine must work on the new layer already.
   BitmapTransformEngine->Init(BitmapTransformToolSettings, layer);
   BitmapTransformEngine->SetCustomPixmapIN(image, ActivePanel->nTilesX * layer->tileSize / 2,
                                            ActivePanel->nTilesY * layer->tileSize / 2);
@@ -123,6 +125,13 @@ bool PasteDroppedImage() {
 void RefreshParametersAfterUndo() {
   if (!LastParameterUndoState) return;
   const TUndoState* state = LastParameterUndoState.get();
+  if (auto* perspective = dynamic_cast<const TUperspectiveParameters*>(state)) {
+    const std::shared_ptr<TPerspective> guide = perspective->Perspective.lock();
+    if (guide && guide == SelectedElement && GGperspective && ActiveToolbox == GGperspective)
+      GGperspective->UpdateGadgets();
+    LastParameterUndoState = nullptr;
+    return;
+  }
   std::shared_ptr<TBitmapLayer> layer;
   if (auto* opacity = dynamic_cast<const TUbitmapLayerParameters_Opacity*>(state))
     layer = opacity->Layer.lock();

@@ -18,6 +18,7 @@
 #include "app/loop/main_event_loop.h"
 #include "app/startup/start_program.h"
 #include "app/windows/windows_manager.h"
+#include "document/view_state.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"
@@ -25,6 +26,7 @@
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
 #include "platform/system.h"
+#include "widgets/toolboxes/element_toolboxes.h"
 
 // What EndProcess throws in the tests.
 struct TProcessEnded {
@@ -120,5 +122,28 @@ class AppTest : public ::testing::Test {
     SimulateClick(GGBoardSetup->BOk.get());
     Pump();
     ASSERT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  }
+
+  // Chooses the transform mode as a click on the mode's button in the
+  // selection's toolbox does; the toolbox is shown first, as the next logic
+  // step would show it, so its refresh keeps the mode.
+  static void ChooseTransformMode(const std::string& mode) {
+    ShowElementToolbox();
+    if (mode == "translate perspective frame" || mode == "scale perspective frame") {
+      auto guide = std::dynamic_pointer_cast<TGGperspective>(ActiveToolbox);
+      ASSERT_TRUE(guide) << mode;
+      const TGadgetRef& button =
+          mode == "translate perspective frame" ? guide->IBMoveFrame : guide->IBScaleFrame;
+      DispatchEvent(TEvent::Make(EVENT_GADGET_ACTION, button, 0, 0, 0, 0, guide));
+      ASSERT_EQ(TransformMode, mode);
+      return;
+    }
+    auto box = std::dynamic_pointer_cast<TGGtransformToolbox>(ActiveToolbox);
+    ASSERT_TRUE(box && box->TransformTools) << mode;
+    const auto& row = box->TransformTools;
+    for (const TGadgetRef& button : {row->IBmove, row->IBscale, row->IBrotate, row->IBpointer})
+      if (button && row->ModeOf(button.get()) == mode)
+        DispatchEvent(TEvent::Make(EVENT_GADGET_ACTION, button, 0, 0, 0, 0, row));
+    ASSERT_EQ(TransformMode, mode);
   }
 };

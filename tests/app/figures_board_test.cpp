@@ -167,7 +167,7 @@ TEST_F(FiguresBoardTest, OpensAndSavesTheSameBytesAfterUndoneDragAndEdit) {
   // A joint drag (its mirror partner follows), undone.
   ChangeSelectedElementB(pose.get());
   ASSERT_EQ(ActivePose, pose);
-  TransformMode = "pointer";
+  ChooseTransformMode("pointer");
   const auto start = JointPoints(*pose);
   const TJoint& elbow = *pose->Joints[6];
   Drag(elbow.x, elbow.y, 0, -10);

@@ -155,7 +155,7 @@ TEST_F(PanelModeTest, TheHandlePointSnapsExceptTheCentre) {
 
   // A scale from the top-left corner pulls the dragged corner onto the
   // line 0.59 beyond it; from the centre it does not.
-  TransformMode = "scale";
+  ChooseTransformMode("scale");
   PanelTransformContent = 0;
   auto line = ActiveBoard->AddPanel(x0 + PanelW + 30, y0 + 400, 100, 100, 0);
   ChangeSelectedElementB(panel.get());
@@ -220,7 +220,7 @@ TEST_F(PanelModeTest, ArrowsNudgeWithTheNudgeRecord) {
 }
 
 TEST_F(PanelModeTest, ScaleFollowsTheDistanceAwayFromTheHandle) {
-  TransformMode = "scale";
+  ChooseTransformMode("scale");
   PanelTransformContent = 0;  // the frame alone: no pixel work
   struct Case {
     int32_t handle;
@@ -253,7 +253,7 @@ TEST_F(PanelModeTest, ScaleFollowsTheDistanceAwayFromTheHandle) {
 }
 
 TEST_F(PanelModeTest, ASecondScaleKeepsTheFirstCopySoOneUndoReturnsBeforeBoth) {
-  TransformMode = "scale";
+  ChooseTransformMode("scale");
   PanelTransformContent = 0;
   const double px = x0 + 100, py = y0 + 75;
   Drag({{px, py}, {px + 40, py + 30}});
@@ -263,7 +263,7 @@ TEST_F(PanelModeTest, ASecondScaleKeepsTheFirstCopySoOneUndoReturnsBeforeBoth) {
   EXPECT_EQ(UndoManager->SpecialOneStateUndo, first);
   EXPECT_NEAR(panel->w, PanelW + 100, 1e-6);
   // A rotation of the same panel keeps it too.
-  TransformMode = "rotate";
+  ChooseTransformMode("rotate");
   Drag({{px, py}, {px + 36, py}});
   EXPECT_NEAR(panel->angle, 20, 1e-9);
   EXPECT_EQ(UndoManager->SpecialOneStateUndo, first);
@@ -275,13 +275,13 @@ TEST_F(PanelModeTest, ASecondScaleKeepsTheFirstCopySoOneUndoReturnsBeforeBoth) {
   // nothing keeps no copy.
   panel = std::dynamic_pointer_cast<TPicturePanel>(ActiveBoard->Panels->back());
   ChangeSelectedElementB(panel.get());
-  TransformMode = "scale";
+  ChooseTransformMode("scale");
   Drag({{px, py}, {px, py + 30}});
   EXPECT_FALSE(UndoManager->SpecialOneStateUndo);
 }
 
 TEST_F(PanelModeTest, ContentTooBigForTheBufferIsRefused) {
-  TransformMode = "scale";
+  ChooseTransformMode("scale");
   const int32_t limit = PanelMaxSize;
   PanelMaxSize = std::max(panel->nTilesX, panel->nTilesY) * 64;
   const double px = x0 + 100, py = y0 + 75;
@@ -325,7 +325,7 @@ class PanelResizeTest : public PanelModeTest {
  protected:
   void SetUp() override {
     PanelModeTest::SetUp();
-    TransformMode = "pointer";
+    ChooseTransformMode("pointer");
     PanelResizeEngine->state = TPanelResizeEngine::IDLE;
   }
 };
@@ -407,13 +407,13 @@ TEST_F(PanelResizeTest, ADraggedEdgeLandsOnASnapLineWithinTwo) {
 TEST_F(PanelResizeTest, ChoosingAnotherTransformDropsTheHighlightButEndsAGrabbedEdge) {
   Step(x0 + 1, y0 + 50, false);
   ASSERT_EQ(PanelResizeEngine->mouseOver, 1);
-  TransformMode = "rotate";
+  ChooseTransformMode("rotate");
   Step(x0 + 1, y0 + 50, false);
   EXPECT_EQ(PanelResizeEngine->mouseOver, 0);
-  TransformMode = "pointer";
+  ChooseTransformMode("pointer");
   Step(x0 + 1, y0 + 50, true);
   ASSERT_EQ(PanelResizeEngine->state, TPanelResizeEngine::ACTIVE);
-  TransformMode = "translate";
+  ChooseTransformMode("translate");
   Step(x0 - 9, y0 + 50, true);
   EXPECT_DOUBLE_EQ(panel->x, x0);  // no move starts under a grabbed edge
   Step(x0 - 9, y0 + 50, false);

@@ -75,7 +75,7 @@ TEST_F(PoseModeTest, MoveRotateAndScaleDragsAreUndoneOneByOne) {
   } drags[] = {{"translate", -40, 24}, {"rotate", 36, 0}, {"scale", 50, 0}};
   std::vector<TPoints> before;
   for (const auto& drag : drags) {
-    TransformMode = drag.mode;
+    ChooseTransformMode(drag.mode);
     before.push_back(Points());
     const double cx = pose->CenterJoint->x, cy = pose->CenterJoint->y;
     Drag(cx, cy, drag.dx, drag.dy);
@@ -109,7 +109,7 @@ TEST_F(PoseModeTest, ArrowsNudgeThePoseCtrlTenfoldWithOneRecordEach) {
 }
 
 TEST_F(PoseModeTest, AJointDragMovesTheMirrorPartnerUnlessCtrlIsHeld) {
-  TransformMode = "pointer";
+  ChooseTransformMode("pointer");
   for (const bool ctrl : {false, true}) {
     SCOPED_TRACE(ctrl ? "Ctrl held" : "no Ctrl");
     const TPoints start = Points();
@@ -133,7 +133,7 @@ TEST_F(PoseModeTest, AJointDragMovesTheMirrorPartnerUnlessCtrlIsHeld) {
 }
 
 TEST_F(PoseModeTest, AJointDraggedAwayKeepsItsBoneLength) {
-  TransformMode = "pointer";
+  ChooseTransformMode("pointer");
   const TJoint& hand = *pose->Joints[LeftHand];
   const TJoint& elbow = *pose->Joints[LeftElbow];
   const double bone = std::hypot(hand.x - elbow.x, hand.y - elbow.y);
@@ -162,7 +162,7 @@ TEST_F(PoseModeTest, TheSelectFromSceneKeyPicksAnotherPose) {
   // with the Pointer it drags the picked joint.
   for (const char* mode : {"translate", "pointer"}) {
     SCOPED_TRACE(mode);
-    TransformMode = mode;
+    ChooseTransformMode(mode);
     ChangeSelectedElementB(pose.get());
     InputKeyDown('S');
     PointAt(chest.x, chest.y);
@@ -198,7 +198,7 @@ TEST_F(PerspectiveModeTest, AGuideIsSteppedAndStoresNothing) {
                {"translate perspective frame", 6},
                {"scale perspective frame", 7}};
   for (const auto& tool : tools) {
-    TransformMode = tool.mode;
+    ChooseTransformMode(tool.mode);
     PointAt(200, 200);
     Press();
     Steps();

@@ -364,6 +364,7 @@ TEventRef CountPress(const TEventRef& event, TObject*) {
 }
 
 TEST_F(ShortcutDispatchTest, BracketsStepTheSizeAtOnceThenEveryStepAfterASecond) {
+  const std::shared_ptr<TBrushSizeSelector> original = GGbitmapLayer->GGbrush->BrushSizeSelector;
   std::shared_ptr<TBrushSizeSelector> selector =
       TBrushSizeSelector::Make(0, 80, GGbitmapLayer->Group.get(), IconsTools[0], IconsTools[0],
                                IconsTools[0], IconsTools[0], 500, nullptr);
@@ -403,7 +404,7 @@ TEST_F(ShortcutDispatchTest, BracketsStepTheSizeAtOnceThenEveryStepAfterASecond)
     EXPECT_EQ(presses(arrow), before + 1) << shortcut->nameID;
   }
   RemoveEmitEventHook(CountPress, nullptr);
-  GGbitmapLayer->GGbrush->BrushSizeSelector = nullptr;
+  GGbitmapLayer->GGbrush->BrushSizeSelector = original;
   selector->Free();
 }
 

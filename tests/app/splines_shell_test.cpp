@@ -21,6 +21,7 @@
 #include "vector/splines/splines_layer.h"
 #include "widgets/base/status_text.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/element_toolboxes.h"
 #include "widgets/toolboxes/splines_toolboxes.h"
 
 namespace {
@@ -143,7 +144,8 @@ TEST_F(SplinesShellTest, SelectingASplinesLayerOrAFrameShowsItsToolboxWithItsFir
   EXPECT_EQ(StatusTextCenter,
             "Move points, add points, delete(key D) points, set the corner status(key Control).");
 
-  // Back on the layer: its toolbox refreshes again; on a bitmap layer it goes.
+  // Back on the layer: its toolbox refreshes again; a bitmap layer shows
+  // its own toolbox instead.
   ChangeSelectedElementB(layer.get());
   RunLogicStep();
   EXPECT_EQ(ActiveToolbox, GGsplinesLayer);
@@ -152,7 +154,7 @@ TEST_F(SplinesShellTest, SelectingASplinesLayerOrAFrameShowsItsToolboxWithItsFir
   auto bitmap = group->AddNewBitmapLayer(0);
   ChangeSelectedElementB(bitmap.get());
   RunLogicStep();
-  EXPECT_EQ(ActiveToolbox, nullptr);
+  EXPECT_EQ(ActiveToolbox, GGbitmapLayer);
   EXPECT_TRUE(GGsplinesLayer->Group->Hidden());
 }
 

@@ -181,7 +181,7 @@ TEST_F(BrushOptions, TheEditorButtonOpensTheBrushEditor) {
 
 TEST_F(BrushOptions, TheToolboxShowsTheChosenToolsGroupAndItsCommandsPressIt) {
   InitToolboxesModule();
-  GGbitmapLayer = TGGbitmapLayer::Make(0, 0, 300, 400, window.get());
+  GGbitmapLayer = TGGbitmapLayer::Make(window.get());
   GGbitmapLayer->Group->Show();
   EXPECT_EQ(GGbitmapLayer->GGactiveTool, GGbitmapLayer->GGbrush);
   ASSERT_TRUE(RunCommand("toolbox.brush-size.up-5"));
@@ -205,7 +205,8 @@ TEST_F(BrushOptions, TheToolboxShowsTheChosenToolsGroupAndItsCommandsPressIt) {
   ASSERT_TRUE(RunCommand("toolbox.bitmap.bucket"));
   Pump();
   EXPECT_TRUE(GGbitmapLayer->GGeraser->Group->Hidden());
-  EXPECT_EQ(GGbitmapLayer->GGactiveTool, nullptr);
+  EXPECT_EQ(GGbitmapLayer->GGactiveTool, GGbitmapLayer->GGbucket);
+  EXPECT_FALSE(GGbitmapLayer->GGbucket->Group->Hidden());
   GGbitmapLayer->Group->Free();
   GGbitmapLayer = nullptr;
 }

@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/layer_mask.h"
+#include "document/layers_group.h"
+#include "document/picture_panel.h"
 #include "document/view_state.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
@@ -331,7 +335,7 @@ int32_t MakeElementToolboxes() {
   GGpicturePanel = TGGpanel::Make(tools);
   GGborderSpline = TGGborderSpline::Make(0, 0, w, h, tools);
   GGlayersGroup = MakeGroupToolbox<TGGlayersGroup>(tools, 5);
-  GGbitmapLayer = TGGbitmapLayer::Make(0, 0, w, h, tools);
+  GGbitmapLayer = TGGbitmapLayer::Make(tools);
   GGsplinesLayer = TGGsplinesLayer::Make(0, 0, w, h, tools);
   GGtextsGroup = MakeGroupToolbox<TGGtextsGroup>(tools, 5);
   GGtext = TGGtext::Make(tools);
@@ -341,4 +345,42 @@ int32_t MakeElementToolboxes() {
   GGpose = TGGpose::Make(tools);
   ActiveToolbox = nullptr;
   return 0;
+}
+
+namespace {
+
+// The toolbox of the selected element's kind, tested in the order of the
+// Elements window's rows; null for nothing selected.
+std::shared_ptr<TGadgetsGroup> SelectedElementToolbox() {
+  TLayerElement* selected = SelectedElement.get();
+  if (!selected) return nullptr;
+  const auto is = [selected](const auto& active) { return active && selected == active.get(); };
+  if (dynamic_cast<TPicturePanel*>(selected)) return GGpicturePanel;
+  if (is(ActiveLayersGroup)) return GGlayersGroup;
+  if (is(ActiveBorderSplineLayer)) return GGborderSpline;
+  if (is(ActiveBitmapLayer)) return GGbitmapLayer;
+  if (is(ActiveSplinesLayer)) return GGsplinesLayer;
+  if (is(ActiveMask)) return GGbitmapLayer;
+  if (is(ActiveTextsGroup)) return GGtextsGroup;
+  if (is(ActiveText)) return GGtext;
+  if (is(ActivePerspectivesGroup)) return GGperspectivesGroup;
+  if (dynamic_cast<TPerspective*>(selected)) return GGperspective;
+  if (is(ActivePosesGroup)) return GGposesGroup;
+  if (is(ActivePose)) return GGpose;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t ShowElementToolbox() {
+  const std::shared_ptr<TGadgetsGroup> wanted = SelectedElementToolbox();
+  if (ActiveToolbox != wanted) {
+    if (ActiveToolbox && ActiveToolbox->Group) ActiveToolbox->Group->Hide();
+    ActiveToolbox = wanted;
+    if (wanted && wanted->Group) wanted->Group->Show();
+  }
+  // Only an empty selection ends the transform mode: a kind without a
+  // toolbox built leaves it to the mode that runs.
+  if (!SelectedElement) TransformMode = "none";
+  return wanted ? wanted->UpdateGadgets() : 0;
 }

@@ -94,5 +94,9 @@ extern std::shared_ptr<TGGperspectivesGroup> GGperspectivesGroup;
 extern std::shared_ptr<TGGposesGroup> GGposesGroup;
 
 // Builds the eleven toolboxes into the Tools window, each hidden.
-
 int32_t MakeElementToolboxes();
+
+// Shows the toolbox of the selected element's kind (a mask of any layer
+// gets the bitmap layer's) in place of ActiveToolbox and refreshes it; with
+// nothing selected none is shown and TransformMode becomes "none".
+int32_t ShowElementToolbox();

@@ -74,31 +74,3 @@ int32_t TGGborderSpline::_SetStatusTextCenter() {
       "Move points, add points, delete(key D) points, set the corner status(key Control).");
   return 0;
 }
-
-int32_t FollowSelectionWithSplinesToolboxes() {
-  static std::weak_ptr<TLayerElement> refreshedFor;
-  TLayerElement* selected = SelectedElement.get();
-  std::shared_ptr<TGadgetsGroup> wanted;
-  if (selected && selected == ActiveBorderSplineLayer.get())
-    wanted = GGborderSpline;
-  else if (selected && selected == ActiveSplinesLayer.get())
-    wanted = GGsplinesLayer;
-  const bool ours =
-      ActiveToolbox && (ActiveToolbox == GGsplinesLayer || ActiveToolbox == GGborderSpline);
-  if (!wanted) {
-    if (ours) {
-      if (ActiveToolbox->Group) ActiveToolbox->Group->Hide();
-      ActiveToolbox = nullptr;
-    }
-    refreshedFor.reset();
-    return 0;
-  }
-  if (ActiveToolbox == wanted && refreshedFor.lock().get() == selected) return 0;
-  if (ActiveToolbox != wanted) {
-    if (ActiveToolbox && ActiveToolbox->Group) ActiveToolbox->Group->Hide();
-    ActiveToolbox = wanted;
-    if (wanted->Group) wanted->Group->Show();
-  }
-  refreshedFor = SelectedElement;
-  return wanted->UpdateGadgets();
-}

@@ -32,8 +32,3 @@ class TGGborderSpline : public TGadgetsGroup {
 
 extern std::shared_ptr<TGGsplinesLayer> GGsplinesLayer;
 extern std::shared_ptr<TGGborderSpline> GGborderSpline;
-
-// Shows the toolbox of the selected splines layer or frame and refreshes it
-// when the selection changed; hides it when something else is selected.
-// The shell runs it once per logic step.
-int32_t FollowSelectionWithSplinesToolboxes();

@@ -1,0 +1,139 @@
+// The Tools window in the running application: a new board shows the bitmap
+// layer toolbox with the brush, its bucket fills the panel from a canvas
+// click, the size arrows step by five, and an undone perspective parameter
+// refreshes the perspective toolbox.
+#include <gtest/gtest.h>
+
+#include "app/files/board_activation.h"
+#include "app_test_setup.h"
+#include "brushes/tool_settings.h"
+#include "document/active_elements.h"
+#include "document/base_bitmap_layer.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/picture_panel.h"
+#include "document/records/undo_manager.h"
+#include "platform/gui_test_driver.h"
+#include "tools/brush_engine.h"
+#include "tools/bucket_engine.h"
+#include "tools/tool_engine.h"
+#include "vector/perspective/perspective.h"
+#include "widgets/base/commands.h"
+#include "widgets/base/interface_windows.h"
+#include "widgets/controls/image_button.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/element_toolboxes.h"
+
+namespace {
+
+class ToolboxShellTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    if (ActiveBoard) CloseActiveBoard();
+    NewBoard();
+    if (HasFatalFailure()) return;
+    RunLogicStep();
+  }
+  void TearDown() override {
+    // The next test starts with the brush, as the program does.
+    if (GGbitmapLayer && GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBbrush)
+      Press(GGbitmapLayer->IBbrush);
+    if (ActiveBoard) CloseActiveBoard();
+    RunLogicStep();
+    AppTest::TearDown();
+  }
+  static void Press(const TGadgetRef& button) {
+    ASSERT_TRUE(button);
+    SimulateMousePress(button.get(), 1, 4, 4);
+    SimulateMouseRelease(button.get(), 1, 4, 4);
+    Pump();
+  }
+  static int64_t PaintedPixels(const TBaseBitmapLayer& layer) {
+    int64_t painted = 0;
+    for (int32_t column = 0; column < layer.Columns(); column++)
+      for (int32_t row = 0; row < layer.Rows(); row++) {
+        TPixmapTile* tile = layer.TileAt(column, row);
+        if (!tile || !tile->Pixmap) continue;
+        for (int32_t y = 0; y < tile->Pixmap->height; y++)
+          for (int32_t x = 0; x < tile->Pixmap->width; x++)
+            if (tile->Pixmap->ReadPixel(x, y) >> 24) painted++;
+      }
+    return painted;
+  }
+};
+
+TEST_F(ToolboxShellTest, NewAndOkShowTheBitmapToolboxWithTheBrush) {
+  ASSERT_TRUE(GGbitmapLayer);
+  EXPECT_EQ(ActiveToolbox, GGbitmapLayer);
+  EXPECT_FALSE(GGbitmapLayer->Group->Hidden());
+  EXPECT_EQ(GGbitmapLayer->IBactiveTool, GGbitmapLayer->IBbrush);
+  EXPECT_EQ(std::dynamic_pointer_cast<TImageButton>(GGbitmapLayer->IBbrush)->state,
+            TImageButton::ACTIVE);
+  EXPECT_EQ(GGbitmapLayer->PanelGroup->Text(), "Brush Tool");
+  EXPECT_EQ(ActiveTool, CurrentBrushTool);
+  EXPECT_EQ(BrushEngine->WorkingLayer, ActiveBitmapLayer);
+}
+
+TEST_F(ToolboxShellTest, TheBucketAndACanvasClickFillThePanelAndUndoTakesItBack) {
+  Press(GGbitmapLayer->IBbucket);
+  ASSERT_EQ(ActiveToolEngine, BucketEngine);
+  EXPECT_EQ(GGbitmapLayer->PanelGroup->Text(), "Color Fill Tool");
+  ASSERT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+  const int32_t x = Canvas->Width() / 2, y = Canvas->Height() / 2;
+  SimulateMouseMove(Canvas.get(), x, y);
+  Pump();
+  RunLogicStep();
+  SimulateMousePress(Canvas.get(), 1, x, y);
+  Pump();
+  RunLogicStep();
+  SimulateMouseRelease(Canvas.get(), 1, x, y);
+  Pump();
+  for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
+  RunLogicStep();
+  // The empty layer fills from the click out to the page's edge: most of
+  // the panel's tiles, which reach a little past the page.
+  const int64_t tiles = static_cast<int64_t>(ActivePanel->nTilesX) * ActivePanel->nTilesY *
+                        ActiveBitmapLayer->tileSize * ActiveBitmapLayer->tileSize;
+  EXPECT_GT(PaintedPixels(*ActiveBitmapLayer), tiles * 8 / 10);
+  UndoManager->Undo();
+  EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+}
+
+TEST_F(ToolboxShellTest, PlusFiveMovesTheSizeToTheNextMultipleOfFive) {
+  CurrentBrushTool->sizeDefault = 12;
+  GGbitmapLayer->UpdateGadgets();
+  for (int32_t expected : {15, 20}) {
+    ASSERT_TRUE(RunCommand("toolbox.brush-size.up-5"));
+    Pump();
+    EXPECT_EQ(CurrentBrushTool->sizeDefault, expected);
+  }
+}
+
+TEST_F(ToolboxShellTest, AnUndonePerspectiveParameterRefreshesTheShownGuideToolbox) {
+  auto guide = std::make_shared<TPerspective>();
+  ChangeSelectedElementB(nullptr);
+  ActivePerspective = guide;
+  SelectedElement = guide;
+  RunLogicStep();
+  ASSERT_EQ(ActiveToolbox, GGperspective);
+  EXPECT_EQ(GGperspective->Bpersp3point->State(), 1);
+  guide->VP = 2;
+  auto record = std::make_shared<TUperspectiveParameters>();
+  record->Perspective = guide;
+  LastParameterUndoState = record;
+  RunLogicStep();
+  EXPECT_EQ(GGperspective->Bpersp2point->State(), 1);
+  EXPECT_EQ(GGperspective->Bpersp3point->State(), 0);
+  EXPECT_EQ(LastParameterUndoState, nullptr);
+  // Another guide's record leaves the toolbox as it is.
+  auto other = std::make_shared<TPerspective>();
+  record->Perspective = other;
+  guide->VP = 1;
+  LastParameterUndoState = record;
+  RunLogicStep();
+  EXPECT_EQ(GGperspective->Bpersp2point->State(), 1);
+  ClearActiveElements();
+}
+
+}  // namespace
