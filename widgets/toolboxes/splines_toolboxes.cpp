@@ -112,13 +112,14 @@ TGadgetRef MakeOptionsFrame(TGadget* panel, TGadgetRef& frame, TGadgetRef& scrol
   return scroll->ScrollClient();
 }
 
-// Shows the option group under its title, the scroll client as high as it.
+// Shows the option group under its title, the scroll client as high as it,
+// and refreshes it when asked.
 void ShowOptionGroup(const std::shared_ptr<TGadgetsGroup>& group, const char* title,
-                     const TGadgetRef& frame, const TGadgetRef& scroll) {
+                     const TGadgetRef& frame, const TGadgetRef& scroll, bool refresh) {
   frame->SetText(title);
   scroll->SetScrollClientSize(scroll->ScrollClient()->ClientWidth(), group->h);
   group->Group->Show();
-  group->UpdateGadgets();
+  if (refresh) group->UpdateGadgets();
 }
 
 std::shared_ptr<TSplinesLayer> SplinesLayer() {
@@ -196,7 +197,13 @@ std::shared_ptr<TGGsplinesLayer> TGGsplinesLayer::Make(int32_t x, int32_t y, int
         std::shared_ptr<TGadgetsGroup>(box->GGmodifySpline),
         std::shared_ptr<TGadgetsGroup>(box->GGtransformSpline)})
     group->Group->Hide();
-  box->SetGGActiveTool();
+  // "Create spline" is pressed and its options shown; they are filled in
+  // when the toolbox is first shown (its refresh), so that building the
+  // Tools window draws no dab and touches no engine setting.
+  box->IBactiveTool = box->IBmakeSpline;
+  SetLook(box->IBactiveTool, TImageButton::ACTIVE);
+  box->GGactiveTool = box->GGmakeSpline;
+  ShowOptionGroup(box->GGactiveTool, SplinesButtons[0].title, box->PanelGroup, box->Scroll, false);
   ActiveSplinesEngine = ModifySplinesEngine;
   box->Group->Hide();
   return box;
@@ -224,7 +231,7 @@ int32_t TGGsplinesLayer::SetGGActiveTool() {
       GGactiveTool = GGtransformSpline;
       break;
   }
-  ShowOptionGroup(GGactiveTool, button->title, PanelGroup, Scroll);
+  ShowOptionGroup(GGactiveTool, button->title, PanelGroup, Scroll, true);
   ShowToolbarSplineSection(GGactiveTool == GGmakeSpline);
   return 0;
 }
@@ -283,10 +290,11 @@ std::shared_ptr<TGGborderSpline> TGGborderSpline::Make(int32_t x, int32_t y, int
   TGadget* client = box->ScrGroup.get();
   box->GGmodifyBorderSpline = TGGmodifyBorderSpline::Make(0, -2, client);
   box->GGtransformSpline = TGGtransformSpline::Make(0, -2, client);
-  box->GGmodifyBorderSpline->Group->Hide();
   box->GGtransformSpline->Group->Hide();
   box->IBactiveTool = box->IBpointer;
   SetLook(box->IBpointer, TImageButton::ACTIVE);
+  box->GGactiveTool = box->GGmodifyBorderSpline;
+  ShowOptionGroup(box->GGactiveTool, FrameButtons[0].title, box->PanelGroup, box->Scroll, false);
   box->Group->Hide();
   return box;
 }
@@ -297,7 +305,7 @@ int32_t TGGborderSpline::SetGGActiveTool() {
   if (!button) return 0;
   GGactiveTool = button->kind == MODIFY ? std::shared_ptr<TGadgetsGroup>(GGmodifyBorderSpline)
                                         : std::shared_ptr<TGadgetsGroup>(GGtransformSpline);
-  ShowOptionGroup(GGactiveTool, button->title, PanelGroup, Scroll);
+  ShowOptionGroup(GGactiveTool, button->title, PanelGroup, Scroll, true);
   return 0;
 }
 
