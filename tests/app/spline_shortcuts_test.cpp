@@ -19,6 +19,7 @@
 #include "tools/eye_dropper_engine.h"
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/transform_splines_engine.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/shortcut_table.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 #include "widgets/toolboxes/splines_toolboxes.h"
@@ -46,6 +47,10 @@ class SplineShortcutsTest : public AppTest {
   void TearDown() override {
     KeyDownFlags.fill(0);
     RunLogicStep();
+    // The toolboxes outlive the test: their first tools again.
+    RunCommand("toolbox.splines.make-spline");
+    RunCommand("toolbox.frame.modify");
+    Pump();
     SetKeyboardModifiersQuery({});
     SplinesLayerBrushTool->sizeDefault = savedPen;
     AppTest::TearDown();
