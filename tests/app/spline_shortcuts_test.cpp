@@ -48,7 +48,9 @@ class SplineShortcutsTest : public AppTest {
     KeyDownFlags.fill(0);
     RunLogicStep();
     // The toolboxes outlive the test: their first tools again.
+    SelectLayer();
     RunCommand("toolbox.splines.make-spline");
+    SelectFrame();
     RunCommand("toolbox.frame.modify");
     Pump();
     SetKeyboardModifiersQuery({});

@@ -11,6 +11,7 @@
 #include "document/records/undo_manager.h"
 #include "splines_toolbox_setup.h"
 #include "support/chunk_bytes.h"
+#include "widgets/base/commands.h"
 
 namespace {
 
@@ -216,6 +217,25 @@ TEST_F(SplinesToolboxTest, ResetShapeUndoesToTheMovedFrameAndRedoesTheReset) {
   EXPECT_EQ(SavedChunk(*frame), moved);
   UndoManager->Redo();
   EXPECT_EQ(SavedChunk(*frame), reset);
+}
+
+TEST_F(SplinesToolboxTest, CommandsPressOnlyTheShownToolboxsButtons) {
+  ShowLayer();
+  ShowFrame();
+  const std::shared_ptr<TToolEngine> engine = ActiveSplinesEngine;
+  for (const char* name : {"toolbox.splines.move", "toolbox.splines.eye-dropper",
+                           "toolbox.splines.move-spline", "toolbox.spline-size.up-1"}) {
+    EXPECT_FALSE(CommandEnabled(name)) << name;
+    RunCommand(name);
+    Pump();
+    EXPECT_EQ(ActiveSplinesEngine, engine) << name;
+    EXPECT_EQ(GGsplinesLayer->IBactiveTool, GGsplinesLayer->IBmakeSpline) << name;
+  }
+  EXPECT_TRUE(CommandEnabled("toolbox.frame.move"));
+  RunCommand("toolbox.frame.move");
+  Pump();
+  EXPECT_EQ(GGborderSpline->IBactiveTool, GGborderSpline->IBmove);
+  EXPECT_EQ(ActiveSplinesEngine, TransformSplinesEngine);
 }
 
 TEST_F(SplinesToolboxTest, WithNothingSelectedTheButtonsCrashNothing) {

@@ -231,7 +231,6 @@ std::shared_ptr<TGGmodifyBorderSpline> TGGmodifyBorderSpline::Make(int32_t x, in
   TRoundnessRow roundness = MakeRoundnessRow(panel, 30 + 60 + 5, row, g);
   g->OvalPreviewPanel = roundness.OvalPreviewPanel;
   g->RoundnessSlider = roundness.RoundnessSlider;
-  g->PreviewOvalPanel = roundness.PreviewOvalPanel;
   row += roundness.OvalPreviewPanel->Height() + Margin;
   g->BsplineShapeRectangle =
       control(CreateButton("Rectangle", 30, row, 140, RowHeight, panel, BUTTON_RADIO));
@@ -261,7 +260,7 @@ int32_t TGGmodifyBorderSpline::UpdateGadgets() {
   if (ModifySplinesEngine) ModifySplinesEngine->SetTask(E::POINT_COMMON_EDIT);
   SetButton(BpointCommonEdit);
   ApplyEditMode();
-  ShowRoundness({OvalPreviewPanel, RoundnessSlider, PreviewOvalPanel});
+  ShowRoundness(RoundnessSlider, OvalPreviewPanel, PreviewOvalPanel);
   return _SetStatusTextCenter();
 }
 
@@ -289,7 +288,7 @@ int32_t TGGmodifyBorderSpline::ManageEvent(const TEventRef& event) {
   } else if (source == BsplineShapeRectangle) {
     shape(RectangleConstructor);
   } else if (source == RoundnessSlider) {
-    TakeRoundness({OvalPreviewPanel, RoundnessSlider, PreviewOvalPanel});
+    TakeRoundness(RoundnessSlider, OvalPreviewPanel, PreviewOvalPanel);
   }
   return _SetStatusTextCenter();
 }

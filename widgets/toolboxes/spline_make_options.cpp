@@ -58,24 +58,28 @@ TRoundnessRow MakeRoundnessRow(TGadget* panel, int32_t x, int32_t y, const TObje
                                      SLIDER_VERTICAL | SLIDER_TRACKBAR);
   row.RoundnessSlider->SetRange(20, 100);
   row.RoundnessSlider->extra = owner;
-  row.PreviewOvalPanel = std::make_shared<TPreviewOvalPanel>();
-  row.PreviewOvalPanel->MakePreviewOvalPanel();
   return row;
 }
 
-void ShowRoundness(const TRoundnessRow& row) {
+void ShowRoundness(const TGadgetRef& slider, const TGadgetRef& previewPanel,
+                   std::shared_ptr<TPreviewOvalPanel>& preview) {
   if (SuperElipseConstructor)
-    row.RoundnessSlider->SetValue(static_cast<int32_t>(SuperElipseConstructor->n * 10));
-  row.PreviewOvalPanel->UpdateOval();
+    slider->SetValue(static_cast<int32_t>(SuperElipseConstructor->n * 10));
+  if (!preview) {
+    preview = std::make_shared<TPreviewOvalPanel>();
+    preview->MakePreviewOvalPanel();
+  }
+  preview->UpdateOval();
   // The outline is drawn about the middle of the panel's own size.
-  TPixmapRef image = row.PreviewOvalPanel->GetPixmap();
+  TPixmapRef image = preview->GetPixmap();
   if (image) image = image->Window(0, 0, PreviewWidth, PreviewHeight);
-  row.OvalPreviewPanel->SetPixmap(image);
+  previewPanel->SetPixmap(image);
 }
 
-void TakeRoundness(const TRoundnessRow& row) {
-  if (SuperElipseConstructor) SuperElipseConstructor->n = row.RoundnessSlider->Value() / 10.0;
-  ShowRoundness(row);
+void TakeRoundness(const TGadgetRef& slider, const TGadgetRef& previewPanel,
+                   std::shared_ptr<TPreviewOvalPanel>& preview) {
+  if (SuperElipseConstructor) SuperElipseConstructor->n = slider->Value() / 10.0;
+  ShowRoundness(slider, previewPanel, preview);
 }
 
 void ShowSplinesFillColor(TSimpleImageButton& swatch) {
@@ -130,7 +134,6 @@ std::shared_ptr<TGGmakeSpline> TGGmakeSpline::Make(int32_t x, int32_t y, TGadget
   TRoundnessRow roundness = MakeRoundnessRow(panel, 30 + 60 + 5, row, g);
   g->OvalPreviewPanel = roundness.OvalPreviewPanel;
   g->RoundnessSlider = roundness.RoundnessSlider;
-  g->PreviewOvalPanel = roundness.PreviewOvalPanel;
   row += PreviewHeight + Margin;
   g->BsplineShapeRectangle =
       control(CreateButton("Rectangle", 30, row, 140, RowHeight, panel, BUTTON_RADIO));
@@ -150,7 +153,7 @@ int32_t TGGmakeSpline::UpdateGadgets() {
   }
   ShowSplinesFillColor(*Bcolor);
   ApplyMethod(*this, CheckedMethod(*this));
-  ShowRoundness({OvalPreviewPanel, RoundnessSlider, PreviewOvalPanel});
+  ShowRoundness(RoundnessSlider, OvalPreviewPanel, PreviewOvalPanel);
   return 0;
 }
 
@@ -168,7 +171,7 @@ int32_t TGGmakeSpline::ManageEvent(const TEventRef& event) {
   } else if (source == BautoColorFill) {
     if (ModifySplinesEngine) ModifySplinesEngine->autoColorFill = BautoColorFill->State() ? 1 : 0;
   } else if (source == RoundnessSlider) {
-    TakeRoundness({OvalPreviewPanel, RoundnessSlider, PreviewOvalPanel});
+    TakeRoundness(RoundnessSlider, OvalPreviewPanel, PreviewOvalPanel);
   } else {
     ApplyMethod(*this, source);
   }

@@ -33,14 +33,17 @@ class TGGmakeSpline : public TGadgetsGroup {
 // that make shapes share it.
 struct TRoundnessRow {
   TGadgetRef OvalPreviewPanel, RoundnessSlider;
-  std::shared_ptr<TPreviewOvalPanel> PreviewOvalPanel;
 };
 TRoundnessRow MakeRoundnessRow(TGadget* panel, int32_t x, int32_t y, const TObjectRef& owner);
-// The slider shows the exponent x 10; the preview is drawn again.
-void ShowRoundness(const TRoundnessRow& row);
+// The slider shows the exponent x 10; the preview is drawn again. The
+// preview's document is made at its first drawing, not with the toolbox:
+// its tiles come from the pools as they are when it first draws.
+void ShowRoundness(const TGadgetRef& slider, const TGadgetRef& previewPanel,
+                   std::shared_ptr<TPreviewOvalPanel>& preview);
 // The slider's value / 10 becomes the super-ellipse exponent; the preview
 // follows.
-void TakeRoundness(const TRoundnessRow& row);
+void TakeRoundness(const TGadgetRef& slider, const TGadgetRef& previewPanel,
+                   std::shared_ptr<TPreviewOvalPanel>& preview);
 
 // The fill colour swatch: SplinesFillColor, or white while the selected
 // splines layer holds alpha only (no colour can be given there).

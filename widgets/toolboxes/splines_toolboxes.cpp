@@ -373,18 +373,30 @@ int32_t ChosenSplineOptions() {
 
 namespace {
 
+// A toolbox's buttons are pressed only while it is the one shown: a key or
+// command for a hidden toolbox would retarget the spline engines behind
+// the shown one's back.
+template <class Box>
+Box* Shown(const std::shared_ptr<Box>& box) {
+  return box && box->Group && !box->Group->Hidden() ? box.get() : nullptr;
+}
+
 template <class Box>
 TCommand ButtonCommand(std::string name, const std::shared_ptr<Box>& toolbox,
                        TGadgetRef Box::*button) {
   const auto* box = &toolbox;  // the global, read at each press
   return PressCommand(
       0, std::move(name),
-      [box, button]() -> TGadgetRef { return *box ? (*box).get()->*button : nullptr; },
+      [box, button]() -> TGadgetRef {
+        Box* shown = Shown(*box);
+        return shown ? shown->*button : nullptr;
+      },
       [box]() -> TObjectRef { return *box; });
 }
 
 // The size selector of the chosen spline tool's options, or null.
 std::shared_ptr<TBrushSizeSelector> SplineSizeSelector() {
+  if (!Shown(GGsplinesLayer)) return nullptr;
   switch (ChosenSplineOptions()) {
     case 1:
       return GGsplinesLayer->GGmakeSpline->BrushSizeSelector;
@@ -408,9 +420,8 @@ TCommand TaskCommand(std::string name, TGadgetRef TGGmodifySpline::*task) {
   return PressCommand(
       0, std::move(name),
       [task]() -> TGadgetRef {
-        return GGsplinesLayer && GGsplinesLayer->GGmodifySpline
-                   ? GGsplinesLayer->GGmodifySpline.get()->*task
-                   : nullptr;
+        TGGsplinesLayer* box = Shown(GGsplinesLayer);
+        return box && box->GGmodifySpline ? box->GGmodifySpline.get()->*task : nullptr;
       },
       []() -> TObjectRef { return GGsplinesLayer ? GGsplinesLayer->GGmodifySpline : nullptr; });
 }
