@@ -120,7 +120,9 @@ TEST_F(SplineShortcutsTest, ToolKeysPressTheSplinesAndFrameToolboxButtons) {
     Hit(c.key->keyCode);
     EXPECT_EQ(GGborderSpline->IBactiveTool, GGborderSpline.get()->*c.button) << c.key->nameID;
     EXPECT_EQ(ActiveSplinesEngine, c.engine) << c.key->nameID;
-    if (!c.operation.empty()) EXPECT_EQ(TransformSplinesEngine->operation, c.operation);
+    if (!c.operation.empty()) {
+      EXPECT_EQ(TransformSplinesEngine->operation, c.operation);
+    }
   }
   EXPECT_EQ(ModifySplinesEngine->editMode, 1);
   // The splines toolbox kept its own tool.

@@ -155,7 +155,9 @@ TEST_F(SplineOptionsTest, MakingMethodSurvivesHidingAndIsAppliedAgain) {
   for (const TCase& c : cases) {
     ClickRadio(c.radio);
     EXPECT_EQ(ModifySplinesEngine->constructionKind, c.kind) << c.radio->Text();
-    if (c.constructor) EXPECT_EQ(ModifySplinesEngine->SplineShapeConstructor, c.constructor);
+    if (c.constructor) {
+      EXPECT_EQ(ModifySplinesEngine->SplineShapeConstructor, c.constructor);
+    }
     Press(GGsplinesLayer->IBpointer);
     ModifySplinesEngine->constructionKind = -1;
     ModifySplinesEngine->SplineShapeConstructor = nullptr;
@@ -163,7 +165,9 @@ TEST_F(SplineOptionsTest, MakingMethodSurvivesHidingAndIsAppliedAgain) {
     EXPECT_EQ(c.radio->State(), 1);
     EXPECT_EQ(ModifySplinesEngine->editMode, 0);
     EXPECT_EQ(ModifySplinesEngine->constructionKind, c.kind) << c.radio->Text();
-    if (c.constructor) EXPECT_EQ(ModifySplinesEngine->SplineShapeConstructor, c.constructor);
+    if (c.constructor) {
+      EXPECT_EQ(ModifySplinesEngine->SplineShapeConstructor, c.constructor);
+    }
   }
   // Pen width and "Auto Fill" go to the pen and the engine.
   SplinesLayerBrushTool->sizeDefault = 6;

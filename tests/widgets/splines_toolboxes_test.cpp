@@ -37,8 +37,12 @@ void ExpectTool(const Box& box, const TToolCase<Box>& c, const std::vector<TGadg
                 const std::vector<std::shared_ptr<TGadgetsGroup>>& groups, const char* when) {
   const std::string what = c.title + " " + when;
   EXPECT_EQ(ActiveSplinesEngine, c.engine) << what;
-  if (c.editMode >= 0) EXPECT_EQ(ModifySplinesEngine->editMode, c.editMode) << what;
-  if (!c.operation.empty()) EXPECT_EQ(TransformSplinesEngine->operation, c.operation) << what;
+  if (c.editMode >= 0) {
+    EXPECT_EQ(ModifySplinesEngine->editMode, c.editMode) << what;
+  }
+  if (!c.operation.empty()) {
+    EXPECT_EQ(TransformSplinesEngine->operation, c.operation) << what;
+  }
   EXPECT_EQ(box.IBactiveTool, box.*c.button) << what;
   for (const TGadgetRef& tool : tools)
     EXPECT_EQ(Look(tool), tool == box.*c.button ? TImageButton::ACTIVE : TImageButton::NORMAL)
@@ -149,9 +153,12 @@ TEST_F(SplinesToolboxTest, AFrameSelectedAfterASplinesToolRunsTheFramesPressedTo
     BorderSplineBrushTool->sizeDefault = 3;
     ShowFrame();
     EXPECT_EQ(ActiveSplinesEngine, c.engine);
-    if (c.editMode >= 0) EXPECT_EQ(ModifySplinesEngine->editMode, c.editMode);
-    if (c.engine == TransformSplinesEngine)
+    if (c.editMode >= 0) {
+      EXPECT_EQ(ModifySplinesEngine->editMode, c.editMode);
+    }
+    if (c.engine == TransformSplinesEngine) {
       EXPECT_EQ(TransformSplinesEngine->operation, "translate");
+    }
     EXPECT_EQ(ModifySplinesEngine->WorkingSplinesLayer, frame);
     EXPECT_EQ(SplineBrushTool, BorderSplineBrushTool);
     EXPECT_EQ(BorderSplineBrushTool->sizeDefault, 7);
