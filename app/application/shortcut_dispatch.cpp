@@ -45,6 +45,7 @@
 #include "widgets/color/brush_size_selector.h"
 #include "widgets/toolbar/canvas_pointer.h"
 #include "widgets/toolboxes/brush_options.h"
+#include "widgets/toolboxes/splines_toolboxes.h"
 #include "widgets/toolboxes/toolboxes_module.h"
 
 int32_t LastShortcutTime = 0;
@@ -178,20 +179,19 @@ const TKeyCommand BitmapToolKeys[] = {
 };
 
 // A selected splines layer. The splines layer parameters panel has no
-// clipping button yet, the painting colours' markers no swap control, the
-// splines toolbox no tool buttons.
+// clipping button yet, the painting colours' markers no swap control.
 const TKeyCommand SplinesLayerKeys[] = {
     {ClipToLayerBellowShortcut, nullptr, FLUSH},
     {MergeShortcut, "elements.merge", FLUSH},
     {ShowSelectionToggleShortcut, "select.toggle-line"},
     {DeselectShortcut, "select.reset", FLUSH},
     {SwapColorsShortcut, nullptr},
-    {MakeSplineShortcut, nullptr},
-    {SelectEyedropperShortcut, nullptr},
-    {ModifySplineShortcut, nullptr},
-    {TranslateShortcut, nullptr},
-    {ScaleShortcut, nullptr},
-    {RotateShortcut, nullptr},
+    {MakeSplineShortcut, "toolbox.splines.make-spline"},
+    {SelectEyedropperShortcut, "toolbox.splines.eye-dropper"},
+    {ModifySplineShortcut, "toolbox.splines.modify"},
+    {TranslateShortcut, "toolbox.splines.move"},
+    {ScaleShortcut, "toolbox.splines.scale"},
+    {RotateShortcut, "toolbox.splines.rotate"},
 };
 
 const TFunctionKey SplineConstraintKeys[] = {
@@ -200,25 +200,28 @@ const TFunctionKey SplineConstraintKeys[] = {
     {122, "toolbar.spline.perspective-constraint"},  // F11
 };
 
-// The spline tools' own size selectors and edit buttons come with their
-// option panels; until then their keys are taken here.
+// The modify tool's tasks, and the size arrows of the chosen spline tool's
+// options (making or modifying).
 const TKeyCommand SplineEditKeys[] = {
-    {EditPointsShortcut, nullptr},
-    {MoveSplineShortcut, nullptr},
+    {EditPointsShortcut, "toolbox.splines.edit-points"},
+    {MoveSplineShortcut, "toolbox.splines.move-spline"},
 };
 const TKeyCommand SplineSizeKeys[] = {
-    {BrushSizeUp1Shortcut, nullptr},
-    {BrushSizeDown1Shortcut, nullptr},
-    {BrushSizeUp5Shortcut, nullptr},
-    {BrushSizeDown5Shortcut, nullptr},
+    {BrushSizeUp1Shortcut, "toolbox.spline-size.up-1"},
+    {BrushSizeDown1Shortcut, "toolbox.spline-size.down-1"},
+    {BrushSizeUp5Shortcut, "toolbox.spline-size.up-5"},
+    {BrushSizeDown5Shortcut, "toolbox.spline-size.down-5"},
+};
+const TFunctionKey SplineBracketKeys[] = {
+    {KeyCloseBracket, "toolbox.spline-size.up-1"},
+    {KeyOpenBracket, "toolbox.spline-size.down-1"},
 };
 
-// The frame toolbox has no tool buttons yet: the keys are taken.
 const TKeyCommand BorderSplineKeys[] = {
-    {ModifySplineShortcut, nullptr},
-    {TranslateShortcut, nullptr},
-    {ScaleShortcut, nullptr},
-    {RotateShortcut, nullptr},
+    {ModifySplineShortcut, "toolbox.frame.modify"},
+    {TranslateShortcut, "toolbox.frame.move"},
+    {ScaleShortcut, "toolbox.frame.scale"},
+    {RotateShortcut, "toolbox.frame.rotate"},
 };
 
 // The brush engine's rulers and direction constraints on the toolbar.
@@ -307,13 +310,6 @@ bool QuickEyedropperTool() {
                         ActiveTool == EyeDropperToolSettings);
 }
 
-// The spline tool chosen in the splines toolbox: 1 making splines, 2
-// editing them, 0 another (the engine's edit mode tells them apart).
-int32_t ChosenSplineTool() {
-  if (!ModifySplinesEngine || ActiveSplinesEngine != ModifySplinesEngine) return 0;
-  return ModifySplinesEngine->editMode == 0 ? 1 : 2;
-}
-
 // The bitmap-layer branch; 1 when the step ends at once (left Alt held
 // with the eye dropper already chosen).
 int32_t BitmapLayerBranch(TApplication& app) {
@@ -348,18 +344,17 @@ void SplinesLayerBranch(TApplication& app) {
     keyActed = true;
   }
   if (!keyActed) {
-    const int32_t tool = ChosenSplineTool();
+    const int32_t tool = ChosenSplineOptions();
     if (tool != 0) {
       const bool editKey = tool == 2 && FirstHit(SplineEditKeys);
-      if (!editKey && !FirstHit(SplineSizeKeys)) {
-        if (KeyHitBuffered(KeyCloseBracket) == 0) KeyHitBuffered(KeyOpenBracket);
-      }
+      if (!editKey && !FirstHit(SplineSizeKeys)) FirstFunctionKey(SplineBracketKeys);
       app.Shortcuts_SplineBrushSize();
     }
   }
 
   // The quick eye dropper takes the splines slot while left Alt is held.
-  if (ChosenSplineTool() != 0 && Down(QuickEyeDropperShortcut) && app.eyedropperViaShortcut == 0) {
+  if (ChosenSplineOptions() != 0 && Down(QuickEyeDropperShortcut) &&
+      app.eyedropperViaShortcut == 0) {
     app.UsedToolBeforeEyedropper = ActiveTool;
     app.UsedEngineBeforeEyedropper = ActiveSplinesEngine;
     ActiveTool = EyeDropperToolSettings;

@@ -11,6 +11,7 @@
 #include "widgets/controls/image_button.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
+#include "widgets/toolboxes/splines_toolboxes.h"
 
 namespace {
 
@@ -140,4 +141,5 @@ void InitToolboxesModule() {
   RegisterCommand(SizeArrowCommand("toolbox.brush-size.down-1", &TBrushSizeSelector::IBleftA));
   RegisterCommand(SizeArrowCommand("toolbox.brush-size.up-5", &TBrushSizeSelector::IBrightB));
   RegisterCommand(SizeArrowCommand("toolbox.brush-size.down-5", &TBrushSizeSelector::IBleftB));
+  RegisterSplinesToolboxCommands();
 }
