@@ -20,6 +20,7 @@
 #include "widgets/base/interface_images.h"
 #include "widgets/color/color_gradients.h"
 #include "widgets/color/main_color_picker.h"
+#include "widgets/controls/image_button.h"
 
 // One fill of the colour box per iteration: saturation x brightness, hue x
 // saturation, hue x brightness in turn, the fixed component stepping.
@@ -94,6 +95,33 @@ static void BM_PickerHueDrag(benchmark::State& state) {
   FlushEvents();
 }
 BENCHMARK(BM_PickerHueDrag);
+
+// The yardstick of switching toolboxes: a new 250 x 600 tool window with a
+// titled frame and a row of eight 24 x 24 tool buttons, shown, painted by
+// the toolkit, and freed again.
+static void BM_ShowToolWindow(benchmark::State& state) {
+  InitGuiBaseModule();
+  const char* tips[] = {"Brush Tool",      "Eraser Tool", "Bucket Tool",     "Gradient Fill Tool",
+                        "Eyedropper Tool", "Lasso Tool",  "Magic Wand Tool", "Transform Tool"};
+  uint64_t painted = 0;
+  for (auto _ : state) {
+    TGadgetRef window = CreateWindow("Tools", 40, 40, 250, 600, nullptr,
+                                     WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS);
+    CreatePanel(3, 73, 246, 527, window.get(), PANEL_GROUP, "Brush Tool");
+    for (int32_t i = 0; i < 8; i++) {
+      const int32_t x = i < 5 ? 24 * i : 250 - 80 + 24 * (i - 5);
+      TImageButton::Make(IconsTools[i], x, 6, 24, 24, window.get(), 0, nullptr, tips[i]);
+    }
+    ProcessToolkitEvents();
+    TPixmapRef shown = GrabGadgetPixmap(window.get());
+    if (shown) painted += shown->width;
+    window->Free();
+    ProcessToolkitEvents();
+  }
+  if (painted != 250ull * static_cast<uint64_t>(state.iterations()))
+    state.SkipWithError("the tool window was not painted");
+}
+BENCHMARK(BM_ShowToolWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
