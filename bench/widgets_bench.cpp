@@ -4,6 +4,10 @@
 // spinners, the previews and the toolkit's repaint. The fills are checked
 // against the checksum of the tested gradient code, so a fast wrong fill
 // fails the run.
+// The Tools window: switching its toolbox between a bitmap and a splines
+// layer (BM_SwitchToolbox, at most 2x BM_ShowToolWindow, a plain tool window
+// made, painted and freed) and one move of the oval's roundness slider
+// (BM_RoundnessDrag, at most 4 fills of BM_SquareGradient).
 // Run: build/widgets_bench; compare BM_SquareGradient with
 // ../shared/bench-peers/run-peers.sh (pixman_gradient) on the same machine.
 #include <benchmark/benchmark.h>
