@@ -161,6 +161,11 @@ void TBrushDataSet::AddBrushData(const TBrushDataRef& data) {
   data->ParentSet = this;
 }
 
+TBrushDataSet::~TBrushDataSet() {
+  for (const TBrushDataRef& data : List)
+    if (data && data->ParentSet == this) data->ParentSet = nullptr;
+}
+
 void TBrushDataSet::RemoveBrushData(const TBrushData* data) {
   List.remove_if([data](const TBrushDataRef& d) { return d.get() == data; });
 }

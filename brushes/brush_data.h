@@ -52,6 +52,12 @@ class TBrushDataSet : public TListItem {
  public:
   std::list<TBrushDataRef> List;
 
+  TBrushDataSet() = default;
+  TBrushDataSet(const TBrushDataSet&) = delete;
+  TBrushDataSet& operator=(const TBrushDataSet&) = delete;
+  // A shape a tool still holds outlives its set: it forgets the set.
+  ~TBrushDataSet() override;
+
   TBrushDataSet* Make(const std::string& setName);
   void AddBrushData(const TBrushDataRef& data);
   void RemoveBrushData(const TBrushData* data);

@@ -362,6 +362,21 @@ TEST_F(BrushToolsTest, ShapeCopiesKeepTheShapeButNotItsPlace) {
   }
 }
 
+TEST_F(BrushToolsTest, AShapeAToolKeepsOutlivesItsSetAndForgetsIt) {
+  LoadBrushDataSets();
+  auto brush = std::make_shared<TBrushTool>();
+  brush->Make("ink", GetBrushDataFromSets("dot", 1));
+  ASSERT_TRUE(brush->BrushData->ParentSet);
+  BrushDataSets.clear();  // every set gone, the tool keeps its shape
+  EXPECT_EQ(brush->BrushData->ParentSet, nullptr);
+  // Writing the preset reads no freed set.
+  ASSERT_EQ(brush->SaveParameters(nullptr), 1);
+  TStreamRef file = OpenReadStream(brush->PresetPath());
+  std::string text;
+  while (!file->Eof()) text += file->ReadLine() + "\n";
+  EXPECT_NE(text.find("bitmap:/dot"), std::string::npos) << text;
+}
+
 TEST_F(BrushToolsTest, BrushManagerAddsMovesAndDeletesShapes) {
   LoadBrushDataSets();
   auto basic = GetBrushDataSetForName("basic_QRK", 1);
