@@ -104,15 +104,26 @@ class GalleryToolboxes : public SplinesToolboxFixture {
     Pump();
     ShowInGallery(ToolsWindow, "toolbox_" + name, minimumPanels);
   }
-  // Every shown control of the option area lies inside its client's width,
-  // which the vertical scroll bar leaves free.
-  static void ExpectInsideClient(const TGadgetRef& client, const std::string& name) {
+  // Every shown control of the option groups lies inside its client's
+  // width, which the vertical scroll bar leaves free, and overlaps no other
+  // (a label under its spinner loses its end).
+  static void ExpectLaidOutInClient(const TGadgetRef& client, const std::string& name) {
     for (const TGadgetRef& kid : client->kids) {
       if (kid->Hidden(true)) continue;
-      for (const TGadgetRef& control : kid->kids) {
-        if (control->Hidden(true)) continue;
-        EXPECT_LE(kid->X() + control->X() + control->Width(), client->Width())
-            << name << ": " << control->Text();
+      std::vector<TGadget*> shown;
+      for (const TGadgetRef& control : kid->kids)
+        if (!control->Hidden(true)) shown.push_back(control.get());
+      for (size_t a = 0; a < shown.size(); a++) {
+        TGadget& c = *shown[a];
+        EXPECT_LE(kid->X() + c.X() + c.Width(), client->Width()) << name << ": " << c.Text();
+        for (size_t b = a + 1; b < shown.size(); b++) {
+          TGadget& d = *shown[b];
+          const bool apart = c.X() + c.Width() <= d.X() || d.X() + d.Width() <= c.X() ||
+                             c.Y() + c.Height() <= d.Y() || d.Y() + d.Height() <= c.Y();
+          EXPECT_TRUE(apart) << name << ": \"" << c.Text() << "\" " << c.X() << "," << c.Y() << " "
+                             << c.Width() << "x" << c.Height() << " and \"" << d.Text() << "\" "
+                             << d.X() << "," << d.Y() << " " << d.Width() << "x" << d.Height();
+        }
       }
     }
   }
@@ -156,7 +167,7 @@ TEST_F(GalleryToolboxes, BitmapLayerWithEachOptionGroup) {
     if (c.then) c.then();
     Pump();
     EXPECT_EQ(Look((*GGbitmapLayer).*c.button), TImageButton::ACTIVE);
-    ExpectInsideClient(GGbitmapLayer->ScrGroup, c.name);
+    ExpectLaidOutInClient(GGbitmapLayer->ScrGroup, c.name);
     Grab(c.name, 9);
   }
   Press(GGbitmapLayer->IBbrush);
@@ -191,7 +202,7 @@ TEST_F(GalleryToolboxes, SplinesLayerWithEachOptionGroup) {
     SCOPED_TRACE(c.name);
     Press((*GGsplinesLayer).*c.button);
     EXPECT_EQ(Look((*GGsplinesLayer).*c.button), TImageButton::ACTIVE);
-    ExpectInsideClient(GGsplinesLayer->ScrGroup, c.name);
+    ExpectLaidOutInClient(GGsplinesLayer->ScrGroup, c.name);
     Grab(c.name, 8);
   }
   Press(GGsplinesLayer->IBmakeSpline);
@@ -206,7 +217,7 @@ TEST_F(GalleryToolboxes, SplinesLayerWithEachOptionGroup) {
 TEST_F(GalleryToolboxes, FrameWithItsModifyAndTransformGroups) {
   Select(frame.get());
   ASSERT_EQ(ActiveToolbox, GGborderSpline);
-  ExpectInsideClient(GGborderSpline->ScrGroup, "frame");
+  ExpectLaidOutInClient(GGborderSpline->ScrGroup, "frame");
   Grab("frame_modify", 6);
   Press(GGborderSpline->IBrotate);
   EXPECT_EQ(Look(GGborderSpline->IBrotate), TImageButton::ACTIVE);
