@@ -104,28 +104,31 @@ class GalleryToolboxes : public SplinesToolboxFixture {
     Pump();
     ShowInGallery(ToolsWindow, "toolbox_" + name, minimumPanels);
   }
-  // Every shown control of the option groups lies inside its client's
-  // width, which the vertical scroll bar leaves free, and overlaps no other
-  // (a label under its spinner loses its end).
-  static void ExpectLaidOutInClient(const TGadgetRef& client, const std::string& name) {
-    for (const TGadgetRef& kid : client->kids) {
-      if (kid->Hidden(true)) continue;
-      std::vector<TGadget*> shown;
-      for (const TGadgetRef& control : kid->kids)
-        if (!control->Hidden(true)) shown.push_back(control.get());
-      for (size_t a = 0; a < shown.size(); a++) {
-        TGadget& c = *shown[a];
-        EXPECT_LE(kid->X() + c.X() + c.Width(), client->Width()) << name << ": " << c.Text();
-        for (size_t b = a + 1; b < shown.size(); b++) {
-          TGadget& d = *shown[b];
-          const bool apart = c.X() + c.Width() <= d.X() || d.X() + d.Width() <= c.X() ||
-                             c.Y() + c.Height() <= d.Y() || d.Y() + d.Height() <= c.Y();
-          EXPECT_TRUE(apart) << name << ": \"" << c.Text() << "\" " << c.X() << "," << c.Y() << " "
-                             << c.Width() << "x" << c.Height() << " and \"" << d.Text() << "\" "
-                             << d.X() << "," << d.Y() << " " << d.Width() << "x" << d.Height();
-        }
+  // The shown controls of a row holder lie inside the client's width, which
+  // the vertical scroll bar leaves free, and overlap no other (a label under
+  // its spinner loses its end). x is the holder's place in the client.
+  static void ExpectRowsApart(TGadget* holder, int32_t x, int32_t clientWidth,
+                              const std::string& name) {
+    std::vector<TGadget*> shown;
+    for (const TGadgetRef& control : holder->kids)
+      if (!control->Hidden(true)) shown.push_back(control.get());
+    for (size_t a = 0; a < shown.size(); a++) {
+      TGadget& c = *shown[a];
+      EXPECT_LE(x + c.X() + c.Width(), clientWidth) << name << ": " << c.Text();
+      for (size_t b = a + 1; b < shown.size(); b++) {
+        TGadget& d = *shown[b];
+        const bool apart = c.X() + c.Width() <= d.X() || d.X() + d.Width() <= c.X() ||
+                           c.Y() + c.Height() <= d.Y() || d.Y() + d.Height() <= c.Y();
+        EXPECT_TRUE(apart) << name << ": \"" << c.Text() << "\" " << c.X() << "," << c.Y() << " "
+                           << c.Width() << "x" << c.Height() << " and \"" << d.Text() << "\" "
+                           << d.X() << "," << d.Y() << " " << d.Width() << "x" << d.Height();
       }
     }
+  }
+  // The same for every shown option group of a toolbox's scroll client.
+  static void ExpectLaidOutInClient(const TGadgetRef& client, const std::string& name) {
+    for (const TGadgetRef& group : client->kids)
+      if (!group->Hidden(true)) ExpectRowsApart(group.get(), group->X(), client->Width(), name);
   }
 
   struct TSavedBitmap {
@@ -214,6 +217,41 @@ TEST_F(GalleryToolboxes, SplinesLayerWithEachOptionGroup) {
   Grab("splines_make_oval", 9);
 }
 
+// A shorter Tools window: the tallest option groups scroll, and the bar
+// takes its width from the client, never from the rows.
+TEST_F(GalleryToolboxes, TallOptionGroupsScrollBesideTheirBar) {
+  ToolsWindow->SetShape(40, 40, 250, 300);
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    std::function<TGadgetRef()> scroll, client;
+  };
+  const std::vector<Case> cases = {
+      {"bitmap_brush_scrolled",
+       [&] {
+         Select(bitmap.get());
+         Press(GGbitmapLayer->IBbrush);
+       },
+       [] { return GGbitmapLayer->ScrollPanel; }, [] { return GGbitmapLayer->ScrGroup; }},
+      {"splines_modify_scrolled",
+       [&] {
+         Select(layer.get());
+         Press(GGsplinesLayer->IBpointer);
+       },
+       [] { return GGsplinesLayer->Scroll; }, [] { return GGsplinesLayer->ScrGroup; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.show();
+    Pump();
+    const TGadgetRef scroll = c.scroll(), client = c.client();
+    EXPECT_LT(scroll->Height(), client->Height());
+    EXPECT_LT(client->Width(), scroll->Width());  // the bar is shown
+    ExpectLaidOutInClient(client, c.name);
+    Grab(c.name, 4);
+  }
+}
+
 TEST_F(GalleryToolboxes, FrameWithItsModifyAndTransformGroups) {
   Select(frame.get());
   ASSERT_EQ(ActiveToolbox, GGborderSpline);
@@ -245,6 +283,10 @@ TEST_F(GalleryToolboxes, TransformToolboxesAndAGroup) {
     SCOPED_TRACE(c.name);
     c.select();
     EXPECT_EQ(ActiveToolbox, c.shown());
+    if (auto box = std::dynamic_pointer_cast<TGGtransformToolbox>(c.shown()); box && box->Scroll) {
+      const TGadgetRef client = box->Scroll->ScrollClient();
+      ExpectRowsApart(client.get(), 0, client->Width(), c.name);
+    }
     Grab(c.name, c.panels);
   }
 }
