@@ -14,7 +14,6 @@
 #include "gallery_support.h"
 #include "platform/image_codecs.h"
 #include "platform/temp_folder.h"
-#include "raster/application_buffers.h"
 #include "widgets/base/interface_images.h"
 #include "widgets/base/ui_colors.h"
 #include "widgets/color/brush_size_selector.h"
