@@ -105,3 +105,8 @@ int64_t CanvasPresentedPixels(TGadget* canvas);
 // RGBA 8888 pixmap of the gadget's size in device pixels (a window: its
 // client area); null for a gadget without a live control.
 TPixmapRef GrabGadgetPixmap(TGadget* gadget);
+// Where the gadget's top-left corner lies in its window's client area as the
+// toolkit placed it (the children of a titled group sit below its title, a
+// scrolled client above its viewport); false for a gadget without a live
+// control or a window.
+bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y);

@@ -304,6 +304,20 @@ TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
   return pixmap;
 }
 
+bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  if (!t || !t->impl->widget) return false;
+  TGadget* window = t->parent;
+  while (window && window->kind != GADGET_WINDOW) window = window->parent;
+  if (!window || !window->impl->client) return false;
+  QWidget* client = window->impl->client.data();
+  QWidget* widget = t->impl->widget.data();
+  if (!client->isAncestorOf(widget)) return false;
+  const QPoint origin = widget->mapTo(client, QPoint(0, 0));
+  x = origin.x(), y = origin.y();
+  return true;
+}
+
 void ProcessToolkitEvents(int32_t milliseconds) {
   QElapsedTimer clock;
   clock.start();

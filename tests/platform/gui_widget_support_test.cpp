@@ -55,6 +55,31 @@ TEST_F(GuiWidgetSupport, PanelGivesBackItsPixmapAndGrabShowsIt) {
   EXPECT_EQ(GrabGadgetPixmap(panel.get()), nullptr);
 }
 
+// A child's place in the window counts what its parents' own controls add:
+// a titled group's title and frame, a scrolled client's offset.
+TEST_F(GuiWidgetSupport, GadgetOriginInWindowCountsTitlesAndScrolling) {
+  auto group = CreatePanel(10, 20, 150, 120, window.get(), PANEL_GROUP, "Title");
+  auto inGroup = CreatePanel(0, 0, 10, 10, group.get());
+  auto scroll = CreateScrollPanel(5, 5, 100, 50, window.get(), SCROLLPANEL_VERTICAL);
+  scroll->SetScrollClientSize(100, 200);
+  auto row = CreatePanel(0, 80, 10, 10, scroll->ScrollClient().get());
+  ProcessToolkitEvents();
+  int32_t x = -1, y = -1;
+  ASSERT_TRUE(GadgetOriginInWindow(group.get(), x, y));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+  ASSERT_TRUE(GadgetOriginInWindow(inGroup.get(), x, y));
+  EXPECT_GE(x, 10);
+  EXPECT_GT(y, 20);  // below the title
+  scroll->ScrollTo(0, 30);
+  ProcessToolkitEvents();
+  ASSERT_TRUE(GadgetOriginInWindow(row.get(), x, y));
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 5 + 80 - scroll->ScrollY());
+  EXPECT_GT(scroll->ScrollY(), 0);
+  EXPECT_FALSE(GadgetOriginInWindow(nullptr, x, y));
+}
+
 // A scaled screen shows every picture pixel as a square of whole device
 // pixels (the ratio rounded), never blurred.
 TEST_F(GuiWidgetSupport, PanelPicturesStayPixelExactOnScaledScreens) {

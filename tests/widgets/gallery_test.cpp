@@ -11,9 +11,9 @@
 #include "brushes/tool_settings.h"
 #include "foundation/gui_font.h"
 #include "foundation/user_folders.h"
+#include "gallery_support.h"
 #include "platform/image_codecs.h"
 #include "platform/temp_folder.h"
-#include "raster/application_buffers.h"
 #include "widgets/base/interface_images.h"
 #include "widgets/base/ui_colors.h"
 #include "widgets/color/brush_size_selector.h"
@@ -32,90 +32,11 @@
 
 namespace {
 
-struct TRect {
-  int32_t x0, y0, x1, y1;  // x1, y1 exclusive
-  TRect Intersect(const TRect& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-  bool Contains(int32_t x, int32_t y) const { return x >= x0 && y >= y0 && x < x1 && y < y1; }
-};
-
-// Where a gadget sits in its window's client area, clipped by its parents.
-bool PlaceInWindow(TGadget* gadget, int32_t& x, int32_t& y, TRect& clip) {
-  TGadget* t = gadget->Target();
-  x = t->X(), y = t->Y();
-  clip = {x, y, x + t->Width(), y + t->Height()};
-  for (TGadget* p = t->parent; p; p = p->parent) {
-    if (p->kind == GADGET_WINDOW) return true;
-    const int32_t px = p->kind == GADGET_SCROLLPANEL ? 0 : p->X();
-    const int32_t py = p->kind == GADGET_SCROLLPANEL ? 0 : p->Y();
-    x += px, y += py;
-    clip = {clip.x0 + px, clip.y0 + py, clip.x1 + px, clip.y1 + py};
-    if (p->kind != GADGET_SCROLLPANEL)
-      clip = clip.Intersect({px, py, px + p->Width(), py + p->Height()});
-  }
-  return false;
-}
-
-struct TGalleryCheck {
-  int32_t panels = 0;
-  int64_t pixels = 0;
-  int64_t mismatches = 0;
-};
-
-// The shown gadgets of a window in painting order (a parent before its
-// children, earlier siblings first), each with its place.
-struct TPlaced {
-  TGadget* gadget;
-  int32_t x, y;
-  TRect clip;
-};
-
-void CollectShown(TGadget* gadget, std::vector<TPlaced>& placed) {
-  TGadget* t = gadget->Target();
-  if (!t || t->Hidden(true)) return;
-  TPlaced p{t, 0, 0, {}};
-  if (PlaceInWindow(t, p.x, p.y, p.clip)) placed.push_back(p);
-  for (const TGadgetRef& kid : t->kids) CollectShown(kid.get(), placed);
-}
-
-// Every shown panel with a pixmap: its opaque pixels, where nothing painted
-// later covers them, must be in the grab unchanged.
-void CheckShownPixmaps(const std::vector<TPlaced>& placed, const TPixmapRef& grab,
-                       TGalleryCheck& check) {
-  for (size_t k = 0; k < placed.size(); k++) {
-    TGadget* t = placed[k].gadget;
-    TPixmapRef p = t->Pixmap();
-    if (!p || p->format != PF_RGBA8888 || t->kind != GADGET_PANEL) continue;
-    const int32_t ox = placed[k].x + (t->Width() - p->width) / 2;
-    const int32_t oy = placed[k].y + (t->Height() - p->height) / 2;
-    check.panels++;
-    for (int32_t j = 0; j < p->height; j++)
-      for (int32_t i = 0; i < p->width; i++) {
-        const uint32_t v = p->ReadPixel(i, j);
-        const int32_t gx = ox + i, gy = oy + j;
-        if ((v >> 24) != 255 || !placed[k].clip.Contains(gx, gy) || gx >= grab->width ||
-            gy >= grab->height)
-          continue;
-        bool covered = false;
-        for (size_t later = k + 1; later < placed.size() && !covered; later++)
-          covered = placed[later].clip.Contains(gx, gy);
-        if (covered) continue;
-        check.pixels++;
-        check.mismatches += grab->ReadPixel(gx, gy) != v;
-      }
-  }
-}
-
 class Gallery : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    if (!GuiFont) {
-      GuiFont = TImageFont::Load("incbin::data/fonts/verdana.ttf", 13, IMAGEFONT_SMOOTH);
-      GuiFontHeight = GuiFont->Height();
-    }
-    MakeApplicationBuffers();
+    PrepareGallery();
   }
 
   TGadgetRef Window(const std::string& title, int32_t w, int32_t h) {
@@ -125,20 +46,8 @@ class Gallery : public WidgetTest {
     return win;
   }
 
-  // Grabs the window, checks it and writes it to the gallery folder.
   void Show(const TGadgetRef& win, const std::string& name, int32_t minimumPanels) {
-    ProcessToolkitEvents(20);
-    TPixmapRef grab = GrabGadgetPixmap(win.get());
-    ASSERT_TRUE(grab) << name;
-    std::vector<TPlaced> placed;
-    for (const TGadgetRef& kid : win->kids) CollectShown(kid.get(), placed);
-    TGalleryCheck check;
-    CheckShownPixmaps(placed, grab, check);
-    EXPECT_GE(check.panels, minimumPanels) << name;
-    EXPECT_GT(check.pixels, 0) << name;
-    EXPECT_EQ(check.mismatches, 0) << name;
-    if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR"))
-      EXPECT_TRUE(SavePixmapPNG(*grab, std::string(folder) + "/" + name + ".png", 6)) << name;
+    ShowInGallery(win, name, minimumPanels);
   }
 };
 

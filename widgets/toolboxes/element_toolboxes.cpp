@@ -172,9 +172,11 @@ int32_t TGGpanel::UpdateGadgets() {
 std::shared_ptr<TGGpose> TGGpose::Make(TGadget* window) {
   auto box = MakeToolbox<TGGpose>(window, PanelTransformIds);
   TGadgetRef client = box->MakeOptionsArea(30);
+  // The rest of the row from x 10: a full client width would reach past
+  // the client's right edge.
   box->BshowIntermediateCircles =
-      CreateButton("show intermediate circles", 10, -2, client->ClientWidth(), 20, client.get(),
-                   BUTTON_CHECKBOX);
+      CreateButton("show intermediate circles", 10, -2, client->ClientWidth() - 10, 20,
+                   client.get(), BUTTON_CHECKBOX);
   AnchorLeftRightTop(box->BshowIntermediateCircles.get());
   box->BshowIntermediateCircles->SetState(1);
   box->BshowIntermediateCircles->extra = box;

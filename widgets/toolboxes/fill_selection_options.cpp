@@ -28,7 +28,9 @@ class TRows {
   // trackbar first in the rest of the row.
   TSpinnerRef Spinner(const char* label, int32_t lo, int32_t hi, int32_t initial) {
     TGadget* panel = group_.Group.get();
-    AnchorLeftRightTop(CreateLabel(label, 0, y, LabelWidth, RowHeight, panel, LABEL_RIGHT).get());
+    // The label keeps its width: stretched with the panel, its right-aligned
+    // text would slide under the spinner.
+    CreateLabel(label, 0, y, LabelWidth, RowHeight, panel, LABEL_RIGHT);
     const int32_t w = std::max(0, panel->ClientWidth() - LabelWidth - RightMargin);
     TSpinnerRef spinner =
         CreateSpinner(LabelWidth, y, w, RowHeight, panel, 2, group_.shared_from_this());
