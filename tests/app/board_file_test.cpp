@@ -241,7 +241,7 @@ TEST_F(BoardFileTest, ImagesOpenAsOnePanelBoards) {
   ASSERT_TRUE(decoded);
   for (const char* name : {"image.JPG", "image.jpeg"})
     ASSERT_TRUE(SavePixmapJPEG(*decoded, TestFolder() + name, 95));
-  for (const std::string file :
+  for (const std::string& file :
        {Fixtures + "image.png", TestFolder() + "image.JPG", TestFolder() + "image.jpeg",
         Fixtures + "image.tga", Fixtures + "image.bmp"}) {
     Responder->records.clear();

@@ -345,7 +345,9 @@ TEST_F(PanelResizeTest, EdgesAreFoundWithinFivePixels) {
                                          {x0 + 50, y0 + 50, 0}}) {
     Step(c.x, c.y, false);
     EXPECT_EQ(PanelResizeEngine->mouseOver, c.direction ? 1 : 0) << c.x << "," << c.y;
-    if (c.direction) EXPECT_EQ(PanelResizeEngine->direction, c.direction) << c.x << "," << c.y;
+    if (c.direction) {
+      EXPECT_EQ(PanelResizeEngine->direction, c.direction) << c.x << "," << c.y;
+    }
     EXPECT_EQ(MouseOverPanel, 1);
   }
 }

@@ -131,8 +131,9 @@ TEST_F(ShortcutDispatchTest, ToolKeysPressTheBitmapToolboxButtons) {
     EXPECT_EQ(ActiveTool, c.tool) << c.shortcut->nameID;
     EXPECT_EQ(ActiveToolEngine, c.engine) << c.shortcut->nameID;
     EXPECT_EQ(GGbitmapLayer->IBactiveTool, GGbitmapLayer.get()->*c.button) << c.shortcut->nameID;
-    if (!c.operation.empty())
+    if (!c.operation.empty()) {
       EXPECT_EQ(BitmapTransformToolSettings->operation, c.operation) << c.shortcut->nameID;
+    }
   }
   // The engine works on the selected layer; the panel's transform is not
   // touched, and the Pointer key does nothing here.

@@ -142,7 +142,9 @@ TEST(StartProgram, UserFolderThatCannotBeWrittenIsSaidOnceAndTheStartGoesOn) {
       EXPECT_EQ(Responder->Texts(),
                 std::vector<std::string>{"The user folder can not be written: " + base +
                                          "\nSettings and presets will not be saved."});
-      if (!Responder->records.empty()) EXPECT_EQ(Responder->records[0].title, "Quillora 1.081 ");
+      if (!Responder->records.empty()) {
+        EXPECT_EQ(Responder->records[0].title, "Quillora 1.081 ");
+      }
       EXPECT_EQ(UserDataPath, base);
       // Undo data goes to a folder of the account's own instead.
       EXPECT_EQ(GameCustom->pathTemporaryFiles,
@@ -203,7 +205,9 @@ TEST(StartProgram, TemporaryFolderMustBeAWritableFolder) {
   EXPECT_EQ(CheckedTemporaryFolder(root + "/file"), own);
   EXPECT_EQ(CheckedTemporaryFolder(root + "/missing/"), own);
   EXPECT_EQ(CheckedTemporaryFolder(""), own);
-  if (getuid() != 0) EXPECT_EQ(CheckedTemporaryFolder(root + "/locked"), own);
+  if (getuid() != 0) {
+    EXPECT_EQ(CheckedTemporaryFolder(root + "/locked"), own);
+  }
   chmod((root + "/locked").c_str(), 0700);
   DeleteFolder(root, true);
 }

@@ -261,7 +261,9 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
     EXPECT_FALSE(dialog->Hidden()) << dialog->Text();
     for (const TGadgetRef& window : all)
       EXPECT_EQ(window->Disabled(), window != dialog) << state << ": " << window->Text();
-    if (dialog != PoseConstructorWindow) EXPECT_TRUE(PoseConstructorWindow->Hidden()) << state;
+    if (dialog != PoseConstructorWindow) {
+      EXPECT_TRUE(PoseConstructorWindow->Hidden()) << state;
+    }
     EXPECT_FALSE(PresetsWindow->Disabled()) << state;
   }
   WindowsManager->SetState(TWindowsManager::NORMAL);

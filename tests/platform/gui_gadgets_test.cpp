@@ -261,7 +261,9 @@ TEST_F(GuiGadgets, ScrollPanelStylesAndTheirBars) {
     EXPECT_EQ(scroll->ScrollX() > 0, c.scrollsSideways);
     // No horizontal bar takes height from the viewport: the vertical range
     // is exactly what the client overhangs.
-    if (!c.scrollsSideways) EXPECT_EQ(scroll->ScrollY(), std::max(0, c.clientH - 100));
+    if (!c.scrollsSideways) {
+      EXPECT_EQ(scroll->ScrollY(), std::max(0, c.clientH - 100));
+    }
     scroll->Free();
   }
 }

@@ -156,7 +156,9 @@ TEST_F(GuiInput, KeysBecomeVirtualKeyCodes) {
     EXPECT_EQ(events.back()->data, c.vk);
     // The generic modifier codes never appear.
     for (const TEventRef& e : events) {
-      if (e->id != EVENT_KEY_CHAR) EXPECT_TRUE(e->data != 16 && e->data != 17 && e->data != 18);
+      if (e->id != EVENT_KEY_CHAR) {
+        EXPECT_TRUE(e->data != 16 && e->data != 17 && e->data != 18);
+      }
     }
   }
 }
@@ -273,8 +275,9 @@ TEST_F(GuiInput, TabletEventsAreRecordedButNotAccepted) {
     SimulateTablet(canvas.get(), c.kind, c.pointer, c.pressure, 12, 13, c.tip);
     // Unaccepted, Qt goes on to make the mouse events from it. (Proximity
     // events belong to the application, not a widget.)
-    if (c.kind != SIM_TABLET_ENTER && c.kind != SIM_TABLET_LEAVE)
+    if (c.kind != SIM_TABLET_ENTER && c.kind != SIM_TABLET_LEAVE) {
       EXPECT_FALSE(LastSimulatedEventAccepted());
+    }
     EXPECT_EQ(TabletButtons(), c.buttons);
     EXPECT_EQ(TabletCursor(), c.cursor);
     EXPECT_EQ(TabletNormalPressure(), c.expectedPressure);
