@@ -153,7 +153,15 @@ poll 30 "the panel filled dark" area_dark
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
-poll 30 "the stroke back on white paper after Undo" stroke_shown
+# A small shot around the stroke: each point the pointer passed (but the
+# last) must be dark on white paper again.
+points=""
+for step in $(seq 0 11); do points="$points $((20 + step * 12)),$((20 + step * 6))"; done
+stroke_back() {
+  scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
+}
+poll 30 "the stroke back on white paper after Undo" stroke_back
 cat "$work/screenshot.txt"
 
 # The brush again, four presses of "+5" (each far enough from the last not
