@@ -133,7 +133,7 @@ cat "$work/screenshot.txt"
 # The Tools window shows the bitmap layer's toolbox, made for its width of
 # 250: tool buttons 24 x 24 at y 6 (brush at x 0, bucket at 48); below the
 # frame's title the option group at (6, 90), 226 wide beside the scroll bar,
-# lays out its size selector at (41, 75) with the "+5" arrow 24 x 24 at
+# lays out its size selector at (35, 75) with the "+5" arrow 24 x 24 at
 # (112, 8) of it, and the "Brush editor" button 100 x 20 at (53, 227).
 tools="$(visible Tools | head -n 1)"
 [ -n "$tools" ] || fail "no Tools window"
@@ -164,8 +164,9 @@ stroke_back() {
 poll 30 "the stroke back on white paper after Undo" stroke_back
 cat "$work/screenshot.txt"
 
-# The brush again, four presses of "+5" (each far enough from the last not
-# to make a double click), and a stroke like the first, 80 pixels lower.
+# The brush again, four presses of "+5" (x 153..177, y 173..197 of the
+# window; each press far enough from the last not to make a double click),
+# and a stroke like the first, 80 pixels lower.
 xdotool mousemove --window "$tools" 12 18 click 1
 for press in 160,181 170,189 160,181 170,189; do
   xdotool mousemove --window "$tools" "${press%,*}" "${press#*,}" click 1
