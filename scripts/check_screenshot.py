@@ -6,7 +6,18 @@ white, and hold at least MIN_DARK dark pixels (the stroke).
 With points X,Y (pixels of the PNG) after MIN_DARK, each of them must also
 have a dark pixel within NEAR pixels: a stroke drawn through them.
 
+With "dark", at least PERCENT % of all the PNG's pixels must be dark: an area
+filled with a dark colour.
+
+With "wider" and two boxes X0,Y0,X1,Y1 (inclusive, each holding one line that
+runs more across than up or down), the line in the second box must be at
+least twice as thick as the one in the first. A line's thickness is the
+median, over the columns of its box that hold a dark pixel, of their count
+of dark pixels.
+
 Usage: check_screenshot.py PNG [MIN_DARK [X,Y ...]]   (standard-library Python)
+       check_screenshot.py PNG dark PERCENT
+       check_screenshot.py PNG wider BOX BOX
 Prints what it found; exit code 0 when all is there, 1 otherwise.
 """
 
@@ -63,15 +74,50 @@ def read_png(path):
 NEAR = 2
 
 
+def white(p):
+    return min(p) >= 250
+
+
+def dark(p):
+    return max(p) <= 80
+
+
+def check_dark(rows, percent):
+    total = sum(len(row) for row in rows)
+    darks = sum(1 for row in rows for p in row if dark(p))
+    print("%d%% of %d pixels dark" % (100 * darks // max(total, 1), total))
+    return 0 if total and darks * 100 >= total * percent else 1
+
+
+def thickness(rows, box):
+    """Median count of dark pixels of the box's columns holding any."""
+    x0, y0, x1, y1 = box
+    counts = sorted(c for c in (sum(1 for y in range(y0, y1 + 1) if dark(rows[y][x]))
+                                for x in range(x0, x1 + 1)) if c)
+    return counts[len(counts) // 2] if counts else 0
+
+
+def check_wider(rows, thin_box, wide_box):
+    thin, wide = thickness(rows, thin_box), thickness(rows, wide_box)
+    print("lines %d and %d pixels thick" % (thin, wide))
+    return 0 if thin >= 1 and wide >= 2 * thin else 1
+
+
+def box(arg):
+    return tuple(int(v) for v in arg.split(","))
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
+    if len(argv) == 4 and argv[2] == "dark":
+        return check_dark(read_png(argv[1])[2], int(argv[3]))
+    if len(argv) == 5 and argv[2] == "wider":
+        return check_wider(read_png(argv[1])[2], box(argv[3]), box(argv[4]))
     min_dark = int(argv[2]) if len(argv) >= 3 else 20
     points = [tuple(int(v) for v in arg.split(",")) for arg in argv[3:]]
     width, height, rows = read_png(argv[1])
-    white = lambda p: min(p) >= 250
-    dark = lambda p: max(p) <= 80
     missed = [(px, py) for px, py in points
               if not any(dark(rows[y][x])
                          for y in range(max(0, py - NEAR), min(height, py + NEAR + 1))

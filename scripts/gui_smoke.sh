@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Works the built program as a user would, under a virtual X server with a
 # fresh user folder and home: File > New (Ctrl+N), Ok in Board Setup, a drag
-# across the canvas, Save (Ctrl+S) as "smoke" in the home folder, then the
-# main window's close box (nothing to ask: the board is saved). A second
+# across the canvas; in the Tools window the bucket fills the panel and
+# Ctrl+Z takes the fill back, "+5" four times makes a clearly wider stroke,
+# and "Brush editor" opens the Brush Editor, which its close box hides; Save
+# (Ctrl+S) as "smoke" in the home folder, then the main window's close box
+# (nothing to ask: the board is saved). A second
 # start opens the board again from File > Open Recent and checks the stroke
 # is there, imports the layered PSD fixture through File > Import Image and
 # waits for its board, and closes the same way.
@@ -98,9 +101,13 @@ choose_file() {
 }
 
 shot="$build/gui_smoke.png"
-# What the screenshot check found stays in $work/screenshot.txt.
+# What the screenshot check found stays in $work/screenshot.txt. The shot
+# takes the main window left of the side windows, whose white fields are no
+# paper.
 stroke_shown() {
-  scrot --overwrite "$shot" &&
+  eval "$(xdotool getwindowgeometry --shell --prefix main_ "$main")"
+  eval "$(xdotool getwindowgeometry --shell --prefix side_ "$(visible Tools | head -n 1)")"
+  scrot --overwrite -a "$main_X,$main_Y,$((side_X - main_X)),$main_HEIGHT" "$shot" &&
     python3 "$root/scripts/check_screenshot.py" "$shot" >"$work/screenshot.txt"
 }
 
@@ -122,6 +129,70 @@ done
 xdotool mouseup 1
 poll 30 "the stroke on the paper" stroke_shown
 cat "$work/screenshot.txt"
+
+# The Tools window shows the bitmap layer's toolbox, made for its width of
+# 250: tool buttons 24 x 24 at y 6 (brush at x 0, bucket at 48); below the
+# frame's title the option group at (6, 90), 226 wide beside the scroll bar,
+# lays out its size selector at (35, 75) with the "+5" arrow 24 x 24 at
+# (112, 8) of it, and the "Brush editor" button 100 x 20 at (53, 227).
+tools="$(visible Tools | head -n 1)"
+[ -n "$tools" ] || fail "no Tools window"
+eval "$(xdotool getwindowgeometry --shell --prefix tools_ "$tools")"
+[ "$tools_WIDTH" -eq 250 ] || fail "the Tools window is $tools_WIDTH wide, not 250"
+
+# The bucket fills the panel around a click well away from the stroke.
+xdotool mousemove --window "$tools" 60 18 click 1
+fx=$((x0 - 60)) fy=$((y0 - 120))
+xdotool mousemove "$fx" "$fy" click 1
+area="$work/area.png"
+area_dark() {
+  scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" dark 90 >"$work/screenshot.txt"
+}
+poll 30 "the panel filled dark" area_dark
+cat "$work/screenshot.txt"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+z
+# A small shot around the stroke: each point the pointer passed (but the
+# last) must be dark on white paper again.
+points=""
+for step in $(seq 0 11); do points="$points $((20 + step * 12)),$((20 + step * 6))"; done
+stroke_back() {
+  scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
+}
+poll 30 "the stroke back on white paper after Undo" stroke_back
+cat "$work/screenshot.txt"
+
+# The brush again, four presses of "+5" (x 153..177, y 173..197 of the
+# window; each press far enough from the last not to make a double click),
+# and a stroke like the first, 80 pixels lower.
+xdotool mousemove --window "$tools" 12 18 click 1
+for press in 160,181 170,189 160,181 170,189; do
+  xdotool mousemove --window "$tools" "${press%,*}" "${press#*,}" click 1
+done
+xdotool mousemove "$x0" "$((y0 + 80))" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove $((x0 + step * 12)) $((y0 + 80 + step * 6))
+done
+xdotool mouseup 1
+# Both strokes, but their ends, in one shot: the first in its top part.
+wider_stroke() {
+  scrot --overwrite -a "$((x0 + 20)),$y0,101,151" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" wider 0,0,100,70 0,75,100,150 \
+      >"$work/screenshot.txt"
+}
+poll 30 "a clearly wider second stroke" wider_stroke
+cat "$work/screenshot.txt"
+
+# The Tools window made tall enough to show the "Brush editor" button; the
+# Brush Editor it opens goes with its close box. The window then goes back.
+xdotool windowsize "$tools" 250 600 windowmove "$tools" "$tools_X" 150
+xdotool mousemove --window "$tools" 109 327 click 1
+poll 20 "the Brush Editor" visible "Brush Editor"
+python3 "$root/scripts/x_close_window.py" "$(visible "Brush Editor" | head -n 1)"
+poll 20 "the Brush Editor to close" hidden "Brush Editor"
+xdotool windowsize "$tools" "$tools_WIDTH" "$tools_HEIGHT" windowmove "$tools" "$tools_X" "$tools_Y"
 
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+s
