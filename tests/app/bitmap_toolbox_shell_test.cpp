@@ -1,7 +1,7 @@
 // The Tools window in the running application: a new board shows the bitmap
 // layer toolbox with the brush, its bucket fills the panel from a canvas
 // click, the size arrows step by five, and an undone perspective parameter
-// refreshes the perspective toolbox.
+// refreshes the perspective toolbox; a rectangle drawn on a splines layer.
 #include <gtest/gtest.h>
 
 #include "app/files/board_activation.h"
@@ -11,18 +11,23 @@
 #include "document/base_bitmap_layer.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
+#include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
 #include "platform/gui_test_driver.h"
 #include "tools/brush_engine.h"
 #include "tools/bucket_engine.h"
 #include "tools/tool_engine.h"
+#include "vector/engines/modify_splines_engine.h"
 #include "vector/perspective/perspective.h"
+#include "vector/splines/splines_layer.h"
 #include "widgets/base/commands.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/controls/image_button.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
+#include "widgets/toolboxes/spline_make_options.h"
+#include "widgets/toolboxes/splines_toolboxes.h"
 
 namespace {
 
@@ -108,6 +113,73 @@ TEST_F(ToolboxShellTest, PlusFiveMovesTheSizeToTheNextMultipleOfFive) {
     Pump();
     EXPECT_EQ(CurrentBrushTool->sizeDefault, expected);
   }
+}
+
+// What the user gets from "Rectangle", a press, a drag and a click over a
+// splines layer: a rectangular outline with the paper showing inside.
+TEST_F(ToolboxShellTest, ARectangleDrawnOnASplinesLayerIsAnOutlineEmptyInside) {
+  auto layer = std::dynamic_pointer_cast<TSplinesLayer>(
+      std::dynamic_pointer_cast<TLayersGroup>(ActivePanel->LayersGroups->front())
+          ->AddNewSplinesLayer(0));
+  ASSERT_TRUE(layer);
+  ChangeSelectedElementB(layer.get());
+  RunLogicStep();
+  ASSERT_EQ(ActiveToolbox, GGsplinesLayer);
+  TGadgetRef rectangle = GGsplinesLayer->GGmakeSpline->BsplineShapeRectangle;
+  SimulateMousePress(rectangle.get(), 1, 6, rectangle->Height() / 2);
+  SimulateMouseRelease(rectangle.get(), 1, 6, rectangle->Height() / 2);
+  Pump();
+  ASSERT_EQ(rectangle->State(), 1);
+  const int32_t x0 = Canvas->Width() * 2 / 5, y0 = Canvas->Height() * 2 / 5;
+  const auto step = [] {
+    Pump();
+    RunLogicStep();
+  };
+  SimulateMouseMove(Canvas.get(), x0, y0);
+  step();
+  SimulateMousePress(Canvas.get(), 1, x0, y0);
+  step();
+  for (int32_t k = 1; k <= 10; k++) {
+    SimulateMouseMove(Canvas.get(), x0 + 12 * k, y0 + 8 * k);
+    step();
+  }
+  SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y0 + 80);
+  step();
+  // The shape follows the pointer until the button comes down again.
+  SimulateMousePress(Canvas.get(), 1, x0 + 120, y0 + 80);
+  step();
+  SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y0 + 80);
+  step();
+  for (int32_t k = 0; k < 5; k++) RunLogicStep();
+  ASSERT_EQ(layer->Splines.size(), 1u);
+  // The painted pixels' box: its edges are drawn, its middle is empty.
+  int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+  const auto alphaAt = [&](int32_t x, int32_t y) -> uint32_t {
+    TPixmapTile* tile = layer->TileAt(x / layer->tileSize, y / layer->tileSize);
+    if (!tile || !tile->Pixmap) return 0;
+    return tile->Pixmap->ReadPixel(x % layer->tileSize, y % layer->tileSize) >> 24;
+  };
+  for (int32_t y = 0; y < layer->Rows() * layer->tileSize; y++)
+    for (int32_t x = 0; x < layer->Columns() * layer->tileSize; x++)
+      if (alphaAt(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  EXPECT_GT(right - left, 40);
+  EXPECT_GT(bottom - top, 25);
+  const int32_t midX = (left + right) / 2, midY = (top + bottom) / 2;
+  EXPECT_GT(alphaAt(midX, top + 1) + alphaAt(midX, top), 0u);
+  EXPECT_GT(alphaAt(left, midY) + alphaAt(left + 1, midY), 0u);
+  EXPECT_EQ(alphaAt(midX, midY), 0u);
+  UndoManager->Undo();
+  EXPECT_EQ(layer->Splines.size(), 0u);
+  // Later tests make splines point to point, as the program starts.
+  TGadgetRef pointToPoint = GGsplinesLayer->GGmakeSpline->BdrawSpline;
+  SimulateMousePress(pointToPoint.get(), 1, 6, pointToPoint->Height() / 2);
+  SimulateMouseRelease(pointToPoint.get(), 1, 6, pointToPoint->Height() / 2);
+  Pump();
+  EXPECT_EQ(ModifySplinesEngine->constructionKind, TModifySplinesEngine::DRAW_SPLINE);
 }
 
 TEST_F(ToolboxShellTest, AnUndonePerspectiveParameterRefreshesTheShownGuideToolbox) {
