@@ -106,7 +106,15 @@ class AppTest : public ::testing::Test {
     Responder->records.clear();
     RestartEventLoop();
   }
-  void TearDown() override { FlushEvents(); }
+  void TearDown() override {
+    // The loop's timers, when a test started them, stop with it: their
+    // ticks would run extra logic steps in the tests after it.
+    for (TTimerRef* timer : {&Timer60, &Timer10}) {
+      if (*timer) (*timer)->Stop();
+      *timer = nullptr;
+    }
+    FlushEvents();
+  }
 
   // Everything the toolkit holds, then every queued event through the
   // main loop's dispatch.
