@@ -10,3 +10,8 @@
 bool PlainEntryName(const std::string& name);
 // The name itself when it is a plain entry, else SafeFileName of it.
 std::string EntryFileName(const std::string& name);
+// True for a name the user may give a new entry (typed, or taken from an
+// imported file's stem): 1 to 64 printable ASCII characters (32..126), no
+// "/" or "\\", neither starting with "." or a blank nor ending with a blank.
+// Such a name is its own file name everywhere the program writes it.
+bool ValidEntryName(const std::string& name);

@@ -183,25 +183,81 @@ bool CopyFile(const std::string& from, const std::string& to) {
   });
 }
 
-bool CopyFolder(const std::string& from, const std::string& to) {
+namespace {
+
+// The path with its links and "." / ".." resolved; a part that does not
+// exist yet is taken by its nearest existing parent, the rest appended as
+// written ("" when not even the root resolves).
+std::string ResolvedPath(const std::string& path) {
+  std::string existing = path;
+  while (existing.size() > 1 && existing.back() == '/') existing.pop_back();
+  std::vector<std::string> missing;  // innermost last
+  for (;;) {
+    if (char* real = realpath(existing.empty() ? "." : existing.c_str(), nullptr)) {
+      std::string resolved = real;
+      free(real);
+      for (auto part = missing.rbegin(); part != missing.rend(); ++part) {
+        if (part->empty() || *part == ".") continue;
+        if (*part == "..") {
+          const size_t slash = resolved.find_last_of('/');
+          resolved.erase(slash == 0 ? 1 : slash);
+          continue;
+        }
+        if (resolved.back() != '/') resolved += '/';
+        resolved += *part;
+      }
+      return resolved;
+    }
+    if (errno != ENOENT || existing.empty() || existing == "/") return "";
+    const size_t slash = existing.find_last_of('/');
+    if (slash == std::string::npos) {
+      missing.push_back(existing);
+      existing.clear();
+    } else {
+      missing.push_back(existing.substr(slash + 1));
+      existing.erase(slash == 0 ? 1 : slash);
+    }
+  }
+}
+
+bool CopyFolderContents(const std::string& from, const std::string& to) {
   bool ok = false;
   const std::vector<std::string> names = ListFolder(from, &ok);
   if (!ok || !CreateFolder(to)) return false;
   bool all = true;
   for (const std::string& name : names) {
     const std::string source = from + "/" + name, target = to + "/" + name;
-    switch (FileType(source)) {
-      case FILETYPE_FOLDER:
-        all = CopyFolder(source, target) && all;
-        break;
-      case FILETYPE_FILE:
-        all = CopyFile(source, target) && all;
-        break;
-      default:
-        all = false;  // a dangling link or an entry gone meanwhile
+    struct stat info;
+    if (lstat(source.c_str(), &info) != 0) {
+      all = false;  // gone meanwhile
+    } else if (S_ISDIR(info.st_mode)) {
+      all = CopyFolderContents(source, target) && all;
+    } else if (S_ISREG(info.st_mode)) {
+      all = CopyFile(source, target) && all;
+    } else {
+      all = false;  // a link, a device, a pipe: never followed or copied
     }
   }
   return all;
+}
+
+}  // namespace
+
+bool PathInsideFolder(const std::string& path, const std::string& folder) {
+  const std::string inner = ResolvedPath(path), outer = ResolvedPath(folder);
+  if (inner.empty() || outer.empty() || FileType(outer) != FILETYPE_FOLDER) return false;
+  if (outer == "/") return true;
+  return inner == outer || inner.rfind(outer + "/", 0) == 0;
+}
+
+bool CopyFolder(const std::string& fromIn, const std::string& to) {
+  std::string from = fromIn;
+  while (from.size() > 1 && from.back() == '/') from.pop_back();
+  struct stat info;
+  if (from.empty() || lstat(from.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  // Copying a folder into itself would nest copies until paths fail.
+  if (PathInsideFolder(to, from)) return false;
+  return CopyFolderContents(from, to);
 }
 
 bool DeleteFile(const std::string& path) {

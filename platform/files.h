@@ -51,8 +51,15 @@ bool CreateFolderWithParents(const std::string& path);
 // Copies a file (replacing the target, atomically). False on any failure.
 bool CopyFile(const std::string& from, const std::string& to);
 // Copies a folder with everything in it into to (created when missing);
-// existing files there are replaced. False when anything could not be copied.
+// existing files there are replaced. Symbolic links are never followed: the
+// source being one, or holding one, fails the copy (the link is not copied,
+// the rest is). A target inside the source (or the source itself) is refused
+// before anything is written. False when anything could not be copied.
 bool CopyFolder(const std::string& from, const std::string& to);
+// True when path is folder itself or lies inside it, both taken with their
+// links and "." / ".." resolved (a path that does not exist yet by its
+// nearest existing parent). False when folder does not exist.
+bool PathInsideFolder(const std::string& path, const std::string& folder);
 
 // Deletes a file (or a symbolic link). False when it is still there.
 bool DeleteFile(const std::string& path);

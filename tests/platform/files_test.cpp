@@ -109,6 +109,65 @@ TEST(Files, CopyRenameAndDelete) {
   EXPECT_FALSE(DeleteFile(dir / "outside"));  // folders are not files
 }
 
+TEST(Files, CopyFolderFollowsNoLinkAndNeverCopiesIntoItself) {
+  TTempFolder dir;
+  ASSERT_TRUE(CreateFolderWithParents(dir / "src/sub"));
+  ASSERT_TRUE(WriteText(dir / "src/one.txt", "1"));
+  ASSERT_TRUE(CreateFolder(dir / "outside"));
+  ASSERT_TRUE(WriteText(dir / "outside/secret.txt", "s"));
+  // A link to a file and one to a folder out of the tree: the copy fails and
+  // neither is followed; the plain entries are still copied.
+  ASSERT_EQ(symlink((dir / "outside/secret.txt").c_str(), (dir / "src/file_link").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "src/sub/folder_link").c_str()), 0);
+  EXPECT_FALSE(CopyFolder(dir / "src", dir / "dst"));
+  EXPECT_EQ(ReadText(dir / "dst/one.txt"), "1");
+  EXPECT_EQ(FileType(dir / "dst/sub"), FILETYPE_FOLDER);
+  struct stat info;
+  EXPECT_NE(lstat((dir / "dst/file_link").c_str(), &info), 0);
+  EXPECT_NE(lstat((dir / "dst/sub/folder_link").c_str(), &info), 0);
+  // A source that is itself a link is refused.
+  ASSERT_EQ(symlink((dir / "outside").c_str(), (dir / "linked_src").c_str()), 0);
+  EXPECT_FALSE(CopyFolder(dir / "linked_src", dir / "dst3"));
+  EXPECT_EQ(FileType(dir / "dst3"), FILETYPE_NONE);
+
+  // Targets inside the source, however they are written, get nothing.
+  ASSERT_TRUE(CreateFolder(dir / "tree"));
+  ASSERT_TRUE(WriteText(dir / "tree/a.txt", "a"));
+  ASSERT_EQ(symlink((dir / "tree").c_str(), (dir / "tree_link").c_str()), 0);
+  for (const std::string target : {dir / "tree", dir / "tree/copy", dir / "tree/x/../copy",
+                                   dir / "tree_link/copy", dir / "outside/../tree/deep/copy"}) {
+    EXPECT_FALSE(CopyFolder(dir / "tree", target)) << target;
+  }
+  EXPECT_EQ(ListFolder(dir / "tree"), std::vector<std::string>{"a.txt"});
+  EXPECT_TRUE(CopyFolder(dir / "tree", dir / "tree2"));
+  EXPECT_EQ(ReadText(dir / "tree2/a.txt"), "a");
+}
+
+TEST(Files, PathInsideFolderResolvesLinksAndDots) {
+  TTempFolder dir;
+  ASSERT_TRUE(CreateFolderWithParents(dir / "root/inner"));
+  ASSERT_TRUE(CreateFolder(dir / "other"));
+  ASSERT_EQ(symlink((dir / "root/inner").c_str(), (dir / "other/in_link").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "other").c_str(), (dir / "root/out_link").c_str()), 0);
+  struct Case {
+    std::string path;
+    bool inside;
+  };
+  const Case cases[] = {
+      {dir / "root", true},
+      {dir / "root/", true},
+      {dir / "root/inner", true},
+      {dir / "root/not/yet/made.txt", true},
+      {dir / "root/inner/../../other", false},
+      {dir / "root/out_link/file", false},  // a link out of the folder
+      {dir / "other/in_link/file", true},   // a link into it
+      {dir / "rootlike", false},            // a name that only starts alike
+      {dir / "root/../rootlike", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathInsideFolder(c.path, dir / "root"), c.inside) << c.path;
+  EXPECT_FALSE(PathInsideFolder(dir / "root/x", dir / "missing"));
+}
+
 TEST(Files, SaveFileAtomicallyKeepsTheOldFileWhenTheWriterFails) {
   TTempFolder dir;
   const std::string path = dir / "settings.txt";
