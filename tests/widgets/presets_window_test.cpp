@@ -204,6 +204,17 @@ TEST_F(PresetsRows, AnEraserRowKeepsTheDabsOfTheSharedShape) {
   ExpectNoUndo();
 }
 
+TEST_F(PresetsRows, ARowClickWhileTheEyeDropperIsLentChangesNothing) {
+  // Left Alt lends the active slot to the eye dropper over the brush.
+  const TSuperBrushToolRef pen = CurrentBrushTool;
+  ActiveTool = EyeDropperToolSettings;
+  Press(list->BrushToolsButtons[1]);
+  EXPECT_EQ(ActiveTool, EyeDropperToolSettings);
+  EXPECT_EQ(CurrentBrushTool, pen);
+  EXPECT_FALSE(shapes[0]->TemplateDabs.empty());
+  EXPECT_EQ(States(list->BrushToolsButtons), (std::vector<int32_t>{1, 0}));
+}
+
 TEST_F(PresetsRows, OtherToolsAndLoosePresetsLeaveOrClearThePressedRow) {
   // The bucket leaves the list as it was.
   ActiveTool = BucketToolSettings;

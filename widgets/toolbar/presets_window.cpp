@@ -117,13 +117,22 @@ int32_t TBrushPresetsList::ManageEvent(const TEventRef& event) {
   if (!source) return 0;
   TSuperBrushToolRef preset = PresetOfButton(source, BrushToolsButtons, BrushToolsPixmapPanels);
   const TSuperBrushToolRef* current = &CurrentBrushTool;
+  const std::vector<TGadgetRef>* buttons = &BrushToolsButtons;
+  const std::vector<TGadgetRef>* pictures = &BrushToolsPixmapPanels;
   if (!preset) {
     preset = PresetOfButton(source, EraserToolsButtons, EraserToolsPixmapPanels);
     current = &CurrentEraserTool;
+    buttons = &EraserToolsButtons;
+    pictures = &EraserToolsPixmapPanels;
   }
   if (!preset) return 0;
-  // The current preset's row only stays pressed.
-  if (preset == *current) return UpdateGadgets();
+  // While another tool is lent the active slot (left Alt's eye dropper), a
+  // preset taking it would be dropped when the loan ends, its predecessor
+  // restored with freed dabs: the click is refused, as the combo refuses it.
+  if (preset == *current || ActiveTool != *current) {
+    PressRowOf(*current, *buttons, *pictures);
+    return 0;
+  }
   MakePresetCurrent(preset);
   // The toolbox's combo follows, and its refresh presses this row.
   if (GGbitmapLayer) return GGbitmapLayer->UpdateGadgets();
