@@ -139,6 +139,13 @@ class PresetsRows : public WidgetTest {
 
 TEST_F(PresetsRows, OneRowPerPresetWithItsNameAndDabPicture) {
   EXPECT_EQ(list->wSlot, (160 - 5) - 20);
+  for (const TGadgetRef& scroll : {list->BrushToolsScrollPanel, list->EraserToolsScrollPanel}) {
+    EXPECT_EQ(scroll->X(), 5);
+    EXPECT_EQ(scroll->Y(), 5);
+    EXPECT_EQ(scroll->Width(), PresetsWindow->ClientWidth() - 5);
+    EXPECT_EQ(scroll->Height(), PresetsWindow->ClientHeight() - 10);
+    EXPECT_EQ(scroll->ScrollClient()->Height(), 2 * 24);
+  }
   ASSERT_EQ(list->BrushToolsButtons.size(), 2U);
   ASSERT_EQ(list->EraserToolsButtons.size(), 2U);
   const std::vector<std::pair<TGadgetRef, std::string>> rows = {
