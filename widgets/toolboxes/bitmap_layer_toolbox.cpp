@@ -188,14 +188,6 @@ bool LookDisabled(const TGadgetRef& gadget) {
   return button && button->state == TImageButton::DISABLED;
 }
 
-// A combo item's extra: the preset it names (tool settings are no toolkit
-// objects).
-class TPresetItem : public TObject {
- public:
-  explicit TPresetItem(TSuperBrushToolRef p) : preset(std::move(p)) {}
-  TSuperBrushToolRef preset;
-};
-
 // Another tool still draws with the shape: a preset other than `tool`, the
 // current brush or eraser, or a spline pen (the pens share the round shape
 // without being presets). Its dabs must stay loaded then; the built-in
@@ -216,6 +208,20 @@ void ReleaseDabs(TSuperBrushTool* tool) {
 }
 
 }  // namespace
+
+void MakePresetCurrent(const TSuperBrushToolRef& preset) {
+  const bool brush = dynamic_cast<TBrushTool*>(preset.get()) != nullptr;
+  if (!brush && !dynamic_cast<TEraserTool*>(preset.get())) return;
+  // The preset itself becomes current, not a copy: edits of the current
+  // tool go to that preset.
+  TSuperBrushToolRef& current = brush ? CurrentBrushTool : CurrentEraserTool;
+  const TSuperBrushToolRef old = current;
+  ActiveTool = preset;
+  current = preset;
+  preset->LoadBrushDataDabs();
+  if (old != preset) ReleaseDabs(old.get());
+  InitEngine(brush ? BRUSH : ERASER, SelectedLayer());
+}
 
 // ---- TGGtransform ----
 
@@ -404,15 +410,7 @@ void TGGbitmapLayer::ChoosePreset() {
   const bool eraser =
       ActiveTool && ActiveTool == CurrentEraserTool && dynamic_cast<TEraserTool*>(preset.get());
   if (!brush && !eraser) return;
-  // The preset itself becomes current, not a copy: edits of the current
-  // tool go to that preset.
-  TSuperBrushToolRef& current = brush ? CurrentBrushTool : CurrentEraserTool;
-  const TSuperBrushToolRef old = current;
-  ActiveTool = preset;
-  current = preset;
-  preset->LoadBrushDataDabs();
-  if (old != preset) ReleaseDabs(old.get());
-  InitEngine(brush ? BRUSH : ERASER, SelectedLayer());
+  MakePresetCurrent(preset);
   if (GGbrushPresetsList) GGbrushPresetsList->UpdateGadgets();
 }
 

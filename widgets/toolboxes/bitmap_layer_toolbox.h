@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "brushes/tool_settings.h"
 #include "widgets/base/gadgets_group.h"
 #include "widgets/toolboxes/brush_options.h"
 #include "widgets/toolboxes/fill_selection_options.h"
@@ -68,5 +70,19 @@ class TGGbitmapLayer : public TGadgetsGroup {
   void ChoosePreset();
   void ResetTool();
 };
+
+// A list item's extra naming a preset (tool settings are no toolkit
+// objects): the toolbox's presets combo and the Presets window's rows.
+class TPresetItem : public TObject {
+ public:
+  explicit TPresetItem(TSuperBrushToolRef p) : preset(std::move(p)) {}
+  TSuperBrushToolRef preset;
+};
+
+// Makes a brush or eraser preset the current tool of its kind and the
+// active tool, set to the selected layer: the old current tool's dabs are
+// freed unless another tool still draws with its shape. Other tools are
+// ignored. The caller refreshes the toolbox and the Presets window.
+void MakePresetCurrent(const TSuperBrushToolRef& preset);
 
 extern std::shared_ptr<TGGbitmapLayer> GGbitmapLayer;
