@@ -21,6 +21,7 @@
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/text/text.h"
+#include "widgets/toolbar/presets_window.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 
 namespace {
@@ -289,6 +290,38 @@ TEST_F(GalleryToolboxes, TransformToolboxesAndAGroup) {
     }
     Grab(c.name, c.panels);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Presets window beside the bitmap toolbox, its second brush's row
+// pressed by a click.
+TEST_F(GalleryToolboxes, PresetsWindowWithAPressedRow) {
+  const TGadgetRef savedWindow = PresetsWindow;
+  const std::shared_ptr<TBrushPresetsList> savedList = GGbrushPresetsList;
+  PresetsWindow =
+      CreateWindow("Presets", 300, 40, 160, 240, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+  PresetsWindow->SetColor(236, 236, 236);
+  // A one-tone brush: its picture has fully opaque pixels to compare (a
+  // soft edge blends with the window).
+  BrushPresets.back()->oneTone = 1;
+  GGbrushPresetsList = TBrushPresetsList::Make(0, 0, PresetsWindow->ClientWidth(),
+                                               PresetsWindow->ClientHeight(), PresetsWindow.get());
+  GGbrushPresetsList->Init();
+  Select(bitmap.get());
+  GGbrushPresetsList->UpdateGadgets();
+  ASSERT_EQ(GGbrushPresetsList->BrushToolsButtons.size(), 2u);
+  SimulateClick(GGbrushPresetsList->BrushToolsButtons[1].get());
+  Pump();
+  EXPECT_EQ(CurrentBrushTool, BrushPresets.back());
+  EXPECT_EQ(GGbrushPresetsList->BrushToolsButtons[1]->State(), 1);
+  EXPECT_EQ(GGbrushPresetsList->BrushToolsButtons[0]->State(), 0);
+  ShowInGallery(PresetsWindow, "presets_window", 2);
+  PresetsWindow->Free();
+  PresetsWindow = savedWindow;
+  GGbrushPresetsList = savedList;
 }
 
 }  // namespace

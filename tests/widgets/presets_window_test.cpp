@@ -164,6 +164,10 @@ TEST_F(PresetsRows, OneRowPerPresetWithItsNameAndDabPicture) {
     ASSERT_TRUE(picture->Pixmap());
     EXPECT_LE(picture->Pixmap()->width, 19);
   }
+  // Each row keeps pixels of its own: the next row's picture or any other
+  // preview does not draw over them.
+  EXPECT_NE(list->BrushToolsPixmapPanels[0]->Pixmap()->pixels,
+            list->BrushToolsPixmapPanels[1]->Pixmap()->pixels);
   // The brush is active: its list shows with Pen pressed.
   EXPECT_FALSE(list->BrushToolsScrollPanel->Hidden());
   EXPECT_TRUE(list->EraserToolsScrollPanel->Hidden());

@@ -86,7 +86,9 @@ int32_t TBrushPresetsList::AddBrushTool(const TSuperBrushToolRef& tool) {
   const int32_t y = hSlot * static_cast<int32_t>(buttons.size());
 
   TGadgetRef picture = CreatePanel(0, y, kPictureWidth, hSlot, client.get());
-  picture->SetPixmap(MakeBrushPreviewPixmap(*tool, kPreviewSize, PanelBuffer), PANELPIXMAP_CENTER);
+  // The row keeps its picture: a pixmap of its own, not one in a shared
+  // arena that the next preview overwrites.
+  picture->SetPixmap(MakeBrushPreviewPixmap(*tool, kPreviewSize, nullptr), PANELPIXMAP_CENTER);
   picture->extra = std::make_shared<TPresetItem>(tool);
 
   TGadgetRef button = CreateButton(tool->name, kButtonX, y, wSlot - kButtonX, hSlot, client.get(),
