@@ -310,6 +310,7 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   WindowsManager->Init();
   GGToolbar->UpdateGadgets();
   GGcolors->UpdateGadgets();
+  GGcolors->FillSwatches();
   GGbrushPresetsList->Init();
   SetStatusTextLeft("");
   RunDebugLog->Out("makeGUI 10");
