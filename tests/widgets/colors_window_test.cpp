@@ -9,6 +9,7 @@
 #include "brushes/painting_colors.h"
 #include "brushes/swatches_set.h"
 #include "foundation/user_folders.h"
+#include "gallery_support.h"
 #include "platform/files.h"
 #include "platform/gui_windows.h"
 #include "platform/temp_folder.h"
@@ -281,6 +282,19 @@ TEST_F(ColorsWindow, DynamicColoursGoBackToTheirFileAndComeBack) {
   EXPECT_EQ(again->SwatchesGroup->Swatch[5][4]->Color->RGBA, Blue);
   EXPECT_EQ(again->SwatchesGroup->Swatch[0][5]->Color->RGBA, Red);  // the current set
   again->Group->Free();
+}
+
+// Grabs (written to QUILLORA_GALLERY_DIR when set) with Save mode on: every
+// picture shown where its panel is, unfolded and folded.
+TEST_F(ColorsWindow, GrabsUnfoldedAndFoldedInSaveMode) {
+  PrepareGallery();
+  colorsWindow->Show();
+  Press(colors->IBsaveColor);
+  PressCell(2, 1);
+  Press(colors->IBsaveColor);
+  ShowInGallery(colorsWindow, "colors_unfolded_save", 10);
+  Press(colors->PshowSwatches, 3, 3);
+  ShowInGallery(colorsWindow, "colors_folded_save", 5);
 }
 
 }  // namespace
