@@ -22,6 +22,7 @@
 #include "brushes/digitizer.h"
 #include "brushes/pixel_helpers.h"
 #include "brushes/spline_brush_tool.h"
+#include "brushes/swatches_set.h"
 #include "document/active_elements.h"
 #include "document/board_parameters.h"
 #include "document/board_texture.h"
@@ -206,6 +207,19 @@ void TApplication::MakeTools() {
     CurrentEraserTool = DefaultPreset<TEraserTool>(EraserPresets, "eraser", roundDab);
   CurrentEraserTool->LoadBrushDataDabs();
 
+  // The Colors window's grid shows a set from the start.
+  if (!CurrentSwatchesSet) {
+    if (!SwatchesSets.empty()) {
+      CurrentSwatchesSet = SwatchesSets.front();
+    } else {
+      auto set = std::make_shared<TSwatchesSet>();
+      set->Make("default");
+      SwatchesSets.push_back(set);
+      set->SaveParameters(nullptr);
+      CurrentSwatchesSet = set;
+    }
+  }
+
   PoseColor = std::make_shared<TColor>(TColor::Create(150, 0, 0, 1.0f));
   LoadPosePresets();
   if (!CurrentPosePreset) {
@@ -310,6 +324,11 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   WindowsManager->Init();
   GGToolbar->UpdateGadgets();
   GGcolors->UpdateGadgets();
+  // Without a readable "current.txt" the recent colours were not read; quit
+  // writes the grid back into their file, so it must show them.
+  if (DynamicSwatchesSet && DynamicSwatchesSet->colors.empty())
+    DynamicSwatchesSet->LoadParameters(nullptr);
+  GGcolors->FillSwatches();
   GGbrushPresetsList->Init();
   SetStatusTextLeft("");
   RunDebugLog->Out("makeGUI 10");

@@ -30,10 +30,10 @@
 #include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/window_shape.h"
+#include "widgets/toolbar/colors_window.h"
 
 int32_t SettingsOutdated = 0;
 int32_t GridUnit = 0;
-int32_t ShowColorsSwatches = 1;
 std::shared_ptr<TWindowShape> ColorsWindowShape, PresetsWindowShape, TreeViewWindowShape,
     ToolsWindowShape;
 

@@ -15,10 +15,9 @@ class TWindowShape;
 // 1 when "settings.txt" was missing or named another version: the default
 // content is installed again.
 extern int32_t SettingsOutdated;
-// Values kept in "current.txt" whose owners keep no global of their own yet:
-// the grid's unit and whether the Colors window shows its swatches.
+// A value kept in "current.txt" whose owner keeps no global of its own yet:
+// the grid's unit.
 extern int32_t GridUnit;
-extern int32_t ShowColorsSwatches;
 
 int32_t LoadSettings();
 int32_t SaveSettings();

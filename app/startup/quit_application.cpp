@@ -8,10 +8,12 @@
 #include "document/board_texture.h"
 #include "platform/gui_windows.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/toolbar/colors_window.h"
 
 void QuitApplication() {
   if (BoardTexture) BoardTexture->SaveParameters(nullptr);
   SaveCurrentValues();
+  if (GGcolors) GGcolors->SaveDynamicSwatches();
   if (RecentFiles) RecentFiles->Save();
   SaveWindowsShapes();
   SaveSettings();

@@ -220,7 +220,8 @@ std::string TSwatchesGroup::HoverText(const TSwatchRef& hit) const {
 TEventRef TSwatchesGroup::OnEvent(const TEventRef& event) {
   if (!FromSelf(event)) return event;
   if (event->id == EVENT_MOUSE_DOWN) {
-    if (TSwatchRef hit = SwatchAt(event->x, event->y)) ClickedSwatch = hit;
+    HitSwatch = SwatchAt(event->x, event->y);
+    if (HitSwatch) ClickedSwatch = HitSwatch;
     Report(0, extra);
     return nullptr;
   }

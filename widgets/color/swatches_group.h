@@ -65,6 +65,9 @@ class TSwatchesGroup : public TOwnWidget {
   int32_t wSwatch = 0, hSwatch = 0;             // borders included
   std::vector<std::vector<TSwatchRef>> Swatch;  // [column][row]; null = empty
   TSwatchRef ClickedSwatch;
+  // The cell the last press hit; null when it hit none (ClickedSwatch then
+  // keeps the one before), so the owner can leave such a press alone.
+  TSwatchRef HitSwatch;
   int32_t nYseparator = 0;  // rows before the gap
 
   static std::shared_ptr<TSwatchesGroup> MakeColorSwatches(int32_t x, int32_t y, int32_t wSwatch,
