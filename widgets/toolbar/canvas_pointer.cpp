@@ -1,6 +1,7 @@
 #include "widgets/toolbar/canvas_pointer.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "brushes/other_tool_settings.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr int32_t BusyPointer = 3;
 constexpr int32_t FrameSize = 36;
 constexpr int32_t KeySpace = 0x20;
-
-uint8_t SourceAlpha(const TPixmap& p, int32_t x, int32_t y) {
-  const uint8_t* px = p.PixelPtr(x, y);
-  return p.format == PF_A8 ? px[0] : px[3];
-}
 
 bool KeyDown(const TShortCutRef& key) {
   return key && key->IsDown();
@@ -177,30 +173,41 @@ TPixmapRef MakeDabOutline(const TPixmap& source, TPixmapBuffer& arena) {
   arena.ResetPosition();
   TPixmapRef target = arena.GetPixmap(W, H, PF_BGRA8888);
   if (!target || !target->pixels) return nullptr;
-  for (int32_t y = 0; y < H; ++y) std::fill_n(target->PixelPtr(0, y), 4 * W, uint8_t{0});
+  for (int32_t y = 0; y < H; ++y)
+    std::memset(target->pixels + int64_t{y} * target->pitch, 0, 4 * W);
+  // Rows are read through plain pointers: the per-pixel accessors cost more
+  // than the test itself on a dab a few hundred pixels wide.
+  const int32_t step = source.format == PF_A8 ? 1 : 4;
+  const int32_t alphaAt = source.format == PF_A8 ? 0 : 3;
+  const auto alpha = [&](int32_t x, int32_t y) {
+    return source.pixels[int64_t{y} * source.pitch + int64_t{x} * step + alphaAt];
+  };
   const int32_t ox = (W - w) / 2, oy = (H - h) / 2;
-  auto put = [&](int32_t x, int32_t y, uint8_t v) {
-    uint8_t* p = target->PixelPtr(ox + x, oy + y);
+  const auto pixel = [&](int32_t tx, int32_t ty) {
+    return target->pixels + int64_t{ty} * target->pitch + int64_t{tx} * 4;
+  };
+  const auto put = [&](int32_t x, int32_t y, uint8_t v) {
+    uint8_t* p = pixel(ox + x, oy + y);
     p[0] = p[1] = p[2] = v;
     p[3] = 255;
   };
-  auto whiteAt = [&](int32_t tx, int32_t ty) {
+  const auto whiteAt = [&](int32_t tx, int32_t ty) {
     if (tx < 0 || ty < 0 || tx >= W || ty >= H) return false;
-    const uint8_t* p = target->PixelPtr(tx, ty);
+    const uint8_t* p = pixel(tx, ty);
     return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
   };
-  const TPixmap& s = source;
   int32_t t = 0;
   for (int32_t y = 0; y < h; ++y) {
+    const bool edgeRow = y == 0 || y == h - 1;
     for (int32_t x = 0; x < w; ++x) {
-      if (SourceAlpha(s, x, y) <= 128) continue;
-      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+      if (alpha(x, y) <= 128) continue;
+      if (edgeRow || x == 0 || x == w - 1) {
         put(x, y, t == 1 ? 0 : 255);
         t ^= 1;
         continue;
       }
-      if (SourceAlpha(s, x - 1, y) >= 128 && SourceAlpha(s, x + 1, y) >= 128 &&
-          SourceAlpha(s, x, y - 1) >= 128 && SourceAlpha(s, x, y + 1) >= 128)
+      if (alpha(x - 1, y) >= 128 && alpha(x + 1, y) >= 128 && alpha(x, y - 1) >= 128 &&
+          alpha(x, y + 1) >= 128)
         continue;
       bool white = false;
       for (int32_t dy = -1; dy <= 1 && !white; ++dy)
