@@ -257,7 +257,8 @@ TEST_F(CanvasPointerShellTest, TheOutlineIsRebuiltOnlyWhenTheZoomedSizeReallyCha
   EXPECT_EQ(shape.Image->width, fullWidth);
   ActiveBoard->scale = 0.5;
   CustomCursor->Draw();
-  EXPECT_EQ(shape.Image->width, fullWidth / 2);
+  EXPECT_EQ(shape.Image->width, MakeBrushPointerPixmap(brush, 0.5)->width);
+  EXPECT_LT(shape.Image->width, fullWidth * 6 / 10);
   // No brush, no outline.
   ActiveTool = BucketToolSettings;
   shape.Draw(100, 100);

@@ -247,8 +247,15 @@ int32_t TBrushPointerShape::MakeImage(TSuperBrushTool* brush) {
   if (!source || !source->pixels || source->width < 1 || source->height < 1) return 0;
   TPixmapRef target = MakeDabOutline(*source, *BrushPointerBuffer);
   if (!target) return 0;
-  Image = TImage::Create(target, 0);
-  if (Image) Image->MidHandle();
+  // Only the dab's box of the centred outline holds pixels: the image covers
+  // that box, its handle where the whole pixmap's centre lies, so it draws
+  // the same picture without copying and blending the empty margins.
+  const int32_t ox = (target->width - source->width) / 2;
+  const int32_t oy = (target->height - source->height) / 2;
+  Image = TImage::Create(target->Window(ox, oy, source->width, source->height), 0);
+  if (Image)
+    Image->SetHandle(static_cast<float>(target->width / 2 - ox),
+                     static_cast<float>(target->height / 2 - oy));
   return 0;
 }
 
