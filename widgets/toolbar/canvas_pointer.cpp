@@ -337,7 +337,7 @@ int32_t TCustomCursor::Draw() {
 
   const float mx = static_cast<float>(Mouse.xP), my = static_cast<float>(Mouse.yP);
   if (outline && (splines || SkipBrushPointerShapeDraw() == 0)) BrushPointerShape->Draw(mx, my);
-  if (Image && frame < Image->FrameCount()) MirroredDrawImage(Image, mx, my, frame);
+  if (Image && frame >= 0 && frame < Image->FrameCount()) MirroredDrawImage(Image, mx, my, frame);
   if (frameSplineHelpers >= 0 && SplineHelpers &&
       frameSplineHelpers < SplineHelpers->FrameCount()) {
     const double r = ViewRotation * std::numbers::pi / 180.0;
