@@ -10,6 +10,13 @@
 // changes a tile a frame (no targets). Run: build/app_frame_bench
 // (Release build).
 //
+// BM_PointerFrame: the canvas pointer's own drawing alone (the picture and
+// the dab outline of a size 300 brush on the default board's layer) into
+// the same graphics: /0 nothing changes at 100 % (target at most 0.1x
+// BM_DrawFrame); /1 at 200 %, the outline drawn scaled by 2 (at most 0.5x);
+// /2 the size going 300, 301 in turn, the outline rebuilt every frame as a
+// size drag does (at most 1x). BM_DrawFrame keeps the system pointer.
+//
 // The painter may hand large fills and copies to Qt's worker threads (the
 // plain copy does), so the CPU column counts the whole process, all threads:
 // compare CPU with CPU; the wall column says how long the frame took.
@@ -20,17 +27,21 @@
 
 #include "app/application/application.h"
 #include "app/startup/start_program.h"
+#include "brushes/tool_settings.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/picture_panel.h"
 #include "document/view_state.h"
+#include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/canvas_painter.h"
 #include "platform/dialog_responder.h"
 #include "platform/events.h"
 #include "platform/gui_test_driver.h"
 #include "platform_bench_support.h"
+#include "tools/tool_engine.h"
+#include "widgets/toolbar/canvas_pointer.h"
 
 namespace {
 
@@ -161,6 +172,48 @@ void BM_BlitCanvas(benchmark::State& state) {
   SetRate(state, int64_t(Width) * Height);
 }
 BENCHMARK(BM_BlitCanvas)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_PointerFrame(benchmark::State& state) {
+  const int64_t variant = state.range(0);
+  TGraphicsRef graphics = FrameGraphics(0, variant == 1 ? 200 : 100);
+  SetDrawBlend(BLEND_ALPHA);
+  SetDrawViewport(0, 0, Width, Height);
+  SetClearColor(100, 100, 100);
+  ClearGraphics();
+  ChangeSelectedElementB(ActiveBitmapLayer.get());
+  const std::shared_ptr<TTool> tool = ActiveTool;
+  ActiveTool = CurrentBrushTool;
+  TSuperBrushTool& brush = *CurrentBrushTool;
+  const int32_t size = brush.sizeDefault;
+  brush.sizeDefault = 300;
+  Mouse.xP = Width / 2;
+  Mouse.yP = Height / 2;
+  CustomCursor->SetCustomPointer();
+  CustomCursor->Draw();
+  int32_t frame = 0;
+  for (auto _ : state) {
+    if (variant == 2) brush.sizeDefault = 300 + (++frame & 1);
+    CustomCursor->Draw();
+    FlipGraphics();
+  }
+  // The checked picture: one pointer on the cleared canvas, at the size the
+  // run started with (the loop's last size depends on its count).
+  brush.sizeDefault = 300;
+  ClearGraphics();
+  CustomCursor->Draw();
+  const TPixmapRef shown = GrabGraphicsPixmap(0, 0, Width, Height);
+  const uint64_t expected[] = {0x6823b7c7ac350caeull, 0xeaa70619691ad49bull, 0x6823b7c7ac350caeull};
+  CheckChecksum(state, PixmapChecksum(*shown), expected[variant]);
+  CustomCursor->SetSystemPointer();
+  brush.sizeDefault = size;
+  ActiveTool = tool;
+}
+BENCHMARK(BM_PointerFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
 #include "document/selection.h"
+#include "document/view_state.h"
 #include "foundation/run_log.h"
 #include "panels/elements/elements_window.h"
 #include "vector/engines/modify_splines_engine.h"
@@ -75,9 +76,9 @@ int32_t UpdateGUI(TLayerElement* element, int32_t flags) {
 
 namespace {
 
-// Whether the program's own pointer stands for what is selected: a layer or
-// mask a tool paints on (the transform and view tools, which also show it
-// for other elements, come with the tools).
+// Whether the program's own pointer is drawn for what is selected: never for
+// a group; for other elements only while a transform or view tool is chosen,
+// or when the element is a layer or mask a tool paints on.
 bool SelectionTakesCanvasPointer() {
   TLayerElement* selected = SelectedElement.get();
   if (!selected) return false;
@@ -85,7 +86,10 @@ bool SelectionTakesCanvasPointer() {
        {static_cast<TLayerElement*>(ActiveLayersGroup.get()), ActiveTextsGroup.get(),
         ActivePosesGroup.get(), ActivePerspectivesGroup.get()})
     if (selected == group) return false;
-  return dynamic_cast<TBitmapLayer*>(selected) || dynamic_cast<TMask*>(selected);
+  if (TransformMode == "none" && ViewToolMode == "none" && !dynamic_cast<TBitmapLayer*>(selected) &&
+      !dynamic_cast<TMask*>(selected))
+    return false;
+  return true;
 }
 
 }  // namespace

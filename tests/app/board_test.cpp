@@ -195,6 +195,9 @@ TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
 
   UndoManager->Undo();
   EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+  // The pointer moves on over another window, so the program's own pointer,
+  // drawn over the canvas where the stroke ended, is not taken for paint.
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_MOVE, ToolsWindow, 0));
   const TPixmapRef undone = Frame();
   ASSERT_TRUE(undone);
   EXPECT_EQ(DarkPixelsInRow(*undone, y, x0, x0 + 120), 0);
