@@ -23,7 +23,8 @@ class ColorsWindowShell : public AppTest {
  protected:
   void SetUp() override {
     PrepareTestProgram();
-    if (!App) {
+    startsHere = !App;
+    if (startsHere) {
       TSwatchesSet recent;
       recent.Make("dynamic");
       recent.colors = RecentColours();
@@ -31,9 +32,13 @@ class ColorsWindowShell : public AppTest {
     }
     AppTest::SetUp();
   }
+  // The start-up this test looks at runs once a process: when an earlier
+  // test of the same process built the application, there is none to see.
+  bool startsHere = false;
 };
 
 TEST_F(ColorsWindowShell, StartUpFillsTheGridAndQuittingSavesTheRecentColours) {
+  if (!startsHere) GTEST_SKIP() << "the application started before this test";
   ASSERT_TRUE(GGcolors);
   ASSERT_TRUE(DynamicSwatchesSet);
   ASSERT_TRUE(CurrentSwatchesSet);
