@@ -42,6 +42,7 @@
 #include "widgets/base/widgets_hooks.h"
 #include "widgets/brushes/brush_editor.h"
 #include "widgets/brushes/brush_images_manager.h"
+#include "widgets/toolbar/canvas_pointer.h"
 #include "widgets/toolbar/colors_window.h"
 #include "widgets/toolbar/presets_window.h"
 #include "widgets/toolbar/toolbar.h"
@@ -399,6 +400,12 @@ void DispatchEvent(const TEventRef& event) {
       GGToolbar->UpdateGadgets();
       break;
     case EVENT_MOUSE_LEAVE:
+      // The program's own pointer leaves the canvas with the mouse, even
+      // when no move over another window follows.
+      if (event->source == Canvas && CustomCursor && CustomCursor->systemPointer == 0) {
+        CustomCursor->SetSystemPointer();
+        EmitEvent(TEvent::Make(EVENT_GADGET_PAINT, Canvas));
+      }
       RouteGadgetEvent(event);
       break;
     case EVENT_MOUSE_DOWN:

@@ -99,6 +99,17 @@ TEST_F(CanvasPointerShellTest, APointerMoveChoosesThePointerBySourceAndSelection
   }
 }
 
+TEST_F(CanvasPointerShellTest, LeavingTheCanvasTakesTheDrawnPointerOffIt) {
+  ChangeSelectedElementB(layer.get());
+  MoveOver(Canvas);
+  ASSERT_EQ(CustomCursor->systemPointer, 0);
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_LEAVE, Canvas));
+  EXPECT_EQ(CustomCursor->systemPointer, 1);
+  // Coming back brings it again.
+  MoveOver(Canvas);
+  EXPECT_EQ(CustomCursor->systemPointer, 0);
+}
+
 TEST_F(CanvasPointerShellTest, TheBusyPointerHoldsTheSystemPointerUntilTheOperationEnds) {
   ChangeSelectedElementB(layer.get());
   SetPointerShape(3);
