@@ -50,6 +50,14 @@ poll() {
 }
 
 visible() { xdotool search --onlyvisible --name "^$1\$"; }
+# Sets the variable named $1 to the id of the visible window titled $2. A
+# search that meets a window closing meanwhile (the splash, a requester)
+# fails, so it is tried again until it finds the window.
+found_window() {
+  local id
+  id="$(visible "$2" | head -n 1)" && [ -n "$id" ] && printf -v "$1" '%s' "$id"
+}
+window_id() { poll 20 "the $2 window" found_window "$1" "$2"; }
 hidden() { ! visible "$1"; }
 file_has_text() { [ -s "$1" ]; }
 running() { kill -0 "$program" 2>/dev/null; }
@@ -74,8 +82,7 @@ start_program() {
     "$build/quillora" 2>>"$work/stderr.txt" &
   program=$!
   poll 60 "the Elements window" visible Elements
-  main="$(visible Quillora | head -n 1)"
-  [ -n "$main" ] || fail "no main window"
+  window_id main Quillora
   xdotool windowfocus "$main"
 }
 
@@ -115,7 +122,7 @@ stroke_shown() {
 start_program
 xdotool key --clearmodifiers ctrl+n
 poll 20 "Board Setup" visible "Board Setup"
-setup="$(visible "Board Setup" | head -n 1)"
+window_id setup "Board Setup"
 # Its Ok button: 70 x 22 at (width - 170, 15) of the 480-wide dialog.
 xdotool mousemove --window "$setup" 345 26 click 1
 poll 20 "Board Setup to close" hidden "Board Setup"
@@ -135,8 +142,7 @@ cat "$work/screenshot.txt"
 # frame's title the option group at (6, 90), 226 wide beside the scroll bar,
 # lays out its size selector at (35, 75) with the "+5" arrow 24 x 24 at
 # (112, 8) of it, and the "Brush editor" button 100 x 20 at (53, 227).
-tools="$(visible Tools | head -n 1)"
-[ -n "$tools" ] || fail "no Tools window"
+window_id tools Tools
 eval "$(xdotool getwindowgeometry --shell --prefix tools_ "$tools")"
 [ "$tools_WIDTH" -eq 250 ] || fail "the Tools window is $tools_WIDTH wide, not 250"
 
@@ -189,8 +195,8 @@ cat "$work/screenshot.txt"
 # Brush Editor it opens goes with its close box. The window then goes back.
 xdotool windowsize "$tools" 250 600 windowmove "$tools" "$tools_X" 150
 xdotool mousemove --window "$tools" 109 327 click 1
-poll 20 "the Brush Editor" visible "Brush Editor"
-python3 "$root/scripts/x_close_window.py" "$(visible "Brush Editor" | head -n 1)"
+window_id editor "Brush Editor"
+python3 "$root/scripts/x_close_window.py" "$editor"
 poll 20 "the Brush Editor to close" hidden "Brush Editor"
 xdotool windowsize "$tools" "$tools_WIDTH" "$tools_HEIGHT" windowmove "$tools" "$tools_X" "$tools_Y"
 
@@ -255,7 +261,7 @@ start_program QT_SCALE_FACTOR=2
 on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
 xdotool key --clearmodifiers ctrl+n
 poll 20 "Board Setup" visible "Board Setup"
-setup="$(visible "Board Setup" | head -n 1)"
+window_id setup "Board Setup"
 # The Ok button, at twice its place in interface pixels.
 xdotool mousemove --window "$setup" 690 52 click 1
 poll 20 "Board Setup to close" hidden "Board Setup"
