@@ -18,6 +18,7 @@
 #include "app/loop/main_event_loop.h"
 #include "app/startup/start_program.h"
 #include "app/windows/windows_manager.h"
+#include "document/base_bitmap_layer.h"
 #include "document/view_state.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs/board_setup.h"
@@ -97,6 +98,20 @@ inline void DropRequests() {
   Responder->paths.clear();
   if (WindowsManager->state != TWindowsManager::NORMAL)
     WindowsManager->SetState(TWindowsManager::NORMAL);
+}
+
+// The layer's pixels that are not transparent.
+inline int64_t PaintedPixels(const TBaseBitmapLayer& layer) {
+  int64_t painted = 0;
+  for (int32_t column = 0; column < layer.Columns(); column++)
+    for (int32_t row = 0; row < layer.Rows(); row++) {
+      TPixmapTile* tile = layer.TileAt(column, row);
+      if (!tile || !tile->Pixmap) continue;
+      for (int32_t y = 0; y < tile->Pixmap->height; y++)
+        for (int32_t x = 0; x < tile->Pixmap->width; x++)
+          if (tile->Pixmap->ReadPixel(x, y) >> 24) painted++;
+    }
+  return painted;
 }
 
 class AppTest : public ::testing::Test {

@@ -54,18 +54,6 @@ class ToolboxShellTest : public AppTest {
     SimulateMouseRelease(button.get(), 1, 4, 4);
     Pump();
   }
-  static int64_t PaintedPixels(const TBaseBitmapLayer& layer) {
-    int64_t painted = 0;
-    for (int32_t column = 0; column < layer.Columns(); column++)
-      for (int32_t row = 0; row < layer.Rows(); row++) {
-        TPixmapTile* tile = layer.TileAt(column, row);
-        if (!tile || !tile->Pixmap) continue;
-        for (int32_t y = 0; y < tile->Pixmap->height; y++)
-          for (int32_t x = 0; x < tile->Pixmap->width; x++)
-            if (tile->Pixmap->ReadPixel(x, y) >> 24) painted++;
-      }
-    return painted;
-  }
 };
 
 TEST_F(ToolboxShellTest, NewAndOkShowTheBitmapToolboxWithTheBrush) {

@@ -136,20 +136,6 @@ TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
   EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
 }
 
-// The layer's pixels that are not transparent.
-int64_t PaintedPixels(const TBaseBitmapLayer& layer) {
-  int64_t painted = 0;
-  for (int32_t column = 0; column < layer.Columns(); column++)
-    for (int32_t row = 0; row < layer.Rows(); row++) {
-      TPixmapTile* tile = layer.TileAt(column, row);
-      if (!tile || !tile->Pixmap) continue;
-      for (int32_t y = 0; y < tile->Pixmap->height; y++)
-        for (int32_t x = 0; x < tile->Pixmap->width; x++)
-          if (tile->Pixmap->ReadPixel(x, y) >> 24) painted++;
-    }
-  return painted;
-}
-
 // Pixels of the frame darker than mid grey along the row.
 int32_t DarkPixelsInRow(const TPixmap& frame, int32_t y, int32_t x0, int32_t x1) {
   int32_t dark = 0;

@@ -105,3 +105,7 @@ TEventRef TSimpleImageButton::OnEvent(const TEventRef& event) {
   Report(buttonKind, extra);
   return nullptr;
 }
+
+void SetLook(const TGadgetRef& gadget, int32_t state) {
+  if (auto button = std::dynamic_pointer_cast<TImageButton>(gadget)) button->SetState(state);
+}

@@ -41,6 +41,10 @@ class TImageButton : public TOwnWidget {
   void ShowIdle();
 };
 
+// SetState of a gadget that is an image button; any other gadget (or none)
+// is left alone.
+void SetLook(const TGadgetRef& gadget, int32_t state);
+
 class TSimpleImageButton : public TOwnWidget {
  public:
   TGadgetRef Panel;

@@ -179,10 +179,6 @@ std::shared_ptr<TBaseBitmapLayer> SelectedLayer() {
   return std::dynamic_pointer_cast<TBaseBitmapLayer>(SelectedElement);
 }
 
-void SetLook(const TGadgetRef& gadget, int32_t state) {
-  if (auto button = std::dynamic_pointer_cast<TImageButton>(gadget)) button->SetState(state);
-}
-
 bool LookDisabled(const TGadgetRef& gadget) {
   auto button = std::dynamic_pointer_cast<TImageButton>(gadget);
   return button && button->state == TImageButton::DISABLED;

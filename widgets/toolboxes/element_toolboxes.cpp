@@ -43,10 +43,6 @@ const std::vector<std::string> PanelTransformIds = {
 const std::vector<std::string> PerspectiveTransformIds = {"move", "rotate", "resetRotation",
                                                           "flipHorizontal", "flipVertical"};
 
-void SetLook(const TGadgetRef& gadget, int32_t state) {
-  if (auto button = std::dynamic_pointer_cast<TImageButton>(gadget)) button->SetState(state);
-}
-
 template <class Toolbox>
 std::shared_ptr<Toolbox> MakeToolbox(TGadget* window, const std::vector<std::string>& ids) {
   auto toolbox = MakeFillingGroup<Toolbox>(0, 0, window ? window->ClientWidth() : 0,

@@ -90,10 +90,6 @@ const Table* Row(const Table (&table)[N], const Box& box, const TObject* button)
   return nullptr;
 }
 
-void SetLook(const TGadgetRef& gadget, int32_t state) {
-  if (auto button = std::dynamic_pointer_cast<TImageButton>(gadget)) button->SetState(state);
-}
-
 // Keeps a button at its distance from the right edge as the window widens.
 void AnchorRight(const TGadgetRef& gadget) {
   gadget->SetLayout(EDGE_FREE, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_FREE);

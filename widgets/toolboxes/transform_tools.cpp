@@ -46,10 +46,6 @@ const TTransformButton* Find(const std::string& id) {
   return nullptr;
 }
 
-void SetLook(const TGadgetRef& gadget, int32_t state) {
-  if (auto button = std::dynamic_pointer_cast<TImageButton>(gadget)) button->SetState(state);
-}
-
 bool BitmapSelected() {
   return dynamic_cast<TBitmapLayer*>(SelectedElement.get()) != nullptr;
 }
