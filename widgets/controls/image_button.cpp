@@ -109,3 +109,9 @@ TEventRef TSimpleImageButton::OnEvent(const TEventRef& event) {
 void SetLook(const TGadgetRef& gadget, int32_t state) {
   if (auto button = std::dynamic_pointer_cast<TImageButton>(gadget)) button->SetState(state);
 }
+
+void PressInRow(TGadgetRef& active, const TGadgetRef& button) {
+  SetLook(active, TImageButton::NORMAL);
+  active = button;
+  SetLook(active, TImageButton::ACTIVE);
+}

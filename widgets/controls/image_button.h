@@ -44,6 +44,9 @@ class TImageButton : public TOwnWidget {
 // SetState of a gadget that is an image button; any other gadget (or none)
 // is left alone.
 void SetLook(const TGadgetRef& gadget, int32_t state);
+// Makes button the pressed one of a row of tool buttons whose pressed one is
+// active: the old one looks NORMAL again, the new one ACTIVE.
+void PressInRow(TGadgetRef& active, const TGadgetRef& button);
 
 class TSimpleImageButton : public TOwnWidget {
  public:

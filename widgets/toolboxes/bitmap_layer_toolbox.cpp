@@ -321,9 +321,7 @@ void TGGbitmapLayer::ModifyGadgetsGroup() {
   TLayerElement* selected = SelectedElement.get();
   if (selected && ActiveMask && selected == ActiveMask.get()) {
     if (GGactiveTool && (GGactiveTool == GGeyeDropper || GGactiveTool == GGtransform)) {
-      SetLook(IBactiveTool, TImageButton::NORMAL);
-      IBactiveTool = IBbrush;
-      SetLook(IBbrush, TImageButton::ACTIVE);
+      PressInRow(IBactiveTool, IBbrush);
       ActiveTool = CurrentBrushTool;
       if (CurrentBrushTool) CurrentBrushTool->LoadBrushDataDabs();
       ActiveToolEngine = BrushEngine;
@@ -378,9 +376,7 @@ int32_t TGGbitmapLayer::UpdateGadgets() {
 void TGGbitmapLayer::ChooseTool(const TGadgetRef& button) {
   const TToolRow* row = RowOfButton(*this, button.get());
   if (!row) return;
-  SetLook(IBactiveTool, TImageButton::NORMAL);
-  SetLook(button, TImageButton::ACTIVE);
-  IBactiveTool = button;
+  PressInRow(IBactiveTool, button);
   ActiveTool = SettingsOf(row->kind);
   if (auto brush = std::dynamic_pointer_cast<TSuperBrushTool>(ActiveTool))
     brush->LoadBrushDataDabs();

@@ -249,9 +249,7 @@ int32_t TGGsplinesLayer::ManageEvent(const TEventRef& event) {
     Mirror(button->operation);
   } else {
     if (this->*button->field == IBactiveTool) return 0;
-    SetLook(IBactiveTool, TImageButton::NORMAL);
-    IBactiveTool = this->*button->field;
-    SetLook(IBactiveTool, TImageButton::ACTIVE);
+    PressInRow(IBactiveTool, this->*button->field);
     ChooseSplinesEngine(*button);
     SetGGActiveTool();
   }
@@ -333,9 +331,7 @@ int32_t TGGborderSpline::ManageEvent(const TEventRef& event) {
     Mirror(button->operation);
   } else {
     if (this->*button->field == IBactiveTool) return 0;
-    SetLook(IBactiveTool, TImageButton::NORMAL);
-    IBactiveTool = this->*button->field;
-    SetLook(IBactiveTool, TImageButton::ACTIVE);
+    PressInRow(IBactiveTool, this->*button->field);
     if (button->kind == MODIFY) {
       ActiveSplinesEngine = ModifySplinesEngine;
       if (ModifySplinesEngine) ModifySplinesEngine->editMode = 1;

@@ -111,9 +111,7 @@ int32_t TGGtransformTools::ManageEvent(const TEventRef& event) {
   const std::string mode = ModeOf(source.get());
   if (!mode.empty()) {
     if (source == IBtoolActive) return 0;
-    if (IBtoolActive) SetLook(IBtoolActive, TImageButton::NORMAL);
-    IBtoolActive = source;
-    SetLook(source, TImageButton::ACTIVE);
+    PressInRow(IBtoolActive, source);
     WriteMode(mode);
   } else if (source == IBresetRotation) {
     // Nothing to reset while no element of the kind is active.
