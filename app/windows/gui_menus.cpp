@@ -100,6 +100,8 @@ const TMenuRow MenuRows[] = {
     {1, "&Redo", 202, 'Y', Ctrl, &TGuiMenus::Mredo},
     {1, "", 0, 0, 0, nullptr},
     {1, "Set Grid...", 203, 0, 0, &TGuiMenus::MsetGrid},
+    {1, "Presets &Manager...", 204, 0, 0, &TGuiMenus::MpresetsManager},
+    {1, "&Brush Images Manager...", 205, 0, 0, &TGuiMenus::MbrushImagesManager},
     {1, "", 0, 0, 0, nullptr},
     {1, "&Settings...", 207, 0, 0, &TGuiMenus::Msettings},
     {0, "&Board", 0, 0, 0, &TGuiMenus::BoardMenu},
@@ -634,6 +636,8 @@ void RegisterMenuCommands() {
       BoardRow(201, "edit.undo", [] { UndoManager->Undo(); }),
       BoardRow(202, "edit.redo", [] { UndoManager->Redo(); }),
       BoardRow(203, "edit.set-grid", [] { SetState(TWindowsManager::GRID_SETUP); }),
+      Row(204, "edit.presets-manager", [] { SetState(TWindowsManager::PRESETS_MANAGER); }),
+      Row(205, "edit.brush-images-manager", [] { SetState(TWindowsManager::BRUSH_MANAGER); }),
       BoardRow(207, "edit.settings", [] { SetState(TWindowsManager::SETTINGS); }),
       BoardRow(301, "board.setup",
                [] {

@@ -21,7 +21,7 @@ class TGuiMenus {
  public:
   TGadgetRef FileMenu, Mnew, Mopen, MopenRecent, Mclose, Msave, MsaveAs, MsaveTemplate, Mimport,
       Mexport, Mexit;
-  TGadgetRef EditMenu, Mundo, Mredo, MsetGrid, Msettings;
+  TGadgetRef EditMenu, Mundo, Mredo, MsetGrid, MpresetsManager, MbrushImagesManager, Msettings;
   TGadgetRef BoardMenu, MBoardSetup, MBoardTexture, MBoardResize;
   TGadgetRef PanelMenu, MpanelAutoResize, MpanelResizeToBoardSize, MpanelResizeToOuterFrame,
       MpanelResizeToInnerFrame, MpanelResizeToPanelsGuidesSize, MpanelMakeFromLayerSelection;

@@ -100,6 +100,8 @@ const std::vector<TMenuCommand> MenuCommands = {
     {"edit.undo", &TGuiMenus::Mundo, WithBoard},
     {"edit.redo", &TGuiMenus::Mredo, WithBoard},
     {"edit.set-grid", &TGuiMenus::MsetGrid, WithBoard},
+    {"edit.presets-manager", &TGuiMenus::MpresetsManager, Always},
+    {"edit.brush-images-manager", &TGuiMenus::MbrushImagesManager, Always},
     {"edit.settings", &TGuiMenus::Msettings, WithBoard},
     {"board.setup", &TGuiMenus::MBoardSetup, WithBoard},
     {"board.texture", &TGuiMenus::MBoardTexture, WithBoard},
