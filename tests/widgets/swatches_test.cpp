@@ -91,7 +91,13 @@ TEST_F(Swatches, BrushGridsFillInRowOrderAndSendHoverNames) {
   EXPECT_EQ(third->Panel->Pixmap(), set->List.back()->SwatchPixmapSelected);
   EXPECT_EQ(grid->Swatch[1][1], nullptr);
   EXPECT_TRUE(grid->AddBrushSwatch(Brush("fourth", 0xFF000000u)));
-  EXPECT_EQ(grid->AddBrushSwatch(Brush("fifth", 0xFF000000u)), nullptr);  // full
+  // A full grid grows by a row instead of dropping the image.
+  auto fifth = grid->AddBrushSwatch(Brush("fifth", 0xFF000000u));
+  ASSERT_TRUE(fifth);
+  EXPECT_EQ(grid->nY, 3);
+  EXPECT_EQ(grid->Swatch[0][2], fifth);
+  EXPECT_EQ(grid->Swatch[1][2], nullptr);
+  EXPECT_EQ(grid->Panel->Height(), 49 * 3 + 1);
 
   owner->answer = "ok";
   SimulateMouseMove(grid.get(), 20, 20);  // over "round_bran_"

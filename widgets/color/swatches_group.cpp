@@ -130,6 +130,16 @@ std::shared_ptr<TSwatchesGroup> TSwatchesGroup::MakeBrushSwatches(int32_t x, int
 }
 
 std::shared_ptr<TBrushSwatch> TSwatchesGroup::AddBrushSwatch(const TBrushDataRef& brushData) {
+  // A full grid takes one more row, so a set bigger than the visible grid
+  // is listed whole in the scroll panel that holds it.
+  const bool full = std::all_of(Swatch.begin(), Swatch.end(), [](const auto& column) {
+    return std::all_of(column.begin(), column.end(), [](const TSwatchRef& s) { return !!s; });
+  });
+  if (full && nX > 0) {
+    nY++;
+    nYseparator = nY;
+    for (auto& column : Swatch) column.emplace_back();
+  }
   for (int32_t i = 0; i < nY; i++)
     for (int32_t j = 0; j < nX; j++) {
       if (Swatch[j][i]) continue;

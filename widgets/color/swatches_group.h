@@ -77,7 +77,7 @@ class TSwatchesGroup : public TOwnWidget {
   static std::shared_ptr<TSwatchesGroup> MakeBrushSwatches(int32_t x, int32_t y, int32_t wSwatch,
                                                            int32_t hSwatch, int32_t nX, int32_t nY,
                                                            TGadget* group, const TObjectRef& owner);
-  // The first empty cell in row order; null when every cell is taken.
+  // The first empty cell in row order; a full grid grows by a row.
   std::shared_ptr<TBrushSwatch> AddBrushSwatch(const TBrushDataRef& brushData);
   void SetBrushDataSet(const TBrushDataSetRef& set, const TBrushDataRef& selected);
   std::vector<int32_t> GetColorsArray_FirstPart() const;
