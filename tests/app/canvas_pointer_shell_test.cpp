@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "foundation/input_state.h"
 #include "foundation/shortcuts.h"
 #include "platform/canvas_painter.h"
+#include "platform/image_codecs.h"
 #include "tools/tool_engine.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/canvas_pointer.h"
@@ -276,6 +279,107 @@ TEST_F(CanvasPointerShellTest, TheOutlineIsRebuiltOnlyWhenTheZoomedSizeReallyCha
   EXPECT_FALSE(shape.Image);
   brush.sizeDefault = size;
   ActiveBoard->scale = scale;
+}
+
+}  // namespace
+
+namespace {
+
+// The outline drawn piece by piece shows exactly what the whole outline
+// shows, zoomed out, at 100 % and zoomed in (scaled by the drawing), also
+// with the view turned; on white and on black both its colours show. With
+// QUILLORA_GALLERY_DIR set, the pointer is written there to be looked at.
+TEST_F(CanvasPointerShellTest, TheOutlinePiecesDrawTheWholeOutline) {
+  ChangeSelectedElementB(layer.get());
+  ActiveTool = CurrentBrushTool;
+  TSuperBrushTool& brush = *CurrentBrushTool;
+  const int32_t size = brush.sizeDefault;
+  const double scale = ActiveBoard->scale;
+  const int32_t rotation = ViewRotation;
+  brush.sizeDefault = 80;
+  CustomCursor->SetCustomPointer();
+  TBrushPointerShape& shape = *CustomCursor->BrushPointerShape;
+  const auto grab = [&](uint8_t ground, bool whole) {
+    SetClearColor(ground, ground, ground);
+    ClearGraphics();
+    SetDrawRotation(static_cast<float>(ViewRotation));
+    if (whole) {
+      if (ActiveBoard->scale > 1.01)
+        SetDrawScale(static_cast<float>(ActiveBoard->scale),
+                     static_cast<float>(ActiveBoard->scale));
+      MirroredDrawImage(shape.Image, 100, 100, 0);
+      SetDrawScale(1, 1);
+    } else {
+      shape.Draw(100, 100);
+    }
+    SetDrawRotation(0);
+    return GrabGraphicsPixmap(0, 0, 200, 200);
+  };
+  for (const double zoom : {0.5, 1.0, 2.0}) {
+    for (const int32_t turn : {0, 30}) {
+      ActiveBoard->scale = zoom;
+      ViewRotation = turn;
+      for (const uint8_t ground : {uint8_t{255}, uint8_t{0}}) {
+        const std::string name = "Pointer outline " + std::to_string(int(zoom * 100)) + "% turn " +
+                                 std::to_string(turn) + (ground ? " on white" : " on black");
+        SCOPED_TRACE(name);
+        const TPixmapRef pieces = grab(ground, false);
+        ASSERT_TRUE(shape.Image);
+        EXPECT_GT(shape.Pieces.size(), 1u);
+        // Fewer pixels than the whole dab's box.
+        int64_t area = 0;
+        for (const TImageRef& piece : shape.Pieces) area += int64_t{piece->width} * piece->height;
+        EXPECT_LT(area, int64_t{shape.Image->width} * shape.Image->height * 3 / 4);
+        const TPixmapRef whole = grab(ground, true);
+        ASSERT_TRUE(pieces && whole);
+        int64_t differ = 0, black = 0, white = 0;
+        for (int32_t y = 0; y < 200; y++)
+          for (int32_t x = 0; x < 200; x++) {
+            const uint8_t* a = pieces->PixelPtr(x, y);
+            const uint8_t* b = whole->PixelPtr(x, y);
+            if (std::memcmp(a, b, 4) != 0) differ++;
+            black += a[0] == 0 && a[1] == 0 && a[2] == 0;
+            white += a[0] == 255 && a[1] == 255 && a[2] == 255;
+          }
+        EXPECT_EQ(differ, 0);
+        // The other colour of the line shows on each ground.
+        EXPECT_GT(ground ? black : white, 40);
+        if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR"))
+          EXPECT_TRUE(SavePixmapPNG(*pieces, std::string(folder) + "/" + name + ".png", 6));
+      }
+    }
+  }
+  brush.sizeDefault = size;
+  ActiveBoard->scale = scale;
+  ViewRotation = rotation;
+}
+
+// The pictures 0 to 24 of the pointer strip on grey, in one strip for the
+// gallery; each that a rule can choose shows something.
+TEST_F(CanvasPointerShellTest, EveryPointerPictureShows) {
+  ASSERT_TRUE(CustomCursor->Image);
+  ASSERT_GE(CustomCursor->Image->FrameCount(), 25);
+  TGraphicsRef strip = CreateOffscreenGraphics(25 * 40, 40);
+  SetGraphics(strip);
+  SetClearColor(128, 128, 128);
+  ClearGraphics();
+  for (int32_t frame = 0; frame < 25; frame++)
+    DrawImage(CustomCursor->Image, frame * 40 + 20, 20, frame);
+  const TPixmapRef shown = GrabGraphicsPixmap(0, 0, 25 * 40, 40);
+  SetGraphics(graphics);
+  ASSERT_TRUE(shown);
+  for (int32_t frame = 0; frame < 25; frame++) {
+    if (frame == 5 || frame == 6 || frame == 19) continue;  // no rule chooses these
+    int64_t changed = 0;
+    for (int32_t y = 0; y < 40; y++)
+      for (int32_t x = frame * 40; x < frame * 40 + 40; x++) {
+        const uint8_t* p = shown->PixelPtr(x, y);
+        changed += p[0] != 128 || p[1] != 128 || p[2] != 128;
+      }
+    EXPECT_GT(changed, 20) << "frame " << frame;
+  }
+  if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR"))
+    EXPECT_TRUE(SavePixmapPNG(*shown, std::string(folder) + "/Pointer frames 0-24.png", 6));
 }
 
 }  // namespace

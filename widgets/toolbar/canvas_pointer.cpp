@@ -1,8 +1,10 @@
 #include "widgets/toolbar/canvas_pointer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "brushes/other_tool_settings.h"
 #include "brushes/painting_colors.h"
@@ -166,6 +168,126 @@ int32_t TransformFrame() {
 
 // ---- the dab outline ----
 
+namespace {
+
+// The outline of one dab, its alpha read every Step bytes from byte At:
+// the box of the dab in the target is cleared row by row just ahead of the
+// scan (a row is read by the row above for white neighbours), so nothing
+// outside the box is touched.
+template <int32_t Step, int32_t At>
+void TraceDabOutline(const TPixmap& source, TPixmap& target, int32_t ox, int32_t oy) {
+  const int32_t w = source.width, h = source.height;
+  const auto sourceRow = [&](int32_t y) { return source.pixels + int64_t{y} * source.pitch + At; };
+  const auto targetRow = [&](int32_t y) {
+    return target.pixels + int64_t{oy + y} * target.pitch + int64_t{ox} * 4;
+  };
+  const auto clearRow = [&](int32_t y) {
+    if (y < h) std::memset(targetRow(y), 0, 4 * size_t(w));
+  };
+  const auto put = [](uint8_t* p, uint8_t v) {
+    p[0] = p[1] = p[2] = v;
+    p[3] = 255;
+  };
+  // Outside the box the target is never written, so it holds no white.
+  const auto whiteAt = [&](int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
+    const uint8_t* p = targetRow(y) + int64_t{x} * 4;
+    return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+  };
+  clearRow(0);
+  std::vector<uint8_t> edge(static_cast<size_t>(w) + 8, 0);
+  int32_t t = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    clearRow(y + 1);
+    const uint8_t* row = sourceRow(y);
+    uint8_t* out = targetRow(y);
+    if (y == 0 || y == h - 1) {
+      for (int32_t x = 0; x < w; ++x) {
+        if (row[x * Step] <= 128) continue;
+        put(out + x * 4, t == 1 ? 0 : 255);
+        t ^= 1;
+      }
+      continue;
+    }
+    const uint8_t* up = sourceRow(y - 1);
+    const uint8_t* down = sourceRow(y + 1);
+    // Which pixels lie on the edge: inside (above 128) with a neighbour
+    // below 128. Worked out for the whole row first, branch-free, since
+    // nearly every pixel of a dab is either outside or deep inside.
+    for (int32_t x = 1; x < w - 1; ++x) {
+      const uint8_t all = row[(x - 1) * Step] & row[(x + 1) * Step] & up[x * Step] & down[x * Step];
+      edge[x] = static_cast<uint8_t>((row[x * Step] > 128) & ~(all >> 7));
+    }
+    edge[0] = row[0] > 128;
+    edge[w - 1] = w > 1 && row[(w - 1) * Step] > 128;
+    for (int32_t x = 0; x < w; ++x) {
+      // Eight pixels at a time past the ones off the edge.
+      if (x + 8 <= w) {
+        uint64_t eight;
+        std::memcpy(&eight, edge.data() + x, 8);
+        if (eight == 0) {
+          x += 7;
+          continue;
+        }
+      }
+      if (!edge[x]) continue;
+      if (x == 0 || x == w - 1) {
+        put(out + x * 4, t == 1 ? 0 : 255);
+        t ^= 1;
+        continue;
+      }
+      bool white = false;
+      for (int32_t dy = -1; dy <= 1 && !white; ++dy)
+        for (int32_t dx = -1; dx <= 1 && !white; ++dx)
+          if ((dx || dy) && whiteAt(x + dx, y + dy)) white = true;
+      put(out + x * 4, white ? 0 : 255);
+    }
+  }
+}
+
+struct TOutlinePiece {
+  int32_t x, y, w, h;
+};
+
+// The boxes that hold every pixel of a w x h outline at (ox, oy) of the
+// target: bands of rows, cut across where a wide run of columns is empty.
+// Each box drawn costs a call, each pixel in it a blend; these sizes keep
+// both small for outlines from a few pixels to the biggest brush.
+std::vector<TOutlinePiece> OutlinePieces(const TPixmap& target, int32_t ox, int32_t oy, int32_t w,
+                                         int32_t h) {
+  constexpr int32_t BandRows = 16, MinGap = 24;
+  std::vector<TOutlinePiece> pieces;
+  std::vector<uint8_t> used(static_cast<size_t>(w));
+  for (int32_t y0 = 0; y0 < h; y0 += BandRows) {
+    const int32_t rows = std::min(BandRows, h - y0);
+    std::fill(used.begin(), used.end(), 0);
+    for (int32_t y = y0; y < y0 + rows; ++y) {
+      const uint8_t* p = target.pixels + int64_t{oy + y} * target.pitch + int64_t{ox} * 4;
+      for (int32_t x = 0; x < w; ++x) used[x] |= p[x * 4 + 3];
+    }
+    int32_t x = 0;
+    while (x < w) {
+      while (x < w && !used[x]) ++x;
+      if (x == w) break;
+      const int32_t first = x;
+      int32_t last = x;
+      for (int32_t gap = 0; x < w && gap < MinGap; ++x) {
+        if (used[x]) {
+          last = x;
+          gap = 0;
+        } else {
+          ++gap;
+        }
+      }
+      pieces.push_back({first, y0, last - first + 1, rows});
+      x = last + 1;
+    }
+  }
+  return pieces;
+}
+
+}  // namespace
+
 TPixmapRef MakeDabOutline(const TPixmap& source, TPixmapBuffer& arena) {
   const int32_t w = source.width, h = source.height;
   const int32_t W = NextPowerOfTwo(w), H = NextPowerOfTwo(h);
@@ -173,49 +295,22 @@ TPixmapRef MakeDabOutline(const TPixmap& source, TPixmapBuffer& arena) {
   arena.ResetPosition();
   TPixmapRef target = arena.GetPixmap(W, H, PF_BGRA8888);
   if (!target || !target->pixels) return nullptr;
-  for (int32_t y = 0; y < H; ++y)
-    std::memset(target->pixels + int64_t{y} * target->pitch, 0, 4 * W);
-  // Rows are read through plain pointers: the per-pixel accessors cost more
-  // than the test itself on a dab a few hundred pixels wide.
-  const int32_t step = source.format == PF_A8 ? 1 : 4;
-  const int32_t alphaAt = source.format == PF_A8 ? 0 : 3;
-  const auto alpha = [&](int32_t x, int32_t y) {
-    return source.pixels[int64_t{y} * source.pitch + int64_t{x} * step + alphaAt];
-  };
+  // Only the dab's box is written: the margins around it are cleared once
+  // here, the box itself as the trace goes.
   const int32_t ox = (W - w) / 2, oy = (H - h) / 2;
-  const auto pixel = [&](int32_t tx, int32_t ty) {
-    return target->pixels + int64_t{ty} * target->pitch + int64_t{tx} * 4;
-  };
-  const auto put = [&](int32_t x, int32_t y, uint8_t v) {
-    uint8_t* p = pixel(ox + x, oy + y);
-    p[0] = p[1] = p[2] = v;
-    p[3] = 255;
-  };
-  const auto whiteAt = [&](int32_t tx, int32_t ty) {
-    if (tx < 0 || ty < 0 || tx >= W || ty >= H) return false;
-    const uint8_t* p = pixel(tx, ty);
-    return p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
-  };
-  int32_t t = 0;
-  for (int32_t y = 0; y < h; ++y) {
-    const bool edgeRow = y == 0 || y == h - 1;
-    for (int32_t x = 0; x < w; ++x) {
-      if (alpha(x, y) <= 128) continue;
-      if (edgeRow || x == 0 || x == w - 1) {
-        put(x, y, t == 1 ? 0 : 255);
-        t ^= 1;
-        continue;
-      }
-      if (alpha(x - 1, y) >= 128 && alpha(x + 1, y) >= 128 && alpha(x, y - 1) >= 128 &&
-          alpha(x, y + 1) >= 128)
-        continue;
-      bool white = false;
-      for (int32_t dy = -1; dy <= 1 && !white; ++dy)
-        for (int32_t dx = -1; dx <= 1 && !white; ++dx)
-          if ((dx || dy) && whiteAt(ox + x + dx, oy + y + dy)) white = true;
-      put(x, y, white ? 0 : 255);
+  for (int32_t y = 0; y < H; ++y) {
+    uint8_t* row = target->pixels + int64_t{y} * target->pitch;
+    if (y < oy || y >= oy + h) {
+      std::memset(row, 0, 4 * size_t(W));
+    } else {
+      std::memset(row, 0, 4 * size_t(ox));
+      std::memset(row + int64_t{ox + w} * 4, 0, 4 * size_t(W - ox - w));
     }
   }
+  if (source.format == PF_A8)
+    TraceDabOutline<1, 0>(source, *target, ox, oy);
+  else
+    TraceDabOutline<4, 3>(source, *target, ox, oy);
   return target;
 }
 
@@ -232,7 +327,14 @@ int32_t TBrushPointerShape::Draw(double x, double y) {
   }
   if (!Image) return 0;
   if (scale > 1.01) SetDrawScale(static_cast<float>(scale), static_cast<float>(scale));
-  MirroredDrawImage(Image, static_cast<float>(x), static_cast<float>(y), 0);
+  // A turned view samples each piece on its own grid, which can move a
+  // pixel on a seam: there the whole outline is drawn.
+  if (ViewRotation % 360 != 0) {
+    MirroredDrawImage(Image, static_cast<float>(x), static_cast<float>(y), 0);
+  } else {
+    for (const std::shared_ptr<TImage>& piece : Pieces)
+      MirroredDrawImage(piece, static_cast<float>(x), static_cast<float>(y), 0);
+  }
   SetDrawScale(1, 1);
   return 0;
 }
@@ -241,6 +343,7 @@ int32_t TBrushPointerShape::MakeImage(TSuperBrushTool* brush) {
   ++rebuilds;
   Brush = brush;
   Image = nullptr;
+  Pieces.clear();
   if (!brush || !brush->BrushData || !BrushPointerBuffer) return 0;
   const double scale = BoardScale();
   TPixmapRef source = MakeBrushPointerPixmap(*brush, scale < 0.99 ? scale : 1.0);
@@ -252,10 +355,17 @@ int32_t TBrushPointerShape::MakeImage(TSuperBrushTool* brush) {
   // the same picture without copying and blending the empty margins.
   const int32_t ox = (target->width - source->width) / 2;
   const int32_t oy = (target->height - source->height) / 2;
+  const float xHandle = static_cast<float>(target->width / 2 - ox);
+  const float yHandle = static_cast<float>(target->height / 2 - oy);
   Image = TImage::Create(target->Window(ox, oy, source->width, source->height), 0);
-  if (Image)
-    Image->SetHandle(static_cast<float>(target->width / 2 - ox),
-                     static_cast<float>(target->height / 2 - oy));
+  if (!Image) return 0;
+  Image->SetHandle(xHandle, yHandle);
+  for (const TOutlinePiece& p : OutlinePieces(*target, ox, oy, source->width, source->height)) {
+    TImageRef piece = TImage::Create(target->Window(ox + p.x, oy + p.y, p.w, p.h), 0);
+    if (!piece) continue;
+    piece->SetHandle(xHandle - static_cast<float>(p.x), yHandle - static_cast<float>(p.y));
+    Pieces.push_back(piece);
+  }
   return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TBrushData;
 class TImage;
@@ -28,7 +29,11 @@ std::shared_ptr<TPixmap> MakeDabOutline(const TPixmap& source, TPixmapBuffer& ar
 class TBrushPointerShape {
  public:
   std::shared_ptr<TImage> Image;  // handle at its centre; null until made
-  double brushSize = 0;           // brush size x board scale Image was made for
+  // What Draw draws while the view is not turned: the parts of Image that
+  // hold outline pixels, each with its handle where Image's lies, so the
+  // empty inside of a big dab is neither copied nor blended.
+  std::vector<std::shared_ptr<TImage>> Pieces;
+  double brushSize = 0;  // brush size x board scale Image was made for
   TSuperBrushTool* Brush = nullptr;
   std::shared_ptr<TBrushData> BrushData;
   int64_t rebuilds = 0;  // how many times MakeImage ran
