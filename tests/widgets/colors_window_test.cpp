@@ -286,7 +286,9 @@ TEST_F(ColorsWindow, DynamicColoursGoBackToTheirFileAndComeBack) {
 
 // Grabs (written to QUILLORA_GALLERY_DIR when set) with Save mode on: every
 // picture shown where its panel is, unfolded and folded.
-TEST_F(ColorsWindow, GrabsUnfoldedAndFoldedInSaveMode) {
+class GalleryColors : public ColorsWindow {};
+
+TEST_F(GalleryColors, UnfoldedAndFoldedInSaveMode) {
   PrepareGallery();
   colorsWindow->Show();
   Press(colors->IBsaveColor);
