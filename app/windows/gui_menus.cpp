@@ -102,6 +102,7 @@ const TMenuRow MenuRows[] = {
     {1, "Set Grid...", 203, 0, 0, &TGuiMenus::MsetGrid},
     {1, "Presets &Manager...", 204, 0, 0, &TGuiMenus::MpresetsManager},
     {1, "&Brush Images Manager...", 205, 0, 0, &TGuiMenus::MbrushImagesManager},
+    {1, "Pose Constructor...", 206, 0, 0, &TGuiMenus::MposeConstructor},
     {1, "", 0, 0, 0, nullptr},
     {1, "&Settings...", 207, 0, 0, &TGuiMenus::Msettings},
     {0, "&Board", 0, 0, 0, &TGuiMenus::BoardMenu},
@@ -638,6 +639,7 @@ void RegisterMenuCommands() {
       BoardRow(203, "edit.set-grid", [] { SetState(TWindowsManager::GRID_SETUP); }),
       Row(204, "edit.presets-manager", [] { SetState(TWindowsManager::PRESETS_MANAGER); }),
       Row(205, "edit.brush-images-manager", [] { SetState(TWindowsManager::BRUSH_MANAGER); }),
+      Row(206, "edit.pose-constructor", [] { SetState(TWindowsManager::POSE_CONSTRUCTOR); }),
       BoardRow(207, "edit.settings", [] { SetState(TWindowsManager::SETTINGS); }),
       BoardRow(301, "board.setup",
                [] {

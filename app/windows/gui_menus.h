@@ -21,7 +21,8 @@ class TGuiMenus {
  public:
   TGadgetRef FileMenu, Mnew, Mopen, MopenRecent, Mclose, Msave, MsaveAs, MsaveTemplate, Mimport,
       Mexport, Mexit;
-  TGadgetRef EditMenu, Mundo, Mredo, MsetGrid, MpresetsManager, MbrushImagesManager, Msettings;
+  TGadgetRef EditMenu, Mundo, Mredo, MsetGrid, MpresetsManager, MbrushImagesManager,
+      MposeConstructor, Msettings;
   TGadgetRef BoardMenu, MBoardSetup, MBoardTexture, MBoardResize;
   TGadgetRef PanelMenu, MpanelAutoResize, MpanelResizeToBoardSize, MpanelResizeToOuterFrame,
       MpanelResizeToInnerFrame, MpanelResizeToPanelsGuidesSize, MpanelMakeFromLayerSelection;

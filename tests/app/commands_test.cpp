@@ -102,6 +102,7 @@ const std::vector<TMenuCommand> MenuCommands = {
     {"edit.set-grid", &TGuiMenus::MsetGrid, WithBoard},
     {"edit.presets-manager", &TGuiMenus::MpresetsManager, Always},
     {"edit.brush-images-manager", &TGuiMenus::MbrushImagesManager, Always},
+    {"edit.pose-constructor", &TGuiMenus::MposeConstructor, Always},
     {"edit.settings", &TGuiMenus::Msettings, WithBoard},
     {"board.setup", &TGuiMenus::MBoardSetup, WithBoard},
     {"board.texture", &TGuiMenus::MBoardTexture, WithBoard},
