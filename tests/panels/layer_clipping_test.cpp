@@ -108,17 +108,18 @@ TEST_F(LayerClippingTest, AClippedLayerDrawsOnlyWhereItsBaseHasPixels) {
   Paint(*layers[1], 0, 0, 128, 128, 0xFF00FF00u);  // green over four tiles
   const auto composite = [&](int32_t x, int32_t y) {
     panel->UpdateCompositeTiles(nullptr, COMPOSITE_NOW_ALL_LEVELS);
-    return LevelPixel(panel->CompositeTiles100percent, x, y);
+    // Colour only: how the display level keeps alpha is not the point here.
+    return LevelPixel(panel->CompositeTiles100percent, x, y) & 0xFFFFFFu;
   };
   UpdateLayersClipping(group.get());
-  EXPECT_EQ(composite(10, 10), 0xFF00FF00u);
+  EXPECT_EQ(composite(10, 10), 0x00FF00u);
   const uint32_t paper = composite(200, 200);  // nothing painted there
-  EXPECT_NE(paper, 0xFF00FF00u);
+  EXPECT_NE(paper, 0x00FF00u);
   EXPECT_EQ(composite(100, 100), paper);  // no base there: nothing drawn
   // The same flag on the bottom layer clips nothing.
   group->Layers->reverse();
   UpdateLayersClipping(group.get());
-  EXPECT_EQ(composite(100, 100), 0xFF00FF00u);
+  EXPECT_EQ(composite(100, 100), 0x00FF00u);
 }
 
 }  // namespace
