@@ -125,8 +125,10 @@ void TGGcolorAdjustment::RunAdjustment(int32_t mode) {
 
 int32_t TGGcolorAdjustment::Ok() {
   if (AdjustedLayer) {
-    RunAdjustment(2);
+    SetBusyPointer(true);
+    Adjust(*AdjustedLayer, 2);
     AdjustedLayer->FinishColorAdjustment(1);
+    SetBusyPointer(false);
   }
   Close();
   return 0;
