@@ -380,3 +380,19 @@ TEST_F(PoseConstructorTest, PicturesThatDoNotLoadKeepThePreviousOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PoseConstructorTest, APresetThatCannotBeSavedStaysForTheSessionWithAMessage) {
+  const std::string poses = GameCustom->pathPoses;
+  GameCustom->pathPoses = folder + "missing/";
+  Click(dialog->Bnew);
+  Click(dialog->Bok);
+  GameCustom->pathPoses = poses;
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The pose preset could not be saved!"});
+  ASSERT_EQ(PosePresets.size(), 1u);
+  EXPECT_EQ(PosePresets.front()->name, "PoseName");
+  EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::NORMAL);
+}
+
+}  // namespace
