@@ -8,4 +8,7 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 mkdir -p "$build/gallery"
 QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
   "$build/widgets_tests" --gtest_filter='Gallery.*'
+# The Elements window and the dialogs.
+QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
+  "$build/panels_tests" --gtest_filter='Gallery*'
 echo "Gallery written to $build/gallery/"
