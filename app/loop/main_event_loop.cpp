@@ -99,9 +99,6 @@ void SinCosDegrees(int32_t degrees, float& s, float& c) {
 void RouteGuiEvent(const TEventRef& event) {
   if (EngineBusy()) return;
   RouteGadgetEvent(event);
-  if (GGPoseConstructor && event->source &&
-      (event->source == GGPoseConstructor->Bok || event->source == GGPoseConstructor->Bcancel))
-    WindowsManager->SetState(TWindowsManager::NORMAL);
   KeepCanvasFocused(event);
 }
 
@@ -234,7 +231,14 @@ void MouseMove(const TEventRef& event) {
   UpdateCanvasPointer(event);
   KeepCanvasFocused(event);
   if (FromModelCanvas(event)) {
-    MapPointerToView(event->x, event->y);
+    if (FromCanvas(event)) {
+      MapPointerToView(event->x, event->y);
+    } else {
+      // The pose constructor's canvas is drawn unturned and unflipped from
+      // its top-left, whatever the board's view does.
+      Mouse.x = event->x, Mouse.y = event->y;
+      Mouse.xP = static_cast<float>(event->x), Mouse.yP = static_cast<float>(event->y);
+    }
     LogicAndRedraw();
   } else {
     ResetBrushImageNameLabels(event);

@@ -187,7 +187,8 @@ int32_t TWindowsManager::SetSingleEnabledWindow(const TGadgetRef& window) {
 int32_t TWindowsManager::SetState(int32_t newState) {
   if (newState == state) return 0;
   // Colour adjustments work on the selected bitmap layer only.
-  if (newState == CHANGE_HSL && (!ActiveBitmapLayer || SelectedElement != ActiveBitmapLayer))
+  if ((newState == CHANGE_HSL || newState == CHANGE_BRIGHTNESS) &&
+      (!ActiveBitmapLayer || SelectedElement != ActiveBitmapLayer))
     return 0;
   state = newState;
   if (newState == NORMAL) {

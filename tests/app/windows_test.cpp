@@ -10,8 +10,11 @@
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/layer_mask.h"
+#include "document/view_state.h"
+#include "foundation/input_state.h"
 #include "panels/dialogs/board_setup.h"
 #include "panels/dialogs/grid_setup.h"
+#include "panels/dialogs/pose_constructor.h"
 #include "panels/dialogs/splash_window.h"
 #include "platform/files.h"
 #include "platform/gui_windows.h"
@@ -208,23 +211,28 @@ TEST_F(AppTest, PickerFromAnElementsPanelRefreshesAndClearsItsOwner) {
   EXPECT_EQ(WindowsManagerState.ColorPickerOwner, nullptr);
 }
 
-TEST_F(AppTest, HueAndSaturationOnlyForTheSelectedBitmapLayer) {
-  auto layer = std::make_shared<TBitmapLayer>();
-  auto mask = TMask::Make(layer.get());
-  ActiveMask = mask;
-  SelectedElement = mask;
-  WindowsManager->SetState(TWindowsManager::CHANGE_HSL);
-  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
-  EXPECT_TRUE(HueSaturationWindow->Hidden());
-  EXPECT_FALSE(MainWindow->Disabled());
-  ActiveMask = nullptr;
-  ActiveBitmapLayer = layer;
-  SelectedElement = layer;
-  WindowsManager->SetState(TWindowsManager::CHANGE_HSL);
-  EXPECT_EQ(WindowsManager->state, TWindowsManager::CHANGE_HSL);
-  EXPECT_FALSE(HueSaturationWindow->Hidden());
-  WindowsManager->SetState(TWindowsManager::NORMAL);
-  ClearActiveElements();
+TEST_F(AppTest, ColourAdjustmentsOnlyForTheSelectedBitmapLayer) {
+  for (const auto& [state, window] :
+       {std::pair{TWindowsManager::CHANGE_HSL, HueSaturationWindow},
+        std::pair{TWindowsManager::CHANGE_BRIGHTNESS, BrightnessContrastWindow}}) {
+    SCOPED_TRACE(state);
+    auto layer = std::make_shared<TBitmapLayer>();
+    auto mask = TMask::Make(layer.get());
+    ActiveMask = mask;
+    SelectedElement = mask;
+    WindowsManager->SetState(state);
+    EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+    EXPECT_TRUE(window->Hidden());
+    EXPECT_FALSE(MainWindow->Disabled());
+    ActiveMask = nullptr;
+    ActiveBitmapLayer = layer;
+    SelectedElement = layer;
+    WindowsManager->SetState(state);
+    EXPECT_EQ(WindowsManager->state, state);
+    EXPECT_FALSE(window->Hidden());
+    WindowsManager->SetState(TWindowsManager::NORMAL);
+    ClearActiveElements();
+  }
 }
 
 TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
@@ -254,6 +262,10 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
     if (window != PoseConstructorWindow) all.push_back(window);
   for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
     all.push_back(window);
+  // Brightness/Contrast opens on a selected colour layer only.
+  auto layer = std::make_shared<TBitmapLayer>();
+  ActiveBitmapLayer = layer;
+  SelectedElement = layer;
   for (const auto& [state, dialog] : states) {
     WindowsManager->SetState(TWindowsManager::NORMAL);
     WindowsManager->SetState(state);
@@ -276,4 +288,40 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
   for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
     EXPECT_FALSE(window->Disabled()) << window->Text();
   WindowsManager->SetState(TWindowsManager::NORMAL);
+  ClearActiveElements();
 }
+
+namespace {
+
+// The pose constructor closes itself: a name it refuses keeps it open with
+// the pose being made.
+TEST_F(AppTest, ARefusedPoseNameKeepsTheConstructorOpen) {
+  WindowsManager->SetState(TWindowsManager::POSE_CONSTRUCTOR);
+  SimulateClick(GGPoseConstructor->Bnew.get());
+  Pump();
+  ASSERT_TRUE(GGPoseConstructor->Pose);
+  GGPoseConstructor->TFname->SetText("a/b");
+  Responder->records.clear();
+  SimulateClick(GGPoseConstructor->Bok.get());
+  Pump();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::POSE_CONSTRUCTOR);
+  ASSERT_EQ(Responder->records.size(), 1u);
+  EXPECT_EQ(Responder->records[0].text, "The name is not valid!");
+  EXPECT_TRUE(GGPoseConstructor->Pose);
+  // Its canvas is drawn unturned and unflipped whatever the board's view
+  // does, and the pointer over it is read the same way.
+  const int32_t rotation = ViewRotation, flipped = ViewFlippedHorizontally;
+  ViewRotation = 90;
+  ViewFlippedHorizontally = 1;
+  SimulateMouseMove(GGPoseConstructor->PECanvas.get(), 30, 40);
+  Pump();
+  EXPECT_EQ(Mouse.xP, 30);
+  EXPECT_EQ(Mouse.yP, 40);
+  ViewRotation = rotation;
+  ViewFlippedHorizontally = flipped;
+  SimulateClick(GGPoseConstructor->Bcancel.get());
+  Pump();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+}
+
+}  // namespace
