@@ -52,6 +52,17 @@ inline void WriteFileBytes(const std::string& path, const uint8_t* bytes, size_t
                      [&](TStream& s) { return size == 0 || s.WriteBytes(bytes, int64_t(size)); });
 }
 
+// Looked at without following a link: the tree's own links must never lead
+// its building out of it.
+inline bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+inline bool IsOwnFolder(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // Builds the tree the bytes describe under root (an existing folder).
 inline void BuildTree(const std::string& root, const uint8_t* data, size_t size,
                       const std::vector<std::string>& targets) {
@@ -76,10 +87,10 @@ inline void BuildTree(const std::string& root, const uint8_t* data, size_t size,
     if (op == FILE_OP) {
       const size_t wanted = ((size_t{in.Byte()} << 8) | in.Byte()) % 4097;
       const size_t length = std::min(wanted, in.size - in.at);
-      if (FileType(entry) == FILETYPE_NONE) WriteFileBytes(entry, in.data + in.at, length);
+      if (!Exists(entry)) WriteFileBytes(entry, in.data + in.at, length);
       in.at += length;
     } else if (op == FOLDER_OP) {
-      if (path.size() < 7 && (FileType(entry) == FILETYPE_FOLDER || CreateFolder(entry)))
+      if (path.size() < 7 && (IsOwnFolder(entry) || (!Exists(entry) && CreateFolder(entry))))
         path.push_back(entry);
     } else if (op == LINK_OP) {
       const std::string& target = targets[in.Byte() % targets.size()];
@@ -91,7 +102,7 @@ inline void BuildTree(const std::string& root, const uint8_t* data, size_t size,
       p->ClearPixels(0);
       for (int32_t y = 1; y < side - 1; y++)
         for (int32_t x = 1; x < side - 1; x++) p->WritePixel(x, y, 0xFF000000u);
-      if (FileType(entry) == FILETYPE_NONE) SavePixmapPNG(*p, entry, 5);
+      if (!Exists(entry)) SavePixmapPNG(*p, entry, 5);
     }
   }
 }
