@@ -12,6 +12,7 @@
 #include "app/files/recent_files.h"
 #include "app/settings/shortcuts_file.h"
 #include "app/settings/user_configuration.h"
+#include "brush_set_tree.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/swatches_set.h"
 #include "brushes/tool_settings.h"
@@ -588,6 +589,33 @@ void ShellSeeds() {
         }));
 }
 
+// The Brush Images Manager's imports: pictures a user could pick, and set
+// trees (brush_set_tree.h) with pictures, order files, a sub-folder of sizes
+// and links out of the tree.
+void BrushManagerSeeds() {
+  for (int32_t format : {PF_RGBA8888, PF_RGB888, PF_A8, PF_I8}) {
+    TPixmapRef picture = Pattern(24, 17, format);
+    Write("brush_image_import", "picture_" + std::to_string(format) + ".png",
+          Written([&](TStream& s) { SavePixmapPNG(*picture, s, 5); }));
+  }
+  CopyFixtures("brush_image_import", "brush_images_manager", {".png"});
+  using namespace brush_set_tree;
+  const TBytes plain = {0, PICTURE_OP, 0,    9,    PICTURE_OP, 1,    20,  ORDER_OP,
+                        6, 'b',        '\r', '\n', 'a',        '\r', '\n'};
+  const TBytes sizes = {0,       FOLDER_OP, 3, PICTURE_OP, 8,     10,         PICTURE_OP, 9, 20,
+                        FILE_OP, 6,         0, 0,          UP_OP, PICTURE_OP, 2,          30};
+  const TBytes links = {0, PICTURE_OP, 0, 9, LINK_OP, 3, 0, FOLDER_OP, 4, LINK_OP, 5, 3};
+  const TBytes holder = {1, PICTURE_OP, 0, 9};
+  const TBytes loaded = {2, PICTURE_OP, 0, 9};
+  const TBytes file = {0, FILE_OP, 1, 0, 0, PICTURE_OP, 2, 12};
+  Write("brush_set_import", "plain", plain);
+  Write("brush_set_import", "sizes", sizes);
+  Write("brush_set_import", "links", links);
+  Write("brush_set_import", "holder", holder);
+  Write("brush_set_import", "loaded", loaded);
+  Write("brush_set_import", "empty_file", file);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
@@ -596,6 +624,7 @@ int main(int argc, char** argv) {
   InitFuzzModules();
   out = argv[1];
   ImageSeeds();
+  BrushManagerSeeds();
   PackbitsSeeds();
   PixelRecordSeeds();
   ChunkTreeSeeds();
