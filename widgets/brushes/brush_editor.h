@@ -53,6 +53,7 @@ class TGGbrushEditor : public TGadgetsGroup {
   // half of it on each side (a turned dab).
   int32_t dabPreviewMaxSize = 60;
   TPixmapBufferRef DabRGBABuffer;
+  // The stroke preview's private document, made at the first preview.
   std::shared_ptr<TPreviewBrushPanel> PreviewBrushPanel;
   // 1 while an edit waits for the previews.
   int32_t updatePreviewPanel = 0;
