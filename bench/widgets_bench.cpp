@@ -8,13 +8,17 @@
 // layer (BM_SwitchToolbox, at most 2x BM_ShowToolWindow, a plain tool window
 // made, painted and freed) and one move of the oval's roundness slider
 // (BM_RoundnessDrag, at most 4 fills of BM_SquareGradient).
+// The brush editor's stroke preview (BM_BrushStrokePreview, at least the
+// Mpix/s of tools_bench's BM_BrushStroke, whose brush it paints with).
 // Run: build/widgets_bench; compare BM_SquareGradient with
 // ../shared/bench-peers/run-peers.sh (pixman_gradient) on the same machine.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "brushes/brush_data.h"
 #include "brushes/pixel_helpers.h"
 #include "brushes/spline_brush_tool.h"
 #include "brushes/tool_settings.h"
@@ -44,6 +48,7 @@
 #include "widgets/base/gui_base_module.h"
 #include "widgets/base/interface_images.h"
 #include "widgets/base/interface_windows.h"
+#include "widgets/brushes/brush_preview.h"
 #include "widgets/color/color_gradients.h"
 #include "widgets/color/main_color_picker.h"
 #include "widgets/controls/image_button.h"
@@ -308,6 +313,74 @@ static void BM_RoundnessDrag(benchmark::State& state) {
   CheckChecksum(state, sum, 0xec2e1dcb70701683ull);
 }
 BENCHMARK(BM_RoundnessDrag)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
+
+namespace {
+
+// BM_BrushStroke's brush (tools_bench.cpp): size 100, a 102-px disc softened
+// by the round-dab constructor, opacity from pressure, spacing 1. It counts
+// the dabs the preview asks of it, one a dab.
+class TCountingBrush : public TBrushTool {
+ public:
+  int64_t dabs = 0;
+  TBrushDabRef GetBrushDab(const TBrushPoint& point, double scale) override {
+    dabs++;
+    return TBrushTool::GetBrushDab(point, scale);
+  }
+};
+
+std::shared_ptr<TCountingBrush> StrokeBenchBrush() {
+  constexpr int32_t size = 100;
+  auto disc = TPixmap::Create(size + 2, size + 2, PF_A8);
+  const double c = (size + 1) / 2.0, r = (size + 2) / 2.0;
+  for (int32_t y = 0; y < size + 2; y++)
+    for (int32_t x = 0; x < size + 2; x++)
+      *disc->PixelPtr(x, y) = std::hypot(x - c, y - c) <= r ? 255 : 0;
+  auto data = std::make_shared<TBrushData>();
+  data->AddTemplateDab(disc, size);
+  auto soft = data->Copy(1);
+  soft->opacityRange = 0.5;
+  TRoundDabConstructor constructor;
+  constructor.Make(data, size);
+  constructor.SetBrushData(soft);
+  constructor.ModifyBrushData();
+  auto tool = std::make_shared<TCountingBrush>();
+  tool->BrushData = soft;
+  tool->sizeDefault = size;
+  tool->spacing = 1;
+  tool->opacityFromPressure = 1;
+  return tool;
+}
+
+}  // namespace
+
+// One stroke preview of the brush editor per iteration: the fixed stroke
+// painted with BM_BrushStroke's brush (at the preview's size, 50) into the
+// cleared preview layer, and its tiles composed into the shown pixmap.
+// Mpix/s counts each dab as a disc of radius 25, as BM_BrushStroke counts
+// its size-100 dabs at radius 50.
+static void BM_BrushStrokePreview(benchmark::State& state) {
+  ToolboxBench();
+  auto brush = StrokeBenchBrush();
+  TPreviewBrushPanel preview;
+  preview.Make();
+  TPixmapRef pixmap;
+  int64_t dabs = 0;
+  for (auto _ : state) {
+    brush->dabs = 0;
+    preview.Update(brush);
+    pixmap = preview.GetPixmap();
+    dabs = brush->dabs;
+  }
+  if (brush->sizeDefault != 100) {
+    state.SkipWithError("the preview changed the brush's size");
+    return;
+  }
+  CheckChecksum(state, pixmap ? PixmapChecksum(*pixmap) : 0, 0x128dd79547cd23d0ull);
+  state.counters["dabs"] = double(dabs);
+  state.counters["Mpix/s"] = benchmark::Counter(M_PI * 25 * 25 * double(dabs) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BrushStrokePreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -287,6 +287,35 @@ stroke_under_pointer() {
 poll 30 "the stroke under the pointer at 200 %" stroke_under_pointer
 cat "$work/screenshot.txt"
 on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
+
+# Ctrl+B over the canvas opens the Brush Editor. Its "Size: " field (centre
+# at (211, 383) of the 585 x 750 client, twice as far at 200 %) takes a size
+# three times the pen's 8, "Ok" (75 x 22 at (490, 682)) closes it, and a
+# stroke like the first, 160 pixels lower, must be at least twice as thick.
+xdotool mousemove "$x0" "$((y0 - 60))"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+b
+window_id editor "Brush Editor"
+xdotool mousemove --window "$editor" 422 766 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 24
+xdotool key --clearmodifiers Return
+xdotool mousemove --window "$editor" 1054 1386 click 1
+poll 20 "the Brush Editor to close" hidden "Brush Editor"
+xdotool mousemove "$x0" "$((y0 + 160))" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove $((x0 + step * 24)) $((y0 + 160 + step * 12))
+done
+xdotool mouseup 1
+eval "$(xdotool getwindowgeometry --shell --prefix main_ "$main")"
+xdotool mousemove "$main_X" "$main_Y"
+wider_stroke_hidpi() {
+  scrot --overwrite -a "$((x0 + 40)),$y0,201,321" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" wider 0,0,200,140 0,150,200,320 \
+      >"$work/screenshot.txt"
+}
+poll 30 "a clearly wider stroke after the Brush Editor" wider_stroke_hidpi
+cat "$work/screenshot.txt"
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
