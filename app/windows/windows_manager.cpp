@@ -190,6 +190,8 @@ int32_t TWindowsManager::SetState(int32_t newState) {
   if ((newState == CHANGE_HSL || newState == CHANGE_BRIGHTNESS) &&
       (!ActiveBitmapLayer || SelectedElement != ActiveBitmapLayer))
     return 0;
+  // The brush editor edits the brush in use; with none it does not open.
+  if (newState == BRUSH_EDITOR && !TGGbrushEditor::BrushToEdit()) return 0;
   state = newState;
   if (newState == NORMAL) {
     EnterNormal();

@@ -7,6 +7,8 @@
 #include "app/windows/main_window_layout.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
+#include "brushes/other_tool_settings.h"
+#include "brushes/tool_settings.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/layer_mask.h"
@@ -18,9 +20,12 @@
 #include "panels/dialogs/splash_window.h"
 #include "platform/files.h"
 #include "platform/gui_windows.h"
+#include "tools/tool_engine.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/window_shape.h"
 #include "widgets/toolbar/toolbar.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/element_toolboxes.h"
 
 void PrintTo(const TDialogPlace& p, std::ostream* os) {
   *os << "{" << p.title << ", " << p.x << ", " << p.y << ", " << p.w << ", " << p.h << "}";
@@ -262,10 +267,15 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
     if (window != PoseConstructorWindow) all.push_back(window);
   for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
     all.push_back(window);
-  // Brightness/Contrast opens on a selected colour layer only.
+  // Brightness/Contrast opens on a selected colour layer only, the brush
+  // editor with a brush to edit.
   auto layer = std::make_shared<TBitmapLayer>();
   ActiveBitmapLayer = layer;
   SelectedElement = layer;
+  const TGadgetsGroupRef toolbox = ActiveToolbox;
+  const std::shared_ptr<TTool> tool = ActiveTool;
+  ActiveToolbox = GGbitmapLayer;
+  ActiveTool = CurrentBrushTool;
   for (const auto& [state, dialog] : states) {
     WindowsManager->SetState(TWindowsManager::NORMAL);
     WindowsManager->SetState(state);
@@ -288,6 +298,13 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
   for (const TGadgetRef& window : {MainWindow, TreeViewWindow, ToolsWindow, ColorsWindow})
     EXPECT_FALSE(window->Disabled()) << window->Text();
   WindowsManager->SetState(TWindowsManager::NORMAL);
+  // No brush in use (the bucket): the editor stays closed.
+  ActiveTool = BucketToolSettings;
+  WindowsManager->SetState(TWindowsManager::BRUSH_EDITOR);
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_TRUE(BrushEditorWindow->Hidden());
+  ActiveToolbox = toolbox;
+  ActiveTool = tool;
   ClearActiveElements();
 }
 
