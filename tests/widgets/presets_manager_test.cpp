@@ -1,0 +1,192 @@
+// The Presets Manager and the New Name window driven headless through their
+// real controls, requesters and questions answered by script, in a
+// temporary user folder: choosing kinds and rows, moving (the files' bytes),
+// renaming, importing, exporting, deleting and the three save rows, with
+// every refusal leaving the files as they were.
+#include "widgets/brushes/presets_manager.h"
+
+#include <string>
+#include <vector>
+
+#include "presets_manager_setup.h"
+
+namespace {
+
+using TFiles = std::map<std::string, std::string>;
+
+class PresetsManager : public PresetsManagerFixture {};
+
+TEST_F(PresetsManager, FirstOpeningListsTheBrushesAndShowsWhatIsInUse) {
+  Open();
+  EXPECT_EQ(states, (std::vector<int32_t>{TWindowsManagerState::PRESETS_MANAGER}));
+  ASSERT_EQ(manager->CBtypes->CountItems(), 5);
+  const std::vector<std::string> kinds = {"Brushes", "Erasers", "Swatches", "Poses",
+                                          "Board templates"};
+  for (int32_t i = 0; i < 5; i++) EXPECT_EQ(manager->CBtypes->ItemText(i), kinds[size_t(i)]);
+  EXPECT_EQ(manager->CBtypes->SelectedItem(), 0);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Pen", "Ink"}));
+  EXPECT_EQ(manager->LBPresetList->SelectedItem(), -1);
+  for (const TGadgetRef& button :
+       {manager->BpushUp, manager->BpushDown, manager->Brename, manager->Bdelete})
+    EXPECT_TRUE(button->Disabled()) << button->Text();
+  EXPECT_FALSE(manager->Bload->Disabled());
+  EXPECT_FALSE(manager->BsaveAllitems->Disabled());
+  EXPECT_EQ(manager->TFcurrentTool->GetText(), "Pen");
+  EXPECT_FALSE(manager->BsaveTool->Disabled());
+  EXPECT_EQ(manager->TFcurrentSwatches->GetText(), "Basic");
+  EXPECT_EQ(manager->TFcurrentBoardTemplate->GetText(), "A4");
+  EXPECT_EQ(manager->Bok->X(), (400 - 75) / 2);
+  EXPECT_EQ(manager->Bok->Y(), 460);
+  EXPECT_EQ(GGrename->Bok->X(), 350 / 3 - 42);
+  EXPECT_EQ(GGrename->Bcancel->X(), 2 * 350 / 3 - 32);
+}
+
+TEST_F(PresetsManager, ARowEnablesTheItemButtonsAndAnotherKindClearsIt) {
+  Open();
+  ChooseRow(1);
+  ASSERT_EQ(manager->PresetItem, BrushPresets.back());
+  for (const TGadgetRef& button :
+       {manager->BpushUp, manager->BpushDown, manager->Brename, manager->Bdelete})
+    EXPECT_FALSE(button->Disabled()) << button->Text();
+  ChooseKind(M::ERASERS);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Hard eraser", "Soft eraser"}));
+  EXPECT_FALSE(manager->PresetItem);
+  EXPECT_TRUE(manager->Bdelete->Disabled());
+  // A later opening keeps the kind and the rows.
+  Click(manager->Bok);
+  Open();
+  EXPECT_EQ(manager->CBtypes->SelectedItem(), M::ERASERS);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Hard eraser", "Soft eraser"}));
+}
+
+TEST_F(PresetsManager, MovingSwapsTheOrdersAndRewritesBothFilesOnly) {
+  Open();
+  ChooseRow(1);
+  const std::string eraserFile = ToolFile("Hard eraser");
+  Click(manager->BpushUp);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Ink", "Pen"}));
+  EXPECT_EQ(Names(manager->Presets()), (std::vector<std::string>{"Ink", "Pen"}));
+  // The moved preset stays chosen at its new place.
+  EXPECT_EQ(manager->PresetItem, BrushPresets.front());
+  EXPECT_EQ(manager->LBPresetList->SelectedItem(), 0);
+  const std::string tail = "-----------------------------\r\nlist order:";
+  EXPECT_NE(ToolFile("Ink").find(tail + "0\r\n"), std::string::npos);
+  EXPECT_NE(ToolFile("Pen").find(tail + "1\r\n"), std::string::npos);
+  EXPECT_EQ(ToolFile("Hard eraser"), eraserFile);
+
+  // At either end nothing moves and no file is written: a line the writer
+  // would drop stays in both.
+  for (const char* name : {"Ink", "Pen"}) Append(GameCustom->pathPresetsTools + name + ".txt");
+  const TFiles before = Files();
+  Click(manager->BpushUp);
+  ChooseRow(1);
+  Click(manager->BpushDown);
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Ink", "Pen"}));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PresetsManager, EqualOrdersAreNumberedBeforeTheSwap) {
+  for (const TSuperBrushToolRef& brush : BrushPresets) brush->listOrder = 7;
+  Open();
+  ChooseRow(0);
+  Click(manager->BpushDown);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Ink", "Pen"}));
+  EXPECT_EQ(BrushPresets.front()->listOrder, 0);
+  EXPECT_EQ(BrushPresets.back()->listOrder, 1);
+  EXPECT_NE(ToolFile("Ink").find("list order:0\r\n"), std::string::npos);
+  EXPECT_NE(ToolFile("Pen").find("list order:1\r\n"), std::string::npos);
+}
+
+TEST_F(PresetsManager, RenameThroughTheNewNameWindow) {
+  Open();
+  ChooseRow(0);
+  const std::string bytes = ToolFile("Pen");
+  Click(manager->Brename);
+  EXPECT_EQ(states.back(), TWindowsManagerState::RENAME);
+  EXPECT_FALSE(renameWindow->Hidden());
+  EXPECT_EQ(GGrename->TFtext->GetText(), "Pen");
+  GGrename->TFtext->SetText("Fine liner");
+  Click(GGrename->Bok);
+  EXPECT_EQ(states.back(), TWindowsManagerState::PRESETS_MANAGER);
+  EXPECT_TRUE(renameWindow->Hidden());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Fine liner", "Ink"}));
+  EXPECT_EQ(BrushPresets.front()->name, "Fine liner");
+  EXPECT_EQ(ToolFile("Fine liner"), bytes);
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "Pen.txt"), FILETYPE_NONE);
+  // The toolbox's combo lists the new name at once.
+  EXPECT_EQ(GGbitmapLayer->CBToolsPresets->ItemText(0), "Fine liner");
+  // Its own name again renames nothing and says nothing.
+  Click(manager->Brename);
+  Click(GGrename->Bok);
+  EXPECT_EQ(ToolFile("Fine liner"), bytes);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PresetsManager, RefusedNamesLeaveEveryFileAsItWas) {
+  struct Case {
+    int32_t kind;
+    std::string name;
+    const char* message;
+  };
+  const std::string notValid = "The name is not valid!";
+  const std::string taken = "A preset with that name already exists!";
+  std::vector<Case> cases;
+  for (const char* name :
+       {"", " ", "..", "../x", "a/b", "a\\b", ".x", "x ", "\t", "\xc3\xa9", "x\ny"})
+    cases.push_back({M::BRUSHES, name, notValid.c_str()});
+  cases.push_back({M::BRUSHES, std::string(65, 'w'), notValid.c_str()});
+  cases.push_back({M::BRUSHES, "Hard eraser", taken.c_str()});  // erasers share the folder
+  cases.push_back({M::ERASERS, "Ink", taken.c_str()});
+  cases.push_back({M::SWATCHES, "Skin", taken.c_str()});
+  cases.push_back({M::SWATCHES, "dynamic", taken.c_str()});  // the recent colours' file
+  cases.push_back({M::POSES, "Sitting", taken.c_str()});
+  cases.push_back({M::BOARD_TEMPLATES, "Square", taken.c_str()});
+  Open();
+  const TFiles before = Files();
+  for (const Case& c : cases) {
+    ChooseKind(c.kind);
+    ChooseRow(0);
+    const std::string name = manager->PresetItem->name;
+    Click(manager->Brename);
+    GGrename->TFtext->SetText(c.name);
+    Click(GGrename->Bok);
+    ASSERT_FALSE(Messages().empty()) << c.name;
+    EXPECT_EQ(Messages().back(), c.message) << c.name;
+    EXPECT_EQ(manager->PresetItem->name, name) << c.name;
+    EXPECT_EQ(Files(), before) << c.name;
+  }
+  // 64 characters are a name.
+  ChooseKind(M::BRUSHES);
+  ChooseRow(0);
+  ASSERT_TRUE(manager->RenameItem(std::string(64, 'w')) == 0);
+  EXPECT_EQ(BrushPresets.front()->name, std::string(64, 'w'));
+}
+
+TEST_F(PresetsManager, CancelClosesBothWindowsAndRebuildsThePresetsWindow) {
+  Open();
+  ChooseRow(1);
+  Click(manager->Brename);
+  // A preset the Presets window does not show yet.
+  auto extra = std::make_shared<TBrushTool>();
+  extra->Make("Extra", shapes[0]);
+  BrushPresets.push_back(extra);
+  GGrename->TFtext->SetText("Brush pen");
+  Click(GGrename->Bcancel);
+  EXPECT_EQ(states.back(), TWindowsManagerState::NORMAL);
+  EXPECT_TRUE(managerWindow->Hidden());
+  EXPECT_TRUE(renameWindow->Hidden());
+  EXPECT_EQ(BrushPresets.back()->name, "Extra");
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "Brush pen.txt"), FILETYPE_NONE);
+  ASSERT_EQ(GGbrushPresetsList->BrushToolsButtons.size(), 3U);
+  EXPECT_EQ(GGbrushPresetsList->BrushToolsButtons[2]->Text(), "Extra");
+  // Ok closes the manager the same way.
+  BrushPresets.pop_back();
+  Open();
+  Click(manager->Bok);
+  EXPECT_EQ(states.back(), TWindowsManagerState::NORMAL);
+  EXPECT_TRUE(managerWindow->Hidden());
+  EXPECT_EQ(GGbrushPresetsList->BrushToolsButtons.size(), 2U);
+}
+
+}  // namespace
