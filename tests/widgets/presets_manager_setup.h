@@ -126,19 +126,8 @@ class PresetsManagerFixture : public WidgetTest {
     }
     CurrentBoardTemplate = BoardTemplates->front();
 
-    for (const char* name : {"Standing", "Sitting"}) {
-      auto pose = std::make_shared<TPose>();
-      pose->Make();
-      pose->name = name;
-      pose->listOrder = static_cast<int32_t>(PosePresets.size());
-      TJoint* rootJoint = pose->AddJoint(50, 60, 20, 0);
-      rootJoint->id = 0;
-      TJoint* child = pose->AddJoint(0, -40, 10, 0);
-      child->id = 1;
-      child->parentID = 0;
-      pose->SetJointsLinks(0);
-      PosePresets.push_back(pose);
-    }
+    for (const char* name : {"Standing", "Sitting"})
+      PosePresets.push_back(MakePose(name, static_cast<int32_t>(PosePresets.size())));
     CurrentPosePreset = PosePresets.front();
     SaveEveryPreset();
 
@@ -246,6 +235,21 @@ class PresetsManagerFixture : public WidgetTest {
     Pump();
   }
 
+  // A skeleton of two joints.
+  static std::shared_ptr<TPose> MakePose(const std::string& name, int32_t order) {
+    auto pose = std::make_shared<TPose>();
+    pose->Make();
+    pose->name = name;
+    pose->listOrder = order;
+    TJoint* rootJoint = pose->AddJoint(50, 60, 20, 0);
+    rootJoint->id = 0;
+    TJoint* child = pose->AddJoint(0, -40, 10, 0);
+    child->id = 1;
+    child->parentID = 0;
+    pose->SetJointsLinks(0);
+    return pose;
+  }
+
   static void SaveEveryPreset() {
     for (const auto* list : {&BrushPresets, &EraserPresets})
       for (const auto& preset : *list) preset->SaveParameters(nullptr);
@@ -307,6 +311,14 @@ class PresetsManagerFixture : public WidgetTest {
     const std::string other = root + "outside/";
     CreateFolder(other);
     return other + name;
+  }
+
+  // The preset's own writer puts its file into the other folder.
+  void SaveOutside(std::string TGameCustom::*folderOfKind, TListItem& preset) {
+    const std::string own = (*GameCustom).*folderOfKind;
+    (*GameCustom).*folderOfKind = Outside("");
+    EXPECT_EQ(preset.SaveParameters(nullptr), 1);
+    (*GameCustom).*folderOfKind = own;
   }
 
   struct TSaved {

@@ -189,4 +189,151 @@ TEST_F(PresetsManager, CancelClosesBothWindowsAndRebuildsThePresetsWindow) {
   EXPECT_EQ(GGbrushPresetsList->BrushToolsButtons.size(), 2U);
 }
 
+
+TEST_F(PresetsManager, ImportAddsTheFileAsTheLastPresetOfItsKind) {
+  // A brush "Soft" written elsewhere by the program's own writer.
+  auto soft = std::make_shared<TBrushTool>();
+  soft->Make("Soft", shapes[1]);
+  soft->sizeDefault = 33;
+  const std::string source = Outside("Soft.txt");
+  SaveOutside(&TGameCustom::pathPresetsTools, *soft);
+  Open();
+  ChooseRow(0);
+  boards.responder->paths.push_back(source);
+  Click(manager->Bload);
+  ASSERT_EQ(boards.responder->records.size(), 1U);
+  EXPECT_EQ(boards.responder->records[0].kind, TScriptedDialogResponder::REQUEST_FILE);
+  EXPECT_EQ(boards.responder->records[0].title, "Load");
+  EXPECT_EQ(boards.responder->records[0].filter, "Tool preset text file:txt");
+  EXPECT_EQ(boards.responder->records[0].path, root);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Pen", "Ink", "Soft"}));
+  const TSuperBrushToolRef added = BrushPresets.back();
+  EXPECT_EQ(added->sizeDefault, 33);
+  EXPECT_EQ(added->listOrder, 2);
+  EXPECT_EQ(added->BrushData, shapes[1]);
+  EXPECT_NE(ToolFile("Soft").find("size:33\r\n"), std::string::npos);
+  EXPECT_EQ(lastAccessedDirectory, root + "outside/");
+  // Neither current nor chosen.
+  EXPECT_NE(CurrentBrushTool, added);
+  EXPECT_EQ(manager->PresetItem, BrushPresets.front());
+  EXPECT_EQ(GGbitmapLayer->CBToolsPresets->CountItems(), 3);
+
+  // "Soft.txt" again beside "Soft": refused, nothing written.
+  const TFiles before = Files();
+  boards.responder->paths.push_back(source);
+  Click(manager->Bload);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"A preset with that name already exists!"}));
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(BrushPresets.size(), 3U);
+  // Cancelled: nothing at all.
+  Click(manager->Bload);
+  EXPECT_EQ(Messages().size(), 1U);
+  EXPECT_EQ(BrushPresets.size(), 3U);
+}
+
+TEST_F(PresetsManager, ImportOfEachKindAndWrongFiles) {
+  struct Case {
+    int32_t kind;
+    std::string fixture;  // under tests/fixtures/presets_manager/bad/
+  };
+  const std::string bad = std::string(QUILLORA_FIXTURES_DIR) + "/presets_manager/bad/";
+  const std::vector<Case> wrong = {
+      {M::BRUSHES, "eraser_under_brushes.txt"}, {M::BRUSHES, "empty.txt"},
+      {M::ERASERS, "empty.txt"},                {M::SWATCHES, "eraser_under_brushes.txt"},
+      {M::SWATCHES, "empty.txt"},               {M::POSES, "other_format.pos"},
+      {M::POSES, "empty.txt"},                  {M::BOARD_TEMPLATES, "empty.txt"},
+      {M::BOARD_TEMPLATES, "board_without_page.txt"}, {M::BRUSHES, "missing.txt"},
+      {M::BRUSHES, ""}};  // the folder itself
+  Open();
+  const TFiles before = Files();
+  for (const Case& c : wrong) {
+    ChooseKind(c.kind);
+    const std::vector<std::string> rows = Rows();
+    boards.responder->records.clear();
+    boards.responder->paths.push_back(bad + c.fixture);
+    Click(manager->Bload);
+    EXPECT_EQ(boards.responder->Texts(), (std::vector<std::string>{"Wrong file!"})) << c.fixture;
+    EXPECT_EQ(Rows(), rows) << c.fixture;
+    EXPECT_EQ(Files(), before) << c.fixture;
+  }
+
+  // Files the program wrote, one per kind, under new names.
+  const std::string outside = Outside("");
+  auto set = std::make_shared<TSwatchesSet>();
+  set->Make("Sea");
+  set->colors.assign(6, int32_t(0xFFFF8000u));
+  SaveOutside(&TGameCustom::pathPresetsSwatches, *set);
+  auto templ = std::make_shared<TBoardParameters>();
+  templ->MakeForSize(600, 400);
+  templ->name = "Wide";
+  SaveOutside(&TGameCustom::pathPresetsBoards, *templ);
+  auto pose = MakePose("Running", 9);
+  SaveOutside(&TGameCustom::pathPoses, *pose);
+  struct Made {
+    int32_t kind;
+    const char* file;
+    std::vector<std::string> rows;
+    std::string written;
+  };
+  const std::vector<Made> made = {
+      {M::SWATCHES, "Sea.txt", {"Basic", "Skin", "Sea"}, "swatches/Sea.txt"},
+      {M::BOARD_TEMPLATES, "Wide.txt", {"A4", "Square", "Wide"}, "boards/Wide.txt"},
+      {M::POSES, "Running.pos", {"Standing", "Sitting", "Running"}, "poses/Running.pos"}};
+  for (const Made& m : made) {
+    ChooseKind(m.kind);
+    boards.responder->paths.push_back(outside + m.file);
+    const int32_t refreshes = poseRefreshes;
+    Click(manager->Bload);
+    EXPECT_EQ(Rows(), m.rows) << m.file;
+    EXPECT_EQ(Files().count(m.written), 1U) << m.file;
+    EXPECT_EQ(manager->Presets().back()->listOrder, 2) << m.file;
+    EXPECT_EQ(poseRefreshes, refreshes + (m.kind == M::POSES ? 1 : 0)) << m.file;
+  }
+  EXPECT_EQ(SwatchesSets.back()->colors, set->colors);
+  EXPECT_EQ(BoardTemplates->back()->width, 600);
+  EXPECT_EQ(GGcolors->CBswatchesSets->CountItems(), 3);
+  EXPECT_EQ(CurrentSwatchesSet, SwatchesSets.front());
+  EXPECT_EQ(CurrentBoardTemplate, BoardTemplates->front());
+  EXPECT_EQ(CurrentPosePreset, PosePresets.front());
+}
+
+TEST_F(PresetsManager, ImportedStemsMustBeValidNames) {
+  Open();
+  const std::string outside = Outside("");
+  const TFiles before = Files();
+  for (const char* stem : {".hidden", "x ", " x", "\xc3\xa9t\xc3\xa9"}) {
+    const std::string path = outside + stem + ".txt";
+    ASSERT_TRUE(SaveFileAtomically(path, [](TStream& s) { return s.WriteLine("brush"); }));
+    boards.responder->records.clear();
+    boards.responder->paths.push_back(path);
+    Click(manager->Bload);
+    EXPECT_EQ(boards.responder->Texts(), (std::vector<std::string>{"The name is not valid!"}))
+        << stem;
+    EXPECT_EQ(Files(), before) << stem;
+    EXPECT_EQ(BrushPresets.size(), 2U) << stem;
+  }
+}
+
+TEST_F(PresetsManager, SaveAllCopiesEveryFileOfTheKind) {
+  Open();
+  ChooseKind(M::ERASERS);
+  const std::string target = Outside("");
+  boards.responder->paths.push_back(root + "outside");
+  Click(manager->BsaveAllitems);
+  ASSERT_EQ(boards.responder->records.size(), 1U);
+  EXPECT_EQ(boards.responder->records[0].kind, TScriptedDialogResponder::REQUEST_FOLDER);
+  EXPECT_EQ(boards.responder->records[0].title, "Select a folder");
+  EXPECT_EQ(ListFolder(target), (std::vector<std::string>{"Hard eraser.txt", "Soft eraser.txt"}));
+  EXPECT_EQ(ReadAll(target + "Hard eraser.txt"), ToolFile("Hard eraser"));
+  EXPECT_EQ(lastAccessedDirectory, target);
+  EXPECT_TRUE(Messages().empty());
+  // A copy that fails says so once; the others are still made.
+  ChooseKind(M::POSES);
+  ASSERT_TRUE(CreateFolder(target + "Sitting.pos"));
+  boards.responder->paths.push_back(target);
+  Click(manager->BsaveAllitems);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Some files could not be copied!"}));
+  EXPECT_EQ(ReadAll(target + "Standing.pos"), ReadAll(GameCustom->pathPoses + "Standing.pos"));
+}
+
 }  // namespace
