@@ -336,4 +336,104 @@ TEST_F(PresetsManager, SaveAllCopiesEveryFileOfTheKind) {
   EXPECT_EQ(ReadAll(target + "Standing.pos"), ReadAll(GameCustom->pathPoses + "Standing.pos"));
 }
 
+
+TEST_F(PresetsManager, DeletingTheActiveBrushMakesTheFirstCurrentAndActive) {
+  Open();
+  const TSuperBrushToolRef pen = BrushPresets.front(), ink = BrushPresets.back();
+  ChooseRow(0);
+  boards.responder->answers.push_back(ANSWER_YES);
+  Click(manager->Bdelete);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Are you sure you want to delete Pen ?"}));
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "Pen.txt"), FILETYPE_NONE);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Ink"}));
+  EXPECT_EQ(CurrentBrushTool, ink);
+  EXPECT_EQ(ActiveTool, ink);
+  EXPECT_EQ(BrushEngine->BrushTool, ink);
+  // The deleted preset's shape, which nothing else draws with, is freed.
+  EXPECT_TRUE(shapes[0]->TemplateDabs.empty());
+  EXPECT_FALSE(shapes[1]->TemplateDabs.empty());
+  EXPECT_EQ(manager->TFcurrentTool->GetText(), "Ink");
+  EXPECT_FALSE(manager->PresetItem);
+  EXPECT_TRUE(manager->Bdelete->Disabled());
+  EXPECT_EQ(GGbitmapLayer->CBToolsPresets->CountItems(), 1);
+
+  // The last one stays.
+  ChooseRow(0);
+  Click(manager->Bdelete);
+  EXPECT_EQ(Messages().back(), "At least one item must remain in the list!");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Ink"}));
+  EXPECT_EQ(FileType(GameCustom->pathPresetsTools + "Ink.txt"), FILETYPE_FILE);
+}
+
+TEST_F(PresetsManager, DeletingTheCurrentBrushWhileTheEraserIsActive) {
+  Click(GGbitmapLayer->IBeraser);
+  ASSERT_EQ(ActiveTool, CurrentEraserTool);
+  Open();
+  EXPECT_EQ(manager->TFcurrentTool->GetText(), "Hard eraser");
+  const TSuperBrushToolRef eraser = CurrentEraserTool, ink = BrushPresets.back();
+  ChooseRow(0);
+  boards.responder->answers.push_back(ANSWER_YES);
+  Click(manager->Bdelete);
+  EXPECT_EQ(CurrentBrushTool, ink);
+  EXPECT_EQ(ActiveTool, eraser);
+  EXPECT_EQ(manager->TFcurrentTool->GetText(), "Hard eraser");
+  EXPECT_TRUE(shapes[0]->TemplateDabs.empty());
+  EXPECT_FALSE(shapes[1]->TemplateDabs.empty());
+  EXPECT_FALSE(shapes[2]->TemplateDabs.empty());
+}
+
+TEST_F(PresetsManager, DeleteAnsweredOtherwiseOrRefusedByTheFileKeepsThePreset) {
+  Open();
+  ChooseKind(M::SWATCHES);
+  const TFiles before = Files();
+  for (int32_t answer : {ANSWER_NO, ANSWER_CANCEL}) {
+    ChooseRow(0);
+    boards.responder->answers.push_back(answer);
+    Click(manager->Bdelete);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Basic", "Skin"}));
+    EXPECT_EQ(Files(), before);
+  }
+  // A file that cannot go (here a folder holding a file) keeps its preset.
+  const std::string path = GameCustom->pathPresetsSwatches + "Basic.txt";
+  ASSERT_TRUE(DeleteFile(path));
+  ASSERT_TRUE(CreateFolder(path));
+  ASSERT_TRUE(CopyFile(GameCustom->pathPresetsSwatches + "Skin.txt", path + "/inside.txt"));
+  ChooseRow(0);
+  boards.responder->answers.push_back(ANSWER_YES);
+  Click(manager->Bdelete);
+  EXPECT_EQ(Messages().back(), "The preset file can not be deleted!");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Basic", "Skin"}));
+  EXPECT_EQ(CurrentSwatchesSet, SwatchesSets.front());
+  EXPECT_EQ(FileType(path + "/inside.txt"), FILETYPE_FILE);
+}
+
+TEST_F(PresetsManager, DeletingTheCurrentSetTemplateOrPoseMakesTheFirstCurrent) {
+  Open();
+  struct Case {
+    int32_t kind;
+    std::string file;
+  };
+  for (const Case& c : {Case{M::SWATCHES, "swatches/Basic.txt"},
+                        Case{M::BOARD_TEMPLATES, "boards/A4.txt"},
+                        Case{M::POSES, "poses/Standing.pos"}}) {
+    ChooseKind(c.kind);
+    ChooseRow(0);
+    boards.responder->answers.push_back(ANSWER_YES);
+    Click(manager->Bdelete);
+    EXPECT_EQ(Files().count(c.file), 0U) << c.file;
+    EXPECT_EQ(Rows().size(), 1U) << c.file;
+  }
+  EXPECT_EQ(CurrentSwatchesSet, SwatchesSets.front());
+  EXPECT_EQ(CurrentSwatchesSet->name, "Skin");
+  EXPECT_EQ(manager->TFcurrentSwatches->GetText(), "Skin");
+  // The Colors window shows the new set in its second block and lists it.
+  EXPECT_EQ(GGcolors->SwatchesGroup->GetColorsArray_SecondPart()[0], SwatchesSets.front()->colors[0]);
+  EXPECT_EQ(GGcolors->CBswatchesSets->CountItems(), 1);
+  EXPECT_EQ(CurrentBoardTemplate->name, "Square");
+  EXPECT_EQ(manager->TFcurrentBoardTemplate->GetText(), "Square");
+  EXPECT_EQ(CurrentPosePreset, PosePresets.front());
+  EXPECT_EQ(CurrentPosePreset->name, "Sitting");
+  EXPECT_GE(poseRefreshes, 1);
+}
+
 }  // namespace
