@@ -436,4 +436,145 @@ TEST_F(PresetsManager, DeletingTheCurrentSetTemplateOrPoseMakesTheFirstCurrent) 
   EXPECT_GE(poseRefreshes, 1);
 }
 
+
+TEST_F(PresetsManager, ToolRowSavesUnderItsOwnNameOrMakesANewActivePreset) {
+  Open();
+  const TSuperBrushToolRef pen = CurrentBrushTool;
+  pen->sizeDefault = 41;
+  Click(manager->BsaveTool);
+  EXPECT_NE(ToolFile("Pen").find("size:41\r\n"), std::string::npos);
+  EXPECT_EQ(BrushPresets.size(), 2U);
+
+  // Edited again, then saved as "Pen wide": Pen goes back to its file.
+  pen->sizeDefault = 90;
+  manager->TFcurrentTool->SetText("Pen wide");
+  Click(manager->BsaveTool);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(pen->sizeDefault, 41);
+  EXPECT_NE(ToolFile("Pen").find("size:41\r\n"), std::string::npos);
+  ASSERT_EQ(BrushPresets.size(), 3U);
+  const TSuperBrushToolRef wide = BrushPresets.back();
+  EXPECT_EQ(wide->name, "Pen wide");
+  EXPECT_EQ(wide->sizeDefault, 90);
+  EXPECT_EQ(wide->listOrder, 2);
+  EXPECT_EQ(wide->BrushData, shapes[0]);
+  EXPECT_NE(ToolFile("Pen wide").find("size:90\r\n"), std::string::npos);
+  EXPECT_NE(ToolFile("Pen wide").find("list order:2\r\n"), std::string::npos);
+  EXPECT_EQ(CurrentBrushTool, wide);
+  EXPECT_EQ(ActiveTool, wide);
+  EXPECT_EQ(BrushEngine->BrushTool, wide);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Pen", "Ink", "Pen wide"}));
+
+  // Refused names change nothing.
+  const TFiles before = Files();
+  for (const char* name : {"Hard eraser", "Ink", "a/b", ""}) {
+    manager->TFcurrentTool->SetText(name);
+    Click(manager->BsaveTool);
+    EXPECT_EQ(Files(), before) << name;
+    EXPECT_EQ(CurrentBrushTool, wide) << name;
+  }
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "A preset with that name already exists!",
+                            "A preset with that name already exists!",
+                            "The name is not valid!", "The name is not valid!"}));
+}
+
+TEST_F(PresetsManager, AFailedSaveUnderANewNameKeepsThePresetAsItIs) {
+  Open();
+  const TSuperBrushToolRef pen = CurrentBrushTool;
+  pen->sizeDefault = 90;
+  // The tools folder is gone: no new file can be made.
+  const std::string tools = GameCustom->pathPresetsTools;
+  GameCustom->pathPresetsTools = root + "no such folder/";
+  manager->TFcurrentTool->SetText("Pen wide");
+  Click(manager->BsaveTool);
+  GameCustom->pathPresetsTools = tools;
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Save failed! The file Pen wide can not be created!"}));
+  EXPECT_EQ(pen->name, "Pen");
+  EXPECT_EQ(pen->sizeDefault, 90);
+  EXPECT_EQ(CurrentBrushTool, pen);
+  EXPECT_EQ(BrushPresets.size(), 2U);
+}
+
+TEST_F(PresetsManager, ToolRowIsDisabledUnlessTheBrushOrEraserPaintsALayer) {
+  Open();
+  EXPECT_FALSE(manager->TFcurrentTool->Disabled());
+  Click(GGbitmapLayer->IBbucket);
+  Open();
+  EXPECT_EQ(manager->TFcurrentTool->GetText(), "Not the active tool!");
+  EXPECT_TRUE(manager->TFcurrentTool->Disabled());
+  EXPECT_TRUE(manager->BsaveTool->Disabled());
+  Click(GGbitmapLayer->IBbrush);
+  ChangeSelectedElementB(nullptr);
+  Open();
+  EXPECT_EQ(manager->TFcurrentTool->GetText(), "Not the active tool!");
+  EXPECT_TRUE(manager->BsaveTool->Disabled());
+  // Saving it anyway writes nothing.
+  const TFiles before = Files();
+  manager->SaveTool();
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(PresetsManager, SwatchesRowSavesTheGridsColours) {
+  Open();
+  const TSwatchesSetRef basic = CurrentSwatchesSet;
+  const std::vector<int32_t> shown = GGcolors->SwatchesGroup->GetColorsArray_SecondPart();
+  const std::vector<int32_t> basicColors = basic->colors;
+  // The grid's colours of the set differ from the set's: a swatch was saved.
+  std::vector<int32_t> edited = shown;
+  edited[0] = int32_t(0xFF00FF00u);
+  GGcolors->SwatchesGroup->InitColors_SecondPart(edited);
+  manager->TFcurrentSwatches->SetText("Greens");
+  Click(manager->BsaveSwatches);
+  ASSERT_EQ(SwatchesSets.size(), 3U);
+  const TSwatchesSetRef greens = SwatchesSets.back();
+  EXPECT_EQ(CurrentSwatchesSet, greens);
+  EXPECT_EQ(greens->name, "Greens");
+  EXPECT_EQ(greens->listOrder, 2);
+  EXPECT_EQ(greens->colors[0], int32_t(0xFF00FF00u));
+  EXPECT_EQ(basic->colors, basicColors);
+  EXPECT_EQ(GGcolors->SwatchesGroup->GetColorsArray_SecondPart()[0], int32_t(0xFF00FF00u));
+  EXPECT_NE(ReadAll(GameCustom->pathPresetsSwatches + "Greens.txt").find("rgb:"),
+            std::string::npos);
+  EXPECT_EQ(GGcolors->CBswatchesSets->CountItems(), 3);
+  // Under its own name the set takes the grid's colours into its file.
+  edited[1] = int32_t(0xFF0000FFu);
+  GGcolors->SwatchesGroup->InitColors_SecondPart(edited);
+  Click(manager->BsaveSwatches);
+  EXPECT_EQ(greens->colors[1], int32_t(0xFF0000FFu));
+  TSwatchesSet reread;
+  reread.Make("Greens");
+  reread.LoadParameters(nullptr);
+  EXPECT_EQ(reread.colors[1], int32_t(0xFF0000FFu));
+}
+
+TEST_F(PresetsManager, BoardRowCopiesThePageIntoTheListedTemplate) {
+  Open();
+  const TBoardParametersRef a4 = CurrentBoardTemplate;
+  const int32_t pageWidth = boards.board->PP->width;
+  ASSERT_NE(a4->width, pageWidth);
+  Click(manager->BsaveBoardTemplate);
+  EXPECT_EQ(CurrentBoardTemplate, a4);
+  EXPECT_EQ(BoardTemplates->front(), a4);
+  EXPECT_EQ(a4->name, "A4");
+  EXPECT_EQ(a4->listOrder, 0);
+  EXPECT_EQ(a4->width, pageWidth);
+  EXPECT_NE(ReadAll(GameCustom->pathPresetsBoards + "A4.txt")
+                .find("bleed width:" + std::to_string(pageWidth) + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(boards.board->PP, a4);
+
+  // As a new template: A4 goes back to its file, the new one is current.
+  boards.board->PP->width = pageWidth + 10;
+  manager->TFcurrentBoardTemplate->SetText("Page");
+  Click(manager->BsaveBoardTemplate);
+  EXPECT_EQ(a4->width, pageWidth);
+  ASSERT_EQ(BoardTemplates->size(), 3U);
+  EXPECT_EQ(CurrentBoardTemplate, BoardTemplates->back());
+  EXPECT_EQ(CurrentBoardTemplate->name, "Page");
+  EXPECT_EQ(CurrentBoardTemplate->width, pageWidth + 10);
+  EXPECT_EQ(CurrentBoardTemplate->listOrder, 2);
+}
+
 }  // namespace
