@@ -189,7 +189,6 @@ TEST_F(PresetsManager, CancelClosesBothWindowsAndRebuildsThePresetsWindow) {
   EXPECT_EQ(GGbrushPresetsList->BrushToolsButtons.size(), 2U);
 }
 
-
 TEST_F(PresetsManager, ImportAddsTheFileAsTheLastPresetOfItsKind) {
   // A brush "Soft" written elsewhere by the program's own writer.
   auto soft = std::make_shared<TBrushTool>();
@@ -237,13 +236,17 @@ TEST_F(PresetsManager, ImportOfEachKindAndWrongFiles) {
     std::string fixture;  // under tests/fixtures/presets_manager/bad/
   };
   const std::string bad = std::string(QUILLORA_FIXTURES_DIR) + "/presets_manager/bad/";
-  const std::vector<Case> wrong = {
-      {M::BRUSHES, "eraser_under_brushes.txt"}, {M::BRUSHES, "empty.txt"},
-      {M::ERASERS, "empty.txt"},                {M::SWATCHES, "eraser_under_brushes.txt"},
-      {M::SWATCHES, "empty.txt"},               {M::POSES, "other_format.pos"},
-      {M::POSES, "empty.txt"},                  {M::BOARD_TEMPLATES, "empty.txt"},
-      {M::BOARD_TEMPLATES, "board_without_page.txt"}, {M::BRUSHES, "missing.txt"},
-      {M::BRUSHES, ""}};  // the folder itself
+  const std::vector<Case> wrong = {{M::BRUSHES, "eraser_under_brushes.txt"},
+                                   {M::BRUSHES, "empty.txt"},
+                                   {M::ERASERS, "empty.txt"},
+                                   {M::SWATCHES, "eraser_under_brushes.txt"},
+                                   {M::SWATCHES, "empty.txt"},
+                                   {M::POSES, "other_format.pos"},
+                                   {M::POSES, "empty.txt"},
+                                   {M::BOARD_TEMPLATES, "empty.txt"},
+                                   {M::BOARD_TEMPLATES, "board_without_page.txt"},
+                                   {M::BRUSHES, "missing.txt"},
+                                   {M::BRUSHES, ""}};  // the folder itself
   Open();
   const TFiles before = Files();
   for (const Case& c : wrong) {
@@ -336,7 +339,6 @@ TEST_F(PresetsManager, SaveAllCopiesEveryFileOfTheKind) {
   EXPECT_EQ(ReadAll(target + "Standing.pos"), ReadAll(GameCustom->pathPoses + "Standing.pos"));
 }
 
-
 TEST_F(PresetsManager, DeletingTheActiveBrushMakesTheFirstCurrentAndActive) {
   Open();
   const TSuperBrushToolRef pen = BrushPresets.front(), ink = BrushPresets.back();
@@ -413,9 +415,9 @@ TEST_F(PresetsManager, DeletingTheCurrentSetTemplateOrPoseMakesTheFirstCurrent) 
     int32_t kind;
     std::string file;
   };
-  for (const Case& c : {Case{M::SWATCHES, "swatches/Basic.txt"},
-                        Case{M::BOARD_TEMPLATES, "boards/A4.txt"},
-                        Case{M::POSES, "poses/Standing.pos"}}) {
+  for (const Case& c :
+       {Case{M::SWATCHES, "swatches/Basic.txt"}, Case{M::BOARD_TEMPLATES, "boards/A4.txt"},
+        Case{M::POSES, "poses/Standing.pos"}}) {
     ChooseKind(c.kind);
     ChooseRow(0);
     boards.responder->answers.push_back(ANSWER_YES);
@@ -427,7 +429,8 @@ TEST_F(PresetsManager, DeletingTheCurrentSetTemplateOrPoseMakesTheFirstCurrent) 
   EXPECT_EQ(CurrentSwatchesSet->name, "Skin");
   EXPECT_EQ(manager->TFcurrentSwatches->GetText(), "Skin");
   // The Colors window shows the new set in its second block and lists it.
-  EXPECT_EQ(GGcolors->SwatchesGroup->GetColorsArray_SecondPart()[0], SwatchesSets.front()->colors[0]);
+  EXPECT_EQ(GGcolors->SwatchesGroup->GetColorsArray_SecondPart()[0],
+            SwatchesSets.front()->colors[0]);
   EXPECT_EQ(GGcolors->CBswatchesSets->CountItems(), 1);
   EXPECT_EQ(CurrentBoardTemplate->name, "Square");
   EXPECT_EQ(manager->TFcurrentBoardTemplate->GetText(), "Square");
@@ -435,7 +438,6 @@ TEST_F(PresetsManager, DeletingTheCurrentSetTemplateOrPoseMakesTheFirstCurrent) 
   EXPECT_EQ(CurrentPosePreset->name, "Sitting");
   EXPECT_GE(poseRefreshes, 1);
 }
-
 
 TEST_F(PresetsManager, ToolRowSavesUnderItsOwnNameOrMakesANewActivePreset) {
   Open();
@@ -473,10 +475,10 @@ TEST_F(PresetsManager, ToolRowSavesUnderItsOwnNameOrMakesANewActivePreset) {
     EXPECT_EQ(Files(), before) << name;
     EXPECT_EQ(CurrentBrushTool, wide) << name;
   }
-  EXPECT_EQ(Messages(), (std::vector<std::string>{
-                            "A preset with that name already exists!",
-                            "A preset with that name already exists!",
-                            "The name is not valid!", "The name is not valid!"}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"A preset with that name already exists!",
+                                      "A preset with that name already exists!",
+                                      "The name is not valid!", "The name is not valid!"}));
 }
 
 TEST_F(PresetsManager, AFailedSaveUnderANewNameKeepsThePresetAsItIs) {
