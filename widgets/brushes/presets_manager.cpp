@@ -179,6 +179,13 @@ bool ShapeStillUsed(const TBrushData* shape, const TSuperBrushTool* tool) {
   return false;
 }
 
+// A preset leaving (deleted, or an import refused) frees its shape's dabs
+// unless another tool still draws with them.
+void ReleaseDabsOf(const std::shared_ptr<TListItem>& preset) {
+  auto tool = std::dynamic_pointer_cast<TSuperBrushTool>(preset);
+  if (tool && !ShapeStillUsed(tool->BrushData.get(), tool.get())) tool->DeleteBrushDataDabs();
+}
+
 // The windows besides the manager that list presets of the kind.
 void RefreshListsOf(int32_t kind) {
   switch (kind) {
@@ -460,8 +467,8 @@ int32_t TGGpresetsManager::ImportPreset(const std::string& path) {
   }
   const std::string refusal = RefuseName(presetKind, name);
   if (!refusal.empty()) {
-    // A brush read its shape's dabs in; nothing else holds the preset.
-    if (auto tool = std::dynamic_pointer_cast<TSuperBrushTool>(made)) tool->DeleteBrushDataDabs();
+    // A brush read its shape's dabs in.
+    ReleaseDabsOf(made);
     Notify(refusal);
     return 0;
   }
@@ -476,7 +483,7 @@ int32_t TGGpresetsManager::ImportPreset(const std::string& path) {
     saved = true;
   });
   if (!saved) {
-    if (auto tool = std::dynamic_pointer_cast<TSuperBrushTool>(made)) tool->DeleteBrushDataDabs();
+    ReleaseDabsOf(made);
     Notify("Save failed! The file " + name + " can not be created!");
     return 0;
   }
@@ -544,7 +551,7 @@ void TGGpresetsManager::ReplaceDeletedCurrent(int32_t kind,
       } else {
         current = list.front();
         current->LoadBrushDataDabs();
-        if (!ShapeStillUsed(gone->BrushData.get(), gone.get())) gone->DeleteBrushDataDabs();
+        ReleaseDabsOf(gone);
       }
       if (ToolRowUsable()) TFcurrentTool->SetText(ActiveTool->name);
       break;
