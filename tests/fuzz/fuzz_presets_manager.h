@@ -34,6 +34,13 @@
 #include "widgets/base/gui_base_module.h"
 #include "widgets/brushes/presets_manager.h"
 
+// The toolkit starts the system's font configuration, which keeps what it
+// allocated for the process: no leak of ours (the sanitizer builds of the
+// test programs say the same).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 class TFuzzPresetsManager {
  public:
   std::string root, user, imports;
