@@ -230,6 +230,26 @@ TEST_F(PresetsManager, ImportAddsTheFileAsTheLastPresetOfItsKind) {
   EXPECT_EQ(BrushPresets.size(), 3U);
 }
 
+TEST_F(PresetsManager, ARefusedImportKeepsTheDabsASplinePenDrawsWith) {
+  auto spare = MakeHardRoundBrushData();
+  spare->name = "spare";
+  shapeSet->AddBrushData(spare);
+  const TSuperBrushToolRef savedPen = SplineBrushTool;
+  auto pen = std::make_shared<TBrushTool>();
+  pen->Make("spline pen", spare);
+  SplineBrushTool = pen;
+  // A brush "Ink" drawing with the spare shape: its name is taken.
+  auto ink = std::make_shared<TBrushTool>();
+  ink->Make("Ink", spare);
+  SaveOutside(&TGameCustom::pathPresetsTools, *ink);
+  Open();
+  boards.responder->paths.push_back(root + "outside/Ink.txt");
+  Click(manager->Bload);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"A preset with that name already exists!"}));
+  EXPECT_FALSE(spare->TemplateDabs.empty());
+  SplineBrushTool = savedPen;
+}
+
 TEST_F(PresetsManager, ImportOfEachKindAndWrongFiles) {
   struct Case {
     int32_t kind;
