@@ -270,8 +270,11 @@ class PresetsManagerFixture : public WidgetTest {
   // The user walks the list box with the keys to the row.
   void ChooseRow(int32_t row) {
     TGadget* list = manager->LBPresetList.get();
-    SimulateKeyPress(list, TSimKey{SIM_KEY_HOME});
-    for (int32_t i = 0; i < row; i++) SimulateKeyPress(list, TSimKey{SIM_KEY_DOWN});
+    TSimKey key;
+    key.key = SIM_KEY_HOME;
+    SimulateKeyPress(list, key);
+    key.key = SIM_KEY_DOWN;
+    for (int32_t i = 0; i < row; i++) SimulateKeyPress(list, key);
     Pump();
   }
   std::vector<std::string> Rows() const {
@@ -288,7 +291,7 @@ class PresetsManagerFixture : public WidgetTest {
   // Every file under the user folder with its bytes.
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
-    for (const std::string& sub : {"tools/", "swatches/", "boards/", "poses/"})
+    for (const char* sub : {"tools/", "swatches/", "boards/", "poses/"})
       for (const std::string& name : ListFolder(root + sub)) {
         const std::string path = root + sub + name;
         files[sub + name] = FileType(path) == FILETYPE_FILE ? ReadAll(path) : "<folder>";
