@@ -563,6 +563,65 @@ void VectorSeeds() {
   CopyFixtures("pose_preset", "vector", {".pos"});
 }
 
+// The presets manager: names for each of its name paths (first byte the
+// path, second the kind), and the files "Load..." brings (first byte the
+// kind) as each kind's writer makes them, with the manager's fixtures.
+void PresetsManagerSeeds() {
+  const std::vector<std::pair<TBytes, std::string>> names = {{{0, 0}, "Fine liner"},
+                                                             {{0, 1}, "Ink"},
+                                                             {{0, 2}, "../Sea"},
+                                                             {{0, 3}, "a..b"},
+                                                             {{0, 4}, " x"},
+                                                             {{1, 0}, "Pen wide"},
+                                                             {{1, 0}, "Eraser"},
+                                                             {{2, 2}, "dynamic"},
+                                                             {{3, 4}, "Page"},
+                                                             {{4, 0}, "Soft"},
+                                                             {{4, 3}, "Running"},
+                                                             {{4, 2}, ".hidden"},
+                                                             {{5, 0}, "../sentinel/Pen.txt"},
+                                                             {{5, 1}, "../user/tools/Ink.txt"},
+                                                             {{0, 0}, std::string(65, 'w')}};
+  int n = 0;
+  for (const auto& [prefix, name] : names) {
+    TBytes bytes = prefix;
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    Write("preset_names", "name_" + std::to_string(n++), bytes);
+  }
+  Write("preset_import", "writer_brush",
+        Written([](TStream& s) { TBrushTool().SaveParameters(&s); }, {0}));
+  Write("preset_import", "writer_eraser",
+        Written([](TStream& s) { TEraserTool().SaveParameters(&s); }, {1}));
+  Write("preset_import", "writer_swatches",
+        Written(
+            [](TStream& s) {
+              TSwatchesSet set;
+              set.colors.assign(12, int32_t(0xFF204080u));
+              set.SaveParameters(&s);
+            },
+            {2}));
+  Write("preset_import", "writer_pose",
+        Written(
+            [](TStream& s) {
+              TPose pose;
+              pose.Make();
+              pose.AddJoint(10, 10, 5, 0)->id = 0;
+              pose.SetJointsLinks(0);
+              WritePosePreset(pose, s);
+            },
+            {3}));
+  Write("preset_import", "writer_board",
+        Written(
+            [](TStream& s) {
+              TBoardParameters p;
+              p.MakeDefault();
+              p.SaveParameters(&s);
+            },
+            {4}));
+  CopyFixtures("preset_import", "presets_manager", {".txt"}, {0});
+  CopyFixtures("preset_import", "presets_manager", {".pos"}, {3});
+}
+
 }  // namespace
 
 // The shell's own files: board files (the fixtures, bad ones included), the
@@ -636,5 +695,6 @@ int main(int argc, char** argv) {
   BoardSeeds();
   PSDSeeds();
   VectorSeeds();
+  PresetsManagerSeeds();
   return 0;
 }

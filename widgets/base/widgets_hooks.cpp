@@ -3,6 +3,7 @@
 std::function<void(const TEventRef&)> FilterGuiEvent = TDefaultHook<void>{"FilterGuiEvent", false};
 std::function<void()> AutomaticSetStateHook = TDefaultHook<void>{"AutomaticSetStateHook", false};
 std::function<void(int32_t)> SetWindowStateHook = TDefaultHook<void>{"SetWindowStateHook", false};
+std::function<void()> RefreshPosePresetsHook = TDefaultHook<void>{"RefreshPosePresetsHook", false};
 
 namespace {
 
@@ -10,6 +11,7 @@ const auto ForEachWidgetsHook = [](auto visit) {
   visit(FilterGuiEvent, "FilterGuiEvent");
   visit(AutomaticSetStateHook, "AutomaticSetStateHook");
   visit(SetWindowStateHook, "SetWindowStateHook");
+  visit(RefreshPosePresetsHook, "RefreshPosePresetsHook");
 };
 
 }  // namespace

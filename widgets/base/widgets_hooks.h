@@ -1,6 +1,6 @@
-// The widgets folder's hooks: what the routing of GUI events must ask of the
-// shell above it. The shell installs them at start-up; both defaults are
-// harmless, so widgets work on their own in tests.
+// The widgets folder's hooks: what the routing of GUI events and the dialogs
+// must ask of the shell and the panels above them. The shell installs them at
+// start-up; every default is harmless, so widgets work on their own in tests.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ extern std::function<void()> AutomaticSetStateHook;
 // The window-state manager's switch to a state (a dialog's Ok or Cancel
 // returns to NORMAL; a colour button opens COLOR_PICKER). Default: nothing.
 extern std::function<void(int32_t state)> SetWindowStateHook;
+// The Elements window shows the pose presets (a pose's parameters offer
+// them): it refreshes after the presets manager changed them. Default:
+// nothing.
+extern std::function<void()> RefreshPosePresetsHook;
 
 // This folder's hook table (registered by InitGuiBaseModule).
 std::vector<THookState> WidgetsHooks();
