@@ -59,3 +59,13 @@ void MakeSplinePens() {
   BorderSplineBrushTool = make();
   SplineBrushTool = SplinesLayerBrushTool;
 }
+
+bool BrushShapeInUse(const TBrushData* shape, const TSuperBrushTool* except) {
+  if (!shape) return false;
+  if (shape->UsedInTools(except)) return true;
+  for (const TSuperBrushToolRef* other :
+       {&CurrentBrushTool, &CurrentEraserTool, &SplineBrushTool, &SplinesLayerBrushTool,
+        &BorderSplineBrushTool, &PixelBrushTool})
+    if (*other && other->get() != except && (*other)->BrushData.get() == shape) return true;
+  return false;
+}

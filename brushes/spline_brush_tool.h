@@ -27,3 +27,8 @@ void MakeSplinePens();
 // The built-in hard round shape: one template dab, antialiased edge.
 std::shared_ptr<TBrushData> MakeHardRoundBrushData();
 extern std::shared_ptr<TSuperBrushTool> PixelBrushTool;
+
+// Some tool other than `except` still draws with the shape: a preset, the
+// current brush or eraser, a spline pen or the pixel pen. Its dabs must stay
+// loaded then, and its image may not be deleted.
+bool BrushShapeInUse(const TBrushData* shape, const TSuperBrushTool* except = nullptr);

@@ -93,11 +93,7 @@ TPixmapRef SelectedLayerPixels(TBaseBitmapLayer& layer) {
 // ---- the file work ----
 
 bool BrushImageInUse(const TBrushData& data) {
-  if (data.UsedInTools(nullptr)) return true;
-  for (const TSuperBrushToolRef* tool : {&CurrentBrushTool, &CurrentEraserTool, &SplineBrushTool,
-                                         &SplinesLayerBrushTool, &BorderSplineBrushTool})
-    if (*tool && (*tool)->BrushData.get() == &data) return true;
-  return false;
+  return BrushShapeInUse(&data);
 }
 
 bool BrushSetInUse(const TBrushDataSet& set) {

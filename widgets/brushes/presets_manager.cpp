@@ -167,23 +167,11 @@ std::shared_ptr<Made> SaveAsNewPreset(Current& current, List& list, const std::s
   return made;
 }
 
-// A tool other than the given one still draws with the shape: a preset,
-// the current brush or eraser, or a spline pen. Its dabs stay loaded then.
-bool ShapeStillUsed(const TBrushData* shape, const TSuperBrushTool* tool) {
-  if (!shape) return false;
-  if (shape->UsedInTools(tool)) return true;
-  for (const TSuperBrushToolRef* other :
-       {&CurrentBrushTool, &CurrentEraserTool, &SplineBrushTool, &SplinesLayerBrushTool,
-        &BorderSplineBrushTool, &PixelBrushTool})
-    if (*other && other->get() != tool && (*other)->BrushData.get() == shape) return true;
-  return false;
-}
-
 // A preset leaving (deleted, or an import refused) frees its shape's dabs
 // unless another tool still draws with them.
 void ReleaseDabsOf(const std::shared_ptr<TListItem>& preset) {
   auto tool = std::dynamic_pointer_cast<TSuperBrushTool>(preset);
-  if (tool && !ShapeStillUsed(tool->BrushData.get(), tool.get())) tool->DeleteBrushDataDabs();
+  if (tool && !BrushShapeInUse(tool->BrushData.get(), tool.get())) tool->DeleteBrushDataDabs();
 }
 
 // The windows besides the manager that list presets of the kind.

@@ -184,22 +184,8 @@ bool LookDisabled(const TGadgetRef& gadget) {
   return button && button->state == TImageButton::DISABLED;
 }
 
-// Another tool still draws with the shape: a preset other than `tool`, the
-// current brush or eraser, or a spline pen (the pens share the round shape
-// without being presets). Its dabs must stay loaded then; the built-in
-// round shape could not even load them again.
-bool ShapeInUse(const TBrushData* shape, const TSuperBrushTool* tool) {
-  if (!shape) return false;
-  if (shape->UsedInTools(tool)) return true;
-  for (const TSuperBrushToolRef* other :
-       {&CurrentBrushTool, &CurrentEraserTool, &SplineBrushTool, &SplinesLayerBrushTool,
-        &BorderSplineBrushTool, &PixelBrushTool})
-    if (*other && other->get() != tool && (*other)->BrushData.get() == shape) return true;
-  return false;
-}
-
 void ReleaseDabs(TSuperBrushTool* tool) {
-  if (tool && tool->BrushData && !ShapeInUse(tool->BrushData.get(), tool))
+  if (tool && tool->BrushData && !BrushShapeInUse(tool->BrushData.get(), tool))
     tool->BrushData->DeleteDataDabs();
 }
 
@@ -419,7 +405,7 @@ void TGGbitmapLayer::ResetTool() {
   // keeps the one it had (the reader has said what was missing).
   const bool kept = !brush->BrushData;
   if (kept) brush->BrushData = shape;
-  if (shape->TemplateDabs.empty() && (kept || ShapeInUse(shape.get(), brush.get())))
+  if (shape->TemplateDabs.empty() && (kept || BrushShapeInUse(shape.get(), brush.get())))
     shape->TemplateDabs = dabs;
 }
 
