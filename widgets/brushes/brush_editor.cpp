@@ -37,13 +37,6 @@ class TSetItem : public TObject {
   TBrushDataSetRef set;
 };
 
-// The name shown for a built-in image, without its mark.
-std::string ShownImageName(std::string name) {
-  static const std::string mark = "_bran_";
-  for (size_t at; (at = name.find(mark)) != std::string::npos;) name.erase(at, mark.size());
-  return name;
-}
-
 // Set folders end in "_QRK"; the combo leaves it out.
 std::string ShownSetName(const std::string& name) {
   return name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
@@ -273,7 +266,7 @@ void TGGbrushEditor::ShowActiveSet() {
 void TGGbrushEditor::ShowBrushImageName() {
   const bool named = SelectedSwatch && SelectedSwatch->BrushData;
   BrushImageNameLabel->SetText(
-      named ? "Brush image: " + ShownImageName(SelectedSwatch->BrushData->name) : "");
+      named ? "Brush image: " + BrushImageShownName(SelectedSwatch->BrushData->name) : "");
 }
 
 void TGGbrushEditor::UpdatePreviews() {

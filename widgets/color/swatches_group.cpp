@@ -9,13 +9,13 @@ namespace {
 
 constexpr int32_t SeparatorGap = 10;
 
-std::string WithoutBuiltInMark(std::string name) {
+}  // namespace
+
+std::string BrushImageShownName(std::string name) {
   static const std::string mark = "_bran_";
   for (size_t at; (at = name.find(mark)) != std::string::npos;) name.erase(at, mark.size());
   return name;
 }
-
-}  // namespace
 
 // ---- cells ----
 
@@ -220,10 +220,10 @@ TSwatchRef TSwatchesGroup::SwatchAt(int32_t px, int32_t py) const {
 
 std::string TSwatchesGroup::HoverText(const TSwatchRef& hit) const {
   if (auto brush = std::dynamic_pointer_cast<TBrushSwatch>(hit); brush && brush->BrushData)
-    return WithoutBuiltInMark(brush->BrushData->name);
+    return BrushImageShownName(brush->BrushData->name);
   if (auto brush = std::dynamic_pointer_cast<TBrushSwatch>(ClickedSwatch);
       brush && brush->BrushData)
-    return WithoutBuiltInMark(brush->BrushData->name);
+    return BrushImageShownName(brush->BrushData->name);
   return " ";
 }
 

@@ -58,6 +58,10 @@ class TBrushSwatch : public TSwatch {
   void DeleteData() override;
 };
 
+// A brush image's name as shown, without the "_bran_" mark of the images
+// that come with the program.
+std::string BrushImageShownName(std::string name);
+
 class TSwatchesGroup : public TOwnWidget {
  public:
   TGadgetRef Panel;
