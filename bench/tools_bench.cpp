@@ -21,6 +21,7 @@
 #include "brushes/painting_colors.h"
 #include "brushes/tablet_calls.h"
 #include "brushes/tool_settings.h"
+#include "brushes_bench_support.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
@@ -119,31 +120,6 @@ void Step(double x, double y) {
 }
 
 // ---- brush stroke ----
-
-// Size 100: a 102-px disc softened by the round-dab constructor.
-std::shared_ptr<TSuperBrushTool> SoftRoundBrush(int32_t kind) {
-  constexpr int32_t size = 100;
-  auto disc = TPixmap::Create(size + 2, size + 2, PF_A8);
-  const double c = (size + 1) / 2.0, r = (size + 2) / 2.0;
-  for (int32_t y = 0; y < size + 2; y++)
-    for (int32_t x = 0; x < size + 2; x++)
-      *disc->PixelPtr(x, y) = std::hypot(x - c, y - c) <= r ? 255 : 0;
-  auto data = std::make_shared<TBrushData>();
-  data->AddTemplateDab(disc, size);
-  auto soft = data->Copy(1);
-  soft->opacityRange = 0.5;
-  TRoundDabConstructor constructor;
-  constructor.Make(data, size);
-  constructor.SetBrushData(soft);
-  constructor.ModifyBrushData();
-  auto tool = std::make_shared<TBrushTool>();
-  tool->BrushData = soft;
-  tool->sizeDefault = size;
-  tool->kind = kind;
-  tool->spacing = 1;
-  tool->opacityFromPressure = 1;
-  return tool;
-}
 
 void StrokeBenchmark(benchmark::State& state, int32_t kind, uint64_t expected) {
   InitBench();

@@ -22,6 +22,7 @@
 #include "brushes/pixel_helpers.h"
 #include "brushes/spline_brush_tool.h"
 #include "brushes/tool_settings.h"
+#include "brushes_bench_support.h"
 #include "document/active_elements.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
@@ -316,9 +317,7 @@ BENCHMARK(BM_RoundnessDrag)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repet
 
 namespace {
 
-// BM_BrushStroke's brush (tools_bench.cpp): size 100, a 102-px disc softened
-// by the round-dab constructor, opacity from pressure, spacing 1. It counts
-// the dabs the preview asks of it, one a dab.
+// BM_BrushStroke's brush, counting the dabs the preview asks of it.
 class TCountingBrush : public TBrushTool {
  public:
   int64_t dabs = 0;
@@ -327,29 +326,6 @@ class TCountingBrush : public TBrushTool {
     return TBrushTool::GetBrushDab(point, scale);
   }
 };
-
-std::shared_ptr<TCountingBrush> StrokeBenchBrush() {
-  constexpr int32_t size = 100;
-  auto disc = TPixmap::Create(size + 2, size + 2, PF_A8);
-  const double c = (size + 1) / 2.0, r = (size + 2) / 2.0;
-  for (int32_t y = 0; y < size + 2; y++)
-    for (int32_t x = 0; x < size + 2; x++)
-      *disc->PixelPtr(x, y) = std::hypot(x - c, y - c) <= r ? 255 : 0;
-  auto data = std::make_shared<TBrushData>();
-  data->AddTemplateDab(disc, size);
-  auto soft = data->Copy(1);
-  soft->opacityRange = 0.5;
-  TRoundDabConstructor constructor;
-  constructor.Make(data, size);
-  constructor.SetBrushData(soft);
-  constructor.ModifyBrushData();
-  auto tool = std::make_shared<TCountingBrush>();
-  tool->BrushData = soft;
-  tool->sizeDefault = size;
-  tool->spacing = 1;
-  tool->opacityFromPressure = 1;
-  return tool;
-}
 
 }  // namespace
 
@@ -360,7 +336,7 @@ std::shared_ptr<TCountingBrush> StrokeBenchBrush() {
 // its size-100 dabs at radius 50.
 static void BM_BrushStrokePreview(benchmark::State& state) {
   ToolboxBench();
-  auto brush = StrokeBenchBrush();
+  auto brush = SoftRoundBrush<TCountingBrush>();
   TPreviewBrushPanel preview;
   preview.Make();
   TPixmapRef pixmap;
