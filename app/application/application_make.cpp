@@ -75,6 +75,7 @@ void InstallHooks() {
   FilterGuiEvent = ApplicationFilterGuiEvent;
   AutomaticSetStateHook = [] { WindowsManager->AutomaticSetState(); };
   SetWindowStateHook = [](int32_t state) { WindowsManager->SetState(state); };
+  TickViewMenuHook = TickViewMenuItem;
   InstallElementTreeCallbacks();
   DeleteTileImagesHook = DeleteAllTileImages;
   RefreshSideWindowsHook = RefreshSideWindows;
