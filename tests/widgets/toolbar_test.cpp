@@ -27,8 +27,8 @@
 #include "vector/vector_test_setup.h"
 #include "widgets/base/commands.h"
 #include "widgets/base/interface_windows.h"
-#include "widgets/base/widgets_hooks.h"
 #include "widgets/base/ui_colors.h"
+#include "widgets/base/widgets_hooks.h"
 #include "widgets/controls/image_button.h"
 #include "widgets/toolbar/toolbar_module.h"
 #include "widgets_test_setup.h"
@@ -60,10 +60,10 @@ class Toolbar : public WidgetTest {
     InitToolbarModule();
     boards.Start();
     main = CreateWindow("Main", 0, 0, 1000, 120, nullptr, WINDOW_CLIENTCOORDS);
-    ColorsWindow = CreateWindow("Colors", 0, 150, 130, 200, nullptr,
-                                WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
-    PresetsWindow = CreateWindow("Presets", 200, 150, 160, 200, nullptr,
-                                 WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+    ColorsWindow =
+        CreateWindow("Colors", 0, 150, 130, 200, nullptr, WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+    PresetsWindow =
+        CreateWindow("Presets", 200, 150, 160, 200, nullptr, WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
     TreeViewWindow = CreateWindow("Elements", 400, 150, 160, 200, nullptr, WINDOW_CLIENTCOORDS);
     ToolsWindow = CreateWindow("Tools", 600, 150, 160, 200, nullptr, WINDOW_CLIENTCOORDS);
     GGToolbar = TGGToolbar::Make(0, 0, main->ClientWidth(), 30, main.get());
@@ -103,7 +103,10 @@ class Toolbar : public WidgetTest {
     SecondaryColor = saved.secondary;
     AlphaOnlyLayerSelected = 0;
     ResetToolbarHooks();
+    ResetWidgetsHooks();
     ViewToolMode = "none";
+    ViewFlippedHorizontally = ViewFlippedVertically = 0;
+    ViewMirrorFactorX = ViewMirrorFactorY = 1;
     ViewRotation = 0;
     ShowBoardAreasFrames = saved.areas;
     ShowBoardGuidesForPanels = saved.guidesForPanels;
@@ -364,8 +367,8 @@ TEST_F(Toolbar, TheZoomListHasTheZoomFirstAndEveryOtherStep) {
 TEST_F(Toolbar, TheRotationSliderShowsTheFoldedRotation) {
   Select(layer.get());
   const TGadgetRef& slider = GGToolbar->GGview->SRotate;
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},     {-90, -9}, {-180, -18}, {-270, 9},
-                                               {170, 17},  {185, -17}, {-185, 17}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},    {-90, -9},  {-180, -18}, {-270, 9},
+                                               {170, 17}, {185, -17}, {-185, 17}};
   for (const auto& [rotation, value] : cases) {
     ViewRotation = rotation;
     GGToolbar->UpdateGadgets();
