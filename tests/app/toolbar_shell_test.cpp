@@ -108,6 +108,9 @@ TEST_F(ToolbarShell, ViewMenuAndToolbarTogglesStayInStep) {
       {&TGuiMenus::MshowGrid, &V::IBshowGrid, &ShowGrid},
   };
   const int32_t undoId = NextUndoStateId;
+  // Other tests set the flags by hand: the start-up's ticks and looks first.
+  GuiMenus->Init();
+  GGToolbar->UpdateGadgets();
   for (const Case& c : cases) {
     const TGadgetRef& item = (*GuiMenus).*c.item;
     const TGadgetRef& button = (*GGToolbar->GGview).*c.button;
