@@ -37,8 +37,8 @@ class GalleryToolbar : public WidgetTest {
     InitToolbarModule();
     PrepareGallery();
     boards.Start();
-    main = CreateWindow("Quillora", 20, 20, 1200, 30, nullptr,
-                        WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+    main =
+        CreateWindow("Quillora", 20, 20, 1200, 30, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
     main->SetColor(236, 236, 236);
     GGToolbar = TGGToolbar::Make(0, 0, main->ClientWidth(), 30, main.get());
     GGToolbar->Group->Show();
