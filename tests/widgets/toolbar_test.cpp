@@ -512,8 +512,14 @@ TEST_F(Toolbar, IgnoredClicks) {
   SimulateMousePress(c.SelectedColorMarker->MainArea.get(), 1, 2, 8);
   Pump();
   EXPECT_TRUE(states.empty());
-  // On a colour layer a square opens the colour picker.
+  // On a colour layer the swap opens nothing, whatever was clicked on the
+  // mask; a square opens the colour picker.
   Select(layer.get());
+  const TColorRef primary = PrimaryColor;
+  SimulateMousePress(c.SelectedColorMarker->Bswap.get(), 1, 2, 2);
+  Pump();
+  EXPECT_EQ(SecondaryColor, primary);
+  EXPECT_TRUE(states.empty());
   SimulateMousePress(c.SelectedColorMarker->MainArea.get(), 1, 2, 8);
   Pump();
   EXPECT_EQ(states, std::vector<int32_t>{TWindowsManagerState::COLOR_PICKER});

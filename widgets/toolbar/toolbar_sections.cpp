@@ -129,13 +129,18 @@ std::shared_ptr<TGGUcolor> TGGUcolor::Make(int32_t x, int32_t y, int32_t w, int3
 }
 
 int32_t TGGUcolor::ManageEvent(const TEventRef& event) {
-  if (AlphaOnlyLayerSelected == 1) return 0;
   const TObjectRef source = event ? event->source : nullptr;
   if (!source) return 0;
+  // Taken at once: a square clicked while the event is ignored must not
+  // pass for the one clicked with a later swap.
+  const TColorRef activated = source == SelectedColorMarker
+                                  ? std::exchange(SelectedColorMarker->ActivatedColor, nullptr)
+                                  : nullptr;
+  if (AlphaOnlyLayerSelected == 1) return 0;
   if (source == IBshowColorPalleteWindow) {
     Switch(showColorsWindow, ColorsWindow, true);
   } else if (source == SelectedColorMarker) {
-    if (TColorRef activated = std::exchange(SelectedColorMarker->ActivatedColor, nullptr)) {
+    if (activated) {
       if (MainColorPicker) MainColorPicker->InitByColorObject(activated);
       SetWindowStateHook(TWindowsManagerState::COLOR_PICKER);
     } else if (GGcolors) {
