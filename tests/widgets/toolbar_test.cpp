@@ -355,6 +355,12 @@ TEST_F(Toolbar, TheZoomListHasTheZoomFirstAndEveryOtherStep) {
   Pump();
   EXPECT_EQ(ActiveBoard->zoom, 100);
   EXPECT_DOUBLE_EQ(ActiveBoard->scale, 1.0);
+  // An item that reads no zoom leaves the board as it is.
+  combo->AddItem("none");
+  SimulateChooseItem(combo.get(), combo->CountItems() - 1);
+  Pump();
+  EXPECT_EQ(ActiveBoard->zoom, 100);
+  EXPECT_DOUBLE_EQ(ActiveBoard->scale, 1.0);
   // Zoom in and out step the board and the list follows.
   Press(GGToolbar->GGview->IBzoomIn);
   EXPECT_EQ(ActiveBoard->zoom, 200);
