@@ -9,6 +9,10 @@ have a dark pixel within NEAR pixels: a stroke drawn through them.
 With "dark", at least PERCENT % of all the PNG's pixels must be dark: an area
 filled with a dark colour.
 
+With "colour" RRGGBB and points X,Y, each point must have a pixel within
+NEAR pixels whose channels all lie within 48 of that colour: a stroke of
+that colour drawn through them.
+
 With "wider" and two boxes X0,Y0,X1,Y1 (inclusive, each holding one line that
 runs more across than up or down), the line in the second box must be at
 least twice as thick as the one in the first. A line's thickness is the
@@ -18,6 +22,7 @@ of dark pixels.
 Usage: check_screenshot.py PNG [MIN_DARK [X,Y ...]]   (standard-library Python)
        check_screenshot.py PNG dark PERCENT
        check_screenshot.py PNG wider BOX BOX
+       check_screenshot.py PNG colour RRGGBB X,Y ...
 Prints what it found; exit code 0 when all is there, 1 otherwise.
 """
 
@@ -103,6 +108,23 @@ def check_wider(rows, thin_box, wide_box):
     return 0 if thin >= 1 and wide >= 2 * thin else 1
 
 
+def check_colour(width, height, rows, rgb, points):
+    want = tuple(int(rgb[i:i + 2], 16) for i in (0, 2, 4))
+
+    def near(p):
+        return all(abs(a - b) <= 48 for a, b in zip(p, want))
+
+    missed = [(px, py) for px, py in points
+              if not any(near(rows[y][x])
+                         for y in range(max(0, py - NEAR), min(height, py + NEAR + 1))
+                         for x in range(max(0, px - NEAR), min(width, px + NEAR + 1)))]
+    if missed:
+        print("no #%s at %s" % (rgb, " ".join("%d,%d" % p for p in missed)))
+        return 1
+    print("#%s at all %d points" % (rgb, len(points)))
+    return 0
+
+
 def box(arg):
     return tuple(int(v) for v in arg.split(","))
 
@@ -113,6 +135,10 @@ def main(argv):
         return 2
     if len(argv) == 4 and argv[2] == "dark":
         return check_dark(read_png(argv[1])[2], int(argv[3]))
+    if len(argv) >= 5 and argv[2] == "colour":
+        width, height, rows = read_png(argv[1])
+        return check_colour(width, height, rows, argv[3],
+                            [tuple(int(v) for v in arg.split(",")) for arg in argv[4:]])
     if len(argv) == 5 and argv[2] == "wider":
         return check_wider(read_png(argv[1])[2], box(argv[3]), box(argv[4]))
     min_dark = int(argv[2]) if len(argv) >= 3 else 20

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Works the built program as a user would, under a virtual X server with a
 # fresh user folder and home: File > New (Ctrl+N), Ok in Board Setup, a drag
-# across the canvas; in the Tools window the bucket fills the panel and
+# across the canvas; the colour layer brings the Colors and Presets windows;
+# the toolbar's "Flip Horizontally" shows the stroke mirrored and flips it
+# back; the red swatch of the Colors window draws a red stroke below it and
+# its black swatch makes the brush black again; in the Tools window the
+# bucket fills the panel and
 # Ctrl+Z takes the fill back, "+5" four times makes a clearly wider stroke,
 # and "Brush editor" opens the Brush Editor, which its close box hides; Save
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
@@ -15,7 +19,9 @@
 # stroke drawn on a new board must land under the pointer.
 # Passes when screenshots show white paper with a dark stroke, the titles
 # name the reopened and the imported board, and both runs end with code 0.
-# Every wait polls for what it waits for; none sleeps a fixed time.
+# Every wait polls for what it waits for; none sleeps a fixed time. The
+# pointer leaves the canvas before each screenshot (the program draws its
+# own pointer there).
 # The last screenshots stay as build/gui_smoke.png and build/gui_smoke_hidpi.png.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -107,14 +113,86 @@ choose_file() {
   poll 20 "the $title requester to close" hidden "$title"
 }
 
+# The pointer off the canvas, onto the main window's top left corner.
+pointer_off_canvas() {
+  eval "$(xdotool getwindowgeometry --shell --prefix corner_ "$main")"
+  xdotool mousemove "$corner_X" "$corner_Y"
+}
+
+# Where the toolbar's button showing cell $2 of "i_view.png" lies: its
+# centre on the screen goes into the variables $1_X and $1_Y. It is found in
+# a shot of the main window's top by the icon's opaque pixels, which every
+# look of the button shows unchanged.
+find_toolbar_button() {
+  eval "$(xdotool getwindowgeometry --shell --prefix top_ "$main")"
+  scrot --overwrite -a "$top_X,$top_Y,$top_WIDTH,100" "$work/top.png" || return 1
+  local at
+  at="$(python3 - "$work/top.png" "$root/data/graphics/i_view.png" "$2" <<'PY'
+import struct, sys, zlib
+
+def read(path):
+    data = open(path, "rb").read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    n = 4 if colour == 6 else 3
+    raw, stride, prev, rows = zlib.decompress(idat), w * n, bytearray(w * n), []
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - n] if i >= n else 0
+            b = prev[i]
+            c = prev[i - n] if i >= n else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * n:x * n + n]) + ((255,) if n == 3 else ()) for x in range(w)])
+        prev = line
+    return w, h, rows
+
+sw, sh, shot = read(sys.argv[1])
+_, _, strip = read(sys.argv[2])
+cell = int(sys.argv[3])
+icon = [(x, y, strip[y][cell * 24 + x][:3]) for y in range(24) for x in range(24)
+        if strip[y][cell * 24 + x][3] == 255]
+for y in range(sh - 23):
+    for x in range(sw - 23):
+        if all(shot[y + j][x + i][:3] == v for i, j, v in icon):
+            print(x + 12, y + 12)
+            sys.exit(0)
+sys.exit(1)
+PY
+)" || return 1
+  printf -v "$1_X" '%s' "$((top_X + ${at% *}))"
+  printf -v "$1_Y" '%s' "$((top_Y + ${at#* }))"
+}
+
 shot="$build/gui_smoke.png"
 # What the screenshot check found stays in $work/screenshot.txt. The shot
-# takes the main window left of the side windows, whose white fields are no
-# paper.
+# takes the main window below the menu bar and the toolbar (whose zoom list
+# and sliders are white), between the Colors window, when it is shown, and
+# the side windows, whose white fields are no paper.
 stroke_shown() {
   eval "$(xdotool getwindowgeometry --shell --prefix main_ "$main")"
   eval "$(xdotool getwindowgeometry --shell --prefix side_ "$(visible Tools | head -n 1)")"
-  scrot --overwrite -a "$main_X,$main_Y,$((side_X - main_X)),$main_HEIGHT" "$shot" &&
+  local left=$main_X colors_id
+  colors_id="$(visible Colors | head -n 1 || true)"
+  if [ -n "$colors_id" ]; then
+    eval "$(xdotool getwindowgeometry --shell --prefix colors_ "$colors_id")"
+    left=$((colors_X + colors_WIDTH))
+  fi
+  scrot --overwrite -a "$left,$((main_Y + 56)),$((side_X - left)),$((main_HEIGHT - 56))" "$shot" &&
     python3 "$root/scripts/check_screenshot.py" "$shot" >"$work/screenshot.txt"
 }
 
@@ -134,8 +212,61 @@ for step in $(seq 1 12); do
   xdotool mousemove $((x0 + step * 12)) $((y0 + step * 6))
 done
 xdotool mouseup 1
+pointer_off_canvas
 poll 30 "the stroke on the paper" stroke_shown
 cat "$work/screenshot.txt"
+
+# A colour layer painted with the brush: the Colors and Presets windows.
+poll 20 "the Colors window" visible Colors
+poll 20 "the Presets window" visible Presets
+
+# The toolbar's "Flip Horizontally" (cell 3 of the view icons) mirrors the
+# view about the canvas' middle: each point the pointer passed (but the
+# last) is dark at its mirror image, in a shot as small as the stroke's.
+poll 20 "the toolbar's Flip Horizontally button" find_toolbar_button flip 3
+xdotool mousemove "$flip_X" "$flip_Y" click 1
+pointer_off_canvas
+mid=$((X + WIDTH / 2))
+mirrored_points=""
+for step in $(seq 0 11); do mirrored_points="$mirrored_points $((164 - step * 12)),$((20 + step * 6))"; done
+area="$work/area.png"
+stroke_mirrored() {
+  scrot --overwrite -a "$((2 * mid - x0 - 164)),$((y0 - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" 20 $mirrored_points >"$work/screenshot.txt"
+}
+poll 30 "the stroke mirrored" stroke_mirrored
+cat "$work/screenshot.txt"
+xdotool mousemove "$flip_X" "$flip_Y" click 1
+pointer_off_canvas
+points=""
+for step in $(seq 0 11); do points="$points $((20 + step * 12)),$((20 + step * 6))"; done
+stroke_back() {
+  scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
+}
+poll 30 "the stroke back in its place" stroke_back
+cat "$work/screenshot.txt"
+
+# The red swatch of the Colors window (the second block's second row,
+# first column: cells of 19 pixels every 18, the grid at (10, 214), the
+# second block 100 below the first) makes a second stroke red, 170 pixels
+# below the first; its black swatch, one row up, makes the brush black again.
+window_id colors Colors
+xdotool mousemove --window "$colors" 19 341 click 1
+ry=$((y0 + 170))
+xdotool mousemove "$x0" "$ry" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove $((x0 + step * 12)) $((ry + step * 6))
+done
+xdotool mouseup 1
+pointer_off_canvas
+red_stroke() {
+  scrot --overwrite -a "$((x0 - 20)),$((ry - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" colour FF0000 $points >"$work/screenshot.txt"
+}
+poll 30 "the red stroke" red_stroke
+cat "$work/screenshot.txt"
+xdotool mousemove --window "$colors" 19 323 click 1
 
 # The Tools window shows the bitmap layer's toolbox, made for its width of
 # 250: tool buttons 24 x 24 at y 6 (brush at x 0, bucket at 48); below the
@@ -150,7 +281,7 @@ eval "$(xdotool getwindowgeometry --shell --prefix tools_ "$tools")"
 xdotool mousemove --window "$tools" 60 18 click 1
 fx=$((x0 - 60)) fy=$((y0 - 120))
 xdotool mousemove "$fx" "$fy" click 1
-area="$work/area.png"
+pointer_off_canvas
 area_dark() {
   scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" dark 90 >"$work/screenshot.txt"
@@ -159,14 +290,8 @@ poll 30 "the panel filled dark" area_dark
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
-# A small shot around the stroke: each point the pointer passed (but the
-# last) must be dark on white paper again.
-points=""
-for step in $(seq 0 11); do points="$points $((20 + step * 12)),$((20 + step * 6))"; done
-stroke_back() {
-  scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
-    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
-}
+# The small shot around the stroke again: each point the pointer passed
+# (but the last) must be dark on white paper.
 poll 30 "the stroke back on white paper after Undo" stroke_back
 cat "$work/screenshot.txt"
 
@@ -182,6 +307,7 @@ for step in $(seq 1 12); do
   xdotool mousemove $((x0 + step * 12)) $((y0 + 80 + step * 6))
 done
 xdotool mouseup 1
+pointer_off_canvas
 # Both strokes, but their ends, in one shot: the first in its top part.
 wider_stroke() {
   scrot --overwrite -a "$((x0 + 20)),$y0,101,151" "$area" &&
@@ -213,6 +339,7 @@ xdotool key --clearmodifiers alt+f
 xdotool key --clearmodifiers r
 xdotool key --clearmodifiers Down Return
 poll 30 "the reopened board" visible "Quillora  smoke"
+pointer_off_canvas
 poll 30 "the stroke on the reopened paper" stroke_shown
 cat "$work/screenshot.txt"
 

@@ -76,6 +76,7 @@ void InstallHooks() {
   AutomaticSetStateHook = [] { WindowsManager->AutomaticSetState(); };
   SetWindowStateHook = [](int32_t state) { WindowsManager->SetState(state); };
   RefreshPosePresetsHook = [] { GGtreeView->UpdateGadgets(); };
+  TickViewMenuHook = TickViewMenuItem;
   InstallElementTreeCallbacks();
   DeleteTileImagesHook = DeleteAllTileImages;
   RefreshSideWindowsHook = RefreshSideWindows;

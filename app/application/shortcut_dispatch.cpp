@@ -1,7 +1,7 @@
 // TApplication::Logic_ShortCuts: once per logic step, the shortcut keys of
 // the selected element's kind run commands, from one table per key list.
 // Most commands press the control a click would press (a toolbox button, a
-// button of the Elements window, a toolbar toggle, a brush-size arrow); the
+// button of the Elements window, a colour marker's swap, a brush-size arrow); the
 // windows that own those controls register them. The quick eye dropper
 // (left Alt held) and the brush parameter drags (O, R, S held) act here.
 // Within one list only the first key hit acts; the others keep their hits
@@ -29,17 +29,11 @@
 #include "foundation/input_state.h"
 #include "platform/system.h"
 #include "raster/start_up_limits.h"
-#include "tools/bezier_ruler.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/brush_engine.h"
-#include "tools/direction_constraints.h"
-#include "tools/ellipse_ruler.h"
 #include "tools/eye_dropper_engine.h"
-#include "tools/line_ruler.h"
 #include "tools/magic_wand_engine.h"
-#include "tools/super_ruler.h"
 #include "tools/tool_engine.h"
-#include "vector/engines/modify_splines_engine.h"
 #include "widgets/base/commands.h"
 #include "widgets/base/shortcut_table.h"
 #include "widgets/color/brush_size_selector.h"
@@ -160,10 +154,9 @@ const TKeyCommand BitmapLayerKeys[] = {
     {QuickWandShortcut, "select.quick-wand"},
 };
 
-// The bitmap toolbox's tools and its transform's operations. The painting
-// colours' markers have no swap control yet.
+// The bitmap toolbox's tools and its transform's operations.
 const TKeyCommand BitmapToolKeys[] = {
-    {SwapColorsShortcut, nullptr},
+    {SwapColorsShortcut, "colors.swap-for-layer"},
     {SelectBrushShortcut, "toolbox.bitmap.brush"},
     {SelectEraserShortcut, "toolbox.bitmap.eraser"},
     {SelectBucketShortcut, "toolbox.bitmap.bucket"},
@@ -179,25 +172,19 @@ const TKeyCommand BitmapToolKeys[] = {
 };
 
 // A selected splines layer. The splines layer parameters panel has no
-// clipping button yet, the painting colours' markers no swap control.
+// clipping button yet.
 const TKeyCommand SplinesLayerKeys[] = {
     {ClipToLayerBellowShortcut, nullptr, FLUSH},
     {MergeShortcut, "elements.merge", FLUSH},
     {ShowSelectionToggleShortcut, "select.toggle-line"},
     {DeselectShortcut, "select.reset", FLUSH},
-    {SwapColorsShortcut, nullptr},
+    {SwapColorsShortcut, "colors.swap-for-layer"},
     {MakeSplineShortcut, "toolbox.splines.make-spline"},
     {SelectEyedropperShortcut, "toolbox.splines.eye-dropper"},
     {ModifySplineShortcut, "toolbox.splines.modify"},
     {TranslateShortcut, "toolbox.splines.move"},
     {ScaleShortcut, "toolbox.splines.scale"},
     {RotateShortcut, "toolbox.splines.rotate"},
-};
-
-const TFunctionKey SplineConstraintKeys[] = {
-    {120, "toolbar.spline.straight-lines"},          // F9
-    {121, "toolbar.spline.angle-constraint"},        // F10
-    {122, "toolbar.spline.perspective-constraint"},  // F11
 };
 
 // The modify tool's tasks, and the size arrows of the chosen spline tool's
@@ -224,35 +211,12 @@ const TKeyCommand BorderSplineKeys[] = {
     {RotateShortcut, "toolbox.frame.rotate"},
 };
 
-// The brush engine's rulers and direction constraints on the toolbar.
-const TFunctionKey BrushToolbarKeys[] = {
-    {116, "toolbar.brush.line-ruler"},       {117, "toolbar.brush.bezier-ruler"},
-    {118, "toolbar.brush.ellipse-ruler"},    {120, "toolbar.brush.straight-lines"},
-    {121, "toolbar.brush.angle-constraint"}, {122, "toolbar.brush.perspective-constraint"},
-};
-
 const TKeyCommand BrushSizeKeys[] = {
     {BrushSizeUp1Shortcut, "toolbox.brush-size.up-1"},
     {BrushSizeDown1Shortcut, "toolbox.brush-size.down-1"},
     {BrushSizeUp5Shortcut, "toolbox.brush-size.up-5"},
     {BrushSizeDown5Shortcut, "toolbox.brush-size.down-5"},
 };
-
-// The toolbar toggle of a direction-constraint mode (1, 2, 3) of the brush
-// or spline section, or null.
-const char* ConstraintCommand(bool spline, int32_t mode) {
-  switch (mode) {
-    case 1:
-      return spline ? "toolbar.spline.straight-lines" : "toolbar.brush.straight-lines";
-    case 2:
-      return spline ? "toolbar.spline.angle-constraint" : "toolbar.brush.angle-constraint";
-    case 3:
-      return spline ? "toolbar.spline.perspective-constraint"
-                    : "toolbar.brush.perspective-constraint";
-    default:
-      return nullptr;
-  }
-}
 
 void ShowBrushChange(TSuperBrushTool& tool, bool pointer) {
   if (auto panel = ActiveBrushPanel())
@@ -289,6 +253,21 @@ bool SelectionOnLayerPanel(const TBitmapLayer& layer) {
 void SelectionAsLayer(const char* button) {
   const std::shared_ptr<TBitmapLayer> layer = BranchLayer();
   if (layer && SelectionOnLayerPanel(*layer)) RunCommand(button);
+}
+
+// X: the swap of the Colors window's marker on a colour layer, of the
+// toolbar's marker on an alpha one (whose colours the toolbar put aside).
+void SwapColorsForLayer() {
+  const TBitmapLayer* layer = nullptr;
+  if (ActiveSplinesLayer && SelectedElement.get() == ActiveSplinesLayer.get())
+    layer = ActiveSplinesLayer.get();
+  else if (const std::shared_ptr<TBitmapLayer> branch = BranchLayer())
+    layer = branch.get();
+  if (!layer) return;
+  if (layer->format == PF_RGBA8888)
+    RunCommand("colors.swap");
+  else if (layer->format == PF_A8)
+    RunCommand("toolbar.color.swap");
 }
 
 // The quick magic wand: one click of the wand at the pointer on the
@@ -337,13 +316,9 @@ int32_t BitmapLayerBranch(TApplication& app) {
 }
 
 void SplinesLayerBranch(TApplication& app) {
-  bool keyActed = FirstHit(SplinesLayerKeys) || FirstFunctionKey(SplineConstraintKeys);
-  if (!keyActed && EscapeKeyHit == 1) {
-    if (ModifySplinesEngine && ModifySplinesEngine->state == 0)
-      if (const char* toggle = ConstraintCommand(true, DirectionConstraintMode)) RunCommand(toggle);
-    keyActed = true;
-  }
-  if (!keyActed) {
+  // F9 to F11 and Escape would press the direction constraints' toggles,
+  // which the toolbar does not have: they do nothing.
+  if (!FirstHit(SplinesLayerKeys)) {
     const int32_t tool = ChosenSplineOptions();
     if (tool != 0) {
       const bool editKey = tool == 2 && FirstHit(SplineEditKeys);
@@ -386,6 +361,7 @@ void RegisterShortcutCommands() {
     if (dynamic_cast<TBitmapLayer*>(CPelement.get())) RunCommand("elements.paste");
   }));
   RegisterCommand(KeyRow("select.quick-wand", QuickWand));
+  RegisterCommand(KeyRow("colors.swap-for-layer", SwapColorsForLayer));
 }
 
 int32_t TApplication::Logic_ShortCuts() {
@@ -431,27 +407,10 @@ int32_t TApplication::Shortcuts_BrushEngine() {
   auto tool = std::dynamic_pointer_cast<TSuperBrushTool>(ActiveTool);
   if (!ActiveBrushPanel()) tool = nullptr;
 
-  // 1, 2: the rulers' and direction constraints' toolbar toggles, while the
-  // toolbar is made.
-  if (CommandEnabled("toolbar.brush.line-ruler")) {
-    auto ruler = [](const auto& made) {
-      return made && ActiveRuler.get() == static_cast<TSuperRuler*>(made.get());
-    };
-    if (BrushEngine->state == 0 && EscapeKeyHit == 1) {
-      if (ruler(LineRuler))
-        RunCommand("toolbar.brush.line-ruler");
-      else if (ruler(EllipseRuler))
-        RunCommand("toolbar.brush.ellipse-ruler");
-      else if (ruler(BezierRuler))
-        RunCommand("toolbar.brush.bezier-ruler");
-      else if (!ActiveRuler)
-        if (const char* toggle = ConstraintCommand(false, DirectionConstraintMode))
-          RunCommand(toggle);
-    }
-    FirstFunctionKey(BrushToolbarKeys);
-  }
+  // Escape and F5 to F7, F9 to F11 would press the rulers' and direction
+  // constraints' toggles, which the toolbar does not have: they do nothing.
 
-  // 3: dragging the opacity, rotation or size with a key held.
+  // Dragging the opacity, rotation or size with a key held.
   const TShortCutRef* parameter = nullptr;
   for (const TShortCutRef* candidate :
        {&BrushOpacityShortcut, &BrushRotationShortcut, &BrushSizeShortcut})

@@ -21,5 +21,6 @@ extern int32_t EyedropperBorrowedSlot;
 
 // The commands only keys run ("select.toggle-line", "select.reset",
 // "select.copy-as-layer", "select.cut-as-layer", "select.paste-as-layer",
-// "select.quick-wand"); called by the application's initialiser.
+// "select.quick-wand", "colors.swap-for-layer"); called by the
+// application's initialiser.
 void RegisterShortcutCommands();

@@ -9,9 +9,13 @@
 #include "platform/gui_windows.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/colors_window.h"
+#include "widgets/toolbar/toolbar.h"
 
 void QuitApplication() {
   if (BoardTexture) BoardTexture->SaveParameters(nullptr);
+  // The user's colours are saved, not the black and transparent a mask
+  // paints with.
+  if (GGToolbar && GGToolbar->GGcolor) GGToolbar->GGcolor->RestoreStoredColors();
   SaveCurrentValues();
   if (GGcolors) GGcolors->SaveDynamicSwatches();
   if (RecentFiles) RecentFiles->Save();

@@ -231,8 +231,7 @@ void Zoom(int32_t (TBoard::*zoom)()) {
 
 void SetViewRotation(int32_t rotation) {
   ViewRotation = rotation;
-  if (GGToolbar && GGToolbar->GGview && GGToolbar->GGview->SRotate)
-    GGToolbar->GGview->SRotate->SetValue(ViewRotation / 10);
+  if (GGToolbar && GGToolbar->GGview) GGToolbar->GGview->ShowRotation();
   if (ActiveBoard) ActiveBoard->UpdateCompositeTilesOnTransformCamera(1);
 }
 
@@ -254,20 +253,25 @@ bool RgbaLayerSelected() {
          ActiveBitmapLayer->format == PF_RGBA8888;
 }
 
+// The View menu's check marks the toolbar shares (its sync functions keep
+// them), then those of the menu alone.
+const TToggle ToolbarToggles[] = {
+    {&ViewFlippedHorizontally, &TGuiMenus::MflipHorizontally},
+    {&ViewFlippedVertically, &TGuiMenus::MflipVertically},
+    {&ShowBoardAreasFrames, &TGuiMenus::MshowBoardAreasFrames},
+    {&ShowBoardGuidesForPanels, &TGuiMenus::MshowBoardGuidesForPanels},
+    {&ShowPanelsGuides, &TGuiMenus::MshowPanelsGuides},
+    {&ShowPanelsOuterFrame, &TGuiMenus::MshowPanelsOuterFrame},
+    {&ShowGrid, &TGuiMenus::MshowGrid}};
+const TToggle MenuToggles[] = {{&ShowRuleOfThirds, &TGuiMenus::MshowRuleOfThirds},
+                               {&ShowDiagonalMethod, &TGuiMenus::MshowDiagonalMethod},
+                               {&ShowHelpersAlways, &TGuiMenus::MshowHelpersOnSelectedPanel},
+                               {&ShowPanelsNames, &TGuiMenus::MshowPanelsNames}};
+
 // The View menu's check marks from their flags.
 void SetViewChecks(TGuiMenus& menus) {
-  const TToggle toggles[] = {{&ViewFlippedHorizontally, &TGuiMenus::MflipHorizontally},
-                             {&ViewFlippedVertically, &TGuiMenus::MflipVertically},
-                             {&ShowBoardAreasFrames, &TGuiMenus::MshowBoardAreasFrames},
-                             {&ShowBoardGuidesForPanels, &TGuiMenus::MshowBoardGuidesForPanels},
-                             {&ShowPanelsGuides, &TGuiMenus::MshowPanelsGuides},
-                             {&ShowPanelsOuterFrame, &TGuiMenus::MshowPanelsOuterFrame},
-                             {&ShowGrid, &TGuiMenus::MshowGrid},
-                             {&ShowRuleOfThirds, &TGuiMenus::MshowRuleOfThirds},
-                             {&ShowDiagonalMethod, &TGuiMenus::MshowDiagonalMethod},
-                             {&ShowHelpersAlways, &TGuiMenus::MshowHelpersOnSelectedPanel},
-                             {&ShowPanelsNames, &TGuiMenus::MshowPanelsNames}};
-  for (const TToggle& toggle : toggles) SetCheck(menus.*toggle.item, *toggle.flag);
+  for (const TToggle& toggle : ToolbarToggles) SetCheck(menus.*toggle.item, *toggle.flag);
+  for (const TToggle& toggle : MenuToggles) SetCheck(menus.*toggle.item, *toggle.flag);
 }
 
 }  // namespace
@@ -568,10 +572,16 @@ void SetState(int32_t state) {
   WindowsManager->SetState(state);
 }
 
-void FlipView(int32_t& flag, float& mirror) {
+void FlipView(int32_t& flag, float& mirror, int32_t (*sync)()) {
   Flip(flag);
   mirror = flag == 1 ? -1.0f : 1.0f;
-  SyncViewToggles();
+  sync();
+}
+
+// A flag the toolbar shares: its sync function ticks the menu item too.
+void FlipShared(int32_t& flag, int32_t (*sync)()) {
+  Flip(flag);
+  sync();
 }
 
 void FlipShown(int32_t& flag) {
@@ -693,15 +703,21 @@ void RegisterMenuCommands() {
       BoardRow(705, "view.rotate-90",
                [] { SetViewRotation(ViewRotation - 90 < -359 ? 0 : ViewRotation - 90); }),
       BoardRow(706, "view.reset-rotation", [] { SetViewRotation(0); }),
-      BoardRow(707, "view.flip-horizontally",
-               [] { FlipView(ViewFlippedHorizontally, ViewMirrorFactorX); }),
-      BoardRow(708, "view.flip-vertically",
-               [] { FlipView(ViewFlippedVertically, ViewMirrorFactorY); }),
-      BoardRow(709, "view.board-areas-frames", [] { FlipShown(ShowBoardAreasFrames); }),
-      BoardRow(710, "view.board-guides-for-panels", [] { FlipShown(ShowBoardGuidesForPanels); }),
-      BoardRow(711, "view.panels-guides", [] { FlipShown(ShowPanelsGuides); }),
-      BoardRow(712, "view.panels-outer-frame", [] { FlipShown(ShowPanelsOuterFrame); }),
-      BoardRow(713, "view.grid", [] { FlipShown(ShowGrid); }),
+      BoardRow(
+          707, "view.flip-horizontally",
+          [] { FlipView(ViewFlippedHorizontally, ViewMirrorFactorX, SyncFlipHorizontallyToggle); }),
+      BoardRow(
+          708, "view.flip-vertically",
+          [] { FlipView(ViewFlippedVertically, ViewMirrorFactorY, SyncFlipVerticallyToggle); }),
+      BoardRow(709, "view.board-areas-frames",
+               [] { FlipShared(ShowBoardAreasFrames, SyncBoardAreasFramesToggle); }),
+      BoardRow(710, "view.board-guides-for-panels",
+               [] { FlipShared(ShowBoardGuidesForPanels, SyncBoardGuidesForPanelsToggle); }),
+      BoardRow(711, "view.panels-guides",
+               [] { FlipShared(ShowPanelsGuides, SyncPanelsGuidesToggle); }),
+      BoardRow(712, "view.panels-outer-frame",
+               [] { FlipShared(ShowPanelsOuterFrame, SyncPanelsOuterFrameToggle); }),
+      BoardRow(713, "view.grid", [] { FlipShared(ShowGrid, SyncGridToggle); }),
       BoardRow(715, "view.rule-of-thirds", [] { FlipShown(ShowRuleOfThirds); }),
       BoardRow(716, "view.diagonal-method", [] { FlipShown(ShowDiagonalMethod); }),
       BoardRow(718, "view.helpers-always", [] { FlipShown(ShowHelpersAlways); }),
@@ -735,7 +751,16 @@ void RegisterOpenRecentCommands(size_t count) {
 
 void SyncViewToggles() {
   if (!GuiMenus) return;
-  SetViewChecks(*GuiMenus);
+  for (const TToggle& toggle : MenuToggles) SetCheck((*GuiMenus).*toggle.item, *toggle.flag);
   if (SnapSystem) SnapSystem->UpdateSnapLines();
+  RedrawMenuBar();
+}
+
+void TickViewMenuItem(int32_t tag, int32_t checked) {
+  if (!GuiMenus) return;
+  for (const TToggle& toggle : ToolbarToggles) {
+    const TGadgetRef& item = (*GuiMenus).*toggle.item;
+    if (item && MenuTag(item.get()) == tag) SetCheck(item, checked);
+  }
   RedrawMenuBar();
 }

@@ -75,9 +75,13 @@ extern std::function<bool(const std::string& url, std::string& text)> FetchTextH
 bool FetchUpdateText(const std::string& url, std::string& text);
 extern int32_t UpdateCheckTimeoutMs;
 
-// Sets the View menu's check marks from the view flags (the toolbar's
-// toggles and the menu change the same flags) and recomputes the snap lines.
+// Sets the check marks of the View menu's own toggles (composition guides,
+// helpers, panel names) from their flags and recomputes the snap lines; the
+// toggles the toolbar shares follow its Sync...Toggle functions.
 void SyncViewToggles();
+// Ticks (1) or unticks (0) the item of a toggle the toolbar shares (tags 707
+// to 713) and redraws the menu bar: the toolbar's TickViewMenuHook.
+void TickViewMenuItem(int32_t tag, int32_t checked);
 
 // The save requester of every save command: title "Save", the filter, the
 // start path; the chosen path with its extension replaced. When that makes

@@ -65,6 +65,13 @@ class ShortcutDispatchTest : public AppTest {
     });
     Choose(SelectBrushShortcut);
     ASSERT_EQ(ActiveTool, CurrentBrushTool);
+    // The brush brings the Presets window, whose showing may take the focus
+    // from the canvas a while later; it settles before any key is held.
+    ProcessToolkitEvents(20);
+    Pump();
+    Canvas->Activate();
+    ProcessToolkitEvents(20);
+    Pump();
   }
   void TearDown() override {
     KeyDownFlags.fill(0);

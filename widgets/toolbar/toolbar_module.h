@@ -1,6 +1,6 @@
-// The toolbar's initialiser: the commands of the stroke helpers' toggles,
-// which the function keys and Escape press.
+// The toolbar's initialiser: its hook table and the commands of its buttons
+// (and of the Colors window's swap), which menus and keys run.
 #pragma once
 
-// Registers "toolbar.brush.line-ruler", ...; once.
+// Registers "toolbar.view.pan", ..., "colors.swap" and ToolbarHooks; once.
 void InitToolbarModule();
