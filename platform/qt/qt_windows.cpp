@@ -112,6 +112,10 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
   }
   auto* window = new QuWindow(owner, windowFlags);
   window->flags = flags;
+  // A tool window that appears (the Presets window when the brush is
+  // chosen) must not take the keyboard from the canvas, which would let go
+  // of held keys; the dialogs that want the keys activate themselves.
+  if (flags & WINDOW_TOOL) window->setAttribute(Qt::WA_ShowWithoutActivating);
   window->setWindowTitle(QString::fromStdString(title));
   window->client = new QuPanel(window);
   if (flags & WINDOW_MENU) {

@@ -65,8 +65,9 @@ class ShortcutDispatchTest : public AppTest {
     });
     Choose(SelectBrushShortcut);
     ASSERT_EQ(ActiveTool, CurrentBrushTool);
-    // The brush brings the Presets window, whose showing may take the focus
-    // from the canvas a while later; it settles before any key is held.
+    // The brush brings the Presets window. The offscreen platform activates
+    // every window it shows, a while later (a desktop does not: tool windows
+    // show without activating); that settles before any key is held.
     ProcessToolkitEvents(20);
     Pump();
     Canvas->Activate();
