@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
+#include "raster/start_up_limits.h"
 #include "vector/perspective/perspective.h"
 #include "vector/perspective/perspectives_group.h"
 #include "vector/poses/pose.h"

@@ -12,9 +12,6 @@
 #include "widgets/controls/spinner.h"
 #include "widgets/controls/text_field_b.h"
 
-// The frame's widest line, in the border panel's spinner.
-inline constexpr int32_t MaxBorderLineWidth = 20;
-
 class TParametersBase : public TGadgetsGroup {
  public:
   TTextFieldBRef TFpanelName;
