@@ -218,6 +218,9 @@ int32_t PasteElement() {
   if (auto* panel = dynamic_cast<TPicturePanel*>(pasted.get())) {
     if (TBorderFrame* border = panel->Border()) border->ChangeLineWidth();
   } else if (auto* layer = AsLayer(pasted.get())) {
+    // Stored compact at once, as a layer is once the selection leaves it,
+    // so a redo of the paste gives the same bytes back.
+    layer->SetOneColorPixmapsAndDeleteEmptyTiles();
     if (TSuperPanel* panel = layer->GetPanel())
       panel->UpdateCompositeTiles(&layer->GetUsedTilesList(), 0);
   }

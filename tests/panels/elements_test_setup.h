@@ -51,6 +51,16 @@ class ElementsTest : public VectorTest {
     GGtreeView =
         TGGtreeView::Make(0, 0, window->ClientWidth(), window->ClientHeight(), window.get());
     InstallElementsWindowHooks();
+    // What the shell's interface refresh does with the tree.
+    UpdateGUIHook = [](TLayerElement* element, int32_t flags) {
+      if (element) {
+        if (element->Node) GGtreeView->RemoveNode(element->Node.get(), 0);
+        element->DeleteNodes();
+        if (flags & 1) return;
+      }
+      GGtreeView->UpdateTree((flags & 4) ? 1 : 0);
+      if (flags & 2) GGtreeView->UpdateGadgets();
+    };
     SaveDeletedElementData = 1;
     BoardModified = 0;
   }
