@@ -148,6 +148,7 @@ int32_t TParametersBase::ManageEvent(const TEventRef& event) {
   if (!element) return 0;
   const std::string name = PrintableName(TFpanelName->GetText());
   if (name != TFpanelName->GetText()) TFpanelName->SetText(name);
+  shownName = name;
   if (element->name == name) return 0;
   element->name = name;
   BoardModified = 1;
@@ -157,8 +158,17 @@ int32_t TParametersBase::ManageEvent(const TEventRef& event) {
 
 int32_t TParametersBase::UpdateGadgets() {
   TLayerElementRef element = Edited();
+  TLayerElementRef shown = NamedElement.lock();
+  // Text typed and not yet reported belongs to the element it was typed
+  // for, even when the selection moved on before the field reported it.
+  const bool typed = TFpanelName->GetText() != shownName;
+  if (typed && shown && shown != element)
+    TParametersBase::ManageEvent(TEvent::Make(EVENT_GADGET_ACTION, TFpanelName));
+  else if (typed && shown == element)
+    return 0;
   NamedElement = element;
-  if (element && TFpanelName->GetText() != element->name) TFpanelName->SetText(element->name);
+  shownName = element ? element->name : "";
+  if (TFpanelName->GetText() != shownName) TFpanelName->SetText(shownName);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "document/element_base.h"
 #include "widgets/base/gadgets_group.h"
@@ -18,6 +19,7 @@ class TParametersBase : public TGadgetsGroup {
   // The element the name field showed at the last UpdateGadgets; a commit
   // renames it, not one selected since.
   std::weak_ptr<TLayerElement> NamedElement;
+  std::string shownName;
 
   int32_t ManageEvent(const TEventRef& event) override;
   int32_t UpdateGadgets() override;
