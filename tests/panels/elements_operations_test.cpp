@@ -9,6 +9,7 @@
 #include "document/records/undo_manager.h"
 #include "document/selection.h"
 #include "elements_test_setup.h"
+#include "foundation/input_state.h"
 #include "panels/elements/element_operations.h"
 
 namespace {
@@ -159,6 +160,77 @@ TEST_F(ElementOperations, ADeleteWhoseFileCannotBeWrittenKeepsThePixels) {
   EXPECT_TRUE(record->saveName.empty());
   UndoManager->Undo();
   EXPECT_TRUE(BoardBytes() == before);
+}
+
+}  // namespace
+
+namespace {
+
+// A drag with the left Ctrl key held: the hovered row and half as the main
+// loop's routing records them, then the logic step.
+void Hover(const TLayerElementRef& element, int32_t upperHalf) {
+  GGtreeView->Tree->MouseOverNode = ElementRow(element.get());
+  GGtreeView->Tree->selectingNodeBefore = upperHalf;
+  GGtreeView->TreeNodesMouseOverLogic();
+}
+
+bool LineShown(const TLayerElementRef& element, bool up) {
+  TgtNodeRef row = ElementRow(element.get());
+  return !(up ? row->MouseOverMarkerUp : row->MouseOverMarkerDown)->Hidden();
+}
+
+TEST_F(ElementOperations, CtrlDraggingDropsARowWithOneUndoStep) {
+  std::shared_ptr<TLayersGroup> empty = second->AddLayersGroup(0, 0);
+  empty->name = "Empty";
+  GGtreeView->UpdateTree(0);
+  ClickRow(lowerLayer);
+  InputKeyDown(162);
+  // Next to itself: no drop line.
+  Hover(lowerTop, 0);
+  EXPECT_EQ(GGtreeView->MarkedElementParent, nullptr);
+  EXPECT_FALSE(LineShown(lowerTop, true));
+  EXPECT_FALSE(LineShown(lowerTop, false));
+  // Above the top layer of the group: its upper line.
+  Hover(lowerTop, 1);
+  EXPECT_EQ(GGtreeView->MarkedElementParent, TLayerElementRef(lower));
+  EXPECT_EQ(GGtreeView->markedElementPos, 1);
+  EXPECT_TRUE(LineShown(lowerTop, true));
+  EXPECT_EQ(GGtreeView->Tree->skipSelectingNode, 1);
+  // A layer of the other panel takes no drop.
+  Hover(plain, 1);
+  EXPECT_EQ(GGtreeView->MarkedElementParent, nullptr);
+  EXPECT_FALSE(LineShown(lowerTop, true));
+
+  struct TDrop {
+    const char* what;
+    TLayerElementRef hovered;
+    int32_t upperHalf;
+    std::shared_ptr<TLayersGroup> into;
+  };
+  const std::vector<TDrop> drops = {{"to the top of its group", lowerTop, 1, lower},
+                                    {"into an empty group", empty, 0, empty}};
+  for (const TDrop& d : drops) {
+    SCOPED_TRACE(d.what);
+    UndoManager->Reset();
+    const std::string before = BoardBytes();
+    Hover(d.hovered, d.upperHalf);
+    Click(ElementRow(d.hovered.get())->Gadget3);
+    EXPECT_EQ(SelectedElement, TLayerElementRef(lowerLayer));
+    EXPECT_EQ(d.into->Layers->back(), TLayerElementRef(lowerLayer));
+    EXPECT_EQ(TreeText(), ModelText());
+    const std::string after = BoardBytes();
+    EXPECT_EQ(UndoManager->StoredStates.size(), 2u);
+    UndoManager->Undo();
+    EXPECT_TRUE(BoardBytes() == before);
+    EXPECT_EQ(TreeText(), ModelText());
+    UndoManager->Redo();
+    EXPECT_TRUE(BoardBytes() == after);
+    UndoManager->Undo();
+  }
+  InputKeyUp(162);
+  Hover(lowerTop, 1);
+  EXPECT_EQ(GGtreeView->MarkedElementParent, nullptr);
+  EXPECT_EQ(GGtreeView->Tree->skipSelectingNode, 0);
 }
 
 }  // namespace
