@@ -8,4 +8,6 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 mkdir -p "$build/gallery"
 QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
   "$build/widgets_tests" --gtest_filter='Gallery.*'
+QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
+  "$build/panels_tests" --gtest_filter='GalleryElements.*'
 echo "Gallery written to $build/gallery/"

@@ -306,9 +306,12 @@ void TGGtreeView::AddPanelRows(const TLayerElementRef& panelElement, int32_t pos
     int32_t pos = 0;
     for (auto l = group->Layers->rbegin(); l != group->Layers->rend(); ++l, ++pos) {
       TgtNodeRef layerRow = ElementRow(l->get());
-      if (!layerRow)
-        layerRow =
-            AddElementTreeNode(row, pos, KindIcon(l->get()), (*l)->name, *l, nullptr, nullptr);
+      if (!layerRow) {
+        // The panel's source layer is marked from the start.
+        const bool source = panel->SelectionSourceLayer.lock().get() == l->get();
+        layerRow = AddElementTreeNode(row, pos, KindIcon(l->get()),
+                                      (source ? "S:" : "") + (*l)->name, *l, nullptr, nullptr);
+      }
       auto* layer = AsLayer(l->get());
       if (layer && layer->Mask && !layer->Mask->Node)
         AddElementTreeNode(layerRow, 0, KindIcon(layer->Mask.get()), layer->Mask->name, layer->Mask,
