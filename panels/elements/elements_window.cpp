@@ -29,6 +29,7 @@
 #include "platform/runtime_error.h"
 #include "widgets/base/commands.h"
 #include "widgets/base/event_routing.h"
+#include "widgets/base/interface_globals.h"
 #include "widgets/base/interface_images.h"
 #include "widgets/base/status_text.h"
 #include "widgets/base/ui_colors.h"
@@ -47,10 +48,14 @@ TgtNodeRef RowOf(TElementNode* node) {
   return treeNode ? treeNode->Row.lock() : nullptr;
 }
 
-// Every element of a removed subtree forgets its row.
+// Every element of a removed subtree forgets its row; one that waited for
+// its deferred composite no longer does.
 void ForgetRows(TgtNode* row) {
   if (!row) return;
-  if (TLayerElementRef element = RowElement(row)) element->Node = nullptr;
+  if (TLayerElementRef element = RowElement(row)) {
+    element->Node = nullptr;
+    if (DeferredRefreshElement == element) DeferredRefreshElement = nullptr;
+  }
   for (const TgtNodeRef& kid : row->Kids) ForgetRows(kid.get());
 }
 

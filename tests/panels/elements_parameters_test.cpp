@@ -76,6 +76,12 @@ TEST_F(ElementParameters, AnOpacityDragIsOneUndoStepCompositedLater) {
   EXPECT_EQ(DeferredRefreshElement, TLayerElementRef(painted));
   UndoManager->Undo();
   EXPECT_DOUBLE_EQ(painted->opacity, 0.29);
+  // A layer that leaves the board waits for no composite.
+  SimulateSliderMove(panel->SpinnerOpacity->trackbar.get(), 51);
+  Pump();
+  ASSERT_EQ(DeferredRefreshElement, TLayerElementRef(painted));
+  Click(GGtreeView->BDeleteElement);
+  EXPECT_EQ(DeferredRefreshElement, nullptr);
 }
 
 TEST_F(ElementParameters, ClippingTheBottomLayerChangesNothing) {
