@@ -349,6 +349,10 @@ int32_t TGGtreeView::UpdateTree(int32_t eyeIcons) {
 void TGGtreeView::ClearRows() {
   if (!Tree || !Tree->Root) return;
   for (const TgtNodeRef& kid : Tree->Root->Kids) ForgetRows(kid.get());
+  // Without a selected or hovered row the tree need not search each removed
+  // subtree for them: clearing stays linear in the rows.
+  Tree->SelectNode(nullptr);
+  Tree->MouseOverNode = nullptr;
   Tree->Clear();
   MouseOverNode = nullptr;
 }
@@ -676,9 +680,13 @@ int32_t TGGtreeView::Init() {
   }
   BAddElement->Enable();
   ActiveBoard->SetActiveElements();
+  // Rows built under a hidden tree are laid out once, when it shows again,
+  // instead of once per row made.
+  Tree->ContainerPanel->Hide();
   ClearRows();
   ActiveBoard->ResetGuiNodes();
   UpdateTree(1);
+  Tree->ContainerPanel->Show();
   return 0;
 }
 
