@@ -309,7 +309,8 @@ void TParametersLayer::MakeLayerRows(bool splinesLayer) {
                                   splines ? "Clip transparency to the bottom clipping layer"
                                           : "Clip to the bottom clipping layer");
   SpinnerOpacity = MakeOpacitySpinner(37);
-  CreateLabel("M: ", 5, 69, 15, 18, g, LABEL_RIGHT);
+  // Wide enough for the text in the interface font.
+  CreateLabel("M: ", 2, 69, 23, 18, g, LABEL_RIGHT);
   CBblend = Control(CreateComboBox(25, 67, 110, 22, g));
   CreateLabel("T:", 145, 69, 15, 18, g, LABEL_RIGHT);
   CBtextureIntensity = Control(CreateComboBox(165, 67, 60, 22, g));
