@@ -12,6 +12,9 @@
 // (the Board Setup dialog's Ok for a new board).
 extern std::function<void()> CloseActiveBoardHook;
 extern std::function<void()> OpenActiveBoardHook;
+// The menus follow the selected element (the Layer menu's items); the
+// Elements window calls it whenever it shows a new selection.
+extern std::function<void()> UpdateBySelectedElementHook;
 
 // This folder's hook table (registered by InitPanelsModule).
 std::vector<THookState> PanelsHooks();

@@ -71,7 +71,6 @@ namespace {
 void InstallHooks() {
   PointerShapeCallback = SetPointerShape;
   UpdateGUIHook = [](TLayerElement* element, int32_t flags) { UpdateGUI(element, flags); };
-  UpdateLayersClippingHook = UpdateLayersClipping;
   FilterGuiEvent = ApplicationFilterGuiEvent;
   AutomaticSetStateHook = [] { WindowsManager->AutomaticSetState(); };
   SetWindowStateHook = [](int32_t state) { WindowsManager->SetState(state); };
@@ -81,12 +80,10 @@ void InstallHooks() {
   DeleteTileImagesHook = DeleteAllTileImages;
   RefreshSideWindowsHook = RefreshSideWindows;
   RefreshUsedFontsHook = [](TSuperBoard* board) { RefreshUsedFonts(board); };
-  UpdateTreeHook = [](int32_t flag) { GGtreeView->UpdateTree(flag); };
-  MoveNodeHook = [](TElementNode* node, TElementNode* parent, int32_t index) {
-    GGtreeView->MoveNode(node, parent, index);
+  InstallElementsWindowHooks();
+  UpdateBySelectedElementHook = [] {
+    if (GuiMenus) GuiMenus->UpdateBySelectedElement();
   };
-  RemoveNodeHook = [](TElementNode* node, int32_t flag) { GGtreeView->RemoveNode(node, flag); };
-  RefreshTreeHook = [] { GGtreeView->RefreshTree(); };
   ActivateMainWindowHook = [] {
     if (MainWindow) MainWindow->Activate();
   };

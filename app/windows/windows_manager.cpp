@@ -5,6 +5,7 @@
 #include "app/windows/dialog_windows.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
+#include "document/picture_panel.h"
 #include "foundation/run_log.h"
 #include "panels/dialogs/about_dialog.h"
 #include "panels/dialogs/board_setup.h"
@@ -20,6 +21,7 @@
 #include "panels/dialogs/text_dialog.h"
 #include "panels/elements/elements_window.h"
 #include "platform/gui_windows.h"
+#include "vector/splines/border_spline_layer.h"
 #include "widgets/base/side_windows.h"
 #include "widgets/brushes/brush_editor.h"
 #include "widgets/brushes/brush_images_manager.h"
@@ -154,6 +156,12 @@ void EnterNormal() {
     if (GGcolors) GGcolors->UpdateGadgets();
     if (TGadgetsGroupRef owner = WindowsManagerState.ColorPickerOwner) {
       owner->UpdateGadgets();
+      // A panel's or a frame's colour shows in the frame line.
+      if (GGtreeView &&
+          (owner == GGtreeView->ParametersPanel || owner == GGtreeView->ParametersPanelBorder))
+        if (auto* panel = dynamic_cast<TPicturePanel*>(ActivePanel.get()))
+          if (auto* frame = dynamic_cast<TBorderSplineLayer*>(panel->BorderSplineLayer.get()))
+            frame->UpdateSpline();
       WindowsManagerState.ColorPickerOwner = nullptr;
     }
   }

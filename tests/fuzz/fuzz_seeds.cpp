@@ -417,6 +417,33 @@ void LayerSeeds() {
                 layer->Save(w);
               },
               withHeader(kindBit | 0x0A, "rsla")));
+    if (!kind) {
+      // The element operations' files: a deleted element's file after its
+      // case byte, and the clipboard of a layer with its mask.
+      const auto deleted = [&](uint8_t which, const char* tag, auto& element) {
+        Write("element_files", std::string("writer_") + tag,
+              Written(
+                  [&](TStream& s) {
+                    TChunkWriter w(s);
+                    element.Save(w);
+                  },
+                  withHeader(which, tag)));
+      };
+      deleted(4, "lmsk", *layer->Mask);
+      deleted(5, "spla", *splines);
+      deleted(6, "laye", *layer);
+      deleted(7, "lygr", *group);
+      Write("element_files", "writer_cp",
+            Written(
+                [&](TStream& s) {
+                  TSDbitmapsPack pack;
+                  pack.BeginSave(s);
+                  pack.SaveBitmapRLE(s, *Pattern(30, 20, PF_RGBA8888), 0, 0);
+                  pack.SaveBitmapRLE(s, *Pattern(30, 20, PF_A8), 0, 0);
+                  pack.EndSave(s);
+                },
+                withHeader(2, "")));
+    }
     Write("temp_files", "writer_cp" + suffix,
           Written(
               [&](TStream& s) {
@@ -431,6 +458,23 @@ void LayerSeeds() {
   CopyFixtures("layers_group", "document", {".qlr"}, {0x0A});
   CopyFixtures("bitmap_layer", "document", {".qlr"}, {0x0A});
   CopyFixtures("temp_files", "document", {".qlw"}, {0x0A});
+  // The element operations' bad files, each after the byte of its case.
+  const std::vector<std::pair<std::string, uint8_t>> elementCases = {
+      {"cp_panel", 3}, {"cp_", 0}, {"lmsk", 4}, {"spla", 5}, {"laye", 6}, {"lygr", 7}, {"panl", 8}};
+  for (const auto& [start, which] : elementCases) {
+    const fs::path bad = fs::path(QUILLORA_FIXTURES_DIR) / "panels" / "bad";
+    if (!fs::exists(bad)) break;
+    for (const auto& entry : fs::directory_iterator(bad)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(start, 0) != 0 || (start == "cp_" && name.rfind("cp_panel", 0) == 0)) continue;
+      TBytes bytes = {which};
+      FILE* f = std::fopen(entry.path().c_str(), "rb");
+      if (!f) continue;
+      for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+      std::fclose(f);
+      Write("element_files", "fixture_" + name, bytes);
+    }
+  }
   CopyFixtures("splines_layer", "vector", {".qlr"}, {0x0A});
   CopyFixtures("layers_group", "vector", {".qlr"}, {0x0A});
 }
