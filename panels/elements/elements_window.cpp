@@ -817,6 +817,24 @@ void InstallElementsWindowHooks() {
     if (GGtreeView) GGtreeView->RefreshTree();
   };
   UpdateLayersClippingHook = UpdateLayersClipping;
+  ShowLayerClippingInRow = [](TSuperBitmapLayer& layer) {
+    const TgtNodeRef row = ElementRow(&layer);
+    auto* label =
+        row ? dynamic_cast<TPixmapTextPanelWithExtraPixmap*>(row->Gadget3.get()) : nullptr;
+    const int32_t clipped = LayerShowsClipping(layer) ? 1 : 0;
+    if (!label || label->useExtraPixmap == clipped) return;
+    label->SetUseExtraPixmap(clipped);
+    label->SetTextColor(label->R, label->G, label->B);  // redraws with the mark
+  };
+  ShowSelectedLayerClipping = [] {
+    if (!GGtreeView) return;
+    auto* shown = dynamic_cast<TParametersLayer*>(GGtreeView->SelectedParametersGroup.get());
+    auto* layer = dynamic_cast<TSuperBitmapLayer*>(SelectedElement.get());
+    auto* button = shown ? dynamic_cast<TImageButton*>(shown->IBclipping.get()) : nullptr;
+    if (!layer || !button || button->state == TImageButton::DISABLED) return;
+    SetLook(shown->IBclipping,
+            LayerShowsClipping(*layer) ? TImageButton::ACTIVE : TImageButton::NORMAL);
+  };
 }
 
 namespace {

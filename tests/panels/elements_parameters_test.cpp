@@ -8,6 +8,7 @@
 #include "panels/elements/parameters_panels.h"
 #include "widgets/base/widgets_hooks.h"
 #include "widgets/color/main_color_picker.h"
+#include "widgets/controls/pixmap_text_panel.h"
 
 namespace {
 
@@ -84,6 +85,13 @@ TEST_F(ElementParameters, AnOpacityDragIsOneUndoStepCompositedLater) {
   EXPECT_EQ(DeferredRefreshElement, nullptr);
 }
 
+// 1 when the layer's row shows the clip mark.
+int32_t RowClipMark(const TLayerElementRef& layer) {
+  const TgtNodeRef row = ElementRow(layer.get());
+  auto* label = row ? dynamic_cast<TPixmapTextPanelWithExtraPixmap*>(row->Gadget3.get()) : nullptr;
+  return label ? label->useExtraPixmap : -1;
+}
+
 TEST_F(ElementParameters, ClippingTheBottomLayerChangesNothing) {
   auto panel = LayerPanel();
   ClickRow(painted);
@@ -95,8 +103,13 @@ TEST_F(ElementParameters, ClippingTheBottomLayerChangesNothing) {
   Click(panel->IBclipping);
   EXPECT_EQ(plain->clippedTransparency, 1);
   EXPECT_EQ(UndoManager->StoredStates.size(), 2u);
+  // The row and the button show the clip of a layer that has a base.
+  EXPECT_EQ(RowClipMark(plain), 1);
+  EXPECT_EQ(RowClipMark(painted), 0);
+  EXPECT_EQ(Look(panel->IBclipping), TImageButton::ACTIVE);
   UndoManager->Undo();
   EXPECT_EQ(plain->clippedTransparency, 0);
+  EXPECT_EQ(RowClipMark(plain), 0);
 }
 
 TEST_F(ElementParameters, TheSourceLayerMarkMovesToTheNewSource) {
