@@ -141,10 +141,9 @@ const TKeyCommand PoseKeys[] = {
     {PointerShortcut, "toolbox.pose.pointer"},
 };
 
-// A selected bitmap layer or mask, while no transform is pending. The
-// layer parameters panel has no clipping button yet.
+// A selected bitmap layer or mask, while no transform is pending.
 const TKeyCommand BitmapLayerKeys[] = {
-    {ClipToLayerBellowShortcut, nullptr, FLUSH},
+    {ClipToLayerBellowShortcut, "elements.clip-bitmap-layer", FLUSH},
     {MergeShortcut, "elements.merge", FLUSH},
     {ShowSelectionToggleShortcut, "select.toggle-line", FLUSH, SelectionLineGateMs},
     {CopyBitmapAreaAsLayerShortcut, "select.copy-as-layer", FLUSH},
@@ -171,10 +170,9 @@ const TKeyCommand BitmapToolKeys[] = {
     {ShearYShortcut, "toolbox.bitmap.shear-y"},
 };
 
-// A selected splines layer. The splines layer parameters panel has no
-// clipping button yet.
+// A selected splines layer.
 const TKeyCommand SplinesLayerKeys[] = {
-    {ClipToLayerBellowShortcut, nullptr, FLUSH},
+    {ClipToLayerBellowShortcut, "elements.clip-splines-layer", FLUSH},
     {MergeShortcut, "elements.merge", FLUSH},
     {ShowSelectionToggleShortcut, "select.toggle-line"},
     {DeselectShortcut, "select.reset", FLUSH},

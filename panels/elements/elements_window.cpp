@@ -863,9 +863,35 @@ TCommand ButtonCommand(std::string name, TGadgetRef TGGtreeView::*button) {
   return command;
 }
 
+// The clipping button of a layer parameters panel, while it takes presses
+// (it is pressed when the layer clips, disabled on a hi-res layer).
+TCommand ClippingCommand(std::string name, std::shared_ptr<TGadgetsGroup> TGGtreeView::*panel) {
+  const auto button = [panel]() -> TGadgetRef {
+    auto* layerPanel =
+        GGtreeView ? dynamic_cast<TParametersLayer*>((GGtreeView.get()->*panel).get()) : nullptr;
+    return layerPanel ? layerPanel->IBclipping : nullptr;
+  };
+  const auto takesPresses = [button] {
+    auto* image = dynamic_cast<TImageButton*>(button().get());
+    return image && image->state != TImageButton::DISABLED;
+  };
+  TCommand command;
+  command.name = std::move(name);
+  command.enabled = takesPresses;
+  command.run = [panel, button, takesPresses] {
+    if (takesPresses()) PressControl(button(), GGtreeView.get()->*panel);
+  };
+  command.gadget = button;
+  return command;
+}
+
 }  // namespace
 
 void RegisterElementsCommands() {
+  RegisterCommand(
+      ClippingCommand("elements.clip-bitmap-layer", &TGGtreeView::ParametersBitmapLayer));
+  RegisterCommand(
+      ClippingCommand("elements.clip-splines-layer", &TGGtreeView::ParametersSplinesLayer));
   RegisterCommand(ButtonCommand("elements.copy", &TGGtreeView::BCopyElement));
   RegisterCommand(ButtonCommand("elements.cut", &TGGtreeView::BCutElement));
   RegisterCommand(ButtonCommand("elements.paste", &TGGtreeView::BPasteElement));

@@ -455,3 +455,27 @@ TEST_F(ShortcutDispatchTest, TheQuickWandSelectsAndCopyPressesForTheMaskOwnersPa
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+G presses the clipping button of the selected layer's parameters:
+// the layer clips onto the one below, and again it does not.
+TEST_F(ShortcutDispatchTest, CtrlGClipsTheSelectedLayerOntoTheOneBelow) {
+  for (const bool splines : {false, true}) {
+    SCOPED_TRACE(splines ? "splines layer" : "bitmap layer");
+    auto layer = splines ? ActiveLayersGroup->AddNewSplinesLayer(0)
+                         : ActiveLayersGroup->AddNewBitmapLayer(0);
+    ChangeSelectedElementB(layer.get());
+    GGtreeView->UpdateGadgets();
+    ASSERT_NE(ActiveLayersGroup->Layers->front(), layer);  // a layer lies below
+    FakeNow += 1000;
+    Hit('G', true);
+    EXPECT_EQ(layer->clippedTransparency, 1);
+    EXPECT_TRUE(layer->ClippingLayer.lock());
+    FakeNow += 1000;
+    Hit('G', true);
+    EXPECT_EQ(layer->clippedTransparency, 0);
+  }
+}
+
+}  // namespace
