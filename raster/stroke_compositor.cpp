@@ -5,6 +5,7 @@
 #include "raster/stroke_compositor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/runtime_error.h"
@@ -86,63 +87,107 @@ struct TDabCall {
   int32_t cap;  // AlphaAdd forms only
 };
 
-// Dab values and the coverage rule for up to kDabChunk pixels of one row:
-// v = q(q(o x curve) x mask) into `v`, and a bit per pixel in `pass` for the
-// pixels the rule lets through (AlphaMax: v > stroke; AlphaAdd: v > 0).
+// The coverage rule for up to kDabChunk pixels of one row: v = q(q(o x
+// curve) x mask); AlphaMax lets a pixel through when v > stroke and leaves
+// v in the stroke byte, AlphaAdd when v > 0 and leaves min(cap, stroke + v).
+// A bit per passed pixel goes to `pass`; the stroke byte of a passed pixel
+// is then its coverage k. The AlphaMax stroke takes max(stroke, v) over the
+// whole chunk, which leaves the other bytes as they were.
 static constexpr int kDabChunk = 64;
 
 template <bool add>
-static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, uint32_t o, int n,
-                     uint8_t* v, uint64_t& pass) {
+static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32_t o, uint32_t cap,
+                     int n, uint64_t& pass) {
   int i = 0;
   pass = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-  const __m128i ov = _mm_set1_epi16(int16_t(o));
-  const __m128i full = _mm_set1_epi8(char(0xFF));
-  // q() of 16-bit products in 16-bit lanes: x + (x >> 8) + 1 stays below 65536.
-  auto q16 = [&](__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
-  };
-  if (CpuLevel() >= CPU_LEVEL_SSE2)
-    for (; i + 16 <= n; i += 16) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curved + i));
-      const __m128i mv = m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)) : full;
+  if (CpuLevel() >= CPU_LEVEL_SSE2) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i ov = _mm_set1_epi16(int16_t(o));
+    const __m128i capv = _mm_set1_epi8(char(cap));
+    const __m128i full = _mm_set1_epi8(char(0xFF));
+    // q() of 16-bit products in 16-bit lanes: x + (x >> 8) + 1 stays below 65536.
+    auto q16 = [&](__m128i x) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+    };
+    // Sixteen pixels: the new stroke bytes and the passed ones' bits.
+    auto step = [&](const uint8_t* c8, const uint8_t* m8, uint8_t* s8) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c8));
+      const __m128i mv = m8 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m8)) : full;
       __m128i lo = q16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), ov));
       __m128i hi = q16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), ov));
       lo = q16(_mm_mullo_epi16(lo, _mm_unpacklo_epi8(mv, zero)));
       hi = q16(_mm_mullo_epi16(hi, _mm_unpackhi_epi8(mv, zero)));
       const __m128i vv = _mm_packus_epi16(lo, hi);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), vv);
-      __m128i stay;
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s8));
+      __m128i stay, next;
       if (add) {
+        // cap is at most 255, so the saturated sum loses nothing min() keeps.
         stay = _mm_cmpeq_epi8(vv, zero);
+        next = _mm_or_si128(_mm_and_si128(stay, sv),
+                            _mm_andnot_si128(stay, _mm_min_epu8(capv, _mm_adds_epu8(sv, vv))));
       } else {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        stay = _mm_cmpeq_epi8(_mm_max_epu8(vv, sv), sv);
+        next = _mm_max_epu8(vv, sv);
+        stay = _mm_cmpeq_epi8(next, sv);
       }
-      pass |= uint64_t(uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu) << i;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s8), next);
+      return uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu;
+    };
+    for (; i + 16 <= n; i += 16)
+      pass |= uint64_t(step(curved + i, m ? m + i : nullptr, s + i)) << i;
+    // The last few pixels of the row go through the same step from copies,
+    // as a row may end where its pixmap's memory does.
+    if (i < n) {
+      const int left = n - i;
+      uint8_t c8[16] = {}, m8[16] = {}, s8[16] = {};
+      std::memcpy(c8, curved + i, size_t(left));
+      if (m) std::memcpy(m8, m + i, size_t(left));
+      std::memcpy(s8, s + i, size_t(left));
+      const uint32_t bits = step(c8, m ? m8 : nullptr, s8) & ((1u << left) - 1);
+      std::memcpy(s + i, s8, size_t(left));
+      pass |= uint64_t(bits) << i;
     }
+    return;
+  }
 #endif
   for (; i < n; i++) {
     const uint32_t scaled = Div255(o * curved[i]);
     const uint32_t x = m ? Div255(scaled * m[i]) : scaled;
-    v[i] = uint8_t(x);
-    if (add ? x > 0 : x > s[i]) pass |= uint64_t(1) << i;
+    if (add ? x == 0 : x <= s[i]) continue;
+    s[i] = uint8_t(add ? std::min(cap, s[i] + x) : x);
+    pass |= uint64_t(1) << i;
   }
 }
 
+// What a dab operation does to a passed bottom pixel: `Pixel(bottom pixel,
+// pre-stroke pixel, k)`, and `Chunk(bottom, pre-stroke, stroke, n, pass)`,
+// which may do some of a chunk's passed pixels at once and returns the bits
+// of those it left to Pixel.
+template <class Paint>
+struct TPixelByPixel {
+  Paint paint;
+  void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { paint(b, o, k); }
+  uint64_t Chunk(uint8_t*, const uint8_t*, const uint8_t*, int, uint64_t pass) const {
+    return pass;
+  }
+};
+template <class Paint>
+TPixelByPixel(Paint) -> TPixelByPixel<Paint>;
+
 // Walks the overlap; for every pixel whose coverage rule lets it through,
-// updates the stroke byte and calls result(bottom pixel, pre-stroke pixel, k).
-// `add` selects the AlphaAdd rule, `bottomBytes` the bottom's pixel size.
+// updates the stroke byte and has `result` paint the bottom pixel from the
+// pre-stroke one and the coverage k. `add` selects the AlphaAdd rule,
+// `bottomBytes` the bottom's pixel size.
 template <bool add, int bottomBytes, class Result>
 static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
-                    const TPixmap& old, const TPixmap* mask, Result result) {
+                    const TPixmap& old, const TPixmap* mask, const Result& result) {
   const TPixmap& bottom = *w.BottomPixmap;
   const TPixmap& top = *w.TopPixmap;
   const uint32_t o = call.opacityByte;
   const int32_t* curve = call.curve;
-  uint8_t curved[kDabChunk], v[kDabChunk];
+  // The linear curve gives every dab byte back: the dab is read as it is.
+  const bool linear = IsLinearAlphaCurve(curve);
+  uint8_t curved[kDabChunk];
   for (int32_t row = 0; row < w.heightOverlayed; row++) {
     const int32_t by = w.yInsideBottomArea + row;
     const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
@@ -152,16 +197,19 @@ static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap&
     uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
     for (int32_t c0 = 0; c0 < w.widthOverlayed; c0 += kDabChunk) {
       const int n = std::min<int32_t>(kDabChunk, w.widthOverlayed - c0);
-      for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
+      const uint8_t* c = t + c0;
+      if (!linear) {
+        for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
+        c = curved;
+      }
       uint64_t pass;
-      DabChunk<add>(curved, m ? m + c0 : nullptr, s + c0, o, n, v, pass);
+      DabChunk<add>(c, m ? m + c0 : nullptr, s + c0, o, uint32_t(call.cap), n, pass);
+      if (!pass) continue;
+      pass = result.Chunk(b + c0 * bottomBytes, ob + c0 * bottomBytes, s + c0, n, pass);
       while (pass) {
-        const int i = __builtin_ctzll(pass);
+        const int32_t col = c0 + __builtin_ctzll(pass);
         pass &= pass - 1;
-        const int32_t col = c0 + i;
-        const uint32_t k = add ? std::min<uint32_t>(uint32_t(call.cap), s[col] + v[i]) : v[i];
-        s[col] = uint8_t(k);
-        result(b + col * bottomBytes, ob + col * bottomBytes, k);
+        result.Pixel(b + col * bottomBytes, ob + col * bottomBytes, s[col]);
       }
     }
   }
@@ -184,6 +232,52 @@ static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const 
     if (!lock) b[3] = uint8_t(int32_t(a));
   }
 }
+
+// The colour dab. The pixels a stroke paints most, those over transparent
+// pre-stroke pixels and those at full coverage, take the dab colour (and,
+// unlocked, k as alpha) whatever lay there, so four of them at a time are
+// written as one vector; the blends over other pixels go one by one.
+struct TPaintResult {
+  uint32_t rgb[3];
+  bool lock;
+  void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { PaintPixel(b, o, k, rgb, lock); }
+  uint64_t Chunk(uint8_t* b, const uint8_t* o, const uint8_t* s, int n, uint64_t pass) const {
+#if defined(__SSE2__)
+    if (CpuLevel() < CPU_LEVEL_SSE2) return pass;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i colour = _mm_set1_epi32(int32_t(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
+    const __m128i lanes = _mm_setr_epi32(1, 2, 4, 8);
+    uint64_t left = 0;
+    // Whole groups of four only: a row may end where its pixmap's memory does.
+    for (int g = 0; g + 4 <= n; g += 4) {
+      const uint32_t bits = uint32_t(pass >> g) & 15;
+      if (!bits) continue;
+      int32_t k4;
+      std::memcpy(&k4, s + g, 4);
+      // k in the alpha byte of each pixel.
+      const __m128i kv = _mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, _mm_cvtsi32_si128(k4)));
+      const __m128i ov = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + 4 * g));
+      const __m128i plain =
+          _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(ov, alpha), zero), _mm_cmpeq_epi32(kv, alpha));
+      const uint32_t done = bits & uint32_t(_mm_movemask_ps(_mm_castsi128_ps(plain)));
+      left |= uint64_t(bits & ~done) << g;
+      if (!done) continue;
+      const __m128i take =
+          _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(done)), lanes), lanes);
+      __m128i* at = reinterpret_cast<__m128i*>(b + 4 * g);
+      const __m128i bv = _mm_loadu_si128(at);
+      const __m128i painted = _mm_or_si128(colour, lock ? _mm_and_si128(bv, alpha) : kv);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, painted), _mm_andnot_si128(take, bv)));
+    }
+    const int whole = n & ~3;
+    return left | (whole < 64 ? pass >> whole << whole : 0);
+#else
+    (void)b, (void)o, (void)s, (void)n;
+    return pass;
+#endif
+  }
+};
 
 // The callers keep opacities in 0..1; holding the bytes there keeps every
 // product within the 16-bit lanes and every result a byte.
@@ -227,16 +321,10 @@ static int32_t DrawStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& st
                           const TPixmapRef& mask, int32_t lockedTransparency) {
   TDabCall call;
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
-  const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
-                           (uint32_t(color) >> 16) & 255};
-  if (lockedTransparency)
-    WalkDab<add, 4>(
-        w, call, *stroke, *old, mask.get(),
-        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
-  else
-    WalkDab<add, 4>(
-        w, call, *stroke, *old, mask.get(),
-        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
+  const TPaintResult paint{
+      {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255, (uint32_t(color) >> 16) & 255},
+      lockedTransparency != 0};
+  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(), paint);
   w.ready = 0;
   return 0;
 }
@@ -247,9 +335,10 @@ static int32_t DrawStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPixm
                                    const TPixmapRef& mask) {
   TDabCall call;
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
-  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
-    *b = uint8_t(255 - Div255((255 - k) * (255 - *o)));
-  });
+  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(),
+                  TPixelByPixel{[](uint8_t* b, const uint8_t* o, uint32_t k) {
+                    *b = uint8_t(255 - Div255((255 - k) * (255 - *o)));
+                  }});
   w.ready = 0;
   return 0;
 }
@@ -262,12 +351,12 @@ static int32_t EraseStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& s
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
   const bool lock = lockedTransparency != 0;
   WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
-                  [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
+                  TPixelByPixel{[lock](uint8_t* b, const uint8_t* o, uint32_t k) {
                     if (lock) return;
                     const uint32_t a0 = o[3];
                     const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
                     b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
-                  });
+                  }});
   w.ready = 0;
   return 0;
 }
@@ -278,10 +367,11 @@ static int32_t EraseStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPix
                                     const TPixmapRef& mask) {
   TDabCall call;
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
-  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
-    const uint32_t n = *o - Div255(k * *o);
-    *b = uint8_t(std::min<uint32_t>(n, *b));
-  });
+  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(),
+                  TPixelByPixel{[](uint8_t* b, const uint8_t* o, uint32_t k) {
+                    const uint32_t n = *o - Div255(k * *o);
+                    *b = uint8_t(std::min<uint32_t>(n, *b));
+                  }});
   w.ready = 0;
   return 0;
 }
