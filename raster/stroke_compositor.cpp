@@ -110,16 +110,18 @@ static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32
     auto q16 = [&](__m128i x) {
       return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
     };
-    // Sixteen pixels: the new stroke bytes and the passed ones' bits.
-    auto step = [&](const uint8_t* c8, const uint8_t* m8, uint8_t* s8) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c8));
-      const __m128i mv = m8 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m8)) : full;
+    const auto load = [](const uint8_t* p) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    // Sixteen pixels from their curved dab, mask and stroke bytes: the new
+    // stroke bytes stored, the passed ones' bits returned. Each byte depends
+    // on its own pixel's bytes alone.
+    auto step = [&](__m128i c, __m128i mv, __m128i sv, uint8_t* s8) {
       __m128i lo = q16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), ov));
       __m128i hi = q16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), ov));
       lo = q16(_mm_mullo_epi16(lo, _mm_unpacklo_epi8(mv, zero)));
       hi = q16(_mm_mullo_epi16(hi, _mm_unpackhi_epi8(mv, zero)));
       const __m128i vv = _mm_packus_epi16(lo, hi);
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s8));
       __m128i stay, next;
       if (add) {
         // cap is at most 255, so the saturated sum loses nothing min() keeps.
@@ -133,19 +135,25 @@ static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32
       _mm_storeu_si128(reinterpret_cast<__m128i*>(s8), next);
       return uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu;
     };
-    for (; i + 16 <= n; i += 16)
-      pass |= uint64_t(step(curved + i, m ? m + i : nullptr, s + i)) << i;
-    // The last few pixels of the row go through the same step from copies,
-    // as a row may end where its pixmap's memory does.
-    if (i < n) {
-      const int left = n - i;
+    if (n >= 16) {
+      // A row may end where its pixmap's memory does, so its last pixels go
+      // as the last sixteen, overlapping the steps before. Loaded before any
+      // of them stores, those sixteen give the overlapped pixels the very
+      // bytes and bits their own step gives them.
+      const int from = n - 16;
+      const __m128i tc = load(curved + from), tm = m ? load(m + from) : full;
+      const __m128i ts = load(s + from);
+      for (; i + 16 <= n; i += 16)
+        pass |= uint64_t(step(load(curved + i), m ? load(m + i) : full, load(s + i), s + i)) << i;
+      if (i < n) pass |= uint64_t(step(tc, tm, ts, s + from)) << from;
+    } else {
+      // A row narrower than the step goes through it from copies.
       uint8_t c8[16] = {}, m8[16] = {}, s8[16] = {};
-      std::memcpy(c8, curved + i, size_t(left));
-      if (m) std::memcpy(m8, m + i, size_t(left));
-      std::memcpy(s8, s + i, size_t(left));
-      const uint32_t bits = step(c8, m ? m8 : nullptr, s8) & ((1u << left) - 1);
-      std::memcpy(s + i, s8, size_t(left));
-      pass |= uint64_t(bits) << i;
+      std::memcpy(c8, curved, size_t(n));
+      if (m) std::memcpy(m8, m, size_t(n));
+      std::memcpy(s8, s, size_t(n));
+      pass = step(load(c8), m ? load(m8) : full, load(s8), s8) & ((1u << n) - 1);
+      std::memcpy(s, s8, size_t(n));
     }
     return;
   }
