@@ -95,11 +95,49 @@ struct TDabCall {
 // whole chunk, which leaves the other bytes as they were.
 static constexpr int kDabChunk = 64;
 
+#if BYTE_PERMUTES
+// DabChunk's rule on a whole chunk at once, its ends masked off.
+template <bool add>
+BYTE_PERMUTES_TARGET static uint64_t DabChunkAvx512(const uint8_t* curved, const uint8_t* m,
+                                                    uint8_t* s, uint32_t o, uint32_t cap, int n) {
+  const __mmask64 keep = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+  const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1);
+  const __m512i ov = _mm512_set1_epi16(int16_t(o));
+  const auto q16 = [&](__m512i x) BYTE_PERMUTES_TARGET {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), one),
+                             8);
+  };
+  const __m512i c = _mm512_maskz_loadu_epi8(keep, curved);
+  const __m512i mv = m ? _mm512_maskz_loadu_epi8(keep, m) : _mm512_set1_epi8(char(0xFF));
+  const __m512i sv = _mm512_maskz_loadu_epi8(keep, s);
+  __m512i lo = q16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(c, zero), ov));
+  __m512i hi = q16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(c, zero), ov));
+  lo = q16(_mm512_mullo_epi16(lo, _mm512_unpacklo_epi8(mv, zero)));
+  hi = q16(_mm512_mullo_epi16(hi, _mm512_unpackhi_epi8(mv, zero)));
+  const __m512i vv = _mm512_packus_epi16(lo, hi);
+  if (add) {
+    const __mmask64 pass = _mm512_test_epi8_mask(vv, vv) & keep;
+    const __m512i sum = _mm512_min_epu8(_mm512_set1_epi8(char(cap)), _mm512_adds_epu8(sv, vv));
+    _mm512_mask_storeu_epi8(s, pass, sum);
+    return pass;
+  }
+  const __mmask64 pass = _mm512_cmpgt_epu8_mask(vv, sv) & keep;
+  _mm512_mask_storeu_epi8(s, pass, vv);
+  return pass;
+}
+#endif
+
 template <bool add>
 static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32_t o, uint32_t cap,
                      int n, uint64_t& pass) {
   int i = 0;
   pass = 0;
+#if BYTE_PERMUTES
+  if (BytePermutesAllowed()) {
+    pass = DabChunkAvx512<add>(curved, m, s, o, cap, n);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (CpuLevel() >= CPU_LEVEL_SSE2) {
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
@@ -241,6 +279,33 @@ static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const 
   }
 }
 
+#if BYTE_PERMUTES
+// TPaintResult::Chunk sixteen pixels at a time.
+BYTE_PERMUTES_TARGET static uint64_t PaintChunkAvx512(uint8_t* b, const uint8_t* o,
+                                                      const uint8_t* s, int n, uint64_t pass,
+                                                      uint32_t rgb, bool lock) {
+  const __m512i alpha = _mm512_set1_epi32(int32_t(0xFF000000u));
+  const __m512i colour = _mm512_set1_epi32(int32_t(rgb));
+  uint64_t left = 0;
+  for (int g = 0; g < n; g += 16) {
+    const __mmask16 bits = __mmask16(pass >> g);
+    if (!bits) continue;
+    // k in the alpha byte of each pixel. (The zero-masked forms: the plain
+    // ones start from a value GCC takes for an unset one.)
+    const __m512i kv = _mm512_maskz_slli_epi32(
+        bits, _mm512_maskz_cvtepu8_epi32(bits, _mm_maskz_loadu_epi8(bits, s + g)), 24);
+    const __m512i ov = _mm512_maskz_loadu_epi32(bits, o + 4 * g);
+    const __mmask16 plain = _mm512_testn_epi32_mask(ov, alpha) | _mm512_cmpeq_epi32_mask(kv, alpha);
+    const __mmask16 done = bits & plain;
+    left |= uint64_t(bits & ~done) << g;
+    uint8_t* at = b + 4 * g;
+    const __m512i kept = lock ? _mm512_and_si512(_mm512_maskz_loadu_epi32(done, at), alpha) : kv;
+    _mm512_mask_storeu_epi32(at, done, _mm512_or_si512(colour, kept));
+  }
+  return left;
+}
+#endif
+
 // The colour dab. The pixels a stroke paints most, those over transparent
 // pre-stroke pixels and those at full coverage, take the dab colour (and,
 // unlocked, k as alpha) whatever lay there, so four of them at a time are
@@ -250,6 +315,10 @@ struct TPaintResult {
   bool lock;
   void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { PaintPixel(b, o, k, rgb, lock); }
   uint64_t Chunk(uint8_t* b, const uint8_t* o, const uint8_t* s, int n, uint64_t pass) const {
+#if BYTE_PERMUTES
+    if (BytePermutesAllowed())
+      return PaintChunkAvx512(b, o, s, n, pass, rgb[0] | rgb[1] << 8 | rgb[2] << 16, lock);
+#endif
 #if defined(__SSE2__)
     if (CpuLevel() < CPU_LEVEL_SSE2) return pass;
     const __m128i zero = _mm_setzero_si128();
