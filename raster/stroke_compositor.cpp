@@ -132,12 +132,6 @@ static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32
                      int n, uint64_t& pass) {
   int i = 0;
   pass = 0;
-#if BYTE_PERMUTES
-  if (BytePermutesAllowed()) {
-    pass = DabChunkAvx512<add>(curved, m, s, o, cap, n);
-    return;
-  }
-#endif
 #if defined(__SSE2__)
   if (CpuLevel() >= CPU_LEVEL_SSE2) {
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
@@ -206,60 +200,20 @@ static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32
 }
 
 // What a dab operation does to a passed bottom pixel: `Pixel(bottom pixel,
-// pre-stroke pixel, k)`, and `Chunk(bottom, pre-stroke, stroke, n, pass)`,
-// which may do some of a chunk's passed pixels at once and returns the bits
-// of those it left to Pixel.
+// pre-stroke pixel, k)`, and `Chunk<avx512>(bottom, pre-stroke, stroke, n,
+// pass)`, which may do some of a chunk's passed pixels at once (in its
+// AVX-512 form when `avx512`) and returns the bits of those it left to Pixel.
 template <class Paint>
 struct TPixelByPixel {
   Paint paint;
   void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { paint(b, o, k); }
+  template <bool avx512>
   uint64_t Chunk(uint8_t*, const uint8_t*, const uint8_t*, int, uint64_t pass) const {
     return pass;
   }
 };
 template <class Paint>
 TPixelByPixel(Paint) -> TPixelByPixel<Paint>;
-
-// Walks the overlap; for every pixel whose coverage rule lets it through,
-// updates the stroke byte and has `result` paint the bottom pixel from the
-// pre-stroke one and the coverage k. `add` selects the AlphaAdd rule,
-// `bottomBytes` the bottom's pixel size.
-template <bool add, int bottomBytes, class Result>
-static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
-                    const TPixmap& old, const TPixmap* mask, const Result& result) {
-  const TPixmap& bottom = *w.BottomPixmap;
-  const TPixmap& top = *w.TopPixmap;
-  const uint32_t o = call.opacityByte;
-  const int32_t* curve = call.curve;
-  // The linear curve gives every dab byte back: the dab is read as it is.
-  const bool linear = IsLinearAlphaCurve(curve);
-  uint8_t curved[kDabChunk];
-  for (int32_t row = 0; row < w.heightOverlayed; row++) {
-    const int32_t by = w.yInsideBottomArea + row;
-    const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
-    uint8_t* s = PixelAt(stroke, w.xInsideBottomArea, by, 1);
-    const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
-    const uint8_t* ob = PixelAt(old, w.xInsideBottomArea, by, bottomBytes);
-    uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
-    for (int32_t c0 = 0; c0 < w.widthOverlayed; c0 += kDabChunk) {
-      const int n = std::min<int32_t>(kDabChunk, w.widthOverlayed - c0);
-      const uint8_t* c = t + c0;
-      if (!linear) {
-        for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
-        c = curved;
-      }
-      uint64_t pass;
-      DabChunk<add>(c, m ? m + c0 : nullptr, s + c0, o, uint32_t(call.cap), n, pass);
-      if (!pass) continue;
-      pass = result.Chunk(b + c0 * bottomBytes, ob + c0 * bottomBytes, s + c0, n, pass);
-      while (pass) {
-        const int32_t col = c0 + __builtin_ctzll(pass);
-        pass &= pass - 1;
-        result.Pixel(b + col * bottomBytes, ob + col * bottomBytes, s[col]);
-      }
-    }
-  }
-}
 
 // The colour result of a dab pixel with coverage k over the pre-stroke pixel.
 static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const uint32_t rgb[3],
@@ -314,9 +268,11 @@ struct TPaintResult {
   uint32_t rgb[3];
   bool lock;
   void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { PaintPixel(b, o, k, rgb, lock); }
-  uint64_t Chunk(uint8_t* b, const uint8_t* o, const uint8_t* s, int n, uint64_t pass) const {
+  template <bool avx512>
+  __attribute__((always_inline)) uint64_t Chunk(uint8_t* b, const uint8_t* o, const uint8_t* s,
+                                                int n, uint64_t pass) const {
 #if BYTE_PERMUTES
-    if (BytePermutesAllowed())
+    if constexpr (avx512)
       return PaintChunkAvx512(b, o, s, n, pass, rgb[0] | rgb[1] << 8 | rgb[2] << 16, lock);
 #endif
 #if defined(__SSE2__)
@@ -355,6 +311,76 @@ struct TPaintResult {
 #endif
   }
 };
+
+// Walks the overlap; for every pixel whose coverage rule lets it through,
+// updates the stroke byte and has `result` paint the bottom pixel from the
+// pre-stroke one and the coverage k. `add` selects the AlphaAdd rule,
+// `bottomBytes` the bottom's pixel size, `avx512` the AVX-512 chunk forms
+// (WalkDabAvx512, which this is inlined into so they inline in turn).
+template <bool add, int bottomBytes, bool avx512, class Result>
+__attribute__((always_inline)) static inline void WalkDabRows(
+    const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke, const TPixmap& old,
+    const TPixmap* mask, const Result& result) {
+  const TPixmap& bottom = *w.BottomPixmap;
+  const TPixmap& top = *w.TopPixmap;
+  const uint32_t o = call.opacityByte;
+  const int32_t* curve = call.curve;
+  // The linear curve gives every dab byte back: the dab is read as it is.
+  const bool linear = IsLinearAlphaCurve(curve);
+  uint8_t curved[kDabChunk];
+  for (int32_t row = 0; row < w.heightOverlayed; row++) {
+    const int32_t by = w.yInsideBottomArea + row;
+    const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
+    uint8_t* s = PixelAt(stroke, w.xInsideBottomArea, by, 1);
+    const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
+    const uint8_t* ob = PixelAt(old, w.xInsideBottomArea, by, bottomBytes);
+    uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
+    for (int32_t c0 = 0; c0 < w.widthOverlayed; c0 += kDabChunk) {
+      const int n = std::min<int32_t>(kDabChunk, w.widthOverlayed - c0);
+      const uint8_t* c = t + c0;
+      if (!linear) {
+        for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
+        c = curved;
+      }
+      uint64_t pass;
+#if BYTE_PERMUTES
+      if constexpr (avx512)
+        pass = DabChunkAvx512<add>(c, m ? m + c0 : nullptr, s + c0, o, uint32_t(call.cap), n);
+      else
+#endif
+        DabChunk<add>(c, m ? m + c0 : nullptr, s + c0, o, uint32_t(call.cap), n, pass);
+      if (!pass) continue;
+      pass = result.template Chunk<avx512>(b + c0 * bottomBytes, ob + c0 * bottomBytes, s + c0, n,
+                                           pass);
+      while (pass) {
+        const int32_t col = c0 + __builtin_ctzll(pass);
+        pass &= pass - 1;
+        result.Pixel(b + col * bottomBytes, ob + col * bottomBytes, s[col]);
+      }
+    }
+  }
+}
+
+#if BYTE_PERMUTES
+template <bool add, int bottomBytes, class Result>
+BYTE_PERMUTES_TARGET static void WalkDabAvx512(const TPixmapsWrite& w, const TDabCall& call,
+                                               const TPixmap& stroke, const TPixmap& old,
+                                               const TPixmap* mask, const Result& result) {
+  WalkDabRows<add, bottomBytes, true>(w, call, stroke, old, mask, result);
+}
+#endif
+
+template <bool add, int bottomBytes, class Result>
+static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
+                    const TPixmap& old, const TPixmap* mask, const Result& result) {
+#if BYTE_PERMUTES
+  if (BytePermutesAllowed()) {
+    WalkDabAvx512<add, bottomBytes>(w, call, stroke, old, mask, result);
+    return;
+  }
+#endif
+  WalkDabRows<add, bottomBytes, false>(w, call, stroke, old, mask, result);
+}
 
 // The callers keep opacities in 0..1; holding the bytes there keeps every
 // product within the 16-bit lanes and every result a byte.
