@@ -91,8 +91,8 @@ struct TDabCall {
 // curve) x mask); AlphaMax lets a pixel through when v > stroke and leaves
 // v in the stroke byte, AlphaAdd when v > 0 and leaves min(cap, stroke + v).
 // A bit per passed pixel goes to `pass`; the stroke byte of a passed pixel
-// is then its coverage k. The AlphaMax stroke takes max(stroke, v) over the
-// whole chunk, which leaves the other bytes as they were.
+// is then its coverage k. A vector form may write the other stroke bytes
+// back as they were.
 static constexpr int kDabChunk = 64;
 
 #if BYTE_PERMUTES
@@ -262,8 +262,9 @@ BYTE_PERMUTES_TARGET static uint64_t PaintChunkAvx512(uint8_t* b, const uint8_t*
 
 // The colour dab. The pixels a stroke paints most, those over transparent
 // pre-stroke pixels and those at full coverage, take the dab colour (and,
-// unlocked, k as alpha) whatever lay there, so four of them at a time are
-// written as one vector; the blends over other pixels go one by one.
+// unlocked, k as alpha) whatever lay there, so four of them (sixteen in the
+// AVX-512 form) are written as one vector; the blends over other pixels go
+// one by one.
 struct TPaintResult {
   uint32_t rgb[3];
   bool lock;
@@ -316,7 +317,7 @@ struct TPaintResult {
 // updates the stroke byte and has `result` paint the bottom pixel from the
 // pre-stroke one and the coverage k. `add` selects the AlphaAdd rule,
 // `bottomBytes` the bottom's pixel size, `avx512` the AVX-512 chunk forms
-// (WalkDabAvx512, which this is inlined into so they inline in turn).
+// (only inside WalkDabAvx512, whose target they need).
 template <bool add, int bottomBytes, bool avx512, class Result>
 __attribute__((always_inline)) static inline void WalkDabRows(
     const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke, const TPixmap& old,
