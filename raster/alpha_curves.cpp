@@ -39,3 +39,7 @@ void InitStrokeAlphaCurves() {
     StepAlphaCurve[i] = i < 128 ? 0 : 255;
   }
 }
+
+bool IsLinearAlphaCurve(const int32_t* curve) {
+  return curve == LinearAlphaCurve && curvesBuilt;
+}

@@ -16,3 +16,7 @@ extern const int32_t* StrokeAlphaCurve;
 
 // Fills the three tables. Runs once; later calls do nothing.
 void InitStrokeAlphaCurves();
+
+// True when `curve` is the filled linear table, which gives every byte back,
+// so a kernel may skip the look-up.
+bool IsLinearAlphaCurve(const int32_t* curve);

@@ -229,6 +229,38 @@ BYTE_PERMUTES_TARGET void WeightedAlphaRowsAvx512(const uint8_t* src, uint8_t* d
   const __m512i k1 = _mm512_set1_epi32(int32_t(w[0])), k2 = _mm512_set1_epi32(int32_t(w[1])),
                 k3 = _mm512_set1_epi32(int32_t(w[2])), k4 = _mm512_set1_epi32(int32_t(w[3]));
   const __m512i top = _mm512_set1_epi32(255);
+  if (w[0] <= 65535 && w[1] <= 65535 && w[2] <= 65535 && w[3] <= 65535) {
+    // Weights below 65536 multiply in 16-bit halves, 32 pixels at a time (as
+    // the SSE2 form); the sums stay below 2^26 and the packs clamp at 255.
+    const __m512i h1 = _mm512_set1_epi16(int16_t(w[0])), h2 = _mm512_set1_epi16(int16_t(w[1])),
+                  h3 = _mm512_set1_epi16(int16_t(w[2])), h4 = _mm512_set1_epi16(int16_t(w[3]));
+    const __m512i zero = _mm512_setzero_si512();
+    for (int32_t y = 1; y < height; ++y) {
+      const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
+      const uint8_t* above = s - pitch;
+      uint8_t* d = dst + static_cast<ptrdiff_t>(y) * pitch;
+      for (int32_t x = 1; x < width; x += 32) {
+        const int32_t left = std::min(32, width - x);
+        const __mmask32 keep = left == 32 ? ~__mmask32(0) : __mmask32((1u << left) - 1);
+        __m512i lo = zero, hi = zero;
+        const auto add = [keep, &lo, &hi](const uint8_t* p, __m512i k) BYTE_PERMUTES_TARGET {
+          const __m512i v =
+              _mm512_maskz_cvtepu8_epi16(~__mmask32(0), _mm256_maskz_loadu_epi8(keep, p));
+          const __m512i l = _mm512_mullo_epi16(v, k), h = _mm512_mulhi_epu16(v, k);
+          lo = _mm512_add_epi32(lo, _mm512_unpacklo_epi16(l, h));
+          hi = _mm512_add_epi32(hi, _mm512_unpackhi_epi16(l, h));
+        };
+        add(s + x, h1);
+        add(s + x - 1, h2);
+        add(above + x, h3);
+        add(above + x - 1, h4);
+        const __m512i v = _mm512_packus_epi32(_mm512_maskz_srli_epi32(0xFFFF, lo, 16),
+                                              _mm512_maskz_srli_epi32(0xFFFF, hi, 16));
+        _mm256_mask_storeu_epi8(d + x, keep, _mm512_maskz_cvtusepi16_epi8(~__mmask32(0), v));
+      }
+    }
+    return;
+  }
   for (int32_t y = 1; y < height; ++y) {
     const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
     const uint8_t* above = s - pitch;

@@ -5,6 +5,7 @@
 #include "raster/stroke_compositor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/runtime_error.h"
@@ -86,86 +87,133 @@ struct TDabCall {
   int32_t cap;  // AlphaAdd forms only
 };
 
-// Dab values and the coverage rule for up to kDabChunk pixels of one row:
-// v = q(q(o x curve) x mask) into `v`, and a bit per pixel in `pass` for the
-// pixels the rule lets through (AlphaMax: v > stroke; AlphaAdd: v > 0).
+// The coverage rule for up to kDabChunk pixels of one row: v = q(q(o x
+// curve) x mask); AlphaMax lets a pixel through when v > stroke and leaves
+// v in the stroke byte, AlphaAdd when v > 0 and leaves min(cap, stroke + v).
+// A bit per passed pixel goes to `pass`; the stroke byte of a passed pixel
+// is then its coverage k. A vector form may write the other stroke bytes
+// back as they were.
 static constexpr int kDabChunk = 64;
 
+#if BYTE_PERMUTES
+// DabChunk's rule on a whole chunk at once, its ends masked off.
 template <bool add>
-static void DabChunk(const uint8_t* curved, const uint8_t* m, const uint8_t* s, uint32_t o, int n,
-                     uint8_t* v, uint64_t& pass) {
+BYTE_PERMUTES_TARGET static uint64_t DabChunkAvx512(const uint8_t* curved, const uint8_t* m,
+                                                    uint8_t* s, uint32_t o, uint32_t cap, int n) {
+  const __mmask64 keep = n == 64 ? ~__mmask64(0) : (__mmask64(1) << n) - 1;
+  const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi16(1);
+  const __m512i ov = _mm512_set1_epi16(int16_t(o));
+  const auto q16 = [&](__m512i x) BYTE_PERMUTES_TARGET {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), one),
+                             8);
+  };
+  const __m512i c = _mm512_maskz_loadu_epi8(keep, curved);
+  const __m512i mv = m ? _mm512_maskz_loadu_epi8(keep, m) : _mm512_set1_epi8(char(0xFF));
+  const __m512i sv = _mm512_maskz_loadu_epi8(keep, s);
+  __m512i lo = q16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(c, zero), ov));
+  __m512i hi = q16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(c, zero), ov));
+  lo = q16(_mm512_mullo_epi16(lo, _mm512_unpacklo_epi8(mv, zero)));
+  hi = q16(_mm512_mullo_epi16(hi, _mm512_unpackhi_epi8(mv, zero)));
+  const __m512i vv = _mm512_packus_epi16(lo, hi);
+  if (add) {
+    const __mmask64 pass = _mm512_test_epi8_mask(vv, vv) & keep;
+    const __m512i sum = _mm512_min_epu8(_mm512_set1_epi8(char(cap)), _mm512_adds_epu8(sv, vv));
+    _mm512_mask_storeu_epi8(s, pass, sum);
+    return pass;
+  }
+  const __mmask64 pass = _mm512_cmpgt_epu8_mask(vv, sv) & keep;
+  _mm512_mask_storeu_epi8(s, pass, vv);
+  return pass;
+}
+#endif
+
+template <bool add>
+static void DabChunk(const uint8_t* curved, const uint8_t* m, uint8_t* s, uint32_t o, uint32_t cap,
+                     int n, uint64_t& pass) {
   int i = 0;
   pass = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-  const __m128i ov = _mm_set1_epi16(int16_t(o));
-  const __m128i full = _mm_set1_epi8(char(0xFF));
-  // q() of 16-bit products in 16-bit lanes: x + (x >> 8) + 1 stays below 65536.
-  auto q16 = [&](__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
-  };
-  if (CpuLevel() >= CPU_LEVEL_SSE2)
-    for (; i + 16 <= n; i += 16) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(curved + i));
-      const __m128i mv = m ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)) : full;
+  if (CpuLevel() >= CPU_LEVEL_SSE2) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i ov = _mm_set1_epi16(int16_t(o));
+    const __m128i capv = _mm_set1_epi8(char(cap));
+    const __m128i full = _mm_set1_epi8(char(0xFF));
+    // q() of 16-bit products in 16-bit lanes: x + (x >> 8) + 1 stays below 65536.
+    auto q16 = [&](__m128i x) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+    };
+    const auto load = [](const uint8_t* p) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    // Sixteen pixels from their curved dab, mask and stroke bytes: the new
+    // stroke bytes stored, the passed ones' bits returned. Each byte depends
+    // on its own pixel's bytes alone.
+    auto step = [&](__m128i c, __m128i mv, __m128i sv, uint8_t* s8) {
       __m128i lo = q16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), ov));
       __m128i hi = q16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), ov));
       lo = q16(_mm_mullo_epi16(lo, _mm_unpacklo_epi8(mv, zero)));
       hi = q16(_mm_mullo_epi16(hi, _mm_unpackhi_epi8(mv, zero)));
       const __m128i vv = _mm_packus_epi16(lo, hi);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), vv);
-      __m128i stay;
+      __m128i stay, next;
       if (add) {
+        // cap is at most 255, so the saturated sum loses nothing min() keeps.
         stay = _mm_cmpeq_epi8(vv, zero);
+        next = _mm_or_si128(_mm_and_si128(stay, sv),
+                            _mm_andnot_si128(stay, _mm_min_epu8(capv, _mm_adds_epu8(sv, vv))));
       } else {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        stay = _mm_cmpeq_epi8(_mm_max_epu8(vv, sv), sv);
+        next = _mm_max_epu8(vv, sv);
+        stay = _mm_cmpeq_epi8(next, sv);
       }
-      pass |= uint64_t(uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu) << i;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s8), next);
+      return uint32_t(~_mm_movemask_epi8(stay)) & 0xFFFFu;
+    };
+    if (n >= 16) {
+      // A row may end where its pixmap's memory does, so its last pixels go
+      // as the last sixteen, overlapping the steps before. Loaded before any
+      // of them stores, those sixteen give the overlapped pixels the very
+      // bytes and bits their own step gives them.
+      const int from = n - 16;
+      const __m128i tc = load(curved + from), tm = m ? load(m + from) : full;
+      const __m128i ts = load(s + from);
+      for (; i + 16 <= n; i += 16)
+        pass |= uint64_t(step(load(curved + i), m ? load(m + i) : full, load(s + i), s + i)) << i;
+      if (i < n) pass |= uint64_t(step(tc, tm, ts, s + from)) << from;
+    } else {
+      // A row narrower than the step goes through it from copies.
+      uint8_t c8[16] = {}, m8[16] = {}, s8[16] = {};
+      std::memcpy(c8, curved, size_t(n));
+      if (m) std::memcpy(m8, m, size_t(n));
+      std::memcpy(s8, s, size_t(n));
+      pass = step(load(c8), m ? load(m8) : full, load(s8), s8) & ((1u << n) - 1);
+      std::memcpy(s, s8, size_t(n));
     }
+    return;
+  }
 #endif
   for (; i < n; i++) {
     const uint32_t scaled = Div255(o * curved[i]);
     const uint32_t x = m ? Div255(scaled * m[i]) : scaled;
-    v[i] = uint8_t(x);
-    if (add ? x > 0 : x > s[i]) pass |= uint64_t(1) << i;
+    if (add ? x == 0 : x <= s[i]) continue;
+    s[i] = uint8_t(add ? std::min(cap, s[i] + x) : x);
+    pass |= uint64_t(1) << i;
   }
 }
 
-// Walks the overlap; for every pixel whose coverage rule lets it through,
-// updates the stroke byte and calls result(bottom pixel, pre-stroke pixel, k).
-// `add` selects the AlphaAdd rule, `bottomBytes` the bottom's pixel size.
-template <bool add, int bottomBytes, class Result>
-static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
-                    const TPixmap& old, const TPixmap* mask, Result result) {
-  const TPixmap& bottom = *w.BottomPixmap;
-  const TPixmap& top = *w.TopPixmap;
-  const uint32_t o = call.opacityByte;
-  const int32_t* curve = call.curve;
-  uint8_t curved[kDabChunk], v[kDabChunk];
-  for (int32_t row = 0; row < w.heightOverlayed; row++) {
-    const int32_t by = w.yInsideBottomArea + row;
-    const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
-    uint8_t* s = PixelAt(stroke, w.xInsideBottomArea, by, 1);
-    const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
-    const uint8_t* ob = PixelAt(old, w.xInsideBottomArea, by, bottomBytes);
-    uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
-    for (int32_t c0 = 0; c0 < w.widthOverlayed; c0 += kDabChunk) {
-      const int n = std::min<int32_t>(kDabChunk, w.widthOverlayed - c0);
-      for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
-      uint64_t pass;
-      DabChunk<add>(curved, m ? m + c0 : nullptr, s + c0, o, n, v, pass);
-      while (pass) {
-        const int i = __builtin_ctzll(pass);
-        pass &= pass - 1;
-        const int32_t col = c0 + i;
-        const uint32_t k = add ? std::min<uint32_t>(uint32_t(call.cap), s[col] + v[i]) : v[i];
-        s[col] = uint8_t(k);
-        result(b + col * bottomBytes, ob + col * bottomBytes, k);
-      }
-    }
+// What a dab operation does to a passed bottom pixel: `Pixel(bottom pixel,
+// pre-stroke pixel, k)`, and `Chunk<avx512>(bottom, pre-stroke, stroke, n,
+// pass)`, which may do some of a chunk's passed pixels at once (in its
+// AVX-512 form when `avx512`) and returns the bits of those it left to Pixel.
+template <class Paint>
+struct TPixelByPixel {
+  Paint paint;
+  void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { paint(b, o, k); }
+  template <bool avx512>
+  uint64_t Chunk(uint8_t*, const uint8_t*, const uint8_t*, int, uint64_t pass) const {
+    return pass;
   }
-}
+};
+template <class Paint>
+TPixelByPixel(Paint) -> TPixelByPixel<Paint>;
 
 // The colour result of a dab pixel with coverage k over the pre-stroke pixel.
 static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const uint32_t rgb[3],
@@ -183,6 +231,156 @@ static inline void PaintPixel(uint8_t* b, const uint8_t* old, uint32_t k, const 
       b[c] = uint8_t(int32_t((double(k) * rgb[c] + (a0 * double(old[c]) / 255) * (255.0 - k)) / a));
     if (!lock) b[3] = uint8_t(int32_t(a));
   }
+}
+
+#if BYTE_PERMUTES
+// TPaintResult::Chunk sixteen pixels at a time.
+BYTE_PERMUTES_TARGET static uint64_t PaintChunkAvx512(uint8_t* b, const uint8_t* o,
+                                                      const uint8_t* s, int n, uint64_t pass,
+                                                      uint32_t rgb, bool lock) {
+  const __m512i alpha = _mm512_set1_epi32(int32_t(0xFF000000u));
+  const __m512i colour = _mm512_set1_epi32(int32_t(rgb));
+  uint64_t left = 0;
+  for (int g = 0; g < n; g += 16) {
+    const __mmask16 bits = __mmask16(pass >> g);
+    if (!bits) continue;
+    // k in the alpha byte of each pixel. (The zero-masked forms: the plain
+    // ones start from a value GCC takes for an unset one.)
+    const __m512i kv = _mm512_maskz_slli_epi32(
+        bits, _mm512_maskz_cvtepu8_epi32(bits, _mm_maskz_loadu_epi8(bits, s + g)), 24);
+    const __m512i ov = _mm512_maskz_loadu_epi32(bits, o + 4 * g);
+    const __mmask16 plain = _mm512_testn_epi32_mask(ov, alpha) | _mm512_cmpeq_epi32_mask(kv, alpha);
+    const __mmask16 done = bits & plain;
+    left |= uint64_t(bits & ~done) << g;
+    uint8_t* at = b + 4 * g;
+    const __m512i kept = lock ? _mm512_and_si512(_mm512_maskz_loadu_epi32(done, at), alpha) : kv;
+    _mm512_mask_storeu_epi32(at, done, _mm512_or_si512(colour, kept));
+  }
+  return left;
+}
+#endif
+
+// The colour dab. The pixels a stroke paints most, those over transparent
+// pre-stroke pixels and those at full coverage, take the dab colour (and,
+// unlocked, k as alpha) whatever lay there, so four of them (sixteen in the
+// AVX-512 form) are written as one vector; the blends over other pixels go
+// one by one.
+struct TPaintResult {
+  uint32_t rgb[3];
+  bool lock;
+  void Pixel(uint8_t* b, const uint8_t* o, uint32_t k) const { PaintPixel(b, o, k, rgb, lock); }
+  template <bool avx512>
+  __attribute__((always_inline)) uint64_t Chunk(uint8_t* b, const uint8_t* o, const uint8_t* s,
+                                                int n, uint64_t pass) const {
+#if BYTE_PERMUTES
+    if constexpr (avx512)
+      return PaintChunkAvx512(b, o, s, n, pass, rgb[0] | rgb[1] << 8 | rgb[2] << 16, lock);
+#endif
+#if defined(__SSE2__)
+    if (CpuLevel() < CPU_LEVEL_SSE2) return pass;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    const __m128i colour = _mm_set1_epi32(int32_t(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
+    const __m128i lanes = _mm_setr_epi32(1, 2, 4, 8);
+    uint64_t left = 0;
+    // Whole groups of four only: a row may end where its pixmap's memory does.
+    for (int g = 0; g + 4 <= n; g += 4) {
+      const uint32_t bits = uint32_t(pass >> g) & 15;
+      if (!bits) continue;
+      int32_t k4;
+      std::memcpy(&k4, s + g, 4);
+      // k in the alpha byte of each pixel.
+      const __m128i kv = _mm_unpacklo_epi16(zero, _mm_unpacklo_epi8(zero, _mm_cvtsi32_si128(k4)));
+      const __m128i ov = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + 4 * g));
+      const __m128i plain =
+          _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(ov, alpha), zero), _mm_cmpeq_epi32(kv, alpha));
+      const uint32_t done = bits & uint32_t(_mm_movemask_ps(_mm_castsi128_ps(plain)));
+      left |= uint64_t(bits & ~done) << g;
+      if (!done) continue;
+      const __m128i take =
+          _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int32_t(done)), lanes), lanes);
+      __m128i* at = reinterpret_cast<__m128i*>(b + 4 * g);
+      const __m128i bv = _mm_loadu_si128(at);
+      const __m128i painted = _mm_or_si128(colour, lock ? _mm_and_si128(bv, alpha) : kv);
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, painted), _mm_andnot_si128(take, bv)));
+    }
+    const int whole = n & ~3;
+    return left | (whole < 64 ? pass >> whole << whole : 0);
+#else
+    (void)b, (void)o, (void)s, (void)n;
+    return pass;
+#endif
+  }
+};
+
+// Walks the overlap; for every pixel whose coverage rule lets it through,
+// updates the stroke byte and has `result` paint the bottom pixel from the
+// pre-stroke one and the coverage k. `add` selects the AlphaAdd rule,
+// `bottomBytes` the bottom's pixel size, `avx512` the AVX-512 chunk forms
+// (only inside WalkDabAvx512, whose target they need).
+template <bool add, int bottomBytes, bool avx512, class Result>
+__attribute__((always_inline)) static inline void WalkDabRows(
+    const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke, const TPixmap& old,
+    const TPixmap* mask, const Result& result) {
+  const TPixmap& bottom = *w.BottomPixmap;
+  const TPixmap& top = *w.TopPixmap;
+  const uint32_t o = call.opacityByte;
+  const int32_t* curve = call.curve;
+  // The linear curve gives every dab byte back: the dab is read as it is.
+  const bool linear = IsLinearAlphaCurve(curve);
+  uint8_t curved[kDabChunk];
+  for (int32_t row = 0; row < w.heightOverlayed; row++) {
+    const int32_t by = w.yInsideBottomArea + row;
+    const uint8_t* t = PixelAt(top, w.xInsideTopArea, w.yInsideTopArea + row, 1);
+    uint8_t* s = PixelAt(stroke, w.xInsideBottomArea, by, 1);
+    const uint8_t* m = mask ? PixelAt(*mask, w.xInsideBottomArea, by, 1) : nullptr;
+    const uint8_t* ob = PixelAt(old, w.xInsideBottomArea, by, bottomBytes);
+    uint8_t* b = PixelAt(bottom, w.xInsideBottomArea, by, bottomBytes);
+    for (int32_t c0 = 0; c0 < w.widthOverlayed; c0 += kDabChunk) {
+      const int n = std::min<int32_t>(kDabChunk, w.widthOverlayed - c0);
+      const uint8_t* c = t + c0;
+      if (!linear) {
+        for (int i = 0; i < n; i++) curved[i] = uint8_t(curve[t[c0 + i]]);
+        c = curved;
+      }
+      uint64_t pass;
+#if BYTE_PERMUTES
+      if constexpr (avx512)
+        pass = DabChunkAvx512<add>(c, m ? m + c0 : nullptr, s + c0, o, uint32_t(call.cap), n);
+      else
+#endif
+        DabChunk<add>(c, m ? m + c0 : nullptr, s + c0, o, uint32_t(call.cap), n, pass);
+      if (!pass) continue;
+      pass = result.template Chunk<avx512>(b + c0 * bottomBytes, ob + c0 * bottomBytes, s + c0, n,
+                                           pass);
+      while (pass) {
+        const int32_t col = c0 + __builtin_ctzll(pass);
+        pass &= pass - 1;
+        result.Pixel(b + col * bottomBytes, ob + col * bottomBytes, s[col]);
+      }
+    }
+  }
+}
+
+#if BYTE_PERMUTES
+template <bool add, int bottomBytes, class Result>
+BYTE_PERMUTES_TARGET static void WalkDabAvx512(const TPixmapsWrite& w, const TDabCall& call,
+                                               const TPixmap& stroke, const TPixmap& old,
+                                               const TPixmap* mask, const Result& result) {
+  WalkDabRows<add, bottomBytes, true>(w, call, stroke, old, mask, result);
+}
+#endif
+
+template <bool add, int bottomBytes, class Result>
+static void WalkDab(const TPixmapsWrite& w, const TDabCall& call, const TPixmap& stroke,
+                    const TPixmap& old, const TPixmap* mask, const Result& result) {
+#if BYTE_PERMUTES
+  if (BytePermutesAllowed()) {
+    WalkDabAvx512<add, bottomBytes>(w, call, stroke, old, mask, result);
+    return;
+  }
+#endif
+  WalkDabRows<add, bottomBytes, false>(w, call, stroke, old, mask, result);
 }
 
 // The callers keep opacities in 0..1; holding the bytes there keeps every
@@ -227,16 +425,10 @@ static int32_t DrawStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& st
                           const TPixmapRef& mask, int32_t lockedTransparency) {
   TDabCall call;
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
-  const uint32_t rgb[3] = {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255,
-                           (uint32_t(color) >> 16) & 255};
-  if (lockedTransparency)
-    WalkDab<add, 4>(
-        w, call, *stroke, *old, mask.get(),
-        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, true); });
-  else
-    WalkDab<add, 4>(
-        w, call, *stroke, *old, mask.get(),
-        [&](uint8_t* b, const uint8_t* o, uint32_t k) { PaintPixel(b, o, k, rgb, false); });
+  const TPaintResult paint{
+      {uint32_t(color) & 255, (uint32_t(color) >> 8) & 255, (uint32_t(color) >> 16) & 255},
+      lockedTransparency != 0};
+  WalkDab<add, 4>(w, call, *stroke, *old, mask.get(), paint);
   w.ready = 0;
   return 0;
 }
@@ -247,9 +439,10 @@ static int32_t DrawStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPixm
                                    const TPixmapRef& mask) {
   TDabCall call;
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
-  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
-    *b = uint8_t(255 - Div255((255 - k) * (255 - *o)));
-  });
+  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(),
+                  TPixelByPixel{[](uint8_t* b, const uint8_t* o, uint32_t k) {
+                    *b = uint8_t(255 - Div255((255 - k) * (255 - *o)));
+                  }});
   w.ready = 0;
   return 0;
 }
@@ -262,12 +455,12 @@ static int32_t EraseStroke(TPixmapsWrite& w, const char* op, const TPixmapRef& s
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
   const bool lock = lockedTransparency != 0;
   WalkDab<add, 4>(w, call, *stroke, *old, mask.get(),
-                  [lock](uint8_t* b, const uint8_t* o, uint32_t k) {
+                  TPixelByPixel{[lock](uint8_t* b, const uint8_t* o, uint32_t k) {
                     if (lock) return;
                     const uint32_t a0 = o[3];
                     const uint32_t n = a0 - Div255(k * a0);  // never below 0: q(k a0) <= a0
                     b[3] = uint8_t(std::min<uint32_t>(n, b[3]));
-                  });
+                  }});
   w.ready = 0;
   return 0;
 }
@@ -278,10 +471,11 @@ static int32_t EraseStrokeGreyscale(TPixmapsWrite& w, const char* op, const TPix
                                     const TPixmapRef& mask) {
   TDabCall call;
   if (!BeginDab<add>(w, op, opacity, opacityMax, stroke, old, mask, call)) return 0;
-  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(), [](uint8_t* b, const uint8_t* o, uint32_t k) {
-    const uint32_t n = *o - Div255(k * *o);
-    *b = uint8_t(std::min<uint32_t>(n, *b));
-  });
+  WalkDab<add, 1>(w, call, *stroke, *old, mask.get(),
+                  TPixelByPixel{[](uint8_t* b, const uint8_t* o, uint32_t k) {
+                    const uint32_t n = *o - Div255(k * *o);
+                    *b = uint8_t(std::min<uint32_t>(n, *b));
+                  }});
   w.ready = 0;
   return 0;
 }

@@ -91,71 +91,78 @@ static void TwinPaint(uint8_t* b, const uint8_t* old, int k, const int rgb[3], b
 
 enum Kind { PAINT, GREY, ERASE, ERASE_GREY };
 
-// Random tiles, dabs wide enough for the vector path and narrow ones, placed
-// over different edges, every operation in both forms with and without the
-// lock, against the twin.
+// Random tiles, dabs wide enough for the vector path and narrow ones, rows
+// wider than one chunk, placed over different edges (the last ones ending
+// where the tile's memory does), every operation in both forms with and
+// without the lock, at a partial opacity and at full opacity and cap (full
+// coverage), against the twin.
 TEST_P(StrokeCompositorAtLevel, DabOperationsMatchTwin) {
   std::mt19937 rng(7);
   struct Placement {
     int tileW, tileH, dabW, dabH, dx, dy;
   };
+  struct Opacities {
+    double opacity, opacityMax;
+  };
   for (Placement pl : {Placement{16, 12, 9, 7, 11, -2}, Placement{64, 20, 45, 9, 27, 13},
-                       Placement{70, 8, 50, 5, -3, 1}})
-    for (const int32_t* curve : {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve})
-      for (Kind kind : {PAINT, GREY, ERASE, ERASE_GREY})
-        for (bool add : {false, true})
-          for (int lock : {0, 1}) {
-            StrokeAlphaCurve = curve;
-            const bool colour = kind == PAINT || kind == ERASE;
-            const int fmt = colour ? PF_RGBA8888 : PF_A8;
-            auto bottom = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
-            auto old = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
-            auto stroke = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
-            auto mask = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
-            auto dab = MakeRandom(pl.dabW, pl.dabH, PF_A8, rng);
-            auto wantBottom = bottom->Copy();
-            auto wantStroke = stroke->Copy();
-            const double opacity = 0.8, opacityMax = 0.6;
-            const int32_t color = 0x7F10C8F0;  // bits 24-31 ignored
-            const int rgb[3] = {0xF0, 0xC8, 0x10};
-            const int dx = pl.dx, dy = pl.dy;
-            TwinDab twin{int(opacity * 255), int(opacityMax * 255), add};
-            w->SetPixmapOnPixmap(bottom, 0, 0, dab, dx, dy);
-            for (int y = 0; y < pl.dabH; y++)
-              for (int x = 0; x < pl.dabW; x++) {
-                int bx = x + dx, by = y + dy;
-                if (bx < 0 || by < 0 || bx >= pl.tileW || by >= pl.tileH) continue;
-                int k;
-                if (!twin.Coverage(*dab->PixelPtr(x, y), *mask->PixelPtr(bx, by),
-                                   *wantStroke->PixelPtr(bx, by), k))
-                  continue;
-                uint8_t* b = wantBottom->PixelPtr(bx, by);
-                const uint8_t* o = old->PixelPtr(bx, by);
-                if (kind == PAINT) TwinPaint(b, o, k, rgb, lock);
-                if (kind == GREY) *b = uint8_t(255 - Q((255 - k) * (255 - *o)));
-                if (kind == ERASE && !lock)
-                  b[3] = uint8_t(std::min(std::max(0, o[3] - Q(k * o[3])), int(b[3])));
-                if (kind == ERASE_GREY)
-                  *b = uint8_t(std::min(std::max(0, *o - Q(k * *o)), int(*b)));
-              }
-            if (kind == PAINT && !add)
-              w->DrawStroke_AlphaMax(stroke, old, opacity, color, mask, lock);
-            if (kind == PAINT && add)
-              w->DrawStroke_AlphaAdd(stroke, old, opacity, opacityMax, color, mask, lock);
-            if (kind == GREY && !add) w->DrawStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
-            if (kind == GREY && add)
-              w->DrawStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
-            if (kind == ERASE && !add) w->EraseStroke_AlphaMax(stroke, old, opacity, mask, lock);
-            if (kind == ERASE && add)
-              w->EraseStroke_AlphaAdd(stroke, old, opacity, opacityMax, mask, lock);
-            if (kind == ERASE_GREY && !add)
-              w->EraseStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
-            if (kind == ERASE_GREY && add)
-              w->EraseStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
-            ASSERT_EQ(PixelBytes(bottom), PixelBytes(wantBottom)) << kind << add << lock;
-            ASSERT_EQ(PixelBytes(stroke), PixelBytes(wantStroke)) << kind << add << lock;
-            EXPECT_EQ(w->ready, 0);
-          }
+                       Placement{70, 8, 50, 5, -3, 1}, Placement{150, 6, 140, 4, 10, 2},
+                       Placement{100, 5, 120, 3, -10, 2}})
+    for (Opacities op : {Opacities{0.8, 0.6}, Opacities{1.0, 1.0}})
+      for (const int32_t* curve : {LinearAlphaCurve, SmoothAlphaCurve, StepAlphaCurve})
+        for (Kind kind : {PAINT, GREY, ERASE, ERASE_GREY})
+          for (bool add : {false, true})
+            for (int lock : {0, 1}) {
+              StrokeAlphaCurve = curve;
+              const bool colour = kind == PAINT || kind == ERASE;
+              const int fmt = colour ? PF_RGBA8888 : PF_A8;
+              auto bottom = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
+              auto old = MakeRandom(pl.tileW, pl.tileH, fmt, rng);
+              auto stroke = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
+              auto mask = MakeRandom(pl.tileW, pl.tileH, PF_A8, rng);
+              auto dab = MakeRandom(pl.dabW, pl.dabH, PF_A8, rng);
+              auto wantBottom = bottom->Copy();
+              auto wantStroke = stroke->Copy();
+              const double opacity = op.opacity, opacityMax = op.opacityMax;
+              const int32_t color = 0x7F10C8F0;  // bits 24-31 ignored
+              const int rgb[3] = {0xF0, 0xC8, 0x10};
+              const int dx = pl.dx, dy = pl.dy;
+              TwinDab twin{int(opacity * 255), int(opacityMax * 255), add};
+              w->SetPixmapOnPixmap(bottom, 0, 0, dab, dx, dy);
+              for (int y = 0; y < pl.dabH; y++)
+                for (int x = 0; x < pl.dabW; x++) {
+                  int bx = x + dx, by = y + dy;
+                  if (bx < 0 || by < 0 || bx >= pl.tileW || by >= pl.tileH) continue;
+                  int k;
+                  if (!twin.Coverage(*dab->PixelPtr(x, y), *mask->PixelPtr(bx, by),
+                                     *wantStroke->PixelPtr(bx, by), k))
+                    continue;
+                  uint8_t* b = wantBottom->PixelPtr(bx, by);
+                  const uint8_t* o = old->PixelPtr(bx, by);
+                  if (kind == PAINT) TwinPaint(b, o, k, rgb, lock);
+                  if (kind == GREY) *b = uint8_t(255 - Q((255 - k) * (255 - *o)));
+                  if (kind == ERASE && !lock)
+                    b[3] = uint8_t(std::min(std::max(0, o[3] - Q(k * o[3])), int(b[3])));
+                  if (kind == ERASE_GREY)
+                    *b = uint8_t(std::min(std::max(0, *o - Q(k * *o)), int(*b)));
+                }
+              if (kind == PAINT && !add)
+                w->DrawStroke_AlphaMax(stroke, old, opacity, color, mask, lock);
+              if (kind == PAINT && add)
+                w->DrawStroke_AlphaAdd(stroke, old, opacity, opacityMax, color, mask, lock);
+              if (kind == GREY && !add) w->DrawStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
+              if (kind == GREY && add)
+                w->DrawStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
+              if (kind == ERASE && !add) w->EraseStroke_AlphaMax(stroke, old, opacity, mask, lock);
+              if (kind == ERASE && add)
+                w->EraseStroke_AlphaAdd(stroke, old, opacity, opacityMax, mask, lock);
+              if (kind == ERASE_GREY && !add)
+                w->EraseStrokeGreyscale_AlphaMax(stroke, old, opacity, mask);
+              if (kind == ERASE_GREY && add)
+                w->EraseStrokeGreyscale_AlphaAdd(stroke, old, opacity, opacityMax, mask);
+              ASSERT_EQ(PixelBytes(bottom), PixelBytes(wantBottom)) << kind << add << lock;
+              ASSERT_EQ(PixelBytes(stroke), PixelBytes(wantStroke)) << kind << add << lock;
+              EXPECT_EQ(w->ready, 0);
+            }
 }
 
 TEST_F(StrokeCompositor, PinnedDabResults) {
