@@ -11,14 +11,20 @@
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
 # (nothing to ask: the board is saved). A second
 # start opens the board again from File > Open Recent and checks the stroke
-# is there, imports the layered PSD fixture through File > Import Image and
-# waits for its board, and closes the same way.
+# is there; in the Elements window it clicks the layer's row and paints a
+# second stroke, hides the layer with its eye (no stroke left in the panel)
+# and shows it again, deletes the layer and takes that back with Ctrl+Z;
+# Ctrl+U with Lightness 100 whitens the strokes until Ctrl+Z; Edit > "Pose
+# Constructor..." makes a new pose and is cancelled; the board is saved
+# again. It then imports the layered PSD fixture through File > Import Image
+# and waits for its board, and closes the same way.
 # Then, on a 3840 x 2160 screen, a session at 100 % ends (saving the tool
 # windows' places by the screen's right edge) and one at 200 %
 # (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, and a
 # stroke drawn on a new board must land under the pointer.
-# Passes when screenshots show white paper with a dark stroke, the titles
-# name the reopened and the imported board, and both runs end with code 0.
+# Passes when screenshots show white paper with a dark stroke (or none where
+# none may be), the titles name the reopened and the imported board, and
+# both runs end with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time. The
 # pointer leaves the canvas before each screenshot (the program draws its
 # own pointer there).
