@@ -6,6 +6,9 @@ white, and hold at least MIN_DARK dark pixels (the stroke).
 With points X,Y (pixels of the PNG) after MIN_DARK, each of them must also
 have a dark pixel within NEAR pixels: a stroke drawn through them.
 
+With "nostroke", the paper must hold no dark pixel at all: only inside its
+bounding box, so the panel's dark outline around it does not count.
+
 With "dark", at least PERCENT % of all the PNG's pixels must be dark: an area
 filled with a dark colour.
 
@@ -20,6 +23,7 @@ median, over the columns of its box that hold a dark pixel, of their count
 of dark pixels.
 
 Usage: check_screenshot.py PNG [MIN_DARK [X,Y ...]]   (standard-library Python)
+       check_screenshot.py PNG nostroke
        check_screenshot.py PNG dark PERCENT
        check_screenshot.py PNG wider BOX BOX
        check_screenshot.py PNG colour RRGGBB X,Y ...
@@ -87,6 +91,32 @@ def dark(p):
     return max(p) <= 80
 
 
+def paper_box(rows):
+    """Bounding box (x0, y0, x1, y1) of the near-white pixels, or None."""
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        for x, p in enumerate(row):
+            if white(p):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def check_no_stroke(width, height, rows):
+    paper = paper_box(rows)
+    if not paper:
+        print("no paper: no white pixel in %dx%d" % (width, height))
+        return 1
+    x0, y0, x1, y1 = paper
+    area = (x1 - x0 + 1) * (y1 - y0 + 1)
+    whites = sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if white(rows[y][x]))
+    darks = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if dark(rows[y][x])]
+    print("paper %dx%d at (%d, %d), %d%% white, %d dark pixels on it%s"
+          % (x1 - x0 + 1, y1 - y0 + 1, x0, y0, 100 * whites // area, len(darks),
+             " (first at %d,%d)" % darks[0] if darks else ""))
+    return 0 if area >= 10000 and whites * 10 >= area * 9 and not darks else 1
+
+
 def check_dark(rows, percent):
     total = sum(len(row) for row in rows)
     darks = sum(1 for row in rows for p in row if dark(p))
@@ -133,6 +163,8 @@ def main(argv):
     if len(argv) < 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
+    if len(argv) == 3 and argv[2] == "nostroke":
+        return check_no_stroke(*read_png(argv[1]))
     if len(argv) == 4 and argv[2] == "dark":
         return check_dark(read_png(argv[1])[2], int(argv[3]))
     if len(argv) >= 5 and argv[2] == "colour":
@@ -151,18 +183,13 @@ def main(argv):
     if missed:
         print("nothing dark at %s" % " ".join("%d,%d" % p for p in missed))
         return 1
-    xs, ys = [], []
-    for y, row in enumerate(rows):
-        for x, p in enumerate(row):
-            if white(p):
-                xs.append(x)
-                ys.append(y)
-    if not xs:
+    paper = paper_box(rows)
+    if not paper:
         print("no paper: no white pixel in %dx%d" % (width, height))
         return 1
-    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    x0, y0, x1, y1 = paper
     area = (x1 - x0 + 1) * (y1 - y0 + 1)
-    whites = len(xs)
+    whites = sum(1 for row in rows for p in row if white(p))
     darks = sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if dark(rows[y][x]))
     print("paper %dx%d at (%d, %d), %d%% white, %d dark pixels on it"
           % (x1 - x0 + 1, y1 - y0 + 1, x0, y0, 100 * whites // area, darks))

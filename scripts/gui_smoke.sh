@@ -11,14 +11,20 @@
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
 # (nothing to ask: the board is saved). A second
 # start opens the board again from File > Open Recent and checks the stroke
-# is there, imports the layered PSD fixture through File > Import Image and
-# waits for its board, and closes the same way.
+# is there; in the Elements window it clicks the layer's row and paints a
+# second stroke, hides the layer with its eye (no stroke left in the panel)
+# and shows it again, deletes the layer and takes that back with Ctrl+Z;
+# Ctrl+U with Lightness 100 whitens the strokes until Ctrl+Z; Edit > "Pose
+# Constructor..." makes a new pose and is cancelled; the board is saved
+# again. It then imports the layered PSD fixture through File > Import Image
+# and waits for its board, and closes the same way.
 # Then, on a 3840 x 2160 screen, a session at 100 % ends (saving the tool
 # windows' places by the screen's right edge) and one at 200 %
 # (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, and a
 # stroke drawn on a new board must land under the pointer.
-# Passes when screenshots show white paper with a dark stroke, the titles
-# name the reopened and the imported board, and both runs end with code 0.
+# Passes when screenshots show white paper with a dark stroke (or none where
+# none may be), the titles name the reopened and the imported board, and
+# both runs end with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time. The
 # pointer leaves the canvas before each screenshot (the program draws its
 # own pointer there).
@@ -182,19 +188,28 @@ shot="$build/gui_smoke.png"
 # What the screenshot check found stays in $work/screenshot.txt. The shot
 # takes the main window below the menu bar and the toolbar (whose zoom list
 # and sliders are white), between the Colors window, when it is shown, and
-# the side windows, whose white fields are no paper.
-stroke_shown() {
+# the side windows or the Presets window over the canvas, whose white fields
+# and dark icons are no paper. Arguments go to the check after the shot.
+paper_shot() {
   eval "$(xdotool getwindowgeometry --shell --prefix main_ "$main")"
   eval "$(xdotool getwindowgeometry --shell --prefix side_ "$(visible Tools | head -n 1)")"
-  local left=$main_X colors_id
+  local left=$main_X right=$side_X colors_id presets_id
   colors_id="$(visible Colors | head -n 1 || true)"
   if [ -n "$colors_id" ]; then
     eval "$(xdotool getwindowgeometry --shell --prefix colors_ "$colors_id")"
     left=$((colors_X + colors_WIDTH))
   fi
-  scrot --overwrite -a "$left,$((main_Y + 56)),$((side_X - left)),$((main_HEIGHT - 56))" "$shot" &&
-    python3 "$root/scripts/check_screenshot.py" "$shot" >"$work/screenshot.txt"
+  presets_id="$(visible Presets | head -n 1 || true)"
+  if [ -n "$presets_id" ]; then
+    eval "$(xdotool getwindowgeometry --shell --prefix presets_ "$presets_id")"
+    [ "$presets_X" -le "$left" ] || [ "$presets_X" -ge "$right" ] || right=$presets_X
+  fi
+  scrot --overwrite -a "$left,$((main_Y + 56)),$((right - left)),$((main_HEIGHT - 56))" "$shot" &&
+    python3 "$root/scripts/check_screenshot.py" "$shot" "$@" >"$work/screenshot.txt"
 }
+stroke_shown() { paper_shot; }
+# Not one dark pixel inside the panel.
+no_stroke() { paper_shot nostroke; }
 
 # First run: a new board, a stroke, saved.
 start_program
@@ -342,6 +357,111 @@ poll 30 "the reopened board" visible "Quillora  smoke"
 pointer_off_canvas
 poll 30 "the stroke on the reopened paper" stroke_shown
 cat "$work/screenshot.txt"
+
+# The Elements window on the reopened board: its panel is selected (a drag
+# would move the panel), so the layer's row is clicked first. The tree lies
+# at (3, 5) of the window; its rows are 18 high from y 11 of it, a row of
+# depth d starting at x 5 + 16 d, beside its +/- marker (16 wide), with its
+# eye 3 and its name 41 pixels into it. The panel's row (depth 1) shows
+# folded; unfolded it holds "Border" and "Layers Group 1", whose unfolded
+# row holds the stroke layer, the fourth row (depth 3): its eye at x 67,
+# its name at x 110, y 25 + 3 x 18.
+window_id elements Elements
+row_y=$((25 + 3 * 18))
+xdotool mousemove --window "$elements" 13 25 click 1
+xdotool mousemove --window "$elements" 29 61 click 1
+xdotool mousemove --window "$elements" 110 "$row_y" click 1
+# A colour layer selected brings the Colors window.
+poll 20 "the Colors window (the layer's row selected)" visible Colors
+# A second stroke like the first, 150 pixels above it.
+y2=$((y0 - 150))
+xdotool mousemove "$x0" "$y2" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove $((x0 + step * 12)) $((y2 + step * 6))
+done
+xdotool mouseup 1
+pointer_off_canvas
+reopened_stroke() {
+  scrot --overwrite -a "$((x0 - 20)),$((y2 - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
+}
+poll 30 "the stroke drawn on the reopened board" reopened_stroke
+cat "$work/screenshot.txt"
+
+# The layer's eye hides every stroke, and shows them again.
+xdotool mousemove --window "$elements" 67 "$row_y" click 1
+pointer_off_canvas
+poll 30 "no stroke with the layer hidden" no_stroke
+cat "$work/screenshot.txt"
+xdotool mousemove --window "$elements" 67 "$row_y" click 1
+pointer_off_canvas
+poll 30 "the new stroke with the layer shown again" reopened_stroke
+cat "$work/screenshot.txt"
+
+# The row selected, "Delete" (the strip's last button, 24 x 24 at x 218,
+# 183 pixels above the window's bottom edge) takes the layer away and
+# Ctrl+Z brings it back.
+eval "$(xdotool getwindowgeometry --shell --prefix elements_ "$elements")"
+xdotool mousemove --window "$elements" 110 "$row_y" click 1
+xdotool mousemove --window "$elements" 230 $((elements_HEIGHT - 171)) click 1
+pointer_off_canvas
+poll 30 "no stroke with the layer deleted" no_stroke
+cat "$work/screenshot.txt"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+z
+pointer_off_canvas
+poll 30 "the new stroke back after Undo of Delete" reopened_stroke
+cat "$work/screenshot.txt"
+
+# Ctrl+U on the layer: "Lightness:" (its field 50 x 22 at (321, 89)) to
+# 100 whitens every stroke on "Ok" (75 x 22 at (63, 138)); Ctrl+Z takes it
+# back.
+xdotool mousemove --window "$elements" 110 "$row_y" click 1
+poll 20 "the Colors window (the layer's row selected)" visible Colors
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+u
+window_id hsl "Hue and Saturation"
+xdotool mousemove --window "$hsl" 340 100 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 100
+xdotool key --clearmodifiers Return
+xdotool mousemove --window "$hsl" 100 149 click 1
+poll 20 "Hue and Saturation to close" hidden "Hue and Saturation"
+pointer_off_canvas
+poll 30 "no dark stroke after Lightness 100" no_stroke
+cat "$work/screenshot.txt"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+z
+pointer_off_canvas
+poll 30 "the new stroke back after Undo of Lightness" reopened_stroke
+cat "$work/screenshot.txt"
+
+# Edit > "Pose Constructor..." (the menu's last item but one: Up from the
+# first wraps round): "New" (120 x 22 at (6, 10)) puts the new pose's root
+# joint, a dark red disc, in the middle of the 800 x 780 canvas at
+# (135, 40); "Cancel" (100 x 22, 43 above the bottom edge) closes it.
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers alt+e
+xdotool key --clearmodifiers Up Up Return
+window_id pose "Pose Constructor"
+xdotool mousemove --window "$pose" 66 21 click 1
+eval "$(xdotool getwindowgeometry --shell --prefix pose_ "$pose")"
+root_joint() {
+  scrot --overwrite -a "$((pose_X + 515)),$((pose_Y + 410)),41,41" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" colour A01818 20,20 >"$work/screenshot.txt"
+}
+poll 20 "the new pose's root joint" root_joint
+cat "$work/screenshot.txt"
+xdotool mousemove --window "$pose" 66 $((pose_HEIGHT - 35)) click 1
+poll 20 "the Pose Constructor to close" hidden "Pose Constructor"
+
+# Saved again (it has its file: no requester), so nothing asks when the
+# import drops the board; the file is replaced, never written over.
+saved_file="$(stat -c %i "$home/smoke.qlr")"
+replaced() { [ "$(stat -c %i "$home/smoke.qlr")" != "$saved_file" ]; }
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+s
+poll 30 "the board saved again" replaced
 
 # File > Import Image: the PSD opens as a new board of its own name.
 xdotool windowfocus "$main"
