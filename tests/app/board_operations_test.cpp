@@ -161,6 +161,7 @@ TEST_F(BoardOperationsTest, AResizeChangesTheBoardAndRestartsATransform) {
   ASSERT_EQ(BoardModified, 0);
   GGresizeBoard->widthNew = 1200;
   GGresizeBoard->heightNew = 900;
+  GGresizeBoard->ResizedBoard = ActiveBoard;
   ResizeBoardPending = 1;
   ActiveToolEngine = BitmapTransformEngine;
   BitmapTransformEngine->Init(BitmapTransformToolSettings, nullptr);
@@ -180,6 +181,20 @@ TEST_F(BoardOperationsTest, AResizeChangesTheBoardAndRestartsATransform) {
   App->Logic();
   EXPECT_EQ(BoardModified, 1);
   EXPECT_EQ(BitmapTransformEngine->WorkingLayer, ActiveBitmapLayer);
+}
+
+TEST_F(BoardOperationsTest, AResizeAskedForAnotherBoardIsDropped) {
+  RunLogicStep();
+  const int32_t width = ActiveBoard->PP->width;
+  auto other = std::make_shared<TBoard>();
+  GGresizeBoard->widthNew = 1200;
+  GGresizeBoard->heightNew = 900;
+  GGresizeBoard->ResizedBoard = other;
+  ResizeBoardPending = 1;
+  TwoSteps();
+  EXPECT_EQ(ActiveBoard->PP->width, width);
+  EXPECT_EQ(ResizeBoardPending, 0);
+  EXPECT_EQ(BoardModified, 0);
 }
 
 TEST_F(BoardOperationsTest, ADroppedImageWaitsForTheMoveThenFloatsOnANewLayer) {
