@@ -5,8 +5,11 @@
 #include "panels/dialogs/board_setup.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -293,6 +296,62 @@ TEST_F(BoardSetupTest, BoardsFromHostileFilesShowFiniteTexts) {
   EXPECT_EQ(PP().width, 100);
   Type(dialog->TFBoardHeight, "1e9");
   EXPECT_EQ(PP().height, 6400);
+}
+
+TEST_F(BoardSetupTest, HostileParameterFilesGiveFiniteTextsAndTypingStaysInRange) {
+  struct TCase {
+    std::string fixture;
+    std::string shownWidth;
+  };
+  // Widths shown: dpi 0 counts as 300, unit 9 as pixel.
+  const TCase cases[] = {
+      {"template_unit_9.txt", "2551"},
+      {"board_dpi_0.txt", "21.59"},
+      {"board_30x30.txt", "0.25"},
+  };
+  const std::regex finite("-?[0-9]+(\\.[0-9]+)?");
+  for (const TCase& c : cases) {
+    std::ifstream in(std::string(QUILLORA_FIXTURES_DIR) + "/panels/bad/" + c.fixture,
+                     std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(text.empty()) << c.fixture;
+    auto pp = std::make_shared<TBoardParameters>();
+    TMemoryStream stream(reinterpret_cast<const uint8_t*>(text.data()),
+                         static_cast<int64_t>(text.size()));
+    pp->LoadParameters(&stream);
+    board->PP = pp;
+    // What Cancel gives back: the file's values as any board brings them in
+    // line.
+    const TBoardParametersRef expected = pp->Copy();
+    expected->Update_();
+    Open(0);
+    EXPECT_EQ(dialog->TFBoardWidth->GetText(), c.shownWidth) << c.fixture;
+    for (const TTextFieldBRef& f :
+         {dialog->TFBoardWidth, dialog->TFBoardHeight, dialog->TFtrimX, dialog->TFtrimY,
+          dialog->TFtrimWidth, dialog->TFtrimHeight, dialog->TFsafeX, dialog->TFsafeY,
+          dialog->TFsafeWidth, dialog->TFsafeHeight, dialog->TFborderHorizontal,
+          dialog->TFborderVertical})
+      EXPECT_TRUE(std::regex_match(f->GetText(), finite)) << c.fixture << ": " << f->GetText();
+    EXPECT_NE(dialog->SizeInPixelsHiresLabel->Text().find("pix (600 ppi)"), std::string::npos)
+        << c.fixture;
+    const struct {
+      std::string typed;
+      int32_t width;
+      std::string message;
+    } typing[] = {{"99999999999", 6400, "Maximum size is 6400 pixels!"},
+                  {"-99999999999", 50, "Minimum size is 50 pixels!"},
+                  {"inf", 6400, "Maximum size is 6400 pixels!"},
+                  {"nan", 50, "Minimum size is 50 pixels!"}};
+    for (const auto& t : typing) {
+      responder->records.clear();
+      Type(dialog->TFBoardWidth, t.typed);
+      EXPECT_EQ(PP().width, t.width) << c.fixture << " " << t.typed;
+      EXPECT_EQ(responder->Texts(), std::vector<std::string>{t.message}) << t.typed;
+    }
+    SimulateClick(dialog->BCancel.get());
+    Pump();
+    EXPECT_EQ(PapaBytes(*board->PP), PapaBytes(*expected)) << c.fixture;
+  }
 }
 
 }  // namespace
