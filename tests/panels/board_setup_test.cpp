@@ -19,6 +19,8 @@
 #include "panels/panels_hooks.h"
 #include "platform/stream.h"
 #include "raster/start_up_limits.h"
+#include "widgets/base/interface_images.h"
+#include "widgets/color/main_color_picker.h"
 
 namespace {
 
@@ -218,6 +220,30 @@ TEST_F(BoardSetupTest, CancelOfAnEditPutsEverythingBack) {
   // Late reports of the hidden window change nothing.
   Type(dialog->TFBoardWidth, "123");
   EXPECT_EQ(PapaBytes(*board->PP), before);
+}
+
+TEST_F(BoardSetupTest, AColourButtonEditsThatColourOfTheBoardInPlace) {
+  TGadgetRef pickerWindow =
+      CreateWindow("Color Picker", 0, 0, 415, 200, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+  MainColorPicker =
+      TMainColorPicker::Make(pickerWindow.get(), nullptr, LoadInterfacePixmap("i_color_marker.png"),
+                             LoadInterfacePixmap("i_color_markerB.png"));
+  const std::string before = PapaBytes(*board->PP);
+  Open(0);
+  SimulateMousePress(dialog->BcolorPaper->Panel.get(), 1, 5, 5);
+  SimulateMouseRelease(dialog->BcolorPaper->Panel.get(), 1, 5, 5);
+  Pump();
+  EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::COLOR_PICKER);
+  EXPECT_EQ(WindowsManagerState.ColorPickerOwner, dialog);
+  EXPECT_EQ(MainColorPicker->Color.get(), &PP().ColorPaper);
+  MainColorPicker->Color->Set(10, 20, 30, 1.0f);
+  EXPECT_EQ(PP().ColorPaper.R, 10);
+  WindowsManagerState.state = TWindowsManagerState::BOARD_SETUP;
+  dialog->Cancel();
+  EXPECT_EQ(PapaBytes(*board->PP), before);
+  WindowsManagerState.ColorPickerOwner = nullptr;
+  MainColorPicker = nullptr;
+  pickerWindow->Free();
 }
 
 TEST_F(BoardSetupTest, OkAfterAnEditMarksTheBoardChanged) {
