@@ -14,12 +14,6 @@
 
 namespace {
 
-// Nearest integer, halves away from zero, in single precision.
-int32_t RoundSingle(float x) {
-  float half = x > 0 ? 0.5f : (x < 0 ? -0.5f : 0.0f);
-  return static_cast<int32_t>(x + half);
-}
-
 TColor ColorFromText(const std::string& value) {
   return TColor::CreateFromRGBA(HexRGBToColor(value));
 }
@@ -203,7 +197,7 @@ int32_t TBoardParameters::VerifyValues() {
       hSafeArea <= 0)
     return -1;
   if (width > PanelMaxSize || height > PanelMaxSize) return -1;
-  if (dpi < 300 || dpi > 600 || dpi % 50 != 0) return -1;
+  if (dpi < 150 || dpi > 600 || dpi % 50 != 0) return -1;
   if ((trimAreaCenter != 0 && trimAreaCenter != 1) || (safeAreaCenter != 0 && safeAreaCenter != 1))
     return -1;
   if (nPanelsHorizontal <= 0 || nPanelsVertical <= 0) return -1;
@@ -315,13 +309,27 @@ int32_t TBoardParameters::Rename(const std::string& newName) {
 // ---- units ----
 
 int32_t UnitToPixels(double value, int32_t unit, int32_t dpi) {
+  // Typed numbers reach here unchecked ("99999999999", "nan"): out-of-range
+  // results saturate and NaN counts as 0, since converting either to an
+  // integer is undefined.
+  const auto saturated = [](double x) -> int32_t {
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483647.0) return INT32_MAX;
+    if (x <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(x);
+  };
+  // Nearest integer, halves away from zero, in single precision.
+  const auto rounded = [&](float x) -> int32_t {
+    const float half = x > 0 ? 0.5f : (x < 0 ? -0.5f : 0.0f);
+    return saturated(static_cast<double>(x + half));
+  };
   switch (unit) {
     case 0:
-      return static_cast<int32_t>(value);
+      return saturated(value);
     case 1:
-      return RoundSingle(static_cast<float>(static_cast<float>(value * dpi) / 2.54f));
+      return rounded(static_cast<float>(static_cast<float>(value * dpi) / 2.54f));
     case 2:
-      return RoundSingle(static_cast<float>(value * dpi));
+      return rounded(static_cast<float>(value * dpi));
     default:
       return 0;
   }

@@ -27,6 +27,7 @@
 #include "foundation/input_state.h"
 #include "foundation/paths.h"
 #include "panels/dialogs/board_setup.h"
+#include "panels/dialogs/resize_board.h"
 #include "panels/elements/elements_window.h"
 #include "platform/dialog_responder.h"
 #include "platform/files.h"

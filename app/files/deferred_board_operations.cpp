@@ -92,7 +92,10 @@ void AfterExport() {
 void ResizeBoard() {
   const int32_t width = GGresizeBoard ? GGresizeBoard->widthNew : 0;
   const int32_t height = GGresizeBoard ? GGresizeBoard->heightNew : 0;
-  if (ActiveBoard && width > 0 && height > 0) {
+  // The size was asked for one board; another made active meanwhile keeps
+  // its own.
+  const bool sameBoard = GGresizeBoard && GGresizeBoard->ResizedBoard.lock() == ActiveBoard;
+  if (ActiveBoard && sameBoard && width > 0 && height > 0) {
     ActiveBoard->Resize(width, height);
     BoardModified = 1;
   }

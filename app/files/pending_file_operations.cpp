@@ -4,7 +4,6 @@ std::string SavePath;
 std::string LoadPath;
 std::string ImportPath;
 std::string ExportPNGPath, ExportJPEGPath;
-int32_t ResizeBoardPending = 0;
 std::string DroppedImagePath;
 int32_t CloseAfterSave = 0, OpenAfterSave = 0, ImportAfterSave = 0, NewBoardAfterSave = 0,
         QuitAfterSave = 0;

@@ -11,7 +11,6 @@ extern std::string SavePath;
 extern std::string LoadPath;
 extern std::string ImportPath;
 extern std::string ExportPNGPath, ExportJPEGPath;
-extern int32_t ResizeBoardPending;
 // An image dropped on the main window, waiting for the transform tool.
 extern std::string DroppedImagePath;
 extern int32_t CloseAfterSave, OpenAfterSave, ImportAfterSave, NewBoardAfterSave, QuitAfterSave;

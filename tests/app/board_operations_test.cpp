@@ -8,6 +8,7 @@
 
 #include "app/files/board_activation.h"
 #include "app/files/pending_file_operations.h"
+#include "app/windows/dialog_windows.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "brushes/other_tool_settings.h"
@@ -161,6 +162,7 @@ TEST_F(BoardOperationsTest, AResizeChangesTheBoardAndRestartsATransform) {
   ASSERT_EQ(BoardModified, 0);
   GGresizeBoard->widthNew = 1200;
   GGresizeBoard->heightNew = 900;
+  GGresizeBoard->ResizedBoard = ActiveBoard;
   ResizeBoardPending = 1;
   ActiveToolEngine = BitmapTransformEngine;
   BitmapTransformEngine->Init(BitmapTransformToolSettings, nullptr);
@@ -180,6 +182,40 @@ TEST_F(BoardOperationsTest, AResizeChangesTheBoardAndRestartsATransform) {
   App->Logic();
   EXPECT_EQ(BoardModified, 1);
   EXPECT_EQ(BitmapTransformEngine->WorkingLayer, ActiveBitmapLayer);
+}
+
+TEST_F(BoardOperationsTest, BoardResizeFromTheMenuAtHalfScale) {
+  RunLogicStep();
+  const int32_t width = ActiveBoard->PP->width, height = ActiveBoard->PP->height;
+  DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 303));
+  ASSERT_EQ(WindowsManager->state, TWindowsManager::RESIZE_BOARD);
+  EXPECT_FALSE(ResizeBoardWindow->Hidden());
+  EXPECT_EQ(GGresizeBoard->TFwidth->GetText(), std::to_string(width));
+  GGresizeBoard->TFscale->textfield->SetText("50");
+  SimulateFocusOut(GGresizeBoard->TFscale->textfield.get());
+  Pump();
+  SimulateClick(GGresizeBoard->Bok.get());
+  Pump();
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+  EXPECT_EQ(ResizeBoardPending, 1);
+  TwoSteps();
+  EXPECT_EQ(ActiveBoard->PP->width, width / 2);
+  EXPECT_NEAR(ActiveBoard->PP->height, static_cast<double>(width / 2) * height / width, 0.5);
+  EXPECT_EQ(ResizeBoardPending, 0);
+}
+
+TEST_F(BoardOperationsTest, AResizeAskedForAnotherBoardIsDropped) {
+  RunLogicStep();
+  const int32_t width = ActiveBoard->PP->width;
+  auto other = std::make_shared<TBoard>();
+  GGresizeBoard->widthNew = 1200;
+  GGresizeBoard->heightNew = 900;
+  GGresizeBoard->ResizedBoard = other;
+  ResizeBoardPending = 1;
+  TwoSteps();
+  EXPECT_EQ(ActiveBoard->PP->width, width);
+  EXPECT_EQ(ResizeBoardPending, 0);
+  EXPECT_EQ(BoardModified, 0);
 }
 
 TEST_F(BoardOperationsTest, ADroppedImageWaitsForTheMoveThenFloatsOnANewLayer) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "document/chunk_io.h"
 #include "foundation/color_text.h"
 #include "foundation/preset_text.h"
@@ -32,6 +35,10 @@ TEST_F(BoardParametersTest, DefaultsAndSizes) {
   EXPECT_EQ(p.ySafeArea, 38);
   EXPECT_EQ(p.VerifyValues(), 1);
   p.dpi = 320;
+  EXPECT_EQ(p.VerifyValues(), -1);
+  p.dpi = 150;
+  EXPECT_EQ(p.VerifyValues(), 1);
+  p.dpi = 100;
   EXPECT_EQ(p.VerifyValues(), -1);
   p.dpi = 300;
   p.trimAreaCenter = 2;
@@ -106,6 +113,19 @@ TEST_F(BoardParametersTest, UnitsAndDecimalText) {
   EXPECT_EQ(UnitToPixels(2.9, 0, 300), 2);
   EXPECT_EQ(UnitToPixels(1, 2, 300), 300);
   EXPECT_EQ(UnitToPixels(1, 7, 300), 0);
+  // Typed numbers out of range saturate; NaN is 0.
+  const struct {
+    double value;
+    int32_t unit, expected;
+  } extremes[] = {
+      {99999999999.0, 0, INT32_MAX}, {-99999999999.0, 0, INT32_MIN},
+      {99999999999.0, 1, INT32_MAX}, {1e300, 2, INT32_MAX},
+      {-HUGE_VAL, 2, INT32_MIN},     {std::nan(""), 0, 0},
+      {std::nan(""), 1, 0},          {std::nan(""), 2, 0},
+      {2147483647.0, 0, INT32_MAX},  {30, 1, 3543},
+  };
+  for (const auto& c : extremes)
+    EXPECT_EQ(UnitToPixels(c.value, c.unit, 300), c.expected) << c.value << " unit " << c.unit;
   EXPECT_EQ(PixelsToUnitString(118, 1, 300), "1");
   EXPECT_EQ(PixelsToUnitString(100, 1, 300), "0.84");
   EXPECT_EQ(PixelsToUnitString(100, 2, 300), "0.333");
