@@ -3,7 +3,6 @@
 std::string SavePath;
 std::string LoadPath;
 std::string ImportPath;
-std::string ExportPNGPath, ExportJPEGPath;
 int32_t ResizeBoardPending = 0;
 std::string DroppedImagePath;
 int32_t CloseAfterSave = 0, OpenAfterSave = 0, ImportAfterSave = 0, NewBoardAfterSave = 0,
