@@ -132,6 +132,12 @@ void TGGsettings::ShowColors() {
 }
 
 int32_t TGGsettings::UpdateGadgets() {
+  if (pickingColor_) {
+    ShowColors();
+    // The second refresh is the window opening again after the picker.
+    if (WindowsManagerState.state == TWindowsManagerState::SETTINGS) pickingColor_ = false;
+    return 0;
+  }
   CBgfxDrivers->ClearItems();
   const std::vector<TRenderer> renderers = AvailableRenderers();
   int32_t selected = 0;
@@ -191,6 +197,7 @@ int32_t TGGsettings::ManageEvent(const TEventRef& event) {
     if (MainColorPicker && color) {
       MainColorPicker->InitByColorObject(color);
       WindowsManagerState.ColorPickerOwner = shared_from_this();
+      pickingColor_ = true;
       SetWindowStateHook(TWindowsManagerState::COLOR_PICKER);
     }
   } else if (source == TFangleStep) {

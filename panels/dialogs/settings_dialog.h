@@ -33,6 +33,9 @@ class TGGsettings : public TGadgetsGroup {
   int32_t Ok();
 
  private:
+  // Set while the colour picker edits one of the outline colours: coming
+  // back refreshes the swatches only, so a folder chosen before stays.
+  bool pickingColor_ = false;
   void ShowColors();
   void ChooseTemporaryFolder();
 };

@@ -5,11 +5,13 @@
 
 #include <sys/stat.h>
 
+#include "document/view_state.h"
 #include "foundation/program_identity.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs_test_setup.h"
 #include "raster/start_up_limits.h"
 #include "tools/direction_constraints.h"
+#include "widgets/color/main_color_picker.h"
 
 namespace {
 
@@ -154,6 +156,31 @@ TEST_F(SettingsDialog, AChosenFolderIsUsedThroughTheProgramsOwnFolder) {
   Click(dialog->BsetTmpDir);
   Click(dialog->Bcancel);
   EXPECT_EQ(GameCustom->pathTemporaryFilesNew, inUse);
+}
+
+TEST_F(SettingsDialog, TheColourPickerRoundTripKeepsAChosenFolder) {
+  const std::string chosen = folder + "picked";
+  ASSERT_TRUE(CreateFolder(chosen));
+  responder->paths = {chosen};
+  Click(dialog->BsetTmpDir);
+  ASSERT_EQ(dialog->newTmpDir, chosen + "/quillora-tmp/");
+  MainColorPicker = TMainColorPicker::Make(window.get(), nullptr, nullptr, nullptr);
+  dialog->ManageEvent(TEvent::Make(EVENT_GADGET_ACTION, dialog->Bcolor1));
+  EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::COLOR_PICKER);
+  EXPECT_EQ(MainColorPicker->Color, SelectionLineColor1);
+  // The picker's Ok: the owner refreshed on leaving it, then the window
+  // opens again.
+  SelectionLineColor1->Set(10, 20, 200, 1);
+  WindowsManagerState.state = TWindowsManagerState::NORMAL;
+  dialog->UpdateGadgets();
+  WindowsManagerState.state = TWindowsManagerState::SETTINGS;
+  dialog->UpdateGadgets();
+  MainColorPicker = nullptr;
+  EXPECT_EQ(dialog->newTmpDir, chosen + "/quillora-tmp/");
+  EXPECT_EQ(dialog->Bcolor1->Panel->Pixmap()->ReadPixel(10, 10), 0xFFC8140Au);
+  // The next opening starts from the settings in force again.
+  dialog->UpdateGadgets();
+  EXPECT_EQ(dialog->newTmpDir, GameCustom->pathTemporaryFiles);
 }
 
 TEST_F(SettingsDialog, BackslashesBecomeSlashes) {
