@@ -183,6 +183,26 @@ bool CopyFile(const std::string& from, const std::string& to) {
   });
 }
 
+bool CopyFileNoReplace(const std::string& from, const std::string& to) {
+  if (to.empty() || FileType(to) != FILETYPE_NONE) return false;
+  static std::atomic<uint32_t> counter{0};
+  const std::string staged =
+      to + "." + std::to_string(getpid()) + "-c" + std::to_string(counter++) + ".tmp";
+  if (!CopyFile(from, staged)) return false;
+  // The rename refuses an existing target in the same step that makes the
+  // name appear, so a file made meanwhile is never replaced; a file system
+  // without that rename gets the same promise from a hard link.
+  bool placed = renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+  if (!placed && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
+    placed = link(staged.c_str(), to.c_str()) == 0;
+  unlink(staged.c_str());
+  return placed;
+}
+
+std::vector<TRenderer> AvailableRenderers() {
+  return {{"Qt painter", "DX9"}};
+}
+
 namespace {
 
 // The path with its links and "." / ".." resolved; a part that does not

@@ -50,6 +50,10 @@ bool CreateFolderWithParents(const std::string& path);
 
 // Copies a file (replacing the target, atomically). False on any failure.
 bool CopyFile(const std::string& from, const std::string& to);
+// Copies a file to a name that must not exist yet: false when the target
+// exists (it is left as it was) or anything fails; the target then does not
+// exist either, so no partial copy is ever left.
+bool CopyFileNoReplace(const std::string& from, const std::string& to);
 // Copies a folder with everything in it into to (created when missing);
 // existing files there are replaced. Symbolic links are never followed: the
 // source being one, or holding one, fails the copy (the link is not copied,
@@ -92,3 +96,13 @@ std::string ExtractExtension(const std::string& path);
 // is: not a live writer's file, not a link, folder or other special file,
 // not a name the pattern would not write.
 bool SaveFileAtomically(const std::string& path, const std::function<bool(TStream&)>& writer);
+
+// A painter the build can draw with: its shown name and the "gfxDriver"
+// value that chooses it.
+struct TRenderer {
+  std::string name;
+  std::string setting;
+};
+// The painters of this build, the one in use first. The Qt build has one,
+// which every driver name opens.
+std::vector<TRenderer> AvailableRenderers();

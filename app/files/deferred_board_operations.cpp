@@ -5,6 +5,7 @@
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
+#include "document/board_parameters.h"
 #include "document/element_base.h"
 #include "document/layers_group.h"
 #include "document/records/layer_parameter_records.h"
@@ -15,6 +16,7 @@
 #include "panels/elements/elements_window.h"
 #include "platform/dialog_responder.h"
 #include "platform/image_codecs.h"
+#include "raster/pixmap_pools.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
 #include "vector/perspective/perspective.h"
@@ -26,26 +28,6 @@
 
 namespace {
 
-// Without a quality the dialog chose, the export keeps most detail.
-constexpr int32_t DefaultJpegQuality = 90;
-
-// 1 when the dialog's transparent-background button is on.
-int32_t TransparentBackground() {
-  const TGadgetRef& button = GGexportBoard ? GGexportBoard->BpngTransparentBackground : nullptr;
-  if (!button) return 0;
-  if (auto image = std::dynamic_pointer_cast<TImageButton>(button))
-    return image->state == TImageButton::ACTIVE ? 1 : 0;
-  return button->State() == 1 ? 1 : 0;
-}
-
-int32_t JpegQuality() {
-  auto spinner = GGexportBoard
-                     ? std::dynamic_pointer_cast<TSpinner>(GGexportBoard->BjpgLevelSpinner)
-                     : nullptr;
-  if (!spinner) return DefaultJpegQuality;
-  return static_cast<int32_t>(spinner->value / spinner->floatitemmultiplier);
-}
-
 // The page at the dialog's size (its own size while none is chosen).
 TPixmapRef FlattenedBoard(int32_t transparent) {
   int32_t width = GGexportBoard ? GGexportBoard->widthNew : -1;
@@ -54,13 +36,40 @@ TPixmapRef FlattenedBoard(int32_t transparent) {
   return ActiveBoard->MakeFlattenedPixmap(nullptr, transparent, width, height);
 }
 
+// Only the board the export was asked for is written: one closed or
+// switched meanwhile would give another picture under the chosen name.
+bool ExportBoardStillActive() {
+  if (!ActiveBoard) return false;
+  if (!GGexportBoard) return true;
+  const std::weak_ptr<TBoard>& asked = GGexportBoard->Board;
+  // An export set without the dialog (no board noted) is the active board's.
+  const bool noted =
+      asked.owner_before(std::weak_ptr<TBoard>{}) || std::weak_ptr<TBoard>{}.owner_before(asked);
+  return !noted || asked.lock() == ActiveBoard;
+}
+
 void Export(std::string& path, bool png) {
-  if (ActiveBoard) {
-    const TPixmapRef page = FlattenedBoard(png ? TransparentBackground() : 0);
-    const bool saved =
-        page && page->pixels &&
-        (png ? SavePixmapPNG(*page, path, 5) : SavePixmapJPEG(*page, path, JpegQuality()));
-    if (!saved) Notify("File can not be created!");
+  if (ExportBoardStillActive()) {
+    const TPixmapRef page = FlattenedBoard(png && GGexportBoard ? GGexportBoard->Transparent() : 0);
+    std::string reason;
+    bool saved = false;
+    if (!page || !page->pixels) {
+      const bool sized = GGexportBoard && GGexportBoard->widthNew > 0;
+      const int32_t w = sized ? GGexportBoard->widthNew : ActiveBoard->PP->width;
+      const int32_t h = sized ? GGexportBoard->heightNew : ActiveBoard->PP->height;
+      reason = "Not enough memory for " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    } else {
+      const int32_t quality = GGexportBoard ? GGexportBoard->JpegQuality() : 80;
+      LastImageError.clear();
+      saved = png ? SavePixmapPNG(*page, path, 5) : SavePixmapJPEG(*page, path, quality);
+      reason = LastImageError;
+    }
+    // The flattened page lay in the arenas; an export of a big page must
+    // not keep that memory for the rest of the session.
+    for (const TPixmapBufferRef& arena : {PanelBuffer, TransformBuffer})
+      if (arena) arena->ReleaseMemory();
+    if (!saved)
+      Notify(reason.empty() ? "File can not be created!" : "File can not be created!\n" + reason);
   }
   path.clear();
 }

@@ -3,7 +3,6 @@
 std::string SavePath;
 std::string LoadPath;
 std::string ImportPath;
-std::string ExportPNGPath, ExportJPEGPath;
 std::string DroppedImagePath;
 int32_t CloseAfterSave = 0, OpenAfterSave = 0, ImportAfterSave = 0, NewBoardAfterSave = 0,
         QuitAfterSave = 0;

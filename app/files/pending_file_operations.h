@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "panels/dialogs/export_dialog.h"  // ExportPNGPath, ExportJPEGPath
+
 extern std::string SavePath;
 extern std::string LoadPath;
 extern std::string ImportPath;
-extern std::string ExportPNGPath, ExportJPEGPath;
 // An image dropped on the main window, waiting for the transform tool.
 extern std::string DroppedImagePath;
 extern int32_t CloseAfterSave, OpenAfterSave, ImportAfterSave, NewBoardAfterSave, QuitAfterSave;

@@ -1,5 +1,6 @@
 #include "app/files/temporary_files.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "document/chunk_io.h"
@@ -20,13 +21,22 @@ bool IsOurTemporaryFile(const std::string& path) {
   return signed_;
 }
 
+// The names the program gives its temporary files: a number, or "cp" for
+// the element clipboard. Anything else in the folder is someone else's.
+bool IsOurTemporaryName(const std::string& name) {
+  const std::string stem = StripExtension(name);
+  if (stem == "cp") return true;
+  return !stem.empty() &&
+         std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 void DeleteTemporaryFiles() {
   if (!GameCustom) return;
   const std::string& folder = GameCustom->pathTemporaryFiles;
   for (const std::string& name : ListFolder(folder)) {
-    if (ExtractExtension(name) != TempFileExtension) continue;
+    if (ExtractExtension(name) != TempFileExtension || !IsOurTemporaryName(name)) continue;
     const std::string path = folder + name;
     if (FileType(path) == FILETYPE_FILE && IsOurTemporaryFile(path)) DeleteFile(path);
   }

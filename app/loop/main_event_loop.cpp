@@ -178,7 +178,7 @@ void DropBoardFile(const std::string& path) {
     std::string target = ActiveBoard->path;
     if (target.empty()) {
       target = RequestSavePath("Quillora file", NativeFileExtension,
-                               lastAccessedDirectory + ActiveBoard->name);
+                               ProposedSavePath(ActiveBoard->name));
       if (target.empty()) return;
       lastAccessedDirectory = EnsureTrailingSlash(ExtractFolder(target));
     }

@@ -18,6 +18,7 @@
 #include "foundation/foundation_module.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
+#include "panels/dialogs/settings_dialog.h"
 #include "platform/dialog_responder.h"
 #include "platform/files.h"
 #include "platform/gui_application.h"
@@ -28,7 +29,6 @@
 #include "vector/vector_module.h"
 
 std::string ApplicationName;
-std::string ApplicationVersion;
 std::string VersionSuffix;
 std::string ApplicationTitle;
 
@@ -44,9 +44,14 @@ void InitProgramModules() {
 }
 
 std::string CheckedTemporaryFolder(std::string folder) {
-  std::replace(folder.begin(), folder.end(), '\\', '/');
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  if (folder.empty() || !FolderIsWritable(folder)) folder = GameCustom->subPath + "tmp/";
+  // The clean-up deletes files in this folder, so a folder the user named is
+  // only used through the program's own "quillora-tmp" folder inside it; the
+  // root is never written to.
+  folder = BackslashesToSlashes(folder);
+  while (folder.size() > 1 && folder.back() == '/' && folder[folder.size() - 2] == '/')
+    folder.pop_back();
+  folder = folder == "/" ? std::string() : DedicatedTemporaryFolder(folder);
+  if (folder.empty()) folder = GameCustom->subPath + "tmp/";
   // A user folder that cannot be written: undo data and the clipboard still
   // need a place, or every undo step that goes to disk would fail.
   if (!FolderIsWritable(folder)) {

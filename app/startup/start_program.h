@@ -8,10 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "foundation/program_identity.h"
+
 // The program's identity, set once by the start-up. The title ("Quillora
 // 1.081 ", with a trailing blank) heads message boxes and file requesters.
 extern std::string ApplicationName;
-extern std::string ApplicationVersion;
 extern std::string VersionSuffix;
 extern std::string ApplicationTitle;
 

@@ -4,7 +4,6 @@
 #include "panels/elements/elements_window.h"
 #include "raster/start_up_limits.h"
 
-std::string GfxDriverSetting = "DX9";
 int32_t UpdateCheckEnabled = 0;
 
 void SetStartUpDefaults() {

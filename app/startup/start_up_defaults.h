@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// The graphics driver wanted: "DX7", "DX9" or "OPENGL" (key "gfxDriver").
-extern std::string GfxDriverSetting;
+#include "foundation/program_identity.h"
+
 // 1: the Help menu offers the update check.
 extern int32_t UpdateCheckEnabled;
 

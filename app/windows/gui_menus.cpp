@@ -45,13 +45,9 @@
 
 std::shared_ptr<TGuiMenus> GuiMenus;
 
-#ifndef QUILLORA_WEB_URL
-#define QUILLORA_WEB_URL ""
-#endif
 #ifndef QUILLORA_UPDATE_URL
 #define QUILLORA_UPDATE_URL ""
 #endif
-std::string ProductWebUrl = QUILLORA_WEB_URL;
 std::string UpdateCheckUrl = QUILLORA_UPDATE_URL;
 std::function<bool(const std::string&)> OpenUrlHook = OpenDesktopUrl;
 int32_t UpdateCheckTimeoutMs = 10000;
@@ -276,17 +272,6 @@ void SetViewChecks(TGuiMenus& menus) {
 
 }  // namespace
 
-std::string RequestSavePath(const std::string& filterName, const std::string& extension,
-                            const std::string& startPath) {
-  const std::string chosen = RequestFile("Save", filterName + ":" + extension, true, startPath);
-  if (chosen.empty()) return {};
-  const std::string path = StripExtension(chosen) + "." + extension;
-  if (path != chosen && FileType(path) != FILETYPE_NONE &&
-      !Confirm("The file " + path + " already exists! Do you want to replace it?"))
-    return {};
-  return path;
-}
-
 std::shared_ptr<TGuiMenus> TGuiMenus::Make() {
   auto menus = std::make_shared<TGuiMenus>();
   TGadgetRef bar = WindowMenu(MainWindow.get());
@@ -393,7 +378,7 @@ bool SaveFirst(const char* question, int32_t& continuation) {
   if (answer == ANSWER_NO) return true;
   if (answer != ANSWER_YES) return false;
   std::string target = ActiveBoard->path;
-  if (target.empty()) target = RequestBoardPath(lastAccessedDirectory + BoardName());
+  if (target.empty()) target = RequestBoardPath(ProposedSavePath(BoardName()));
   if (target.empty()) return false;
   SavePath = target;
   continuation = 1;
@@ -522,18 +507,18 @@ void OpenRecentFile(size_t index) {
 
 void SaveBoard() {
   SavePath = ActiveBoard->path;
-  if (SavePath.empty()) SavePath = RequestBoardPath(lastAccessedDirectory + BoardName());
+  if (SavePath.empty()) SavePath = RequestBoardPath(ProposedSavePath(BoardName()));
 }
 
 void SaveBoardAs() {
   const std::string start =
-      ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName() : ActiveBoard->path;
+      ActiveBoard->path.empty() ? ProposedSavePath(BoardName()) : ActiveBoard->path;
   const std::string path = RequestBoardPath(start);
   if (!path.empty()) SavePath = path;
 }
 
 void SaveTemplate() {
-  const std::string start = ActiveBoard->path.empty() ? lastAccessedDirectory + BoardName()
+  const std::string start = ActiveBoard->path.empty() ? ProposedSavePath(BoardName())
                                                       : StripExtension(ActiveBoard->path);
   const std::string path = RequestSavePath("Quillora template file", TemplateFileExtension, start);
   if (path.empty()) return;

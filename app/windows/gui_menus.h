@@ -15,7 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "foundation/program_identity.h"
 #include "platform/gadgets.h"
+#include "widgets/base/save_path.h"
 
 class TGuiMenus {
  public:
@@ -60,10 +62,9 @@ void RegisterOpenRecentCommands(size_t count);
 
 extern std::shared_ptr<TGuiMenus> GuiMenus;
 
-// The product's web page and the plain-text version file the update check
-// reads; both empty unless the build names them (then the Help menu offers
-// the update check and the web page).
-extern std::string ProductWebUrl;
+// The plain-text version file the update check reads; empty unless the
+// build names it (then the Help menu offers the update check). The web page
+// is ProductWebUrl (foundation/program_identity.h).
 extern std::string UpdateCheckUrl;
 // Opens a web address or an absolute file path with the desktop's handler.
 extern std::function<bool(const std::string& url)> OpenUrlHook;
@@ -83,12 +84,6 @@ void SyncViewToggles();
 // to 713) and redraws the menu bar: the toolbar's TickViewMenuHook.
 void TickViewMenuItem(int32_t tag, int32_t checked);
 
-// The save requester of every save command: title "Save", the filter, the
-// start path; the chosen path with its extension replaced. When that makes
-// another path that exists already, the user is asked before it is
-// replaced. "" when cancelled.
-std::string RequestSavePath(const std::string& filterName, const std::string& extension,
-                            const std::string& startPath);
 // The remote version from the version file's text: the last "full:" line's
 // value without blanks.
 std::string ParseRemoteVersion(const std::string& text);

@@ -140,7 +140,12 @@ TEST_F(BoardOperationsTest, ExportsTheFlattenedBoardAsPngOrJpeg) {
     EXPECT_EQ(StatusTextLeft, "") << c.path;
     EXPECT_EQ(CustomCursor->pointerType, 0) << c.path;
     if (!c.written) {
-      EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"File can not be created!"});
+      // The message gives the reason after the program's line.
+      const std::vector<std::string> said = Responder->Texts();
+      ASSERT_EQ(said.size(), 1u) << c.path;
+      const std::string head = "File can not be created!\n";
+      EXPECT_EQ(said[0].substr(0, head.size()), head) << c.path;
+      EXPECT_GT(said[0].size(), head.size()) << c.path;
       continue;
     }
     EXPECT_TRUE(Responder->records.empty()) << c.path;

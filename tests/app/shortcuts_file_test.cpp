@@ -97,10 +97,11 @@ TEST(ShortcutsFile, WritesTheDefaultsAndReadsThemBack) {
                 "eraser:E\r\nbucket:F\r\ngradient:G\r\neyedropper:U\r\nlasso:L\r\n"
                 "magic wand:W\r\nquick wand:Q\r\nbrush size:S\r\nbrush rotation:R\r\n"
                 "brush opacity:O\r\nhide ruler:H\r\nmake spline:B\r\nmodify spline:V\r\n"
-                "edit points:N\r\nmove spline:M\r\n");
+                "edit points:N\r\nmove spline:M\r\nbrush editor:B\r\n");
   // Changed letters survive a round trip.
   SelectLassoShortcut->Set('K');
   MoveSplineShortcut->Set('P');
+  BrushEditorShortcut->Set('J');
   TMemoryStream changed;
   ASSERT_TRUE(WriteShortcuts(changed));
   MakeShortcutTable();
@@ -108,7 +109,27 @@ TEST(ShortcutsFile, WritesTheDefaultsAndReadsThemBack) {
   LoadShortcutsFrom(changed);
   EXPECT_EQ(SelectLassoShortcut->keyCode, 'K');
   EXPECT_EQ(MoveSplineShortcut->keyCode, 'P');
+  EXPECT_EQ(BrushEditorShortcut->keyCode, 'J');
   EXPECT_EQ(SelectBrushShortcut->keyCode, 'B');
+}
+
+TEST(ShortcutsFile, LettersThatClashLeaveEveryKeyAsItWas) {
+  // One clashing pair anywhere in the file drops the whole file, so a key
+  // never ends up doing two things.
+  for (const std::string& lines :
+       {std::string("lasso:K\r\nbrush:E\r\n"), std::string("lasso:K\r\nswap colors:B\r\n"),
+        std::string("lasso:K\r\nbrush editor:E\r\n"), std::string("lasso:K\r\nbrush:A\r\n")}) {
+    MakeShortcutTable();
+    LoadText(Header + lines);
+    EXPECT_EQ(SelectLassoShortcut->keyCode, 'L') << lines;
+    EXPECT_EQ(SelectBrushShortcut->keyCode, 'B') << lines;
+    EXPECT_EQ(BrushEditorShortcut->keyCode, 'B') << lines;
+  }
+  // Letters that only meet without the Ctrl rule are kept.
+  MakeShortcutTable();
+  LoadText(Header + "brush:Z\r\nmake spline:Y\r\n");
+  EXPECT_EQ(SelectBrushShortcut->keyCode, 'Z');
+  EXPECT_EQ(MakeSplineShortcut->keyCode, 'Y');
 }
 
 TEST(ShortcutTable, CtrlRuleLeavesOtherHitsPending) {

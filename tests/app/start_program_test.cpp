@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files/temporary_files.h"
 #include "app/startup/graphics_driver.h"
 #include "app/startup/start_up_defaults.h"
 #include "app_test_setup.h"
@@ -189,25 +190,57 @@ TEST(GraphicsDriver, TriesTheSettingThenItsFallback) {
   GraphicsDriverAvailable = [](const std::string&) { return true; };
 }
 
-TEST(StartProgram, TemporaryFolderMustBeAWritableFolder) {
+TEST(StartProgram, TemporaryFolderIsTheProgramsOwnInAWritableFolder) {
   PrepareTestProgram();
   const std::string own = GameCustom->subPath + "tmp/";
   const std::string root = MakeTestFolder("quillora-tmp");
+  const std::string dedicated = root + "/quillora-tmp/";
   ASSERT_TRUE(SaveFileAtomically(root + "/file", [](TStream& s) { return s.WriteLine("x"); }));
   CreateFolder(root + "/locked");
   chmod((root + "/locked").c_str(), 0500);
-  EXPECT_EQ(CheckedTemporaryFolder(root), root + "/");
-  EXPECT_EQ(CheckedTemporaryFolder(root + "/"), root + "/");
   std::string windows = root;
   for (char& c : windows)
     if (c == '/') c = '\\';
-  EXPECT_EQ(CheckedTemporaryFolder(windows), root + "/");
-  EXPECT_EQ(CheckedTemporaryFolder(root + "/file"), own);
-  EXPECT_EQ(CheckedTemporaryFolder(root + "/missing/"), own);
-  EXPECT_EQ(CheckedTemporaryFolder(""), own);
+  struct TCase {
+    std::string setting, used;
+  };
+  const TCase cases[] = {
+      {root, dedicated},
+      {root + "/", dedicated},
+      {windows, dedicated},
+      {dedicated, dedicated},
+      {own, own},
+      {root + "/file", own},
+      {root + "/missing/", own},
+      {"", own},
+      {"/", own},
+      {"//", own},
+      {"..", own},
+      {"C:\\Temp\\x", own},
+      {"/proc", own},
+      {std::string(10000, 'a'), own},
+      {"/" + std::string(10000, 'a'), own},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CheckedTemporaryFolder(c.setting), c.used) << c.setting.substr(0, 40);
+  EXPECT_EQ(FileType("/quillora-tmp"), FILETYPE_NONE);
   if (getuid() != 0) {
     EXPECT_EQ(CheckedTemporaryFolder(root + "/locked"), own);
   }
+
+  // A file of ours beside the dedicated folder is not the program's to
+  // delete: start-up and quit clean only the folder in use.
+  SaveFileAtomically(root + "/12.qlw", [](TStream& s) {
+    s.WriteBytes("qlwp", 4);
+    s.WriteInt(3750914);
+    return !s.Failed();
+  });
+  const std::string storedTmp = GameCustom->pathTemporaryFiles;
+  GameCustom->pathTemporaryFiles = CheckedTemporaryFolder(root);
+  DeleteTemporaryFiles();
+  DeleteTemporaryFiles();
+  GameCustom->pathTemporaryFiles = storedTmp;
+  EXPECT_EQ(FileType(root + "/12.qlw"), FILETYPE_FILE);
   chmod((root + "/locked").c_str(), 0700);
   DeleteFolder(root, true);
 }

@@ -46,7 +46,8 @@ TEST(TemporaryFiles, OnlyOurSignedFilesGo) {
       {"12.qlw", "qlwp", true, 3750914, true},  {"cp.qlw", "qlwp", true, 3750914, true},
       {"13.qlw", "qlwp", true, 3750915, false}, {"14.qlw", "qlwq", true, 3750914, false},
       {"15.qlw", "qlw", false, 0, false},       {"a.QLW", "qlwp", true, 3750914, false},
-      {"b.tmp", "qlwp", true, 3750914, false},
+      {"b.tmp", "qlwp", true, 3750914, false},  {"page.qlw", "qlwp", true, 3750914, false},
+      {"1x.qlw", "qlwp", true, 3750914, false}, {".qlw", "qlwp", true, 3750914, false},
   };
   for (const TCase& c : cases) Write(folder + c.name, c.signature, c.withVersion, c.version);
   CreateFolder(folder + "d.qlw");

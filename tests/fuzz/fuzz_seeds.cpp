@@ -690,6 +690,21 @@ void ShellSeeds() {
           s.WriteLine("/tmp");
           s.WriteLine("/etc/hostname");
         }));
+  // Typed names and temporary folders: separators, dots, control bytes, a
+  // name cut inside a UTF-8 sequence, and folders that cannot be used.
+  const std::string names[] = {
+      "page",     "..", "./a/../b", "a\\b\x01\x7f", std::string(199, 'x') + "\xC3\xA9\xC3\xA9",
+      "  .hidden"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    Write("typed_names", "name" + std::to_string(i), TBytes(names[i].begin(), names[i].end()));
+  const std::string folders[] = {
+      "/", "", "..", "C:\\Temp\\x", std::string(10000, 'a'), "/proc", "quillora-tmp", "a/../../b"};
+  for (size_t i = 0; i < std::size(folders); ++i) {
+    const std::string text = "tmpDir:" + folders[i] + "\r\nCURV";
+    Write("user_configuration", "tmpdir" + std::to_string(i), TBytes(text.begin(), text.end()));
+  }
+  const std::string clash = "quillora configuration file\r\n---\r\nbrush:E\r\nbrush editor:E\r\n";
+  Write("shortcuts", "clash", TBytes(clash.begin(), clash.end()));
 }
 
 // The Brush Images Manager's imports: pictures a user could pick, and set
@@ -740,5 +755,6 @@ int main(int argc, char** argv) {
   PSDSeeds();
   VectorSeeds();
   PresetsManagerSeeds();
+  ShellSeeds();
   return 0;
 }

@@ -1,0 +1,91 @@
+// The Keyboard Shortcuts window: a typed letter is taken unless a shortcut
+// that can be active at the same time answers to it under a Ctrl rule that
+// meets; anything else reverts to the letter in force.
+#include "panels/dialogs/shortcuts_dialog.h"
+
+#include "panels/dialogs_test_setup.h"
+
+namespace {
+
+class ShortcutsDialog : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    MakeShortcutTable();
+    TGadget* w = MakeWindow("Keyboard Shortcuts", 800, 800);
+    dialog = TGGshortcuts::Make(0, 0, 800, 800, w);
+    dialog->UpdateGadgets();
+  }
+  void TearDown() override {
+    MakeShortcutTable();
+    DialogsTest::TearDown();
+  }
+  // Types into the field and leaves it, as the user would.
+  void Type(const TTextFieldBRef& field, const std::string& text) {
+    TGadget* gadget = field->textfield.get();
+    SimulateFocusIn(gadget);
+    gadget->SelectAll();
+    SimulateTyping(gadget, text);
+    SimulateFocusOut(gadget);
+    Pump();
+  }
+  std::shared_ptr<TGGshortcuts> dialog;
+};
+
+TEST_F(ShortcutsDialog, ALetterIsTakenOnlyWithoutAClash) {
+  using G = TGGshortcuts;
+  struct TCase {
+    const char* what;
+    TTextFieldBRef G::*field;
+    TShortCutRef* shortcut;
+    const char* typed;
+    const char* shown;
+  };
+  // Applied in order: each row starts from the letters the rows above left.
+  const TCase cases[] = {
+      {"the eraser has E", &G::TFbrush, &SelectBrushShortcut, "e", "B"},
+      {"B is not in the splines lists", &G::TFmakeSpline, &MakeSplineShortcut, "B", "B"},
+      {"the brush's B is active beside swap", &G::TFswapColors, &SwapColorsShortcut, "B", "X"},
+      {"swap's X is active beside the brush", &G::TFbrush, &SelectBrushShortcut, "X", "B"},
+      {"two letters count as the first", &G::TFlasso, &SelectLassoShortcut, "ab", "L"},
+      {"a ruler key needs no Ctrl", &G::TFlasso, &SelectLassoShortcut, "a", "L"},
+      {"a free letter in lower case", &G::TFlasso, &SelectLassoShortcut, "k", "K"},
+      {"a digit reverts", &G::TFlasso, &SelectLassoShortcut, "7", "K"},
+      {"Ctrl+Z does not meet a bare Z", &G::TFbrush, &SelectBrushShortcut, "z", "Z"},
+      {"Ctrl+S does not meet a bare S", &G::TFselectFromView, &SelectFromSceneShortcut, "T", "T"},
+      {"S back into select from scene", &G::TFselectFromView, &SelectFromSceneShortcut, "s", "S"},
+      {"Ctrl+E beside merge's Ctrl+E", &G::TFbrushEditor, &BrushEditorShortcut, "E", "B"},
+  };
+  for (const TCase& c : cases) {
+    Type((*dialog).*c.field, c.typed);
+    EXPECT_EQ(((*dialog).*c.field)->GetText(), c.shown) << c.what;
+    EXPECT_EQ(KeyCodeToLetter((*c.shortcut)->keyCode), c.shown) << c.what;
+  }
+  EXPECT_TRUE(EditableShortcutsConsistent());
+}
+
+TEST_F(ShortcutsDialog, CtrlRulesMeetWhenOneKeyCouldFireBoth) {
+  EXPECT_TRUE(CtrlRulesMeet(0, 0));
+  EXPECT_TRUE(CtrlRulesMeet(0, TShortCut::noKeyCONTROL));
+  EXPECT_TRUE(CtrlRulesMeet(TShortCut::keyCONTROL, TShortCut::keyCONTROL));
+  EXPECT_FALSE(CtrlRulesMeet(0, TShortCut::keyCONTROL));
+  EXPECT_FALSE(CtrlRulesMeet(TShortCut::noKeyCONTROL, TShortCut::keyCONTROL));
+  // Two editable letters of one scope made to clash are caught.
+  SelectLassoShortcut->Set('B');
+  EXPECT_FALSE(EditableShortcutsConsistent());
+}
+
+TEST_F(ShortcutsDialog, OkClosesAndTheContentHoldsEveryRow) {
+  EXPECT_EQ(dialog->Editables().size(), 21u);
+  for (const auto& editable : TGGshortcuts::Editables())
+    EXPECT_EQ(((*dialog).*editable.field)->GetText(),
+              KeyCodeToLetter((*editable.shortcut)->keyCode));
+  TGadgetRef content = dialog->ScrollPanel->ScrollClient();
+  EXPECT_GT(content->Height(), 1500);
+  WindowsManagerState.state = TWindowsManagerState::DEFINE_SHORTCUTS;
+  SimulateClick(dialog->Bok.get());
+  Pump();
+  EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::NORMAL);
+}
+
+}  // namespace
