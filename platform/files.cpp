@@ -183,6 +183,17 @@ bool CopyFile(const std::string& from, const std::string& to) {
   });
 }
 
+bool CopyFileNoReplace(const std::string& from, const std::string& to) {
+  static std::atomic<unsigned> counter{0};
+  const std::string whole = TemporaryName(to, static_cast<uint64_t>(getpid()), counter++);
+  if (!CopyFile(from, whole)) return false;
+  // A hard link refuses an existing target, where a rename would replace it;
+  // the whole copy then appears under its name at once.
+  const bool linked = link(whole.c_str(), to.c_str()) == 0;
+  unlink(whole.c_str());
+  return linked;
+}
+
 namespace {
 
 // The path with its links and "." / ".." resolved; a part that does not

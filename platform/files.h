@@ -50,6 +50,9 @@ bool CreateFolderWithParents(const std::string& path);
 
 // Copies a file (replacing the target, atomically). False on any failure.
 bool CopyFile(const std::string& from, const std::string& to);
+// Copies a file to a target that must not exist yet: false when it does (it
+// is left as it was) or on any failure, and no partial target is ever left.
+bool CopyFileNoReplace(const std::string& from, const std::string& to);
 // Copies a folder with everything in it into to (created when missing);
 // existing files there are replaced. Symbolic links are never followed: the
 // source being one, or holding one, fails the copy (the link is not copied,
