@@ -16,6 +16,7 @@
 #include "panels/dialogs/grid_setup.h"
 #include "panels/dialogs_test_setup.h"
 #include "platform/image_codecs.h"
+#include "widgets/color/main_color_picker.h"
 
 namespace {
 
@@ -105,6 +106,22 @@ TEST_F(GridDialogTest, OpacitySliderSetsTheGridAlphaAndOkCloses) {
   SimulateClick(grid->Bok.get());
   Pump();
   EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::NORMAL);
+}
+
+TEST_F(GridDialogTest, ThePickedColourKeepsTheGridOpacity) {
+  MainColorPicker = TMainColorPicker::Make(window.get(), nullptr, nullptr, nullptr);
+  SimulateClick(grid->Bcolor->Panel.get());
+  Pump();
+  EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::COLOR_PICKER);
+  ASSERT_EQ(WindowsManagerState.ColorPickerOwner, grid);
+  EXPECT_EQ(MainColorPicker->Color, GridColor);
+  GridColor->Set(200, 10, 10, 1);  // the picker writes an opaque colour
+  grid->UpdateGadgets();
+  WindowsManagerState.ColorPickerOwner = nullptr;
+  EXPECT_EQ(GridColor->R, 200);
+  EXPECT_FLOAT_EQ(GridColor->alpha, 0.3f);
+  EXPECT_EQ(grid->OpacitySlider->Value(), 30);
+  MainColorPicker = nullptr;
 }
 
 namespace {
