@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (font->LoadData(pixels) != 1) continue;
         TFontSizeFace* face = font->Face(pixels);
         TFontGlyph glyph;
-        for (const int32_t code : {'A', 'g', ' ', 0xE9, 0x4E00, 0x1F600}) {
+        for (const int32_t code : {0x41, 0x67, 0x20, 0xE9, 0x4E00, 0x1F600}) {
           total += static_cast<uint32_t>(GetCharacterAdvance(face, code));
           if (LoadCharacterGlyph(face, code, glyph))
             for (const uint8_t c : glyph.coverage) total += c;
