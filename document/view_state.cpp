@@ -18,6 +18,7 @@ int32_t ShowPanelsGuides = 1;
 int32_t ShowPanelsOuterFrame = 1;
 int32_t ShowGrid = 0;
 int32_t GridCellWidth = 100, GridCellHeight = 100;
+int32_t GridUnit = 0;
 TColorRef GridColor;
 int32_t SnapEnabled = 1;
 int32_t ShowHelpersAlways = 0;

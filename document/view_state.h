@@ -40,6 +40,7 @@ extern int32_t ShowPanelsGuides;          // lines along the other panels' edges
 extern int32_t ShowPanelsOuterFrame;      // each panel's frame grown by the panel spacing
 extern int32_t ShowGrid;
 extern int32_t GridCellWidth, GridCellHeight;  // page pixels
+extern int32_t GridUnit;                       // the cells shown in 0 pixel, 1 cm, 2 inch
 extern TColorRef GridColor;                    // its alpha is the grid's opacity
 extern int32_t SnapEnabled;
 extern int32_t ShowHelpersAlways;  // the active panel's helpers whatever is selected

@@ -33,7 +33,6 @@
 #include "widgets/toolbar/colors_window.h"
 
 int32_t SettingsOutdated = 0;
-int32_t GridUnit = 0;
 std::shared_ptr<TWindowShape> ColorsWindowShape, PresetsWindowShape, TreeViewWindowShape,
     ToolsWindowShape;
 

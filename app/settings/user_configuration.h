@@ -15,9 +15,6 @@ class TWindowShape;
 // 1 when "settings.txt" was missing or named another version: the default
 // content is installed again.
 extern int32_t SettingsOutdated;
-// A value kept in "current.txt" whose owner keeps no global of its own yet:
-// the grid's unit.
-extern int32_t GridUnit;
 
 int32_t LoadSettings();
 int32_t SaveSettings();

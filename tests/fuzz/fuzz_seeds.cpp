@@ -605,6 +605,7 @@ void VectorSeeds() {
   CopyFixtures("poses_group", "vector", {".pogr"});
   CopyFixtures("texts_group", "vector", {".txgr"});
   CopyFixtures("pose_preset", "vector", {".pos"});
+  CopyFixtures("font_file", "vector/fonts", {".ttf"});
 }
 
 // The presets manager: names for each of its name paths (first byte the

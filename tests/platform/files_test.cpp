@@ -109,6 +109,20 @@ TEST(Files, CopyRenameAndDelete) {
   EXPECT_FALSE(DeleteFile(dir / "outside"));  // folders are not files
 }
 
+TEST(Files, CopyWithoutReplacingKeepsAnExistingTargetAndLeavesNoPart) {
+  TTempFolder dir;
+  ASSERT_TRUE(WriteText(dir / "a.ttf", "new"));
+  ASSERT_TRUE(WriteText(dir / "b.ttf", "old"));
+  EXPECT_FALSE(CopyFileNoReplace(dir / "a.ttf", dir / "b.ttf"));
+  EXPECT_EQ(ReadText(dir / "b.ttf"), "old");
+  EXPECT_FALSE(CopyFileNoReplace(dir / "none", dir / "c.ttf"));
+  EXPECT_FALSE(CopyFileNoReplace(dir / "a.ttf", dir / "no/c.ttf"));
+  EXPECT_TRUE(CopyFileNoReplace(dir / "a.ttf", dir / "c.ttf"));
+  EXPECT_EQ(ReadText(dir / "c.ttf"), "new");
+  // Nothing but the three files: no temporary stayed behind.
+  EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"a.ttf", "b.ttf", "c.ttf"}));
+}
+
 TEST(Files, CopyFolderFollowsNoLinkAndNeverCopiesIntoItself) {
   TTempFolder dir;
   ASSERT_TRUE(CreateFolderWithParents(dir / "src/sub"));
