@@ -15,6 +15,7 @@ std::vector<std::string> Heard;
 // A panel with one button inside that notes every event its hook sees.
 class TListeningWidget : public TOwnWidget {
  public:
+  using TOwnWidget::THearing;
   static std::shared_ptr<TListeningWidget> Make(const std::string& name, int32_t y, TGadget* holder,
                                                 THearing hearing) {
     auto w = std::make_shared<TListeningWidget>();
@@ -62,11 +63,12 @@ class OwnWidgetRouting : public WidgetTest {
 };
 
 TEST_F(OwnWidgetRouting, AWidgetHearsItsOwnEventsItsControlsAndItsHolder) {
-  first = TListeningWidget::Make("first", 0, window.get(), TOwnWidget::THearing::OWN_EVENTS);
+  first = TListeningWidget::Make("first", 0, window.get(), TListeningWidget::THearing::OWN_EVENTS);
   AddEmitEventHook(Note, nullptr);
   TGadgetRef box = CreatePanel(0, 100, 200, 100, window.get());
-  second = TListeningWidget::Make("second", 0, box.get(), TOwnWidget::THearing::OWN_EVENTS);
-  everything = TListeningWidget::Make("every", 50, box.get(), TOwnWidget::THearing::EVERY_EVENT);
+  second = TListeningWidget::Make("second", 0, box.get(), TListeningWidget::THearing::OWN_EVENTS);
+  everything =
+      TListeningWidget::Make("every", 50, box.get(), TListeningWidget::THearing::EVERY_EVENT);
   TGadgetRef loose = CreateButton("Loose", 200, 0, 60, 20, window.get());
 
   using TNames = std::vector<std::string>;
