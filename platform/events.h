@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Common base of everything an event can carry as its source or extra, so
 // receivers can ask what they hold (dynamic_cast) instead of trusting a cast.
@@ -114,6 +115,15 @@ void RestartEventLoop();
 using TEmitEventHook = TEventRef (*)(const TEventRef& event, TObject* context);
 // Higher priorities run first; equal priorities in the order added.
 void AddEmitEventHook(TEmitEventHook hook, TObject* context, int priority = 0);
+// A hook that watches only some sources: it runs for the events whose source
+// is, or lies inside, one of `within`, or is one of `from`, at the same place
+// in the chain as any other hook. Inside a gadget lie the gadgets it holds
+// and the proxies standing for any of them. Hundreds of controls can so watch
+// their own events without each emitted event visiting them all.
+void AddRoutedEmitEventHook(TEmitEventHook hook, TObject* context,
+                            std::vector<const TObject*> within,
+                            std::vector<const TObject*> from = {}, int priority = 0);
+// Removes every registration of this hook with this context, routed or not.
 void RemoveEmitEventHook(TEmitEventHook hook, TObject* context);
 
 // ---- user events ----

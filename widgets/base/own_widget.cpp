@@ -14,9 +14,17 @@ void TOwnWidget::SetInner(const TGadgetRef& innerPanel, const TObjectRef& owner)
   extra = owner;
 }
 
-void TOwnWidget::RegisterHook() {
+void TOwnWidget::RegisterHook(THearing hearing) {
   if (hooked) return;
-  AddEmitEventHook(&TOwnWidget::EventHook, this);
+  if (hearing == THearing::EVERY_EVENT) {
+    AddEmitEventHook(&TOwnWidget::EventHook, this);
+  } else {
+    // Of its holder only the holder's own events (its window closing), not
+    // those of everything else the holder holds.
+    std::vector<const TObject*> holder;
+    if (TGadget* inner = Target(); inner && inner->parent) holder.push_back(inner->parent);
+    AddRoutedEmitEventHook(&TOwnWidget::EventHook, this, {this}, std::move(holder));
+  }
   hooked = true;
 }
 

@@ -4,8 +4,10 @@
 // widget's extra, so routing reaches the owner's ManageEvent with the widget
 // as the event's source. The widget watches raw toolkit events through one
 // emit-event hook with itself as context and reports with a gadget action
-// that goes through every hook and then the queue; it is never handed to
-// the owner directly.
+// that goes through the hooks and then the queue; it is never handed to
+// the owner directly. The hook is routed: it sees the events of the widget,
+// of every control inside its inner panel and of the gadget holding that
+// panel (its window closing), not those of the hundreds of other widgets.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +24,13 @@ class TOwnWidget : public TProxyGadget {
  protected:
   // Makes the inner panel the widget's control and stores the owner.
   void SetInner(const TGadgetRef& innerPanel, const TObjectRef& owner);
-  void RegisterHook();
+  // What the hook sees: the widget's own events, or every emitted event (a
+  // widget that also acts on what other controls do).
+  enum class THearing { OWN_EVENTS, EVERY_EVENT };
+  // After SetInner: the inner panel decides the route.
+  void RegisterHook(THearing hearing = THearing::OWN_EVENTS);
   void RemoveHook();
-  // Sees every emitted event: returns it to pass it on, or null to swallow it.
+  // Sees the events it hears: returns one to pass it on, or null to swallow it.
   virtual TEventRef OnEvent(const TEventRef& event) = 0;
   // A gadget action with this widget as source, emitted now.
   void Report(int32_t data, const TObjectRef& reportExtra);

@@ -30,7 +30,8 @@ std::shared_ptr<TBrushSizeSelector> TBrushSizeSelector::Make(
   s->Slider = CreateSlider(5, 70, 126, 20, p, SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
   s->Slider->SetRange(s->sizeMin, s->sizeMax);
   s->Panel->SetShape(x, y, 136, 90);
-  s->RegisterHook();
+  // Any gadget action of the program brings its display back in range.
+  s->RegisterHook(THearing::EVERY_EVENT);
   s->SetSize(s->size);
   return s;
 }
