@@ -518,8 +518,8 @@ void SaveBoardAs() {
 }
 
 void SaveTemplate() {
-  const std::string start = ActiveBoard->path.empty() ? ProposedSavePath(BoardName())
-                                                      : StripExtension(ActiveBoard->path);
+  const std::string start =
+      ActiveBoard->path.empty() ? ProposedSavePath(BoardName()) : StripExtension(ActiveBoard->path);
   const std::string path = RequestSavePath("Quillora template file", TemplateFileExtension, start);
   if (path.empty()) return;
   SavePath = path;
