@@ -9,8 +9,12 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/application/application.h"
 #include "app/files/pending_file_operations.h"
@@ -34,12 +38,23 @@ struct TProcessEnded {
   int32_t code;
 };
 
-// A folder of its own below /tmp, removed by nobody: each test program is
-// short-lived and the folders are small.
+// A folder of its own below /tmp, removed when the test program ends: a
+// suite run makes one per test process, thousands of them.
 inline std::string MakeTestFolder(const char* prefix) {
+  static std::vector<std::string> folders;
   std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
   const char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
+  if (!made) return std::string();
+  if (folders.empty()) {
+    std::atexit([] {
+      for (const std::string& folder : folders) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+      }
+    });
+  }
+  folders.push_back(made);
+  return std::string(made);
 }
 
 inline std::shared_ptr<TScriptedDialogResponder> Responder;
