@@ -184,6 +184,19 @@ PY
   printf -v "$1_Y" '%s' "$((top_Y + ${at#* }))"
 }
 
+# Drags with the left button from (X, Y) in twelve steps of (DX, DY), then
+# holds still a moment before letting go, as a hand does: the brush follows
+# the pen through a ring of samples and eases a moving pen's lift out into a
+# thinning tail, so a line let go at speed would end short of the pointer.
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4 step
+  xdotool mousemove "$x" "$y" mousedown 1
+  for step in $(seq 1 12); do
+    xdotool mousemove $((x + step * dx)) $((y + step * dy))
+  done
+  xdotool sleep 0.25 mouseup 1
+}
+
 shot="$build/gui_smoke.png"
 # What the screenshot check found stays in $work/screenshot.txt. The shot
 # takes the main window below the menu bar and the toolbar (whose zoom list
@@ -222,11 +235,7 @@ poll 20 "Board Setup to close" hidden "Board Setup"
 
 eval "$(xdotool getwindowgeometry --shell "$main")"
 x0=$((X + WIDTH * 45 / 100)) y0=$((Y + HEIGHT / 2))
-xdotool mousemove "$x0" "$y0" mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove $((x0 + step * 12)) $((y0 + step * 6))
-done
-xdotool mouseup 1
+drag "$x0" "$y0" 12 6
 pointer_off_canvas
 poll 30 "the stroke on the paper" stroke_shown
 cat "$work/screenshot.txt"
@@ -266,18 +275,16 @@ cat "$work/screenshot.txt"
 # first column: cells of 19 pixels every 18, the grid at (10, 214), the
 # second block 100 below the first) makes a second stroke red, 170 pixels
 # below the first; its black swatch, one row up, makes the brush black again.
+# The red is looked for at the points but the last two, where the line's end
+# thins.
 window_id colors Colors
 xdotool mousemove --window "$colors" 19 341 click 1
 ry=$((y0 + 170))
-xdotool mousemove "$x0" "$ry" mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove $((x0 + step * 12)) $((ry + step * 6))
-done
-xdotool mouseup 1
+drag "$x0" "$ry" 12 6
 pointer_off_canvas
 red_stroke() {
   scrot --overwrite -a "$((x0 - 20)),$((ry - 20)),184,112" "$area" &&
-    python3 "$root/scripts/check_screenshot.py" "$area" colour FF0000 $points >"$work/screenshot.txt"
+    python3 "$root/scripts/check_screenshot.py" "$area" colour FF0000 ${points% * *} >"$work/screenshot.txt"
 }
 poll 30 "the red stroke" red_stroke
 cat "$work/screenshot.txt"
@@ -317,11 +324,7 @@ xdotool mousemove --window "$tools" 12 18 click 1
 for press in 160,181 170,189 160,181 170,189; do
   xdotool mousemove --window "$tools" "${press%,*}" "${press#*,}" click 1
 done
-xdotool mousemove "$x0" "$((y0 + 80))" mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove $((x0 + step * 12)) $((y0 + 80 + step * 6))
-done
-xdotool mouseup 1
+drag "$x0" "$((y0 + 80))" 12 6
 pointer_off_canvas
 # Both strokes, but their ends, in one shot: the first in its top part.
 wider_stroke() {
@@ -375,11 +378,7 @@ xdotool mousemove --window "$elements" 110 "$row_y" click 1
 poll 20 "the Colors window (the layer's row selected)" visible Colors
 # A second stroke like the first, 150 pixels above it.
 y2=$((y0 - 150))
-xdotool mousemove "$x0" "$y2" mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove $((x0 + step * 12)) $((y2 + step * 6))
-done
-xdotool mouseup 1
+drag "$x0" "$y2" 12 6
 pointer_off_canvas
 reopened_stroke() {
   scrot --overwrite -a "$((x0 - 20)),$((y2 - 20)),184,112" "$area" &&
@@ -515,16 +514,12 @@ poll 20 "Board Setup to close" hidden "Board Setup"
 
 # A stroke, then the pointer off the canvas (the program draws its own
 # pointer there); each point the pointer passed must be dark on white paper
-# (but the last: the pen's smoothing ends the line a few pixels short).
+# (but the last two: the pen's smoothing rounds the line's end).
 eval "$(xdotool getwindowgeometry --shell "$main")"
 x0=$((X + WIDTH * 45 / 100)) y0=$((Y + HEIGHT / 2))
 points="40,40"
-xdotool mousemove "$x0" "$y0" mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove $((x0 + step * 24)) $((y0 + step * 12))
-  [ "$step" -eq 12 ] || points="$points $((40 + step * 24)),$((40 + step * 12))"
-done
-xdotool mouseup 1
+for step in $(seq 1 10); do points="$points $((40 + step * 24)),$((40 + step * 12))"; done
+drag "$x0" "$y0" 24 12
 xdotool mousemove "$X" "$Y"
 shot_hidpi="$build/gui_smoke_hidpi.png"
 stroke_under_pointer() {
@@ -549,11 +544,7 @@ xdotool type --delay 20 24
 xdotool key --clearmodifiers Return
 xdotool mousemove --window "$editor" 1054 1386 click 1
 poll 20 "the Brush Editor to close" hidden "Brush Editor"
-xdotool mousemove "$x0" "$((y0 + 160))" mousedown 1
-for step in $(seq 1 12); do
-  xdotool mousemove $((x0 + step * 24)) $((y0 + 160 + step * 12))
-done
-xdotool mouseup 1
+drag "$x0" "$((y0 + 160))" 24 12
 eval "$(xdotool getwindowgeometry --shell --prefix main_ "$main")"
 xdotool mousemove "$main_X" "$main_Y"
 wider_stroke_hidpi() {
