@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "brushes/brush_data.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/spline_brush_tool.h"
@@ -26,6 +27,7 @@
 #include "tools/lasso_engine.h"
 #include "tools/magic_wand_engine.h"
 #include "tools/tools_module.h"
+#include "tools_state_setup.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/poses/poses_group.h"
@@ -40,15 +42,6 @@
 #include "widgets_test_setup.h"
 
 namespace {
-
-class TBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  using VectorTest::folder;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 int32_t Look(const TGadgetRef& gadget) {
   auto button = std::dynamic_pointer_cast<TImageButton>(gadget);
@@ -67,24 +60,11 @@ class BitmapToolbox : public WidgetTest {
     WidgetTest::SetUp();
     InitToolsModule();
     boards.Start();
-    saved = TSaved{};
+    saved = TSavedTools{};
     presetsFolder = GameCustom->pathPresetsTools;
     GameCustom->pathPresetsTools = boards.folder;
     shape = MakeHardRoundBrushData();
-    for (const char* name : {"Pen", "Ink"}) {
-      auto brush = std::make_shared<TBrushTool>();
-      brush->Make(name, shape);
-      BrushPresets.push_back(brush);
-      auto eraser = std::make_shared<TEraserTool>();
-      eraser->Make(std::string(name) + " eraser", shape);
-      EraserPresets.push_back(eraser);
-    }
-    CurrentBrushTool = BrushPresets.front();
-    CurrentEraserTool = EraserPresets.front();
-    BucketToolSettings = std::make_shared<TBucketTool>();
-    BucketToolSettings->name = "bucket";
-    ActiveTool = CurrentBrushTool;
-    ActiveToolEngine = BrushEngine;
+    MakePenAndInkPresets(shape);
     ToolsWindow = CreateWindow("Tools", 0, 0, 250, 600, nullptr, WINDOW_CLIENTCOORDS);
     MakeElementToolboxes();
     box = GGbitmapLayer;
@@ -98,28 +78,11 @@ class BitmapToolbox : public WidgetTest {
     Pump();
   }
   void TearDown() override {
-    GGbitmapLayer = nullptr;
-    ActiveToolbox = nullptr;
     box = nullptr;
-    GGpicturePanel = nullptr;
-    GGpose = nullptr;
-    GGperspective = nullptr;
-    GGtext = nullptr;
-    GGsplinesLayer = nullptr;
-    GGborderSpline = nullptr;
+    ForgetElementToolboxes();
     ToolsWindow->Free();
-    ToolsWindow = saved.window;
-    PresetsWindow = saved.presets;
-    GGToolbar = saved.toolbar;
+    saved.Restore();
     GameCustom->pathPresetsTools = presetsFolder;
-    BrushPresets = saved.brushes;
-    EraserPresets = saved.erasers;
-    CurrentBrushTool = saved.brush;
-    CurrentEraserTool = saved.eraser;
-    BucketToolSettings = saved.bucket;
-    ActiveTool = saved.tool;
-    ActiveToolEngine = saved.engine;
-    TransformMode = "translate";
     layer = nullptr;
     group = nullptr;
     panel = nullptr;
@@ -150,15 +113,7 @@ class BitmapToolbox : public WidgetTest {
   }
 
   // What the test changes, taken once the modules have made it.
-  struct TSaved {
-    TGadgetRef window = ToolsWindow, presets = PresetsWindow;
-    std::shared_ptr<TGGToolbar> toolbar = GGToolbar;
-    std::list<TSuperBrushToolRef> brushes = BrushPresets, erasers = EraserPresets;
-    TSuperBrushToolRef brush = CurrentBrushTool, eraser = CurrentEraserTool;
-    std::shared_ptr<TBucketTool> bucket = BucketToolSettings;
-    std::shared_ptr<TTool> tool = ActiveTool;
-    std::shared_ptr<TToolEngine> engine = ActiveToolEngine;
-  } saved;
+  TSavedTools saved;
   std::string presetsFolder;
   TBoardFixture boards;
   std::shared_ptr<TBrushData> shape;

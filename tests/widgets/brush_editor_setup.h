@@ -21,6 +21,7 @@
 #include "splines_toolbox_setup.h"
 #include "tools/brush_engine.h"
 #include "tools/tools_module.h"
+#include "tools_state_setup.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/brushes/brush_editor.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
@@ -43,21 +44,8 @@ class BrushEditorFixture : public SplinesToolboxFixture {
     LoadBrushDataSets();
     basic = BrushDataSets.front();
     round = basic->GetBrushDataByName("_bran_round");
-    for (const char* name : {"Pen", "Ink"}) {
-      auto brush = std::make_shared<TBrushTool>();
-      brush->Make(name, round);
-      BrushPresets.push_back(brush);
-      auto eraser = std::make_shared<TEraserTool>();
-      eraser->Make(std::string(name) + " eraser", round);
-      EraserPresets.push_back(eraser);
-    }
-    CurrentBrushTool = BrushPresets.front();
-    CurrentEraserTool = EraserPresets.front();
+    MakePenAndInkPresets(round);
     CurrentBrushTool->sizeDefault = 20;
-    BucketToolSettings = std::make_shared<TBucketTool>();
-    BucketToolSettings->name = "bucket";
-    ActiveTool = CurrentBrushTool;
-    ActiveToolEngine = BrushEngine;
     ToolsWindow->Free();
     ToolsWindow =
         CreateWindow("Tools", 40, 40, 250, 600, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
@@ -77,26 +65,12 @@ class BrushEditorFixture : public SplinesToolboxFixture {
     editor = nullptr;
     GGbrushEditor = nullptr;
     editorWindow->Free();
-    ClearActiveElements();
-    ActiveToolbox = nullptr;
-    GGbitmapLayer = nullptr;
-    GGtext = nullptr;
-    GGlayersGroup = nullptr;
-    GGtextsGroup = nullptr;
-    GGperspectivesGroup = nullptr;
-    GGposesGroup = nullptr;
+    ForgetElementToolboxes();
     ToolsWindow->Free();
     BrushDataSets.clear();
     GameCustom->pathBrushImages = pathBrushImages;
     GameCustom->pathPresetsTools = pathPresets;
-    BrushPresets = saved.brushes;
-    EraserPresets = saved.erasers;
-    CurrentBrushTool = saved.brush;
-    CurrentEraserTool = saved.eraser;
-    BucketToolSettings = saved.bucket;
-    ActiveTool = saved.tool;
-    ActiveToolEngine = saved.engine;
-    TransformMode = "translate";
+    saved.Restore();
     bitmap = nullptr;
     SplinesToolboxFixture::TearDown();
   }
@@ -150,13 +124,7 @@ class BrushEditorFixture : public SplinesToolboxFixture {
     return texts;
   }
 
-  struct TSavedTools {
-    std::list<TSuperBrushToolRef> brushes = BrushPresets, erasers = EraserPresets;
-    TSuperBrushToolRef brush = CurrentBrushTool, eraser = CurrentEraserTool;
-    std::shared_ptr<TBucketTool> bucket = BucketToolSettings;
-    std::shared_ptr<TTool> tool = ActiveTool;
-    std::shared_ptr<TToolEngine> engine = ActiveToolEngine;
-  } saved;
+  TSavedTools saved;
   int64_t savedChangeTime = LastParameterChangeTime;
   int64_t now = 100000;
   std::vector<int32_t> states;

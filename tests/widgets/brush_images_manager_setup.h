@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "brushes/brush_data.h"
 #include "brushes/spline_brush_tool.h"
 #include "brushes/tool_settings.h"
@@ -33,16 +34,6 @@
 #include "widgets_test_setup.h"
 
 namespace brush_manager_test {
-
-class TBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  using VectorTest::Paint;
-  using VectorTest::responder;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 // A square picture with a one-pixel transparent ring, as brush images are.
 inline void SaveShape(const std::string& path, int32_t side, uint32_t ink = 0xFF000000u) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "platform/gui_test_driver.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
@@ -21,16 +22,6 @@
 #include "widgets_test_setup.h"
 
 namespace {
-
-// The board, pose and font set-up of the vector tests, run inside a widget
-// test.
-class TBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 int32_t Look(const TGadgetRef& gadget) {
   auto button = std::dynamic_pointer_cast<TImageButton>(gadget);

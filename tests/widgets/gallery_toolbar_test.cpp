@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board_fixture.h"
 #include "brushes/painting_colors.h"
 #include "brushes/tool_settings.h"
 #include "gallery_support.h"
@@ -20,14 +21,6 @@
 #include "widgets_test_setup.h"
 
 namespace {
-
-class TBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 class GalleryToolbar : public WidgetTest {
  protected:

@@ -18,6 +18,7 @@
 #include "splines_toolbox_setup.h"
 #include "tools/brush_engine.h"
 #include "tools/tools_module.h"
+#include "tools_state_setup.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/text/text.h"
@@ -36,21 +37,7 @@ class GalleryToolboxes : public SplinesToolboxFixture {
     PrepareGallery();
     pathPresets = GameCustom->pathPresetsTools;
     GameCustom->pathPresetsTools = presets.path + "/";
-    std::shared_ptr<TBrushData> shape = MakeHardRoundBrushData();
-    for (const char* name : {"Pen", "Ink"}) {
-      auto brush = std::make_shared<TBrushTool>();
-      brush->Make(name, shape);
-      BrushPresets.push_back(brush);
-      auto eraser = std::make_shared<TEraserTool>();
-      eraser->Make(std::string(name) + " eraser", shape);
-      EraserPresets.push_back(eraser);
-    }
-    CurrentBrushTool = BrushPresets.front();
-    CurrentEraserTool = EraserPresets.front();
-    BucketToolSettings = std::make_shared<TBucketTool>();
-    BucketToolSettings->name = "bucket";
-    ActiveTool = CurrentBrushTool;
-    ActiveToolEngine = BrushEngine;
+    MakePenAndInkPresets(MakeHardRoundBrushData());
     // The one-pixel pen the oval previews outline with.
     auto pixel = std::make_shared<TBrushTool>();
     pixel->Make("pixel brush", MakePixelBrushData());
@@ -66,25 +53,10 @@ class GalleryToolboxes : public SplinesToolboxFixture {
     ASSERT_TRUE(bitmap);
   }
   void TearDown() override {
-    ClearActiveElements();
-    ActiveToolbox = nullptr;
-    GGbitmapLayer = nullptr;
-    GGtext = nullptr;
-    GGlayersGroup = nullptr;
-    GGtextsGroup = nullptr;
-    GGperspectivesGroup = nullptr;
-    GGposesGroup = nullptr;
+    ForgetElementToolboxes();
     ToolsWindow->Free();
     GameCustom->pathPresetsTools = pathPresets;
-    BrushPresets = saved.brushes;
-    EraserPresets = saved.erasers;
-    CurrentBrushTool = saved.brush;
-    CurrentEraserTool = saved.eraser;
-    BucketToolSettings = saved.bucket;
-    ActiveTool = saved.tool;
-    ActiveToolEngine = saved.engine;
-    PixelBrushTool = saved.pixel;
-    TransformMode = "translate";
+    saved.Restore();
     bitmap = nullptr;
     SplinesToolboxFixture::TearDown();
   }
@@ -132,14 +104,7 @@ class GalleryToolboxes : public SplinesToolboxFixture {
       if (!group->Hidden(true)) ExpectRowsApart(group.get(), group->X(), client->Width(), name);
   }
 
-  struct TSavedBitmap {
-    std::list<TSuperBrushToolRef> brushes = BrushPresets, erasers = EraserPresets;
-    TSuperBrushToolRef brush = CurrentBrushTool, eraser = CurrentEraserTool;
-    std::shared_ptr<TBucketTool> bucket = BucketToolSettings;
-    std::shared_ptr<TTool> tool = ActiveTool;
-    std::shared_ptr<TToolEngine> engine = ActiveToolEngine;
-    TSuperBrushToolRef pixel = PixelBrushTool;
-  } saved;
+  TSavedTools saved;
   std::string pathPresets;
   TTempFolder presets;
   std::shared_ptr<TBitmapLayer> bitmap;

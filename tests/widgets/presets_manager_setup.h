@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "brushes/brush_data.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/spline_brush_tool.h"
@@ -29,6 +30,7 @@
 #include "support/read_file.h"
 #include "tools/brush_engine.h"
 #include "tools/tools_module.h"
+#include "tools_state_setup.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/poses/pose_presets.h"
@@ -43,16 +45,6 @@
 #include "widgets/toolboxes/element_toolboxes.h"
 #include "widgets/toolboxes/splines_toolboxes.h"
 #include "widgets_test_setup.h"
-
-class TPresetsBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  using VectorTest::folder;
-  using VectorTest::responder;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 class PresetsManagerFixture : public WidgetTest {
  protected:
@@ -174,28 +166,13 @@ class PresetsManagerFixture : public WidgetTest {
     manager = nullptr;
     GGpresetsManager = saved.manager;
     GGrename = saved.rename;
-    GGbrushPresetsList = saved.list;
     GGcolors = saved.colors;
-    GGbitmapLayer = nullptr;
-    ActiveToolbox = nullptr;
-    GGpicturePanel = nullptr;
-    GGpose = nullptr;
-    GGperspective = nullptr;
-    GGtext = nullptr;
-    GGsplinesLayer = nullptr;
-    GGborderSpline = nullptr;
+    ForgetElementToolboxes();
     for (TGadgetRef* window :
          {&managerWindow, &renameWindow, &ColorsWindow, &PresetsWindow, &ToolsWindow})
       (*window)->Free();
-    ToolsWindow = saved.tools;
-    PresetsWindow = saved.presets;
+    saved.tools.Restore();
     ColorsWindow = saved.colorsWindow;
-    BrushPresets = saved.brushes;
-    EraserPresets = saved.erasers;
-    CurrentBrushTool = saved.brush;
-    CurrentEraserTool = saved.eraser;
-    ActiveTool = saved.tool;
-    ActiveToolEngine = saved.engine;
     SwatchesSets = saved.sets;
     CurrentSwatchesSet = saved.set;
     DynamicSwatchesSet = saved.dynamic;
@@ -325,15 +302,11 @@ class PresetsManagerFixture : public WidgetTest {
   }
 
   struct TSaved {
-    TGadgetRef tools = ToolsWindow, presets = PresetsWindow, colorsWindow = ColorsWindow;
+    TSavedTools tools;
+    TGadgetRef colorsWindow = ColorsWindow;
     std::shared_ptr<TGGpresetsManager> manager = GGpresetsManager;
     std::shared_ptr<TGGrename> rename = GGrename;
-    std::shared_ptr<TBrushPresetsList> list = GGbrushPresetsList;
     std::shared_ptr<TGGcolors> colors = GGcolors;
-    std::list<TSuperBrushToolRef> brushes = BrushPresets, erasers = EraserPresets;
-    TSuperBrushToolRef brush = CurrentBrushTool, eraser = CurrentEraserTool;
-    std::shared_ptr<TTool> tool = ActiveTool;
-    std::shared_ptr<TToolEngine> engine = ActiveToolEngine;
     std::list<TSwatchesSetRef> sets = SwatchesSets;
     TSwatchesSetRef set = CurrentSwatchesSet, dynamic = DynamicSwatchesSet;
     std::shared_ptr<std::list<TBoardParametersRef>> templates = BoardTemplates;
@@ -344,7 +317,7 @@ class PresetsManagerFixture : public WidgetTest {
     std::string swatchesPath = GameCustom ? GameCustom->pathPresetsSwatches : std::string();
     std::string boardsPath = GameCustom ? GameCustom->pathPresetsBoards : std::string();
   } saved;
-  TPresetsBoardFixture boards;
+  TBoardFixture boards;
   std::string root;
   TBrushDataSetRef shapeSet;
   std::vector<TBrushDataRef> shapes;

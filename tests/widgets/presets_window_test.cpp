@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "brushes/brush_data.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/spline_brush_tool.h"
@@ -16,6 +17,7 @@
 #include "platform/gui_test_driver.h"
 #include "tools/brush_engine.h"
 #include "tools/tools_module.h"
+#include "tools_state_setup.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/text/text.h"
@@ -28,21 +30,13 @@
 
 namespace {
 
-class TBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
-
 class PresetsRows : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
     InitToolsModule();
     boards.Start();
-    saved = TSaved{};
+    saved = TSavedTools{};
     // Pen and Ink each draw with a shape of their own; the erasers share a
     // third one.
     erasersShape = MakeHardRoundBrushData();
@@ -79,27 +73,12 @@ class PresetsRows : public WidgetTest {
     undoId = NextUndoStateId;
   }
   void TearDown() override {
-    GGbrushPresetsList = saved.list;
     list = nullptr;
-    GGbitmapLayer = nullptr;
-    ActiveToolbox = nullptr;
     box = nullptr;
-    GGpicturePanel = nullptr;
-    GGpose = nullptr;
-    GGperspective = nullptr;
-    GGtext = nullptr;
-    GGsplinesLayer = nullptr;
-    GGborderSpline = nullptr;
+    ForgetElementToolboxes();
     PresetsWindow->Free();
     ToolsWindow->Free();
-    ToolsWindow = saved.window;
-    PresetsWindow = saved.presets;
-    BrushPresets = saved.brushes;
-    EraserPresets = saved.erasers;
-    CurrentBrushTool = saved.brush;
-    CurrentEraserTool = saved.eraser;
-    ActiveTool = saved.tool;
-    ActiveToolEngine = saved.engine;
+    saved.Restore();
     layer = nullptr;
     boards.Stop();
     WidgetTest::TearDown();
@@ -120,14 +99,7 @@ class PresetsRows : public WidgetTest {
     EXPECT_EQ(NextUndoStateId, undoId);
   }
 
-  struct TSaved {
-    TGadgetRef window = ToolsWindow, presets = PresetsWindow;
-    std::shared_ptr<TBrushPresetsList> list = GGbrushPresetsList;
-    std::list<TSuperBrushToolRef> brushes = BrushPresets, erasers = EraserPresets;
-    TSuperBrushToolRef brush = CurrentBrushTool, eraser = CurrentEraserTool;
-    std::shared_ptr<TTool> tool = ActiveTool;
-    std::shared_ptr<TToolEngine> engine = ActiveToolEngine;
-  } saved;
+  TSavedTools saved;
   TBoardFixture boards;
   std::vector<std::shared_ptr<TBrushData>> shapes;
   std::shared_ptr<TBrushData> erasersShape;

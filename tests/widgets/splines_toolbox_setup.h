@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "board_fixture.h"
 #include "brushes/painting_colors.h"
 #include "brushes/spline_brush_tool.h"
 #include "document/active_elements.h"
 #include "platform/gui_test_driver.h"
 #include "tools/eye_dropper_engine.h"
 #include "tools/tool_engine.h"
+#include "tools_state_setup.h"
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/spline_shape_constructor.h"
 #include "vector/engines/transform_splines_engine.h"
@@ -25,15 +27,6 @@
 #include "widgets/toolboxes/splines_toolboxes.h"
 #include "widgets/toolboxes/toolboxes_module.h"
 #include "widgets_test_setup.h"
-
-// The board set-up of the vector tests, run inside a widget test.
-class TSplinesBoard : public VectorTest {
- public:
-  using VectorTest::board;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 class SplinesToolboxFixture : public WidgetTest {
  protected:
@@ -78,12 +71,7 @@ class SplinesToolboxFixture : public WidgetTest {
     ActiveSplinesEngine = ModifySplinesEngine;
     SplineBrushTool = SplinesLayerBrushTool;
     WindowsManagerState.ColorPickerOwner = nullptr;
-    ActiveToolbox = nullptr;
-    GGsplinesLayer = nullptr;
-    GGborderSpline = nullptr;
-    GGpicturePanel = nullptr;
-    GGpose = nullptr;
-    GGperspective = nullptr;
+    ForgetElementToolboxes();
     ToolsWindow = savedToolsWindow;
     SetStatusTextCenter("");
     layer = nullptr;
@@ -140,7 +128,7 @@ class SplinesToolboxFixture : public WidgetTest {
     TColor fill;
     int32_t layerPen, framePen;
   } saved;
-  TSplinesBoard boards;
+  TBoardFixture boards;
   TGadgetRef savedToolsWindow;
   std::shared_ptr<TPicturePanel> panel;
   std::shared_ptr<TLayersGroup> group;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_fixture.h"
 #include "brushes/digitizer.h"
 #include "brushes/other_tool_settings.h"
 #include "brushes/painting_colors.h"
@@ -34,14 +35,6 @@
 #include "widgets_test_setup.h"
 
 namespace {
-
-class TBoardFixture : public VectorTest {
- public:
-  using VectorTest::board;
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  void TestBody() override {}
-};
 
 int32_t Look(const TGadgetRef& gadget) {
   auto button = std::dynamic_pointer_cast<TImageButton>(gadget);
