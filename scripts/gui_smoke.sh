@@ -443,9 +443,16 @@ xdotool windowfocus "$main"
 xdotool key --clearmodifiers alt+e
 xdotool key --clearmodifiers Up Up Return
 window_id pose "Pose Constructor"
-xdotool mousemove --window "$pose" 66 21 click 1
 eval "$(xdotool getwindowgeometry --shell --prefix pose_ "$pose")"
+# A click that lands while the window is still being drawn on a loaded
+# machine can be missed, so "New" is pressed again, once a second, until the
+# joint shows (the poses made are all dropped by Cancel).
+new_clicked=0
 root_joint() {
+  if [ $((SECONDS - new_clicked)) -ge 1 ]; then
+    xdotool mousemove --window "$pose" 66 21 click 1
+    new_clicked=$SECONDS
+  fi
   scrot --overwrite -a "$((pose_X + 515)),$((pose_Y + 410)),41,41" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" colour A01818 20,20 >"$work/screenshot.txt"
 }

@@ -58,6 +58,21 @@ void Write(const std::string& target, const std::string& name, const TBytes& byt
   if (f) std::fclose(f);
 }
 
+void WriteText(const std::string& target, const std::string& name, const std::string& text,
+               TBytes prefix = {}) {
+  prefix.insert(prefix.end(), text.begin(), text.end());
+  Write(target, name, prefix);
+}
+
+// The file's bytes after the ones already there; false when it can't be read.
+bool AppendFile(TBytes& bytes, const fs::path& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(f);
+  return true;
+}
+
 // What a writer put into a memory stream, after an optional prefix. The bank
 // is read, not the stream: writers that close their stream (the presets)
 // leave a closed stream that reports size 0.
@@ -80,11 +95,8 @@ void CopyFixtures(const std::string& target, const std::string& folder,
     for (const auto& extension : extensions) wanted |= entry.path().extension() == extension;
     if (!wanted) continue;
     TBytes bytes = prefix;
-    FILE* f = std::fopen(entry.path().c_str(), "rb");
-    if (!f) continue;
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    Write(target, "fixture_" + entry.path().filename().string(), bytes);
+    if (AppendFile(bytes, entry.path()))
+      Write(target, "fixture_" + entry.path().filename().string(), bytes);
   }
 }
 
@@ -468,11 +480,7 @@ void LayerSeeds() {
       const std::string name = entry.path().filename().string();
       if (name.rfind(start, 0) != 0 || (start == "cp_" && name.rfind("cp_panel", 0) == 0)) continue;
       TBytes bytes = {which};
-      FILE* f = std::fopen(entry.path().c_str(), "rb");
-      if (!f) continue;
-      for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
-      std::fclose(f);
-      Write("element_files", "fixture_" + name, bytes);
+      if (AppendFile(bytes, entry.path())) Write("element_files", "fixture_" + name, bytes);
     }
   }
   CopyFixtures("splines_layer", "vector", {".qlr"}, {0x0A});
@@ -628,11 +636,8 @@ void PresetsManagerSeeds() {
                                                              {{5, 1}, "../user/tools/Ink.txt"},
                                                              {{0, 0}, std::string(65, 'w')}};
   int n = 0;
-  for (const auto& [prefix, name] : names) {
-    TBytes bytes = prefix;
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    Write("preset_names", "name_" + std::to_string(n++), bytes);
-  }
+  for (const auto& [prefix, name] : names)
+    WriteText("preset_names", "name_" + std::to_string(n++), name, prefix);
   Write("preset_import", "writer_brush",
         Written([](TStream& s) { TBrushTool().SaveParameters(&s); }, {0}));
   Write("preset_import", "writer_eraser",
@@ -683,7 +688,7 @@ void ShellSeeds() {
   const std::string hostile =
       "use brush spacing min factor:0\r\nCURVcurrent values\r\npanel frame line width:99999\r\n"
       "quick straight line brush size:-1\r\nsmoothing:7\r\n";
-  Write("user_configuration", "hostile", TBytes(hostile.begin(), hostile.end()));
+  WriteText("user_configuration", "hostile", hostile);
   MakeShortcutTable();
   Write("shortcuts", "writer", Written([](TStream& s) { WriteShortcuts(s); }));
   Write("recent_files", "writer", Written([](TStream& s) {
@@ -697,15 +702,14 @@ void ShellSeeds() {
       "page",     "..", "./a/../b", "a\\b\x01\x7f", std::string(199, 'x') + "\xC3\xA9\xC3\xA9",
       "  .hidden"};
   for (size_t i = 0; i < std::size(names); ++i)
-    Write("typed_names", "name" + std::to_string(i), TBytes(names[i].begin(), names[i].end()));
+    WriteText("typed_names", "name" + std::to_string(i), names[i]);
   const std::string folders[] = {
       "/", "", "..", "C:\\Temp\\x", std::string(10000, 'a'), "/proc", "quillora-tmp", "a/../../b"};
-  for (size_t i = 0; i < std::size(folders); ++i) {
-    const std::string text = "tmpDir:" + folders[i] + "\r\nCURV";
-    Write("user_configuration", "tmpdir" + std::to_string(i), TBytes(text.begin(), text.end()));
-  }
+  for (size_t i = 0; i < std::size(folders); ++i)
+    WriteText("user_configuration", "tmpdir" + std::to_string(i),
+              "tmpDir:" + folders[i] + "\r\nCURV");
   const std::string clash = "quillora configuration file\r\n---\r\nbrush:E\r\nbrush editor:E\r\n";
-  Write("shortcuts", "clash", TBytes(clash.begin(), clash.end()));
+  WriteText("shortcuts", "clash", clash);
 }
 
 // The Brush Images Manager's imports: pictures a user could pick, and set

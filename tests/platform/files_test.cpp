@@ -111,16 +111,22 @@ TEST(Files, CopyRenameAndDelete) {
 
 TEST(Files, CopyWithoutReplacingKeepsAnExistingTargetAndLeavesNoPart) {
   TTempFolder dir;
-  ASSERT_TRUE(WriteText(dir / "a.ttf", "new"));
-  ASSERT_TRUE(WriteText(dir / "b.ttf", "old"));
-  EXPECT_FALSE(CopyFileNoReplace(dir / "a.ttf", dir / "b.ttf"));
-  EXPECT_EQ(ReadText(dir / "b.ttf"), "old");
-  EXPECT_FALSE(CopyFileNoReplace(dir / "none", dir / "c.ttf"));
-  EXPECT_FALSE(CopyFileNoReplace(dir / "a.ttf", dir / "no/c.ttf"));
-  EXPECT_TRUE(CopyFileNoReplace(dir / "a.ttf", dir / "c.ttf"));
-  EXPECT_EQ(ReadText(dir / "c.ttf"), "new");
-  // Nothing but the three files: no temporary stayed behind.
-  EXPECT_EQ(ListFolder(dir.path), (std::vector<std::string>{"a.ttf", "b.ttf", "c.ttf"}));
+  const std::string big(100000, 'f');
+  ASSERT_TRUE(WriteText(dir / "font.ttf", big));
+  ASSERT_TRUE(WriteText(dir / "taken.ttf", "old"));
+  EXPECT_TRUE(CopyFileNoReplace(dir / "font.ttf", dir / "copy.ttf"));
+  EXPECT_EQ(ReadText(dir / "copy.ttf"), big);
+  // An existing target, file or folder, stays as it was.
+  EXPECT_FALSE(CopyFileNoReplace(dir / "font.ttf", dir / "taken.ttf"));
+  EXPECT_EQ(ReadText(dir / "taken.ttf"), "old");
+  ASSERT_TRUE(CreateFolder(dir / "folder.ttf"));
+  EXPECT_FALSE(CopyFileNoReplace(dir / "font.ttf", dir / "folder.ttf"));
+  // A missing source or folder makes nothing.
+  EXPECT_FALSE(CopyFileNoReplace(dir / "missing.ttf", dir / "none.ttf"));
+  EXPECT_FALSE(CopyFileNoReplace(dir / "font.ttf", dir / "no-folder/x.ttf"));
+  // No staging file stayed behind.
+  EXPECT_EQ(ListFolder(dir.path),
+            (std::vector<std::string>{"copy.ttf", "folder.ttf", "font.ttf", "taken.ttf"}));
 }
 
 TEST(Files, CopyFolderFollowsNoLinkAndNeverCopiesIntoItself) {
