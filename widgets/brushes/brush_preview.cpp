@@ -91,6 +91,14 @@ class TCoverageFirstWrite : public TPixmapsWriteOptimized {
   // Forgets what a stroke that threw left pending.
   void Discard() { pending_.clear(); }
 
+  // The copies for `tiles` A8 stroke pixmaps of side `size`, made up front so
+  // that strokes allocate nothing.
+  void Reserve(int32_t tiles, int32_t size) {
+    before_.resize(static_cast<size_t>(std::max(tiles, 0)));
+    for (TPixmapRef& copy : before_) copy = TPixmap::Create(size, size, PF_A8);
+    coverage_ = TPixmap::Create(size, size, PF_A8);
+  }
+
  private:
   struct TPending {
     TPixmapRef bottom, stroke, old, before;
@@ -224,6 +232,7 @@ void TPreviewBrushPanel::MakeDocument(int32_t columns, int32_t rows) {
   if (Pixmap && Pixmap->pixels) Pixmap->ClearPixels(0);
   Black = std::make_shared<TColor>(TColor::Create(0, 0, 0, 1.0f));
   Writer = std::make_shared<TCoverageFirstWrite>();
+  Writer->Reserve(columns * rows, pixmapTileSize);
 }
 
 TPreviewBrushPanel* TPreviewBrushPanel::Make() {
