@@ -221,6 +221,45 @@ void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask,
 }
 
 #if BYTE_PERMUTES
+// WeightedAlphaFilter2x2 for the bytes i in [begin, end) of the image, each
+// from i, i - 1, i - pitch and i - pitch - 1, 32 at a time, the last few
+// under a mask. Weights below 65536 multiply in 16-bit halves (as the SSE2
+// form); the sums stay below 2^26 and the packs clamp at 255.
+BYTE_PERMUTES_TARGET static void WeightedAlphaRunAvx512(const uint8_t* src, uint8_t* dst,
+                                                        ptrdiff_t begin, ptrdiff_t end,
+                                                        int32_t pitch, __m512i h1, __m512i h2,
+                                                        __m512i h3, __m512i h4) {
+  const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi16(255);
+  alignas(64) uint8_t order[64];
+  for (int j = 0; j < 64; j++) order[j] = uint8_t(2 * (j & 31));
+  const __m512i evenBytes = _mm512_load_si512(order);
+  for (ptrdiff_t i = begin; i < end; i += 32) {
+    const ptrdiff_t left = std::min<ptrdiff_t>(32, end - i);
+    const __mmask32 keep = left == 32 ? ~__mmask32(0) : __mmask32((1u << left) - 1);
+    __m512i lo = zero, hi = zero;
+    const auto add = [keep, &lo, &hi](const uint8_t* p, __m512i k) BYTE_PERMUTES_TARGET {
+      const __m512i v = _mm512_maskz_cvtepu8_epi16(~__mmask32(0), _mm256_maskz_loadu_epi8(keep, p));
+      const __m512i l = _mm512_mullo_epi16(v, k), h = _mm512_mulhi_epu16(v, k);
+      lo = _mm512_add_epi32(lo, _mm512_unpacklo_epi16(l, h));
+      hi = _mm512_add_epi32(hi, _mm512_unpackhi_epi16(l, h));
+    };
+    const uint8_t* s = src + i;
+    add(s, h1);
+    add(s - 1, h2);
+    add(s - pitch, h3);
+    add(s - pitch - 1, h4);
+    const __m512i v = _mm512_packus_epi32(_mm512_maskz_srli_epi32(0xFFFF, lo, 16),
+                                          _mm512_maskz_srli_epi32(0xFFFF, hi, 16));
+    // The low bytes of the clamped words by a byte permute and a plain masked
+    // store: the narrowing store some processors run far slower.
+    const __m512i bytes = _mm512_permutexvar_epi8(evenBytes, _mm512_min_epu16(v, top));
+    if (left == 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm512_castsi512_si256(bytes));
+    else
+      _mm256_mask_storeu_epi8(dst + i, keep, _mm512_castsi512_si256(bytes));
+  }
+}
+
 // WeightedAlphaFilter2x2's rows 16 pixels at a time in unsigned 32-bit
 // lanes, the row's last few under a mask.
 BYTE_PERMUTES_TARGET void WeightedAlphaRowsAvx512(const uint8_t* src, uint8_t* dst, int32_t width,
@@ -230,35 +269,28 @@ BYTE_PERMUTES_TARGET void WeightedAlphaRowsAvx512(const uint8_t* src, uint8_t* d
                 k3 = _mm512_set1_epi32(int32_t(w[2])), k4 = _mm512_set1_epi32(int32_t(w[3]));
   const __m512i top = _mm512_set1_epi32(255);
   if (w[0] <= 65535 && w[1] <= 65535 && w[2] <= 65535 && w[3] <= 65535) {
-    // Weights below 65536 multiply in 16-bit halves, 32 pixels at a time (as
-    // the SSE2 form); the sums stay below 2^26 and the packs clamp at 255.
     const __m512i h1 = _mm512_set1_epi16(int16_t(w[0])), h2 = _mm512_set1_epi16(int16_t(w[1])),
                   h3 = _mm512_set1_epi16(int16_t(w[2])), h4 = _mm512_set1_epi16(int16_t(w[3]));
-    const __m512i zero = _mm512_setzero_si512();
-    for (int32_t y = 1; y < height; ++y) {
-      const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
-      const uint8_t* above = s - pitch;
-      uint8_t* d = dst + static_cast<ptrdiff_t>(y) * pitch;
-      for (int32_t x = 1; x < width; x += 32) {
-        const int32_t left = std::min(32, width - x);
-        const __mmask32 keep = left == 32 ? ~__mmask32(0) : __mmask32((1u << left) - 1);
-        __m512i lo = zero, hi = zero;
-        const auto add = [keep, &lo, &hi](const uint8_t* p, __m512i k) BYTE_PERMUTES_TARGET {
-          const __m512i v =
-              _mm512_maskz_cvtepu8_epi16(~__mmask32(0), _mm256_maskz_loadu_epi8(keep, p));
-          const __m512i l = _mm512_mullo_epi16(v, k), h = _mm512_mulhi_epu16(v, k);
-          lo = _mm512_add_epi32(lo, _mm512_unpacklo_epi16(l, h));
-          hi = _mm512_add_epi32(hi, _mm512_unpackhi_epi16(l, h));
-        };
-        add(s + x, h1);
-        add(s + x - 1, h2);
-        add(above + x, h3);
-        add(above + x - 1, h4);
-        const __m512i v = _mm512_packus_epi32(_mm512_maskz_srli_epi32(0xFFFF, lo, 16),
-                                              _mm512_maskz_srli_epi32(0xFFFF, hi, 16));
-        _mm256_mask_storeu_epi8(d + x, keep, _mm512_maskz_cvtusepi16_epi8(~__mmask32(0), v));
+    // Unpadded rows that do not overlap the source are one run of bytes:
+    // the filter goes over it in bands of rows without stopping at row ends,
+    // which fills the vectors of narrow dabs, and each band's first column
+    // (computed from the row before's last pixels) is put back after.
+    const ptrdiff_t bytes = static_cast<ptrdiff_t>(height) * pitch;
+    if (pitch == width && (dst + bytes <= src || src + bytes <= dst)) {
+      constexpr int32_t band = 64;
+      for (int32_t y0 = 1; y0 < height; y0 += band) {
+        const int32_t y1 = std::min(height, y0 + band);
+        uint8_t first[band];
+        for (int32_t y = y0; y < y1; ++y) first[y - y0] = dst[static_cast<ptrdiff_t>(y) * pitch];
+        WeightedAlphaRunAvx512(src, dst, static_cast<ptrdiff_t>(y0) * pitch + 1,
+                               static_cast<ptrdiff_t>(y1) * pitch, pitch, h1, h2, h3, h4);
+        for (int32_t y = y0; y < y1; ++y) dst[static_cast<ptrdiff_t>(y) * pitch] = first[y - y0];
       }
+      return;
     }
+    for (int32_t y = 1; y < height; ++y)
+      WeightedAlphaRunAvx512(src, dst, static_cast<ptrdiff_t>(y) * pitch + 1,
+                             static_cast<ptrdiff_t>(y) * pitch + width, pitch, h1, h2, h3, h4);
     return;
   }
   for (int32_t y = 1; y < height; ++y) {

@@ -123,8 +123,12 @@ TEST_P(HalvingAtLevel, WeightedFilterShiftsBySubPixelWeights) {
                                {0.5, 0.5, 0.5, 0.5},
                                {0.3, 0.2, 0.4, 0.1},
                                {0.0625, 0.1875, 0.1875, 0.5625},
+                               {0.6, 0.2, 0.1, 0.1},
+                               {0.1, 0.7, 0.1, 0.1},
+                               {0.05, 0.05, 0.85, 0.05},
+                               {0.99999, 0.99999, 0.99999, 0.99999},
                                {1, 1, 1, 1}};
-  for (const auto& [width, height] : {std::pair{9, 7}, std::pair{40, 4}})
+  for (const auto& [width, height] : {std::pair{9, 7}, std::pair{40, 4}, std::pair{52, 70}})
     for (const auto& w : weights) {
       auto src = RandomBytes(width, height, PF_A8, 12);
       auto dst = TPixmap::Create(width, height, PF_A8);

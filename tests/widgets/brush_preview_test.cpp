@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "brushes/brush_data.h"
 #include "brushes/brush_point.h"
 #include "brushes/pixel_helpers.h"
 #include "brushes/spline_brush_tool.h"
@@ -20,10 +21,13 @@
 #include "document/chunk_io.h"
 #include "document/document_hooks.h"
 #include "document/layers_group.h"
+#include "document/pixmap_tile.h"
+#include "document/rasterizer.h"
 #include "document/records/undo_manager.h"
 #include "foundation/run_log.h"
 #include "raster/alpha_curves.h"
 #include "raster/application_buffers.h"
+#include "raster/pixmap_pools.h"
 #include "vector/engines/spline_shape_constructor.h"
 #include "vector/vector_module.h"
 
@@ -69,6 +73,27 @@ std::shared_ptr<TBrushTool> RoundBrush(int32_t size, int32_t sizeFromPressure) {
   brush->sizeDefault = size;
   brush->sizeFromPressure = sizeFromPressure;
   return brush;
+}
+
+// The preview's stroke painted the canvas's way, dab by dab through the
+// shared compositor, on a preview document of its own.
+std::vector<uint32_t> CanvasStroke(const std::shared_ptr<TSuperBrushTool>& brush) {
+  TPreviewBrushPanel twin;
+  twin.Make();
+  const auto& layer = twin.Layer;
+  layer->ClearTiles();
+  layer->InitStroke(brush, std::make_shared<TColor>(TColor::Create(0, 0, 0, 1.0f)), 0);
+  layer->operation = 1;
+  TRPolygon polygon;
+  polygon.SetPoints(twin.BrushPoints);
+  polygon.InitStroke(layer);
+  polygon.FullStroke(layer, 0);
+  for (auto& tile : layer->StoredTiles) tile->FinishStroke();
+  layer->ClearTileLists();
+  layer->Reset();
+  brush->FixedSizeDabPixmap = nullptr;
+  if (PanelBuffer) PanelBuffer->ResetPosition();
+  return Pixels(*twin.GetPixmap());
 }
 
 class BrushPreview : public ::testing::Test {
@@ -117,6 +142,42 @@ TEST_F(BrushPreview, StrokePreviewIsPinnedAndWidestInTheMiddle) {
   EXPECT_LT(PaintedHeight(*shown, 40), middle / 2);
   EXPECT_LT(PaintedHeight(*shown, 315), middle / 2);
   EXPECT_EQ(shown->ReadPixel(175, 127), 0u);
+}
+
+TEST_F(BrushPreview, PaintsWhatTheCanvasStrokePaints) {
+  struct Case {
+    const char* name;
+    int32_t size, sizeFromPressure, opacityFromPressure, oneTone, sharpen, add, kind;
+    double opacity;
+  };
+  const Case cases[] = {
+      {"soft opacity by pressure", 50, 0, 1, 0, 0, 0, 0, 0.5},
+      {"size by pressure", 30, 1, 0, 0, 0, 0, 0, 1.0},
+      {"both by pressure, faint", 45, 1, 1, 0, 0, 0, 0, 0.3},
+      {"one tone", 24, 1, 1, 1, 0, 0, 0, 0.8},
+      {"smooth curve", 40, 0, 1, 0, 1, 0, 0, 1.0},
+      {"adding transparency", 36, 1, 1, 0, 0, 1, 0, 0.7},
+      {"blend", 30, 1, 0, 0, 0, 0, 1, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto brush = [&c] {
+      auto b = RoundBrush(c.size, c.sizeFromPressure);
+      b->opacityFromPressure = c.opacityFromPressure;
+      b->oneTone = c.oneTone;
+      b->BrushData->gammaSharpen = c.sharpen;
+      b->transparencyAdd = c.add;
+      b->kind = c.kind;
+      b->opacityDefault = c.opacity;
+      return b;
+    };
+    TPreviewBrushPanel preview;
+    preview.Make();
+    preview.Update(brush());
+    const auto shown = Pixels(*preview.GetPixmap());
+    EXPECT_GT(PaintedPixels(*preview.GetPixmap()), 1000);
+    EXPECT_EQ(shown, CanvasStroke(brush()));
+  }
 }
 
 TEST_F(BrushPreview, UpdatesRepeatWithTheLayerClearedFirst) {

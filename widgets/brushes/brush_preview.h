@@ -18,6 +18,7 @@ class TBoard;
 class TPicturePanel;
 class TLayersGroup;
 class TBitmapLayer;
+class TCoverageFirstWrite;
 
 // The widest stroke a preview paints, whatever the brush's size.
 inline constexpr int32_t PreviewMaxBrushSize = 50;
@@ -49,6 +50,9 @@ class TPreviewBrushPanel {
   // by an unfinished operation.
   TRPolygon Polygon;
   TColorRef Black;
+  // Stands in for the shared compositor while the preview strokes: the same
+  // bytes, the colour painted once per pixel instead of once per dab.
+  std::shared_ptr<TCoverageFirstWrite> Writer;
 };
 
 class TPreviewOvalPanel : public TPreviewBrushPanel {
