@@ -120,6 +120,72 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
   std::memcpy(out, p, 4);
 }
 
+// Nearest samples of a turned, scaled source, with the positions of the
+// row-by-row loop: output row j starts at (rowX, rowY) + j (q, p) as running
+// sums and steps by (p, -q). Along a row the source row falls (q > 0) or
+// rises (q < 0) steadily, so a row crosses a band of source rows in one
+// stretch. The rows are taken a band at a time, each one advanced while it
+// stays in the band: the band's pixels stay in cache (and its pages in the
+// TLB) while every output row passes through it, where one output row after
+// the other would read a new source row at every pixel. Each row keeps its
+// own sums and adds them pixel by pixel in order, so every position has the
+// bits the row-by-row loop gives it. The destination is cleared already.
+void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
+                          double rowX, double rowY, double p, double q) {
+  const double W = s.width, H = s.height;
+  struct Row {
+    double x, y;
+    int32_t i;
+  };
+  std::vector<Row> rows(static_cast<size_t>(height));
+  for (int32_t j = 0; j < height; ++j) {
+    rows[j] = {rowX, rowY, 0};
+    rowX += q;
+    rowY += p;
+  }
+  // Up to 128 KiB and 16 source rows a band: more rows of a power-of-two
+  // pitch fall on the same cache sets (32 rows of 8 KiB ran four times
+  // slower than 16).
+  const int32_t band =
+      std::clamp(static_cast<int32_t>(131072 / std::max<int64_t>(s.pitch, 1)), 4, 16);
+  const bool falling = q > 0;
+  // The source rows from first to last as the rows cross them; first the
+  // positions before the source (skipped), then the bands, then those after.
+  const int32_t nBands = (s.height + band - 1) / band;
+  for (int32_t k = -1; k <= nBands; ++k) {
+    for (int32_t j = 0; j < height; ++j) {
+      Row& r = rows[j];
+      double x = r.x, y = r.y;
+      int32_t i = r.i;
+      if (k < 0 || k == nBands) {
+        // Outside the source's rows: nothing to read.
+        if (falling == (k < 0)) {
+          while (i < width && y >= H) x += p, y -= q, ++i;
+        } else {
+          while (i < width && y < 0) x += p, y -= q, ++i;
+        }
+      } else {
+        uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+        const auto sample = [&] {
+          if (x >= 0 && x < W)
+            std::memcpy(out + 4 * static_cast<ptrdiff_t>(i),
+                        s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
+                            4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
+                        4);
+        };
+        if (falling) {
+          const double lower = std::max(0, s.height - (k + 1) * band);
+          while (i < width && y >= lower) sample(), x += p, y -= q, ++i;
+        } else {
+          const double upper = std::min(s.height, (k + 1) * band);
+          while (i < width && y < upper) sample(), x += p, y -= q, ++i;
+        }
+      }
+      r = {x, y, i};
+    }
+  }
+}
+
 }  // namespace
 
 // ---- geometry ----
@@ -252,6 +318,10 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   // Running sums, as the mapping is defined: rows step by (q, p), columns by (p, -q).
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
+  if (!bilinear && q != 0 && std::isfinite(p) && std::isfinite(q)) {
+    RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
+    return dst;
+  }
   for (int32_t j = 0; j < heightOut; ++j) {
     uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch;
     double x = rowX, y = rowY;
