@@ -129,7 +129,8 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
 // TLB) while every output row passes through it, where one output row after
 // the other would read a new source row at every pixel. Each row keeps its
 // own sums and adds them pixel by pixel in order, so every position has the
-// bits the row-by-row loop gives it. The destination is cleared already.
+// bits the row-by-row loop gives it. Every pixel of the result is written
+// (clear where no source pixel falls), so the destination needs no clearing.
 void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
                           double rowX, double rowY, double p, double q) {
   const double W = s.width, H = s.height;
@@ -157,21 +158,25 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
       Row& r = rows[j];
       double x = r.x, y = r.y;
       int32_t i = r.i;
+      uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
       if (k < 0 || k == nBands) {
         // Outside the source's rows: nothing to read.
+        const int32_t first = i;
         if (falling == (k < 0)) {
           while (i < width && y >= H) x += p, y -= q, ++i;
         } else {
           while (i < width && y < 0) x += p, y -= q, ++i;
         }
+        std::memset(out + 4 * static_cast<ptrdiff_t>(first), 0, 4 * static_cast<size_t>(i - first));
       } else {
-        uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
         const auto sample = [&] {
+          uint32_t pixel = 0;
           if (x >= 0 && x < W)
-            std::memcpy(out + 4 * static_cast<ptrdiff_t>(i),
+            std::memcpy(&pixel,
                         s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
                             4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
                         4);
+          std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
         };
         if (falling) {
           const double lower = std::max(0, s.height - (k + 1) * band);
@@ -242,7 +247,7 @@ void TPixmapTransform::CheckSource(const TPixmapRef& src, int32_t format, const 
 }
 
 TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int32_t width,
-                                         int32_t height, const char* op) const {
+                                         int32_t height, const char* op, bool clearWithin) const {
   if (!dst) {
     dst = AllocatePixmap(width, height, src.format, 4);
     if (!dst->pixels) return dst;
@@ -259,9 +264,16 @@ TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int
     }
     if (Overlaps(src, *dst)) RuntimeError(where() + " Destination overlaps Source!");
   }
-  const size_t rowBytes = static_cast<size_t>(dst->width) * BytesPerPixel(dst->format);
-  for (int32_t y = 0; y < dst->height; ++y)
-    std::memset(dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch, 0, rowBytes);
+  const int bpp = BytesPerPixel(dst->format);
+  const size_t rowBytes = static_cast<size_t>(dst->width) * bpp;
+  for (int32_t y = 0; y < dst->height; ++y) {
+    uint8_t* row = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
+    if (clearWithin || y >= height)
+      std::memset(row, 0, rowBytes);
+    else
+      std::memset(row + static_cast<ptrdiff_t>(width) * bpp, 0,
+                  static_cast<size_t>(dst->width - width) * bpp);
+  }
   return dst;
 }
 
@@ -310,15 +322,16 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   CheckSource(src, PF_RGBA8888, op);
   PrepareRotateScale(src->width, src->height, angle, scale);
   if (rWidth < 1 || rHeight < 1) return ClearedTwoByTwo(PF_RGBA8888);
-  dst = Destination(*src, dst, widthOut, heightOut, op);
+  const double p = cosAngle / scale, q = sinAngle / scale;
+  const bool inBands = !bilinear && q != 0 && std::isfinite(p) && std::isfinite(q);
+  dst = Destination(*src, dst, widthOut, heightOut, op, !inBands);
   if (!dst->pixels) return dst;
   const TPixmap& s = *src;
   const double W = s.width, H = s.height;
-  const double p = cosAngle / scale, q = sinAngle / scale;
   // Running sums, as the mapping is defined: rows step by (q, p), columns by (p, -q).
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
-  if (!bilinear && q != 0 && std::isfinite(p) && std::isfinite(q)) {
+  if (inBands) {
     RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
     return dst;
   }
