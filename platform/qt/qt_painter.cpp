@@ -297,9 +297,10 @@ bool MovedByWholePixels(const std::vector<TImageRunCopy::TKey>& before,
   const QTransform& b = now.front().transform;
   const double mx = b.dx() - a.dx(), my = b.dy() - a.dy();
   dx = static_cast<int>(std::lround(mx)), dy = static_cast<int>(std::lround(my));
-  // The positions are sums of doubles: a whole-pixel move may leave a
-  // rounding error far below what a sample can tell apart.
-  constexpr double kSlack = 1e-7;
+  // Positions reach the painter as floats: a whole-pixel move of a tile
+  // near x = 1024 lands 1/8192 of a pixel off. Such a move still counts; the
+  // copy is made anew once the view rests (see TImageRunCopy::exact).
+  constexpr double kSlack = 1.0 / 1024;
   const auto moved = [&](const QTransform& from, const QTransform& to) {
     return from.m11() == to.m11() && from.m12() == to.m12() && from.m21() == to.m21() &&
            from.m22() == to.m22() && from.m13() == to.m13() && from.m23() == to.m23() &&
