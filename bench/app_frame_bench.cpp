@@ -5,10 +5,11 @@
 // 1600 x 1000 RGBA picture through the same painter (BM_BlitCanvas).
 // Targets: BM_DrawFrame at most 4x BM_BlitCanvas, BM_DrawFrameRotated at
 // most 8x. A frame that draws its tiles as the frame before did copies them
-// (see BeginImageRun); the ...Moving variants never can, and show what a
-// frame costs while the view moves, BM_DrawFramePainting while a stroke
-// changes a tile a frame (no targets). Run: build/app_frame_bench
-// (Release build).
+// (see BeginImageRun). The ...Moving variants change the clip every frame
+// and the ...Panning ones move the board a pixel a frame: what a frame costs
+// while the view moves (targets: ...Moving at most 6x BM_BlitCanvas);
+// BM_DrawFramePainting while a stroke changes a tile a frame (no target).
+// Run: build/app_frame_bench (Release build).
 //
 // BM_PointerFrame: the canvas pointer's own drawing alone (the picture and
 // the dab outline of a size 300 brush on the default board's layer) into
@@ -100,9 +101,10 @@ TGraphicsRef FrameGraphics(int32_t rotation, int32_t zoom) {
 
 // The frame's kinds: the view stays; it moves (the viewport loses and
 // regains its last row every frame, so no frame draws its tiles as the one
-// before did and none is copied); or a stroke goes on (each frame remakes
+// before did); the board pans a pixel a frame, 32 frames to the right and
+// then 32 back, as a pan drag does; or a stroke goes on (each frame remakes
 // the image of one tile, as painting changes a few tiles a frame).
-enum TFrameKind { STILL, MOVING, PAINTING };
+enum TFrameKind { STILL, MOVING, PANNING, PAINTING };
 
 void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom, TFrameKind kind = STILL) {
   TGraphicsRef graphics = FrameGraphics(rotation, zoom);
@@ -114,6 +116,10 @@ void DrawFrames(benchmark::State& state, int32_t rotation, int32_t zoom, TFrameK
   TPanelTileGrid& tiles = *dynamic_cast<TPicturePanel&>(*ActivePanel).CompositeTilesDrawn;
   for (auto _ : state) {
     if (kind == MOVING) SetDrawViewport(0, 0, Width, Height - (frame & 1));
+    if (kind == PANNING) {
+      ActiveBoard->TransformCamera(ActiveBoard->x, ActiveBoard->y, (frame & 32) ? -1 : 1, 0, 0, 0);
+      ActiveBoard->UpdateCompositeTilesOnTransformCamera(0);
+    }
     if (kind == PAINTING) {
       auto& column = tiles[(frame / 7) % tiles.size()];
       column[frame % column.size()]->Image = nullptr;
@@ -147,6 +153,16 @@ void BM_DrawFrameRotatedMoving(benchmark::State& state) {
   DrawFrames(state, 30, 137, MOVING);
 }
 BENCHMARK(BM_DrawFrameRotatedMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFramePanning(benchmark::State& state) {
+  DrawFrames(state, 0, 0, PANNING);
+}
+BENCHMARK(BM_DrawFramePanning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_DrawFrameRotatedPanning(benchmark::State& state) {
+  DrawFrames(state, 30, 137, PANNING);
+}
+BENCHMARK(BM_DrawFrameRotatedPanning)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawFramePainting(benchmark::State& state) {
   DrawFrames(state, 0, 0, PAINTING);

@@ -1,10 +1,12 @@
 // Transforms and halving: bilinear scale and rotate of a 1024 x 1024 RGBA
-// pixmap (the bitmap transform tool's confirm step) and the 2 x 2 halving of
+// pixmap (the bitmap transform tool's confirm step), the nearest rotate of a
+// 2048 x 2048 one into a preview, and the 2 x 2 halving of
 // 64 x 64 tiles (every zoomed-out panel tile update). Each benchmark checks a
 // checksum of what it drew against the value the tested kernels give, so a
 // fast wrong kernel fails instead of reporting a figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -57,6 +59,23 @@ void BM_BilinearRotate(benchmark::State& state) {
   Verify(state, *dst, 0x745fa555adef980cull);
 }
 BENCHMARK(BM_BilinearRotate)->Unit(benchmark::kMillisecond);
+
+// The rotate preview's kernel: a 2048 x 2048 layer turned 30 degrees, by
+// nearest samples, scaled so that the result's larger side is 0.98 x 1024
+// (as the transform tool's preview and the peer pixman_rotate do).
+void BM_FastRotatePreview(benchmark::State& state) {
+  InitRasterTransforms();
+  auto src = RandomPixmap(2048, 2048, PF_RGBA8888, 3);
+  RGBATransform->PrepareRotateScale(2048, 2048, 30, 1);
+  const double scale = 0.98 * 1024 / std::max(RGBATransform->widthOut, RGBATransform->heightOut);
+  RGBATransform->PrepareRotateScale(2048, 2048, 30, scale);
+  auto dst = TPixmap::Create(RGBATransform->widthOut, RGBATransform->heightOut, PF_RGBA8888);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RGBATransform->FastRotateScale(src, 30, scale, dst));
+  SetRate(state, int64_t(dst->width) * dst->height);
+  Verify(state, *dst, 0xaad88f3278480653ull);
+}
+BENCHMARK(BM_FastRotatePreview)->Unit(benchmark::kMillisecond);
 
 // Halving many tiles in turn, as a panel's mipmap refresh does; the rate
 // counts source pixels.

@@ -120,6 +120,77 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
   std::memcpy(out, p, 4);
 }
 
+// Nearest samples of a turned, scaled source, with the positions of the
+// row-by-row loop: output row j starts at (rowX, rowY) + j (q, p) as running
+// sums and steps by (p, -q). Along a row the source row falls (q > 0) or
+// rises (q < 0) steadily, so a row crosses a band of source rows in one
+// stretch. The rows are taken a band at a time, each one advanced while it
+// stays in the band: the band's pixels stay in cache (and its pages in the
+// TLB) while every output row passes through it, where one output row after
+// the other would read a new source row at every pixel. Each row keeps its
+// own sums and adds them pixel by pixel in order, so every position has the
+// bits the row-by-row loop gives it. Every pixel of the result is written
+// (clear where no source pixel falls), so the destination needs no clearing.
+void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
+                          double rowX, double rowY, double p, double q) {
+  const double W = s.width, H = s.height;
+  struct Row {
+    double x, y;
+    int32_t i;
+  };
+  std::vector<Row> rows(static_cast<size_t>(height));
+  for (int32_t j = 0; j < height; ++j) {
+    rows[j] = {rowX, rowY, 0};
+    rowX += q;
+    rowY += p;
+  }
+  // Up to 128 KiB and 16 source rows a band: more rows of a power-of-two
+  // pitch fall on the same cache sets (32 rows of 8 KiB ran four times
+  // slower than 16).
+  const int32_t band =
+      std::clamp(static_cast<int32_t>(131072 / std::max<int64_t>(s.pitch, 1)), 4, 16);
+  const bool falling = q > 0;
+  // The source rows from first to last as the rows cross them; first the
+  // positions before the source (skipped), then the bands, then those after.
+  const int32_t nBands = (s.height + band - 1) / band;
+  for (int32_t k = -1; k <= nBands; ++k) {
+    for (int32_t j = 0; j < height; ++j) {
+      Row& r = rows[j];
+      double x = r.x, y = r.y;
+      int32_t i = r.i;
+      uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+      if (k < 0 || k == nBands) {
+        // Outside the source's rows: nothing to read.
+        const int32_t first = i;
+        if (falling == (k < 0)) {
+          while (i < width && y >= H) x += p, y -= q, ++i;
+        } else {
+          while (i < width && y < 0) x += p, y -= q, ++i;
+        }
+        std::memset(out + 4 * static_cast<ptrdiff_t>(first), 0, 4 * static_cast<size_t>(i - first));
+      } else {
+        const auto sample = [&] {
+          uint32_t pixel = 0;
+          if (x >= 0 && x < W)
+            std::memcpy(&pixel,
+                        s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
+                            4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
+                        4);
+          std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
+        };
+        if (falling) {
+          const double lower = std::max(0, s.height - (k + 1) * band);
+          while (i < width && y >= lower) sample(), x += p, y -= q, ++i;
+        } else {
+          const double upper = std::min(s.height, (k + 1) * band);
+          while (i < width && y < upper) sample(), x += p, y -= q, ++i;
+        }
+      }
+      r = {x, y, i};
+    }
+  }
+}
+
 }  // namespace
 
 // ---- geometry ----
@@ -176,7 +247,7 @@ void TPixmapTransform::CheckSource(const TPixmapRef& src, int32_t format, const 
 }
 
 TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int32_t width,
-                                         int32_t height, const char* op) const {
+                                         int32_t height, const char* op, bool clearWithin) const {
   if (!dst) {
     dst = AllocatePixmap(width, height, src.format, 4);
     if (!dst->pixels) return dst;
@@ -193,9 +264,16 @@ TPixmapRef TPixmapTransform::Destination(const TPixmap& src, TPixmapRef dst, int
     }
     if (Overlaps(src, *dst)) RuntimeError(where() + " Destination overlaps Source!");
   }
-  const size_t rowBytes = static_cast<size_t>(dst->width) * BytesPerPixel(dst->format);
-  for (int32_t y = 0; y < dst->height; ++y)
-    std::memset(dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch, 0, rowBytes);
+  const int bpp = BytesPerPixel(dst->format);
+  const size_t rowBytes = static_cast<size_t>(dst->width) * bpp;
+  for (int32_t y = 0; y < dst->height; ++y) {
+    uint8_t* row = dst->pixels + static_cast<ptrdiff_t>(y) * dst->pitch;
+    if (clearWithin || y >= height)
+      std::memset(row, 0, rowBytes);
+    else
+      std::memset(row + static_cast<ptrdiff_t>(width) * bpp, 0,
+                  static_cast<size_t>(dst->width - width) * bpp);
+  }
   return dst;
 }
 
@@ -244,14 +322,19 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   CheckSource(src, PF_RGBA8888, op);
   PrepareRotateScale(src->width, src->height, angle, scale);
   if (rWidth < 1 || rHeight < 1) return ClearedTwoByTwo(PF_RGBA8888);
-  dst = Destination(*src, dst, widthOut, heightOut, op);
+  const double p = cosAngle / scale, q = sinAngle / scale;
+  const bool inBands = !bilinear && q != 0 && std::isfinite(p) && std::isfinite(q);
+  dst = Destination(*src, dst, widthOut, heightOut, op, !inBands);
   if (!dst->pixels) return dst;
   const TPixmap& s = *src;
   const double W = s.width, H = s.height;
-  const double p = cosAngle / scale, q = sinAngle / scale;
   // Running sums, as the mapping is defined: rows step by (q, p), columns by (p, -q).
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
+  if (inBands) {
+    RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
+    return dst;
+  }
   for (int32_t j = 0; j < heightOut; ++j) {
     uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch;
     double x = rowX, y = rowY;

@@ -61,9 +61,10 @@ class TPixmapTransform {
   void CheckSource(const TPixmapRef& src, int32_t format, const char* op) const;
   // The destination of an operation: a new width x height pixmap when dst is
   // null, else dst after checking format, size and that it does not overlap
-  // the source. Cleared to 0. Null pixels when a new one cannot be had.
+  // the source. Cleared to 0 (outside width x height only when the caller
+  // writes every pixel within). Null pixels when a new one cannot be had.
   TPixmapRef Destination(const TPixmap& src, TPixmapRef dst, int32_t width, int32_t height,
-                         const char* op) const;
+                         const char* op, bool clearWithin = true) const;
   // The result of a degenerate operation: a new cleared 2 x 2 pixmap.
   static TPixmapRef ClearedTwoByTwo(int32_t format);
   virtual const char* ClassName() const = 0;

@@ -38,6 +38,12 @@ TPixmapRef OutputFor(const char* fn, const TPixmap& source, TPixmapRef output, i
   return output;
 }
 
+uint32_t LoadPixel(const uint8_t* p) {
+  uint32_t value;
+  std::memcpy(&value, p, 4);
+  return value;
+}
+
 void StorePixel(uint8_t* p, uint32_t value) {
   std::memcpy(p, &value, 4);
 }
@@ -477,32 +483,46 @@ TPixmapRef PadPixmapToPowerOfTwo(const TPixmapRef& pixmap, TPixmapBuffer& buffer
   const int32_t w2 = NextPowerOfTwo(pixmap->width), h2 = NextPowerOfTwo(pixmap->height);
   auto out = buffer.GetPixmap(w2, h2, PF_BGRA8888);
   if (!out->pixels) return out;
-  ZeroRows(*out);
-  const int32_t ox = (w2 - pixmap->width) / 2, oy = (h2 - pixmap->height) / 2;
+  const int32_t w = pixmap->width, h = pixmap->height;
+  const int32_t ox = (w2 - w) / 2, oy = (h2 - h) / 2;
+  // Only the margin around the source is cleared: a transform preview pads
+  // a megapixel every drag step.
+  for (int32_t y = 0; y < h2; ++y) {
+    uint8_t* d = Row(*out, y);
+    if (y < oy || y >= oy + h) {
+      std::memset(d, 0, static_cast<size_t>(w2) * 4);
+    } else {
+      std::memset(d, 0, static_cast<size_t>(ox) * 4);
+      std::memset(d + 4 * static_cast<ptrdiff_t>(ox + w), 0, static_cast<size_t>(w2 - ox - w) * 4);
+    }
+  }
   const int32_t format = pixmap->format;
-  for (int32_t y = 0; y < pixmap->height; ++y) {
+  for (int32_t y = 0; y < h; ++y) {
     const uint8_t* s = Row(*pixmap, y);
     uint8_t* d = out->PixelPtr(ox, oy + y);
-    for (int32_t x = 0; x < pixmap->width; ++x, d += 4) {
-      switch (format) {
-        case PF_RGBA8888:
-          d[0] = s[4 * x + 2], d[1] = s[4 * x + 1], d[2] = s[4 * x], d[3] = s[4 * x + 3];
-          break;
-        case PF_BGRA8888:
-          std::memcpy(d, s + 4 * x, 4);
-          break;
-        case PF_A8:
-          d[0] = d[1] = d[2] = 0, d[3] = s[x];
-          break;  // black keeping the alpha
-        case PF_RGB888:
+    switch (format) {
+      case PF_RGBA8888:
+        for (int32_t x = 0; x < w; ++x) StorePixel(d + 4 * x, SwapRedBlue(LoadPixel(s + 4 * x)));
+        break;
+      case PF_BGRA8888:
+        std::memcpy(d, s, static_cast<size_t>(w) * 4);
+        break;
+      case PF_A8:
+        // Black keeping the alpha.
+        for (int32_t x = 0; x < w; ++x) StorePixel(d + 4 * x, uint32_t(s[x]) << 24);
+        break;
+      case PF_RGB888:
+        for (int32_t x = 0; x < w; ++x, d += 4)
           d[0] = s[3 * x + 2], d[1] = s[3 * x + 1], d[2] = s[3 * x], d[3] = 255;
-          break;
-        case PF_BGR888:
+        break;
+      case PF_BGR888:
+        for (int32_t x = 0; x < w; ++x, d += 4)
           d[0] = s[3 * x], d[1] = s[3 * x + 1], d[2] = s[3 * x + 2], d[3] = 255;
-          break;
-        default:
-          break;
-      }
+        break;
+      default:
+        // Left clear.
+        std::memset(d, 0, static_cast<size_t>(w) * 4);
+        break;
     }
   }
   return out;

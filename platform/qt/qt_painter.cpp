@@ -9,6 +9,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/canvas_painter.h"
 #include "platform/image_font.h"
@@ -285,6 +287,144 @@ void UpdateRunCopy(TImageRunCopy& copy, const std::vector<TImageDraw>& run,
   copy.keys = keys;
 }
 
+// The whole-pixel move (dx, dy) that takes every image of the copy's run to
+// where the new run puts it, the images themselves unchanged; false when
+// the runs differ otherwise.
+bool MovedByWholePixels(const std::vector<TImageRunCopy::TKey>& before,
+                        const std::vector<TImageRunCopy::TKey>& now, int& dx, int& dy) {
+  if (before.size() != now.size() || before.empty()) return false;
+  const QTransform& a = before.front().transform;
+  const QTransform& b = now.front().transform;
+  const double mx = b.dx() - a.dx(), my = b.dy() - a.dy();
+  dx = static_cast<int>(std::lround(mx)), dy = static_cast<int>(std::lround(my));
+  // Positions reach the painter as floats: a whole-pixel move of a tile
+  // near x = 1024 lands 1/8192 of a pixel off. Such a move still counts; the
+  // copy is made anew once the view rests (see TImageRunCopy::exact).
+  constexpr double kSlack = 1.0 / 1024;
+  const auto moved = [&](const QTransform& from, const QTransform& to) {
+    return from.m11() == to.m11() && from.m12() == to.m12() && from.m21() == to.m21() &&
+           from.m22() == to.m22() && from.m13() == to.m13() && from.m23() == to.m23() &&
+           from.m33() == to.m33() && std::fabs(to.dx() - from.dx() - dx) < kSlack &&
+           std::fabs(to.dy() - from.dy() - dy) < kSlack;
+  };
+  for (size_t i = 0; i < now.size(); ++i)
+    if (before[i].picture != now[i].picture || before[i].target != now[i].target ||
+        before[i].source != now[i].source || before[i].smooth != now[i].smooth ||
+        !moved(before[i].transform, now[i].transform))
+      return false;
+  return true;
+}
+
+// The pixels a run covers within the clip, with a pixel of margin.
+QRect RunArea(const std::vector<TImageDraw>& run, const QRect& drawable) {
+  QRect area;
+  for (const TImageDraw& draw : run)
+    area |= draw.transform.mapRect(draw.target).toAlignedRect().adjusted(-1, -1, 1, 1);
+  return area & drawable;
+}
+
+// Brings the copy to a run moved by whole pixels, or drawn under another
+// clip, while the view pans: the pixels still in sight move within the
+// copy, and only those newly in sight are drawn, under a clip of their
+// own. The result is not that of a draw of the whole run under the frame's
+// clip in every last bit (each span's first pixel depends on where the clip
+// cuts it), so the copy is marked for remaking once the view rests. False
+// when the copy cannot follow (too far a move, or not enough memory).
+// Whether the copy's run can follow to the new one by moving its pixels:
+// the same images, moved by whole pixels (dx, dy) less than the clip's size,
+// or only drawn under another clip.
+bool RunFollows(const TImageRunCopy& copy, const std::vector<TImageDraw>& run,
+                const std::vector<TImageRunCopy::TKey>& keys, const QRect& drawable, int& dx,
+                int& dy) {
+  if (copy.drawn || !MovedByWholePixels(copy.keys, keys, dx, dy)) return false;
+  if (std::abs(dx) >= drawable.width() || std::abs(dy) >= drawable.height()) return false;
+  // Turned images drawn without filtering do not move with the view in
+  // every pixel: Qt picks some of their samples differently a pixel away.
+  return (dx == 0 && dy == 0) || std::none_of(run.begin(), run.end(), [](const TImageDraw& draw) {
+           return !draw.smooth && draw.transform.type() > QTransform::TxScale;
+         });
+}
+
+bool ScrollRunCopy(TQtGraphics& graphics, TImageRunCopy& copy, const std::vector<TImageDraw>& run,
+                   std::vector<TImageRunCopy::TKey>& keys, const QRect& drawable) {
+  int dx = 0, dy = 0;
+  if (copy.pixels.isNull() || !RunFollows(copy, run, keys, drawable, dx, dy)) return false;
+  const QRect area = RunArea(run, drawable);
+  // What the copy knows for the new frame: the old clip moved along.
+  const QRect known = copy.drawable.translated(dx, dy) & drawable;
+  const QRect kept = copy.area.translated(dx, dy) & area;
+  QImage& pixels = copy.pixels;
+  if (!area.isEmpty() && (pixels.width() <= area.right() || pixels.height() <= area.bottom())) {
+    int64_t others = 0;
+    for (const TImageRunCopy& other : graphics.runCopies)
+      if (&other != &copy) others += int64_t(other.pixels.width()) * other.pixels.height();
+    const int w = std::max(pixels.width(), area.right() + 1);
+    const int h = std::max(pixels.height(), area.bottom() + 1);
+    if (others + int64_t(w) * h > 2 * int64_t(graphics.Width()) * graphics.Height()) return false;
+    QImage larger(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (larger.isNull()) return false;
+    for (int y = copy.area.top(); y <= copy.area.bottom(); ++y)
+      std::copy_n(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)) + copy.area.left(),
+                  copy.area.width(),
+                  reinterpret_cast<QRgb*>(larger.scanLine(y)) + copy.area.left());
+    pixels = std::move(larger);
+  }
+  // Rows move in the order that reads each one before it is overwritten.
+  if (!kept.isEmpty()) {
+    const int rowBytes = kept.width() * 4;
+    const auto move = [&](int y) {
+      std::memmove(pixels.scanLine(y) + kept.left() * 4,
+                   pixels.constScanLine(y - dy) + (kept.left() - dx) * 4, rowBytes);
+    };
+    if (dy > 0) {
+      for (int y = kept.bottom(); y >= kept.top(); --y) move(y);
+    } else {
+      for (int y = kept.top(); y <= kept.bottom(); ++y) move(y);
+    }
+  }
+  // Everything else in the area is clear, then what is newly in sight is
+  // drawn over it: the band above or below the known part, and the one
+  // beside it.
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+    if (y < kept.top() || y > kept.bottom() || kept.isEmpty()) {
+      std::fill_n(line + area.left(), area.width(), 0u);
+      continue;
+    }
+    std::fill(line + area.left(), line + kept.left(), 0u);
+    std::fill(line + kept.right() + 1, line + area.right() + 1, 0u);
+  }
+  // The parts of the area outside the known rectangle: above, below, and
+  // left and right of it.
+  QRect bands[4] = {area, {}, {}, {}};
+  if (!known.isEmpty()) {
+    bands[0] = QRect(QPoint(area.left(), area.top()), QPoint(area.right(), known.top() - 1));
+    bands[1] = QRect(QPoint(area.left(), known.bottom() + 1), QPoint(area.right(), area.bottom()));
+    const int top = std::max(area.top(), known.top());
+    const int bottom = std::min(area.bottom(), known.bottom());
+    bands[2] = QRect(QPoint(area.left(), top), QPoint(known.left() - 1, bottom));
+    bands[3] = QRect(QPoint(known.right() + 1, top), QPoint(area.right(), bottom));
+  }
+  QPainter made(&pixels);
+  for (const QRect& band : bands) {
+    const QRect clip = band & area;
+    if (clip.isEmpty()) continue;
+    made.setClipRect(clip);
+    for (const TImageDraw& draw : run)
+      if (draw.transform.mapRect(draw.target)
+              .toAlignedRect()
+              .adjusted(-1, -1, 1, 1)
+              .intersects(clip))
+        DrawDirectly(made, draw);
+  }
+  made.end();
+  copy.keys = std::move(keys);
+  copy.drawable = drawable;
+  copy.area = area;
+  copy.exact = false;
+  return true;
+}
+
 // Draws the gathered run: from its copy when it comes as in the frame
 // before, else image by image. The copy is anchored at the target's origin
 // and made under the same clip, so resampling computes every pixel exactly
@@ -329,15 +469,37 @@ void DrawRun() {
     return draw.transform.type() <= QTransform::TxScale;
   });
   UpdateRunCopy(copy, run, keys, drawable);
+  const auto drawCopy = [&] {
+    if (painter.opacity() != 1.0) painter.setOpacity(1.0);
+    painter.setTransform(QTransform());
+    graphics.SetClip(&drawable);
+    SetSmooth(painter, false);
+    if (!copy.area.isEmpty()) painter.drawImage(copy.area.topLeft(), copy.pixels, copy.area);
+  };
+  if ((copy.drawable != drawable || copy.keys != keys) &&
+      ScrollRunCopy(graphics, copy, run, keys, drawable)) {
+    drawCopy();
+    return;
+  }
+  // A moved copy is made anew as soon as the view rests.
+  if (!copy.exact) {
+    copy.pixels = QImage();
+    copy.exact = true;
+  }
   // A copy is made when the run comes a second time at the same places:
   // with the same images, or with others when no two images meet (then
-  // the images that change later are redrawn alone).
+  // the images that change later are redrawn alone); or the same images
+  // moved, as the view pans, so that the frames after it can move it along.
+  int dx = 0, dy = 0;
   if (copy.drawable != drawable || !SamePlaces(copy.keys, keys) ||
       (copy.keys != keys &&
        !(copy.pixels.isNull() && !copy.drawn && allScaled && FootprintsApart(run, false)))) {
-    copy = TImageRunCopy{std::move(keys), drawable, {}, {}, false, false};
-    drawAll();
-    return;
+    if (!copy.pixels.isNull() || !RunFollows(copy, run, keys, drawable, dx, dy)) {
+      copy = TImageRunCopy{std::move(keys), drawable, {}, {}, false, false};
+      drawAll();
+      return;
+    }
+    copy.drawable = drawable;
   }
   copy.keys = std::move(keys);
   if (copy.pixels.isNull()) {
@@ -346,10 +508,7 @@ void DrawRun() {
       drawAll();
       return;
     }
-    QRect area;
-    for (const TImageDraw& draw : run)
-      area |= draw.transform.mapRect(draw.target).toAlignedRect().adjusted(-1, -1, 1, 1);
-    area &= drawable;
+    const QRect area = RunArea(run, drawable);
     if (area.isEmpty()) return;  // all outside the clip
     // The copies of a frame together stay within twice the target.
     int64_t kept = 0;
@@ -375,11 +534,7 @@ void DrawRun() {
     copy.pixels = std::move(pixels);
     copy.apart = allScaled && FootprintsApart(run, false);
   }
-  if (painter.opacity() != 1.0) painter.setOpacity(1.0);
-  painter.setTransform(QTransform());
-  graphics.SetClip(&drawable);
-  SetSmooth(painter, false);
-  painter.drawImage(copy.area.topLeft(), copy.pixels, copy.area);
+  drawCopy();
 }
 
 // Where drawing can land under the current state: the viewport within the

@@ -37,6 +37,10 @@ struct TImageRunCopy {
   QImage pixels;
   bool drawn = false;  // drawn image by image for good: its images overlap
   bool apart = false;  // scaled images only, no two meeting: changed ones can be redrawn alone
+  // False while the pixels come from a frame before moved by whole pixels
+  // (or a clip that changed) and only the parts newly in sight are drawn:
+  // the first frame that draws the run as the one before makes them anew.
+  bool exact = true;
 };
 
 // A graphics whose pixels live in a QImage (ARGB32 premultiplied or RGB32).

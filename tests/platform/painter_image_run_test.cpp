@@ -5,6 +5,7 @@
 // shows at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/canvas_painter.h"
@@ -50,13 +51,15 @@ class PainterImageRun : public ::testing::TestWithParam<TRunCase> {
   // One frame as the application draws it: cleared, the tiles in a grid at
   // the case's scale and view, turned tiles a little larger so that they
   // overlap, a rectangle over them; the shown pixels.
-  TPixmapRef Frame(bool asRun, bool rectangleInside = false) {
+  TPixmapRef Frame(bool asRun, bool rectangleInside = false, int panX = 0, int panY = 0,
+                   int viewportCut = 0) {
     const TRunCase& c = GetParam();
-    SetDrawViewport(2, 3, Width - 6, Height - 5);
     SetClearColor(40, 90, 140);
+    SetDrawViewport(0, 0, Width, Height);
     ClearGraphics();
+    SetDrawViewport(2, 3, Width - 6, Height - 5 - viewportCut);
     SetDrawOrigin(-Width / 2.0f, -Height / 2.0f);
-    SetViewFocus(Width / 2.0f, Height / 2.0f);
+    SetViewFocus(Width / 2.0f + panX, Height / 2.0f + panY);
     SetViewRotation(c.rotation);
     const float overlap = c.rotation != 0 ? (Side + 1.0f) / Side : 1.0f;
     SetDrawScale(c.scale * overlap, c.scale * overlap);
@@ -84,11 +87,11 @@ class PainterImageRun : public ::testing::TestWithParam<TRunCase> {
 
   // The same frame drawn image by image in a graphics of its own, so that
   // the runs of the tested one go on from frame to frame.
-  TPixmapRef Direct(bool rectangleInside = false) {
+  TPixmapRef Direct(bool rectangleInside = false, int panX = 0, int panY = 0, int viewportCut = 0) {
     const TGraphicsRef reference = CreateOffscreenGraphics(Width, Height);
     SetGraphics(reference);
     SetDrawBlend(BLEND_ALPHA);
-    TPixmapRef shot = Frame(false, rectangleInside);
+    TPixmapRef shot = Frame(false, rectangleInside, panX, panY, viewportCut);
     SetGraphics(graphics);
     return shot;
   }
@@ -132,6 +135,37 @@ TEST_P(PainterImageRun, FollowsATileChangingEveryFrame) {
   }
 }
 
+// The largest difference of one channel between two pictures.
+int LargestDifference(const TPixmapRef& a, const TPixmapRef& b) {
+  int largest = 0;
+  for (int y = 0; y < a->height; y++)
+    for (int x = 0; x < a->width; x++)
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int u = (a->ReadPixel(x, y) >> shift) & 255, v = (b->ReadPixel(x, y) >> shift) & 255;
+        largest = std::max(largest, u > v ? u - v : v - u);
+      }
+  return largest;
+}
+
+// While the view pans by whole pixels or the clip moves, the pixels kept
+// from the frame before move along and only what comes into sight is
+// drawn: every frame, moving or at rest, is exactly the direct draw.
+TEST_P(PainterImageRun, FollowsAPanningViewAndAMovingClip) {
+  const int moves[][3] = {{0, 0, 0}, {0, 0, 0},  {3, 0, 0},  {3, -2, 0}, {-4, 5, 0}, {0, 1, 0},
+                          {7, 7, 0}, {-6, 0, 0}, {-6, 0, 1}, {-6, 0, 0}, {0, 0, 0},  {0, 0, 1},
+                          {0, 0, 0}, {0, 0, 4},  {0, 0, 2},  {2, 9, 0},  {60, 0, 0}, {0, -70, 0}};
+  int panX = 0, panY = 0, cut = 0;
+  for (const auto& move : moves) {
+    panX += move[0], panY += move[1], cut = move[2];
+    const TPixmapRef direct = Direct(false, panX, panY, cut);
+    EXPECT_EQ(LargestDifference(Frame(true, false, panX, panY, cut), direct), 0)
+        << panX << "," << panY << " " << cut;
+  }
+  const TPixmapRef direct = Direct(false, panX, panY, cut);
+  for (int frame = 0; frame < 3; frame++)
+    EXPECT_TRUE(Same(Frame(true, false, panX, panY, cut), direct)) << frame;
+}
+
 TEST_P(PainterImageRun, FollowsTheClip) {
   for (int frame = 0; frame < 3; frame++) Frame(true);
   // The same run in a narrower viewport: nothing outside it.
@@ -162,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TRunCase{"HalvedSmoothOpaque", 0.55f, 0, true, IMAGE_FILTERED},
                       TRunCase{"HalvedSmoothTranslucent", 0.55f, 0, false, IMAGE_FILTERED},
                       TRunCase{"MirroredTranslucent", -0.8f, 0, false, IMAGE_FILTERED},
+                      TRunCase{"ZoomedOpaque", 1.37f, 0, true, IMAGE_MASKED},
                       TRunCase{"TurnedZoomedOpaque", 1.37f, 30, true, IMAGE_MASKED},
                       TRunCase{"TurnedSmoothOpaque", 0.7f, -47, true, IMAGE_FILTERED},
                       TRunCase{"TurnedTranslucent", 1.37f, 30, false, IMAGE_FILTERED},

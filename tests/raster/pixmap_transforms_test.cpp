@@ -89,6 +89,23 @@ INSTANTIATE_AT_EVERY_CPU_LEVEL(RGBATransformsAtLevel);
 
 }  // namespace
 
+// The turned source as the mapping defines it, after a rotate has set the
+// transform's geometry: rows step by (q, p), columns by (p, -q), as running
+// sums from the top-left output pixel.
+std::vector<std::vector<Rgba>> RotatedTwin(const TPixmapTransform& t, const TPixmap& src,
+                                           double scale, bool bilinear) {
+  const double p = t.cosAngle / scale, q = t.sinAngle / scale;
+  std::vector<std::vector<Rgba>> want(t.heightOut, std::vector<Rgba>(t.widthOut));
+  double rowX = (src.width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
+  double rowY = (src.height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
+  for (int32_t j = 0; j < t.heightOut; ++j, rowX += q, rowY += p) {
+    double x = rowX, y = rowY;
+    for (int32_t i = 0; i < t.widthOut; ++i, x += p, y -= q)
+      want[j][i] = OracleSample(src, x, y, bilinear);
+  }
+  return want;
+}
+
 TEST_P(RGBATransformsAtLevel, RotateScaleMatchesTheTwinOnRandomPixmaps) {
   auto src = RandomRGBA(23, 17, 7);
   for (const double angle : {0.0, 17.5, 90.0, 213.0}) {
@@ -97,18 +114,29 @@ TEST_P(RGBATransformsAtLevel, RotateScaleMatchesTheTwinOnRandomPixmaps) {
         auto& t = *RGBATransform;
         auto out = bilinear ? t.BilinearRotateScale(src, angle, scale, nullptr)
                             : t.FastRotateScale(src, angle, scale, nullptr);
-        const double p = t.cosAngle / scale, q = t.sinAngle / scale;
-        std::vector<std::vector<Rgba>> want(t.heightOut, std::vector<Rgba>(t.widthOut));
-        double rowX = (src->width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
-        double rowY = (src->height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
-        for (int32_t j = 0; j < t.heightOut; ++j, rowX += q, rowY += p) {
-          double x = rowX, y = rowY;
-          for (int32_t i = 0; i < t.widthOut; ++i, x += p, y -= q)
-            want[j][i] = OracleSample(*src, x, y, bilinear);
-        }
-        ExpectPixelsEqual(out, want, bilinear ? "bilinear rotate" : "fast rotate");
+        ExpectPixelsEqual(out, RotatedTwin(t, *src, scale, bilinear),
+                          bilinear ? "bilinear rotate" : "fast rotate");
       }
     }
+  }
+}
+
+// A wide source is read a few of its rows at a time: every turn, either way,
+// crosses several such bands, and a destination larger than the result
+// keeps nothing of what it held.
+TEST_F(RGBATransforms, FastRotateOfAWideSourceMatchesTheTwin) {
+  auto src = RandomRGBA(2100, 45, 9);
+  for (const double angle : {30.0, 151.0, 200.0, -64.0, 90.0}) {
+    const double scale = 0.37;
+    RGBATransform->PrepareRotateScale(src->width, src->height, angle, scale);
+    auto dst =
+        TPixmap::Create(RGBATransform->widthOut + 3, RGBATransform->heightOut + 2, PF_RGBA8888);
+    std::memset(dst->pixels, 0x5A, static_cast<size_t>(dst->ByteSize()));
+    auto out = RGBATransform->FastRotateScale(src, angle, scale, dst);
+    auto want = RotatedTwin(*RGBATransform, *src, scale, false);
+    for (auto& row : want) row.resize(dst->width);
+    want.resize(dst->height, std::vector<Rgba>(dst->width));
+    ExpectPixelsEqual(out, want, "fast rotate of a wide source");
   }
 }
 

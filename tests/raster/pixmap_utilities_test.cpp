@@ -189,6 +189,41 @@ TEST(PixmapUtilities, PadsToPowerOfTwoCentred) {
   EXPECT_EQ(PadPixmapToPowerOfTwo(mask, *arena)->ReadPixel(1, 1), 0x80000000u);
 }
 
+// Over an arena that held other pixels: the margin is cleared and each
+// format lands as its pixel-by-pixel definition says.
+TEST(PixmapUtilities, PadsEveryFormatOverOldArenaPixels) {
+  auto arena = TPixmapBuffer::Make("TEST", 16, 16, PF_BGRA8888);
+  std::mt19937 rng(4);
+  for (const int32_t format : {PF_RGBA8888, PF_BGRA8888, PF_A8, PF_RGB888, PF_BGR888}) {
+    auto dirty = arena->GetPixmap(16, 16, PF_BGRA8888);
+    std::memset(dirty->pixels, 0x5A, static_cast<size_t>(dirty->ByteSize()));
+    arena->ResetPosition();
+    auto src = TPixmap::Create(11, 6, format);
+    for (int32_t y = 0; y < src->height; ++y)
+      for (int32_t x = 0; x < src->width * BytesPerPixel(format); ++x)
+        src->PixelPtr(0, y)[x] = static_cast<uint8_t>(rng());
+    auto padded = PadPixmapToPowerOfTwo(src, *arena);
+    ASSERT_EQ(padded->width, 16);
+    ASSERT_EQ(padded->height, 8);
+    for (int32_t y = 0; y < 8; ++y)
+      for (int32_t x = 0; x < 16; ++x) {
+        uint8_t want[4] = {0, 0, 0, 0};  // B, G, R, A
+        const int32_t sx = x - 2, sy = y - 1;
+        if (sx >= 0 && sx < 11 && sy >= 0 && sy < 6) {
+          const uint8_t* p = src->PixelPtr(sx, sy);
+          if (format == PF_RGBA8888) want[0] = p[2], want[1] = p[1], want[2] = p[0], want[3] = p[3];
+          if (format == PF_BGRA8888) std::memcpy(want, p, 4);
+          if (format == PF_A8) want[3] = p[0];
+          if (format == PF_RGB888) want[0] = p[2], want[1] = p[1], want[2] = p[0], want[3] = 255;
+          if (format == PF_BGR888) want[0] = p[0], want[1] = p[1], want[2] = p[2], want[3] = 255;
+        }
+        ASSERT_EQ(std::memcmp(padded->PixelPtr(x, y), want, 4), 0)
+            << "format " << format << " at " << x << "," << y;
+      }
+    arena->ResetPosition();
+  }
+}
+
 TEST(PixmapUtilities, CopiesCheckTheirDestination) {
   auto src = MakeFilled(4, 4, PF_RGBA8888, 0x01020304u);
   auto dst = MakeFilled(4, 4, PF_RGBA8888, 0);
