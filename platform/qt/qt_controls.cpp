@@ -103,7 +103,7 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
                    static_cast<int>(option.textAlignment),
                    option.textColor.rgba(),
                    option.palette.cacheKey(),
-                   font().key(),
+                   font(),
                    devicePixelRatioF(),
                    style(),
                    static_cast<int>(option.features),

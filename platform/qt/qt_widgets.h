@@ -57,7 +57,7 @@ class QuGroupPanel : public QGroupBox {
     int textAlignment = 0;
     QRgb textColor = 0;
     qint64 palette = 0;
-    QString font;
+    QFont font;
     qreal ratio = 0;
     const QStyle* style = nullptr;
     int features = 0;
