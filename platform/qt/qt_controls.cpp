@@ -139,6 +139,11 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
+void QuGroupPanel::hideEvent(QHideEvent* event) {
+  QGroupBox::hideEvent(event);
+  drawn = QPixmap();
+}
+
 TGadgetRef CreatePanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent, int32_t style,
                        const std::string& title) {
   QWidget* host = ClientWidgetOf(parent);

@@ -48,6 +48,8 @@ class QuGroupPanel : public QGroupBox {
   // the group under it, and the style reads its frame picture from the
   // resources again on every paint.
   void paintEvent(QPaintEvent* event) override;
+  // A hidden group keeps no picture: only the shown ones hold memory.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   struct TLook {
