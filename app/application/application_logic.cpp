@@ -144,23 +144,6 @@ const TDeferredOperation DeferredOperations[] = {
     {[] { return ResizeBoardPending == 1; }, "Resizing board...", ResizeBoard, AfterResizeBoard},
 };
 
-// The element the Tools window last showed its toolbox for; nothing shown
-// yet is told apart from nothing selected.
-std::weak_ptr<TLayerElement> ToolboxShownFor;
-bool ToolboxShownForNothing = false;
-
-// The Tools window follows the selection: its toolbox is shown and
-// refreshed once per change of the selected element, which also sets the
-// engines of the new element's tools.
-void FollowSelectionWithToolbox() {
-  const TLayerElementRef& selected = SelectedElement;
-  const bool changed = selected ? ToolboxShownFor.lock() != selected : !ToolboxShownForNothing;
-  if (!changed) return;
-  ToolboxShownFor = selected;
-  ToolboxShownForNothing = !selected;
-  ShowElementToolbox();
-}
-
 // A layer parameter change is composited once, 350 ms after the last one.
 void RefreshDeferredComposite(int64_t now) {
   if (!DeferredRefreshElement || now - LastParameterChangeTime <= 350) return;
@@ -227,7 +210,9 @@ int32_t TApplication::Logic() {
   marker->pos = 30;
   RefreshDeferredComposite(now);
   RefreshParametersAfterUndo();
-  FollowSelectionWithToolbox();
+  // A selection the model made (a layer added, a pose or a panel picked on
+  // the board) reaches the Elements and Tools windows as a click on its row.
+  if (GGtreeView) GGtreeView->ShowChangedSelection();
 
   marker->pos = 40;
   Digitazer->SetPositionAndSpeed(static_cast<int32_t>(Mouse.xP), static_cast<int32_t>(Mouse.yP));

@@ -579,7 +579,22 @@ void TGGtreeView::ShowParametersPanel(const std::shared_ptr<TGadgetsGroup>& pane
   if (panel && panel->Group) panel->Group->Show();
 }
 
+bool TGGtreeView::SelectionShown() const {
+  return SelectedElement ? shownSelection.lock() == SelectedElement : shownNothing;
+}
+
+int32_t TGGtreeView::ShowChangedSelection() {
+  if (SelectionShown()) return 0;
+  // An element the model made and selected may have no row yet: the rows
+  // are made first (which shows the selection), as after an Add.
+  if (SelectedElement && !ElementRow(SelectedElement.get())) UpdateTree(0);
+  if (!SelectionShown()) UpdateGadgets();
+  return 0;
+}
+
 int32_t TGGtreeView::UpdateGadgets() {
+  shownSelection = SelectedElement;
+  shownNothing = !SelectedElement;
   TLayerElement* s = SelectedElement.get();
   const TgtNodeRef row = ElementRow(s);
   int32_t move = 2, copy = 2, merge = 2, del = 2;

@@ -68,6 +68,12 @@ class TGGtreeView : public TGadgetsGroup {
   virtual int32_t ResetMarkedMouseOverNodes();
   int32_t ManageEvent(const TEventRef& event) override;
   int32_t UpdateGadgets() override;
+  // Shows the selection when it is not the one the window showed last (the
+  // model selected by itself: a layer added, a pose or a panel picked on
+  // the board, an undo): the shell's logic step calls it, so such a change
+  // reaches the tree, the parameters panel and the Tools window as a click
+  // on its row does.
+  int32_t ShowChangedSelection();
   // The Add combo's items for the selection (add_element_combo.cpp).
   virtual int32_t UpdateComboBox();
 
@@ -88,6 +94,11 @@ class TGGtreeView : public TGadgetsGroup {
   // Creates one element of the kind of the chosen combo item.
   void AddElementOfChosenKind();
   void ClearRows();
+  bool SelectionShown() const;
+  // The selection UpdateGadgets showed last; nothing shown yet is told
+  // apart from nothing selected.
+  std::weak_ptr<TLayerElement> shownSelection;
+  bool shownNothing = false;
 };
 
 extern std::shared_ptr<TGGtreeView> GGtreeView;

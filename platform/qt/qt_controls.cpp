@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
@@ -90,6 +92,56 @@ QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPan
 void QuGroupPanel::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   inner->setGeometry(contentsRect());
+}
+
+void QuGroupPanel::paintEvent(QPaintEvent* event) {
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  const TLook look{option.state,
+                   option.rect,
+                   option.text,
+                   static_cast<int>(option.textAlignment),
+                   option.textColor.rgba(),
+                   option.palette.cacheKey(),
+                   font(),
+                   devicePixelRatioF(),
+                   style(),
+                   static_cast<int>(option.features),
+                   option.lineWidth,
+                   option.midLineWidth,
+                   static_cast<int>(option.subControls)};
+  if (drawn.isNull() || !(look == drawnLook)) {
+    // The style's frame alone on a clear picture of the same pixel size;
+    // its parts do not overlap, so copying it gives the pixels drawing it
+    // gives.
+    drawn = QPixmap((QSizeF(size()) * look.ratio).toSize());
+    drawn.setDevicePixelRatio(look.ratio);
+    drawn.fill(Qt::transparent);
+    QStyleOptionGroupBox frame = option;
+    frame.subControls &= QStyle::SC_GroupBoxFrame;
+    QStylePainter framePainter(&drawn, this);
+    framePainter.drawComplexControl(QStyle::CC_GroupBox, frame);
+    framePainter.end();
+    // The band across the top holding the title and the check box.
+    QRect title =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    title |=
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
+    titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
+    drawnLook = look;
+  }
+  QStylePainter painter(this);
+  painter.drawPixmap(0, 0, drawn);
+  // The title and check box as the group draws them, where the repainted
+  // part reaches them.
+  option.subControls &= ~QStyle::SC_GroupBoxFrame;
+  if (event->region().intersects(titleBand))
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+void QuGroupPanel::hideEvent(QHideEvent* event) {
+  QGroupBox::hideEvent(event);
+  drawn = QPixmap();
 }
 
 TGadgetRef CreatePanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent, int32_t style,

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QTextDocument>
 #include <QUrl>
@@ -17,7 +18,24 @@
 
 namespace {
 
-const char* const GadgetProperty = "quilloraGadget";
+// The gadget each bound widget stands for. Asked on every paint and input
+// event of every widget (and for each child a resize re-anchors), so kept in
+// a table: a named property is searched for among all the class's
+// properties by name first.
+QHash<const QObject*, TGadget*>& BoundWidgets() {
+  static auto* bound = new QHash<const QObject*, TGadget*>;  // outlives every widget
+  return *bound;
+}
+
+void BindObject(QObject* object, TGadget* gadget) {
+  QHash<const QObject*, TGadget*>& bound = BoundWidgets();
+  // A widget Qt deletes with its parent is never unbound: it leaves the
+  // table as it goes, before another object can take its address.
+  if (!bound.contains(object))
+    QObject::connect(object, &QObject::destroyed,
+                     [](QObject* gone) { BoundWidgets().remove(gone); });
+  bound.insert(object, gadget);
+}
 
 template <typename T>
 T* WidgetAs(TGadget* gadget) {
@@ -46,19 +64,16 @@ void UncheckSiblingRadios(QRadioButton* radio) {
 
 TGadget* GadgetOfWidget(QObject* widget) {
   if (!widget) return nullptr;
-  QVariant v = widget->property(GadgetProperty);
-  if (!v.isValid()) return nullptr;
-  return reinterpret_cast<TGadget*>(v.value<quintptr>());
+  return BoundWidgets().value(widget, nullptr);
 }
 
 void BindWidget(TGadget* gadget, QWidget* widget, QWidget* client) {
   gadget->impl->widget = widget;
   gadget->impl->client = client ? client : widget;
-  QVariant bound = QVariant::fromValue(reinterpret_cast<quintptr>(gadget));
-  widget->setProperty(GadgetProperty, bound);
+  BindObject(widget, gadget);
   // A client area (a group's inner panel, a window's client) stands for its
   // gadget too: its input and paint belong to it.
-  if (client) client->setProperty(GadgetProperty, bound);
+  if (client) BindObject(client, gadget);
 }
 
 QWidget* ClientWidgetOf(TGadget* parent) {
@@ -208,9 +223,9 @@ TGadget::TGadget(int32_t kind_, int32_t style_)
 // Unbinds and releases the Qt objects of a gadget. Deleted later: the gadget
 // may go away inside a callback of its own widget.
 static void ReleaseToolkitObjects(TGadgetImpl& impl) {
-  if (impl.client) impl.client->setProperty(GadgetProperty, QVariant());
+  if (impl.client) BoundWidgets().remove(impl.client.data());
   if (impl.widget) {
-    impl.widget->setProperty(GadgetProperty, QVariant());
+    BoundWidgets().remove(impl.widget.data());
     impl.widget->hide();
     impl.widget->deleteLater();
   }

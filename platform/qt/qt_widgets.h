@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 
 #include "platform/qt/qt_gadget_impl.h"
 
@@ -42,6 +43,35 @@ class QuGroupPanel : public QGroupBox {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The frame and title are drawn once per look and copied after: a control
+  // inside that changes (a spinner's field on each trackbar step) repaints
+  // the group under it, and the style reads its frame picture from the
+  // resources again on every paint.
+  void paintEvent(QPaintEvent* event) override;
+  // A hidden group keeps no picture: only the shown ones hold memory.
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  struct TLook {
+    QStyle::State state;
+    QRect rect;
+    QString text;
+    int textAlignment = 0;
+    QRgb textColor = 0;
+    qint64 palette = 0;
+    QFont font;
+    qreal ratio = 0;
+    const QStyle* style = nullptr;
+    int features = 0;
+    int lineWidth = 0, midLineWidth = 0;
+    int subControls = 0;
+    bool operator==(const TLook&) const = default;
+  };
+  // Room below the title for what a style draws around it (a focus frame).
+  static constexpr int TitleBandMargin = 4;
+  TLook drawnLook;
+  QPixmap drawn;
+  QRect titleBand;
 };
 
 class QuCanvas : public QWidget {

@@ -1,5 +1,6 @@
 // The Tools window in the running application: a new board shows the bitmap
-// layer toolbox with the brush, its bucket fills the panel from a canvas
+// layer toolbox with the brush, a selection the model makes reaches the
+// Elements window, its bucket fills the panel from a canvas
 // click, the size arrows step by five, and an undone perspective parameter
 // refreshes the perspective toolbox; a rectangle drawn on a splines layer.
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 #include "document/base_bitmap_layer.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
+#include "document/document_hooks.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
+#include "panels/elements/elements_window.h"
 #include "platform/gui_test_driver.h"
 #include "tools/brush_engine.h"
 #include "tools/bucket_engine.h"
@@ -55,6 +58,31 @@ class ToolboxShellTest : public AppTest {
     Pump();
   }
 };
+
+// What the model selects by itself (a layer it adds, a panel picked on the
+// board) reaches the Elements window at the next logic step as a click on
+// the row does: the row (made when missing) selected, the kind's parameters
+// panel and toolbox shown.
+TEST_F(ToolboxShellTest, ASelectionTheModelMakesReachesTheElementsWindow) {
+  auto* panel = dynamic_cast<TPicturePanel*>(ActiveBoard->Panels->front().get());
+  ASSERT_TRUE(panel);
+  auto* group = dynamic_cast<TLayersGroup*>(panel->LayersGroups->front().get());
+  ASSERT_TRUE(group);
+  auto layer = group->AddNewBitmapLayer(0);
+  ASSERT_EQ(SelectedElement, layer);
+  ASSERT_FALSE(ElementRow(layer.get()));
+  RunLogicStep();
+  ASSERT_TRUE(ElementRow(layer.get()));
+  EXPECT_EQ(GGtreeView->Tree->SelectedNode, ElementRow(layer.get()));
+  EXPECT_EQ(GGtreeView->SelectedParametersGroup, GGtreeView->ParametersBitmapLayer);
+  EXPECT_EQ(ActiveToolbox, GGbitmapLayer);
+
+  ChangeSelectedElementHook(panel);
+  RunLogicStep();
+  EXPECT_EQ(GGtreeView->Tree->SelectedNode, ElementRow(panel));
+  EXPECT_EQ(GGtreeView->SelectedParametersGroup, GGtreeView->ParametersPanel);
+  EXPECT_EQ(ActiveToolbox, GGpicturePanel);
+}
 
 TEST_F(ToolboxShellTest, NewAndOkShowTheBitmapToolboxWithTheBrush) {
   ASSERT_TRUE(GGbitmapLayer);

@@ -1,7 +1,8 @@
 // What the program's own widgets need of the platform: the shown pixmap read
 // back, grabs of what a gadget shows, held buttons on moves, raising a window
-// without taking the focus, disabled panels passing the mouse to their parent
-// and freed gadgets letting go of their extra.
+// without taking the focus, disabled panels passing the mouse to their parent,
+// freed gadgets letting go of their extra, and a group shown anew after a
+// change.
 #include "gui_test_support.h"
 
 namespace {
@@ -203,6 +204,49 @@ TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
   ProcessToolkitEvents();
   EXPECT_EQ(field->HasFocus(), focused);
   EXPECT_FALSE(tool->Hidden());
+}
+
+// A titled group keeps what it drew and copies it on the next paint: after
+// a new title, size or state it shows what a group made so shows.
+TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
+  const auto pixels = [](const TPixmapRef& p) {
+    std::vector<uint32_t> v;
+    if (p)
+      for (int32_t y = 0; y < p->height; y++)
+        for (int32_t x = 0; x < p->width; x++) v.push_back(p->ReadPixel(x, y));
+    return v;
+  };
+  struct Case {
+    const char* change;
+    const char* title;
+    void (*apply)(TGadget& group);
+    const char* madeTitle;
+    int32_t madeW, madeH;
+    bool madeDisabled;
+  };
+  const Case cases[] = {
+      {"title given", "", [](TGadget& g) { g.SetText("Layer"); }, "Layer", 120, 80, false},
+      {"title dropped", "Layer", [](TGadget& g) { g.SetText(""); }, "", 120, 80, false},
+      {"resized", "Layer", [](TGadget& g) { g.SetShape(5, 5, 150, 95); }, "Layer", 150, 95, false},
+      {"disabled", "Layer", [](TGadget& g) { g.Disable(); }, "Layer", 120, 80, true},
+  };
+  for (const Case& c : cases) {
+    auto group = CreatePanel(5, 5, 120, 80, window.get(), PANEL_GROUP, c.title);
+    ProcessToolkitEvents();
+    const std::vector<uint32_t> before = pixels(GrabGadgetPixmap(group.get()));
+    c.apply(*group);
+    ProcessToolkitEvents();
+    const std::vector<uint32_t> after = pixels(GrabGadgetPixmap(group.get()));
+    group->Free();
+    auto made = CreatePanel(5, 5, c.madeW, c.madeH, window.get(), PANEL_GROUP, c.madeTitle);
+    if (c.madeDisabled) made->Disable();
+    ProcessToolkitEvents();
+    const std::vector<uint32_t> expected = pixels(GrabGadgetPixmap(made.get()));
+    made->Free();
+    ASSERT_FALSE(expected.empty()) << c.change;
+    EXPECT_NE(after, before) << c.change;
+    EXPECT_EQ(after, expected) << c.change;
+  }
 }
 
 }  // namespace
