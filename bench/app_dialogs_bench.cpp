@@ -98,19 +98,20 @@ void FreeSplash() {
 
 const std::vector<TDialogCase>& DialogCases() {
   static const std::vector<TDialogCase> cases = {
-      {"BoardSetupNew", &BoardSetupWindow, M::BOARD_SETUP, Menu(101), CancelBoardSetup, 0},
-      {"BoardSetupEdit", &BoardSetupWindow, M::BOARD_SETUP, Menu(301), CancelBoardSetup, 0},
-      {"ResizeBoard", &ResizeBoardWindow, M::RESIZE_BOARD, Menu(303), BackToNormal, 0},
-      {"Grid", &GridWindow, M::GRID_SETUP, Menu(203), BackToNormal, 0},
-      {"BoardTexture", &BoardTextureWindow, M::BOARD_TEXTURE, Menu(302), BackToNormal, 0},
+      {"BoardSetupNew", &BoardSetupWindow, M::BOARD_SETUP, Menu(101), CancelBoardSetup, 0x73a478ec},
+      {"BoardSetupEdit", &BoardSetupWindow, M::BOARD_SETUP, Menu(301), CancelBoardSetup,
+       0x73a478ec},
+      {"ResizeBoard", &ResizeBoardWindow, M::RESIZE_BOARD, Menu(303), BackToNormal, 0x407b946b},
+      {"Grid", &GridWindow, M::GRID_SETUP, Menu(203), BackToNormal, 0xcf5b3b0f},
+      {"BoardTexture", &BoardTextureWindow, M::BOARD_TEXTURE, Menu(302), BackToNormal, 0x948b3f3a},
       {"Text", &TextWindow, M::ENTER_TEXT, [] { WindowsManager->SetState(M::ENTER_TEXT); }, OkText,
-       0},
-      {"Settings", &SettingsWindow, M::SETTINGS, Menu(207), BackToNormal, 0},
-      {"ExportImage", &ExportImageWindow, M::EXPORT, Menu(109), BackToNormal, 0},
-      {"Splash", &SplashWindow, M::NORMAL, ShowSplash, FreeSplash, 0},
-      {"About", &AboutWindow, M::ABOUT, Menu(803), BackToNormal, 0},
+       0xfd2942fa},
+      {"Settings", &SettingsWindow, M::SETTINGS, Menu(207), BackToNormal, 0x58f379c6},
+      {"ExportImage", &ExportImageWindow, M::EXPORT, Menu(109), BackToNormal, 0x1db52e4f},
+      {"Splash", &SplashWindow, M::NORMAL, ShowSplash, FreeSplash, 0x527f7bed},
+      {"About", &AboutWindow, M::ABOUT, Menu(803), BackToNormal, 0x042c69ca},
       {"KeyboardShortcuts", &KeyboardShortcutsWindow, M::DEFINE_SHORTCUTS, Menu(802), BackToNormal,
-       0},
+       0xedc17958},
   };
   return cases;
 }
@@ -122,7 +123,11 @@ bool IsControl(TGadget& gadget) {
   return !(container && !gadget.kids.empty());
 }
 
-void AddText(uLong& crc, const std::string& text) {
+// The user folder's path, which a text may show, counts as one name, so the
+// checksum does not depend on $TMPDIR.
+void AddText(uLong& crc, std::string text) {
+  for (size_t at; !BenchFolder.empty() && (at = text.find(BenchFolder)) != std::string::npos;)
+    text.replace(at, BenchFolder.size(), "<folder>");
   const uint32_t size = static_cast<uint32_t>(text.size());
   crc = crc32(crc, reinterpret_cast<const Bytef*>(&size), sizeof size);
   crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));

@@ -5,7 +5,7 @@
 // the page flattened at the dialog's size, written as PNG at level 5 through
 // a temporary file renamed over the target, the arenas let go. Counters:
 // flatten_ms, the flattening at the dialog's size as the export calls it,
-// timed on its own in the same pass before the export; rss_before and
+// timed on its own in each pass before the export (the mean); rss_before and
 // rss_after, the resident MiB before the pass and after the export.
 // In the same run: BM_FlattenBoard, the page at its own size, and
 // BM_EncodePNG/<scale>, the same pixels as the export's encoded to memory.
@@ -31,10 +31,14 @@
 #include "platform/stream.h"
 #include "platform/system.h"
 #include "raster/pixmap_utilities.h"
+#include "raster/start_up_limits.h"
 
 namespace {
 
-constexpr uint64_t kHalfPageChecksum = 0;
+// The page drawn in the running program, whose settings and default content
+// the strokes and frames take, and the scaled page of the export at 50 %.
+constexpr uint64_t kPageChecksum = 0x41842092f68c1d2eull;
+constexpr uint64_t kHalfPageChecksum = 0xef848477a14efb3eull;
 
 // The page, made once in the running program and opened as a loaded board
 // is.
@@ -44,6 +48,12 @@ TBoard& Page() {
   if (!PageBoard) {
     MakeBenchProgram("export");
     DebugLinesOff = 1;
+    // No view fitted to the canvas: the camera stays at scale 1, as in the
+    // board benchmarks. The page is taller than the program's default
+    // largest side, which a user working at that size raises in the
+    // configuration (up to 16384).
+    CanvasWidth = CanvasHeight = 0;
+    PanelMaxSize = 8192;
     PageBoard = MakeBoardPage();
     OpenActiveBoard();
     PumpBenchProgram();
@@ -82,7 +92,7 @@ TPixmapRef FlattenedAt(TBoard& page, int32_t scale) {
 }
 
 void BM_FlattenBoard(benchmark::State& state) {
-  RunFlattenBoard(state, Page());
+  RunFlattenBoard(state, Page(), kPageChecksum);
 }
 BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -119,7 +129,7 @@ void BM_ExportAtDialogSize(benchmark::State& state) {
     TypeScale(scale);
     const auto start = std::chrono::steady_clock::now();
     FlattenedAtDialogSize(page);
-    flattenMs = Milliseconds(std::chrono::steady_clock::now() - start);
+    flattenMs += Milliseconds(std::chrono::steady_clock::now() - start);
     ReleaseArenas();
     BenchResponder->paths = {path};
     DispatchEvent(TEvent::Make(EVENT_GADGET_ACTION, GGexportBoard->Bsave));
@@ -144,9 +154,8 @@ void BM_ExportAtDialogSize(benchmark::State& state) {
     return;
   }
   const TPixmapRef rgba = written->format == PF_RGBA8888 ? written : written->Convert(PF_RGBA8888);
-  CheckChecksum(state, PixmapChecksum(*rgba),
-                scale == 100 ? FlattenedPageChecksum : kHalfPageChecksum);
-  state.counters["flatten_ms"] = flattenMs;
+  CheckChecksum(state, PixmapChecksum(*rgba), scale == 100 ? kPageChecksum : kHalfPageChecksum);
+  state.counters["flatten_ms"] = flattenMs / static_cast<double>(state.iterations());
   state.counters["rss_before"] = before;
   state.counters["rss_after"] = after;
   state.counters["w"] = rgba->width;

@@ -285,12 +285,10 @@ inline void RunLoadBoard(benchmark::State& state, const TBoardRef& board, uint64
   state.counters["in_use"] = static_cast<double>(inUse);
 }
 
-// The checksum of the page flattened with the program's own frames.
-inline constexpr uint64_t FlattenedPageChecksum = 0x84901590955bda9dull;
-
 // BM_FlattenBoard: the page flattened for export at its own size, the
-// arenas let go after each pass as an export lets them go.
-inline void RunFlattenBoard(benchmark::State& state, TBoard& board) {
+// arenas let go after each pass as an export lets them go; the page's
+// checksum against the expected one.
+inline void RunFlattenBoard(benchmark::State& state, TBoard& board, uint64_t expected) {
   TPixmapRef page;
   double before = 0, after = 0;
   uint64_t sum = 0;
@@ -306,7 +304,7 @@ inline void RunFlattenBoard(benchmark::State& state, TBoard& board) {
     after = ResidentMiB();
     state.ResumeTiming();
   }
-  CheckChecksum(state, sum, FlattenedPageChecksum);
+  CheckChecksum(state, sum, expected);
   state.counters["rss_before"] = before;
   state.counters["rss_after"] = after;
 }

@@ -11,8 +11,10 @@
 
 namespace {
 
+constexpr uint64_t kFlattenChecksum = 0x84901590955bda9dull;
+
 void BM_FlattenBoard(benchmark::State& state) {
-  RunFlattenBoard(state, *DocumentPage());
+  RunFlattenBoard(state, *DocumentPage(), kFlattenChecksum);
 }
 BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
