@@ -2,13 +2,14 @@
 // panels, each with a colour group (a white fill, a flat colour over the
 // left half through a selection, two ink layers and a multiply layer with a
 // half-painted mask) and a hi-res group with one ink layer, drawn with the
-// layer operations from a fixed seed; and the two benchmarks of its "page"
-// chunk, saved to and loaded from memory. Shared by the board benchmarks
-// (the chunk, the flattening with frames drawn) and the board file
-// benchmark, so that the file's figures come in the same run as the chunk's
-// they are held against. Panels take the frame registered under "bsla" when
-// the page is made: the vector folder's real one when its module ran first,
-// else the tests' stand-in.
+// layer operations from a fixed seed; the two benchmarks of its "page"
+// chunk, saved to and loaded from memory; and its flattening for export.
+// Shared by the board benchmarks (the chunk, the flattening with frames
+// drawn), the board file benchmark and the export benchmark, so that the
+// file's and the export's figures come in the same run as those they are
+// held against. Panels take the frame registered under "bsla" when the page
+// is made: the vector folder's real one when its module ran first, else the
+// tests' stand-in.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -282,6 +283,30 @@ inline void RunLoadBoard(benchmark::State& state, const TBoardRef& board, uint64
   ReportPageBytes(state, *board, again, expected);
   state.counters["handed_out"] = static_cast<double>(handedOut);
   state.counters["in_use"] = static_cast<double>(inUse);
+}
+
+// BM_FlattenBoard: the page flattened for export at its own size, the
+// arenas let go after each pass as an export lets them go; the page's
+// checksum against the expected one.
+inline void RunFlattenBoard(benchmark::State& state, TBoard& board, uint64_t expected) {
+  TPixmapRef page;
+  double before = 0, after = 0;
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    before = ResidentMiB();
+    state.ResumeTiming();
+    page = board.MakeFlattenedPixmap(nullptr, 0, -1, -1);
+    state.PauseTiming();
+    sum = PixmapChecksum(*page);
+    PanelBuffer->ReleaseMemory();
+    TransformBuffer->ReleaseMemory();
+    after = ResidentMiB();
+    state.ResumeTiming();
+  }
+  CheckChecksum(state, sum, expected);
+  state.counters["rss_before"] = before;
+  state.counters["rss_after"] = after;
 }
 
 // Runs the benchmarks the command line names, then lets the page go before

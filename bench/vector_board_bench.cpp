@@ -14,25 +14,7 @@ namespace {
 constexpr uint64_t kFlattenChecksum = 0x84901590955bda9dull;
 
 void BM_FlattenBoard(benchmark::State& state) {
-  TBoardRef board = DocumentPage();
-  TPixmapRef page;
-  double before = 0, after = 0;
-  uint64_t sum = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    before = ResidentMiB();
-    state.ResumeTiming();
-    page = board->MakeFlattenedPixmap(nullptr, 0, -1, -1);
-    state.PauseTiming();
-    sum = PixmapChecksum(*page);
-    PanelBuffer->ReleaseMemory();
-    TransformBuffer->ReleaseMemory();
-    after = ResidentMiB();
-    state.ResumeTiming();
-  }
-  CheckChecksum(state, sum, kFlattenChecksum);
-  state.counters["rss_before"] = before;
-  state.counters["rss_after"] = after;
+  RunFlattenBoard(state, *DocumentPage(), kFlattenChecksum);
 }
 BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 

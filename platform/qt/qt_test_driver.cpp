@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
-#include <cstring>
 
 #include "platform/gui_test_driver.h"
 #include "platform/qt/qt_widgets.h"
@@ -290,18 +289,29 @@ bool AnswerModalBox(const std::string& text) {
   return false;
 }
 
+// A grab's pixels stay in the image the toolkit painted: copying them into
+// a new block would touch every page of it anew, which on a large window
+// costs more than the painting.
+class TGrabbedPixmap : public TPixmap {
+ public:
+  QImage image;
+};
+
 TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
   TGadget* t = gadget ? gadget->Target() : nullptr;
   if (!t || !t->impl->widget) return nullptr;
   QWidget* widget =
       t->kind == GADGET_WINDOW && t->impl->client ? t->impl->client.data() : t->impl->widget.data();
-  QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
-  if (image.isNull()) return nullptr;
-  TPixmapRef pixmap = TPixmap::Create(image.width(), image.height(), PF_RGBA8888);
-  if (!pixmap->pixels) return nullptr;
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(pixmap->PixelPtr(0, y), image.constScanLine(y), size_t(image.width()) * 4);
-  return pixmap;
+  auto grabbed = std::make_shared<TGrabbedPixmap>();
+  grabbed->image = widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+  if (grabbed->image.isNull()) return nullptr;
+  grabbed->pixels = grabbed->image.bits();
+  grabbed->width = grabbed->image.width();
+  grabbed->height = grabbed->image.height();
+  grabbed->pitch = static_cast<int32_t>(grabbed->image.bytesPerLine());
+  grabbed->format = PF_RGBA8888;
+  grabbed->capacity = -1;
+  return grabbed;
 }
 
 bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y) {
