@@ -33,9 +33,11 @@ class TPSDfile {
   TStreamRef Stream;
   std::function<void(double fraction)> ProgressFunction;
 
-  // Row buffers the channel readers and writers reuse.
-  std::vector<uint8_t> rowBuffer, packedBuffer;
+  // Row buffers the channel readers and writers reuse; the reader's planes
+  // of the layer or composite being read and its band of decoded rows.
+  std::vector<uint8_t> rowBuffer, packedBuffer, bandBuffer;
   std::vector<int32_t> rowCounts;
+  std::vector<TPSDplane> planes;
 
   static TPSDfileRef Make(const std::string& path, int32_t width, int32_t height, int32_t colorMode,
                           std::function<void(double)> progress);
