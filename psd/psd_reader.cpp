@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "document/packbits.h"
 #include "foundation/text_format.h"
@@ -424,7 +425,7 @@ namespace {
 // Rows decoded per pass over a layer's planes: the planes of a band are
 // decoded side by side and interleaved into the pixmap once, so the pixmap
 // is written in one pass while the band stays in the cache.
-constexpr int64_t kBandRows = 64;
+constexpr int64_t kBandRows = TPSDfile::BandRows;
 
 // Reads rows [y0, y1) of a plane and decodes each into `rowAt(y)` (its
 // columns from skipX on, `n` bytes); a null row is only checked.
@@ -488,13 +489,17 @@ void InterleaveRow(const uint8_t* const planes[4], uint8_t* out, int32_t n) {
 }
 
 // Decodes the colour planes (targets 0-3, the byte of the pixel each fills;
-// -1 only checked) band by band into the RGBA pixmap: stored rows
-// [0, height) land on pixmap row top + y - pixmapTop when inside it, their
-// columns from skipX on. A byte no plane fills takes `missing[target]`.
+// -1 only checked) band by band: stored rows [0, height) are document rows
+// from `top`, and those inside the pixmap's rows (document rows from
+// pixmapTop) land there, their columns from skipX on. A byte no plane fills
+// takes `missing[target]`. Bands start at document rows bandOrigin + k x
+// kBandRows. With `bands`, the pixmap holds one band: each band's rows go to
+// its top and `bands` takes them (the rows, the document row of the first).
 std::string DecodeColourPlanes(TStream& stream, TPSDfile& file, std::vector<TPSDplane*>& planes,
                                const std::vector<int32_t>& targets, int64_t height, int64_t top,
                                int64_t skipX, const uint8_t missing[4], const TPixmap& out,
-                               int64_t pixmapTop) {
+                               int64_t pixmapTop, int64_t pixmapHeight, int64_t bandOrigin,
+                               const std::function<void(int32_t, int64_t)>& bands) {
   const int64_t n = out.width;
   // The last plane of a target wins, as if each were written in turn.
   int32_t source[4] = {-1, -1, -1, -1};
@@ -504,8 +509,9 @@ std::string DecodeColourPlanes(TStream& stream, TPSDfile& file, std::vector<TPSD
   uint8_t* constant = file.bandBuffer.data() + 4 * n * kBandRows;
   for (int k = 0; k < 4; k++)
     if (source[k] < 0) std::memset(constant + k * n, missing[k], static_cast<size_t>(n));
-  for (int64_t y0 = 0; y0 < height; y0 += kBandRows) {
-    const int64_t y1 = std::min(height, y0 + kBandRows);
+  for (int64_t y0 = 0; y0 < height;) {
+    const int64_t phase = ((top + y0 - bandOrigin) % kBandRows + kBandRows) % kBandRows;
+    const int64_t y1 = std::min(height, y0 + kBandRows - phase);
     for (size_t i = 0; i < planes.size(); i++) {
       const int32_t k = targets[i];
       const bool kept = k >= 0 && source[k] == static_cast<int32_t>(i);
@@ -515,15 +521,19 @@ std::string DecodeColourPlanes(TStream& stream, TPSDfile& file, std::vector<TPSD
                      [&](int64_t y) -> uint8_t* { return kept ? band + (y - y0) * n : nullptr; });
       if (result != PSDok) return result;
     }
-    for (int64_t y = y0; y < y1; y++) {
-      const int64_t py = top + y - pixmapTop;
-      if (py < 0 || py >= out.height) continue;
+    const int64_t first = std::max<int64_t>(top + y0 - pixmapTop, 0);
+    const int64_t end = std::min<int64_t>(top + y1 - pixmapTop, pixmapHeight);
+    for (int64_t py = first; py < end; py++) {
+      const int64_t y = py + pixmapTop - top;
       const uint8_t* rows[4];
       for (int k = 0; k < 4; k++)
         rows[k] = source[k] < 0 ? constant + k * n
                                 : file.bandBuffer.data() + k * n * kBandRows + (y - y0) * n;
-      InterleaveRow(rows, out.PixelPtr(0, static_cast<int32_t>(py)), static_cast<int32_t>(n));
+      const int64_t at = bands ? py - first : py;
+      InterleaveRow(rows, out.PixelPtr(0, static_cast<int32_t>(at)), static_cast<int32_t>(n));
     }
+    if (bands && end > first) bands(static_cast<int32_t>(end - first), pixmapTop + first);
+    y0 = y1;
   }
   return PSDok;
 }
@@ -622,18 +632,31 @@ std::string TPSDlayers::ReadPixmap(TStream& stream, TPSDfile& file) {
     }
   }
   if (!colour.empty()) {
-    layer.LayerPixmap =
-        TakePixmap(PSDLayerPixmapBuffer, layer.wLayerPixmap, layer.hLayerPixmap, PF_RGBA8888);
-    if (!layer.LayerPixmap || !layer.LayerPixmap->pixels) {
-      layer.LayerPixmap = nullptr;
+    const bool banded = file.ColourBands != nullptr;
+    TPixmapRef& out = banded ? file.bandPixmap : layer.LayerPixmap;
+    if (banded) {
+      if (!out || out->width != layer.wLayerPixmap) {
+        out = TPixmap::Create(layer.wLayerPixmap, static_cast<int32_t>(kBandRows), PF_RGBA8888);
+      }
+    } else {
+      out = TakePixmap(PSDLayerPixmapBuffer, layer.wLayerPixmap, layer.hLayerPixmap, PF_RGBA8888);
+    }
+    if (!out || !out->pixels) {
+      out = nullptr;
       return "PSD layer pixmap allocation error!";
     }
     // Bytes no channel with pixels fills are clear (alpha 255 without a
     // transparency channel).
     const uint8_t missing[4] = {0, 0, 0, uint8_t(!layer.HasChannel(-1) ? 255 : 0)};
-    std::string result = DecodeColourPlanes(stream, file, colour, targets, colour[0]->height,
-                                            layer.yTop, layer.xLayerPixmap - layer.xLeft, missing,
-                                            *layer.LayerPixmap, layer.yLayerPixmap);
+    std::function<void(int32_t, int64_t)> bands;
+    if (banded)
+      bands = [&](int32_t rows, int64_t y) {
+        file.ColourBands(layer, out->Window(0, 0, out->width, rows), static_cast<int32_t>(y));
+      };
+    std::string result =
+        DecodeColourPlanes(stream, file, colour, targets, colour[0]->height, layer.yTop,
+                           layer.xLayerPixmap - layer.xLeft, missing, *out, layer.yLayerPixmap,
+                           layer.hLayerPixmap, file.bandOrigin, bands);
     if (result != PSDok) return result;
   }
   for (TPSDplane* plane : mask) {
@@ -716,7 +739,7 @@ std::string TPSDimageData::Read(TStream& stream, TPSDfile& file) {
   }
   const uint8_t opaque[4] = {255, 255, 255, 255};
   std::string result =
-      DecodeColourPlanes(stream, file, planes, targets, h, 0, 0, opaque, *Pixmap, 0);
+      DecodeColourPlanes(stream, file, planes, targets, h, 0, 0, opaque, *Pixmap, 0, h, 0, {});
   if (result != PSDok) return result;
   file.MarkProgress(stream);
   return byteCounterBitmapData == imageDataLength ? PSDok : lengthError;

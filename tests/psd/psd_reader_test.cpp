@@ -576,8 +576,10 @@ TEST_F(PSDReaderTest, WideLayersReadAlikeAtEveryLevel) {
   const std::vector<uint8_t> bytes = d.Bytes();
   for (int32_t level = CPU_LEVEL_PORTABLE; level <= DetectedCpuLevel(); level++) {
     TCpuLevelScope scope(level);
-    ASSERT_EQ(Read(bytes), "ok") << CpuLevelName(level);
-    const TPixmap& p = *pixmaps.at(0);
+    // The composite may take the layer's arena: each is checked when read.
+    ASSERT_EQ(Read(bytes, false), "ok") << CpuLevelName(level);
+    ASSERT_EQ(document->ReadPixmap(), "ok");
+    const TPixmap& p = *Record(0).LayerPixmap;
     ASSERT_EQ(p.width, 141);
     ASSERT_EQ(p.height, kH);
     int32_t wrong = 0;
@@ -587,6 +589,10 @@ TEST_F(PSDReaderTest, WideLayersReadAlikeAtEveryLevel) {
         const uint32_t want = 0xFF000000u | uint32_t(Sample(2, sx, sy)) << 16 |
                               uint32_t(Sample(1, sx, sy)) << 8 | Sample(0, sx, sy);
         if (p.ReadPixel(x, y) != want) wrong++;
+      }
+    ASSERT_EQ(document->ReadEnd(), "ok");
+    for (int32_t y = 0; y < kH; y++)
+      for (int32_t x = 0; x < kW; x++) {
         const uint32_t whole = 0xFF000000u | uint32_t(Sample(5, x, y)) << 16 |
                                uint32_t(Sample(4, x, y)) << 8 | Sample(3, x, y);
         if (document->ImageData.Pixmap->ReadPixel(x, y) != whole) wrong++;
