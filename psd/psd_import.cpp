@@ -98,8 +98,8 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
   const double gridY = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
   const double rowsAbove = board->y - gridY;
   const int32_t tile = TPSDfile::BandRows;
-  if (group->tileSize == tile && rowsAbove >= 0 &&
-      rowsAbove == static_cast<double>(Int(rowsAbove))) {
+  const auto whole = [](double v) { return v == static_cast<double>(Int(v)); };
+  if (group->tileSize == tile && rowsAbove >= 0 && whole(rowsAbove) && whole(board->y)) {
     file.bandOrigin = (tile - Int(rowsAbove) % tile) % tile;
     file.ColourBands = [&](const TPSDlayer& record, const TPixmapRef& band, int32_t y) {
       if (!layer) settings(record);

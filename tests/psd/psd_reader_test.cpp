@@ -600,3 +600,45 @@ TEST_F(PSDReaderTest, WideLayersReadAlikeAtEveryLevel) {
     EXPECT_EQ(wrong, 0) << CpuLevelName(level);
   }
 }
+
+// The import hands a tall layer to its tiles a band of tile rows at a time:
+// every document pixel is the one the layer holds, across band and tile
+// edges, with transparent rows left without tiles.
+TEST_F(PSDTest, BandedImportPutsEveryPixelInPlace) {
+  constexpr int32_t kW = 150, kH = 200;
+  TTestLayer layer;
+  layer.left = -3;
+  layer.top = -7;
+  layer.right = 140;
+  layer.bottom = 190;
+  const int32_t lw = layer.right - layer.left, lh = layer.bottom - layer.top;
+  // Rows 107-176 of the document are transparent.
+  const auto clear = [&](int32_t y) { return y + layer.top >= 107 && y + layer.top < 177; };
+  const auto channel = [&](int32_t c) {
+    return ChannelOf(lw, lh, true, [&, c](int32_t x, int32_t y) -> uint8_t {
+      if (clear(y)) return 0;
+      return c < 0 ? 255 : Sample(c, x, y);
+    });
+  };
+  layer.channels = {{-1, channel(-1)}, {0, channel(0)}, {1, channel(1)}, {2, channel(2)}};
+  TTestDocument d;
+  d.width = kW;
+  d.height = kH;
+  d.layers = {layer};
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  auto layers = Layers(*b);
+  ASSERT_EQ(layers.size(), 1u);
+  int32_t wrong = 0;
+  for (int32_t y = 0; y < kH; y++)
+    for (int32_t x = 0; x < kW; x++) {
+      const int32_t sx = x - layer.left, sy = y - layer.top;
+      uint32_t want = 0;
+      if (x < layer.right && y < layer.bottom && !clear(sy))
+        want = 0xFF000000u | uint32_t(Sample(2, sx, sy)) << 16 | uint32_t(Sample(1, sx, sy)) << 8 |
+               Sample(0, sx, sy);
+      if (DocumentPixel(*b, *layers[0], x, y) != want) wrong++;
+    }
+  EXPECT_EQ(wrong, 0);
+}
