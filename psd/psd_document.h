@@ -154,6 +154,17 @@ class TPSDImageResources {
   bool Write(TStream& stream);
 };
 
+// A plane of rows as stored (a layer channel or a composite channel), which
+// the reader decodes a band of rows at a time: raw (compression 0) or
+// PackBits with each row's byte count.
+struct TPSDplane {
+  int32_t compression = 0;
+  int64_t width = 0, height = 0;
+  int64_t next = 0;  // where its next unread row starts
+  const int32_t* counts = nullptr;
+  std::vector<int32_t> ownCounts;
+};
+
 class TPSDchannel {
  public:
   int32_t id = 0;  // 0 red (grey), 1 green, 2 blue, -1 transparency, -2 layer mask
@@ -163,7 +174,11 @@ class TPSDchannel {
   int64_t posDataLength = 0;  // writer: where the data length is patched
   int64_t posData = 0;        // reader: where the channel's data starts
 
-  std::string ReadBitmap(TStream& stream, TPSDlayer& layer, TPSDfile& file);
+  // Checks the channel's compression and lengths and reads its row counts;
+  // `hasRows` tells whether it holds a pixel plane to decode (a colour or
+  // layer mask channel inside the document).
+  std::string ReadPlaneStart(TStream& stream, const TPSDlayer& layer, TPSDplane& plane,
+                             bool& hasRows);
   std::string WriteBitmap(TStream& stream, TPSDlayer& layer, TPSDfile& file);
 };
 

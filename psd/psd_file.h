@@ -23,6 +23,8 @@ class TPSDfile {
  public:
   static constexpr int32_t GREYSCALE = 1;
   static constexpr int32_t RGBA = 3;
+  // The rows of a band the reader decodes at once.
+  static constexpr int32_t BandRows = 64;
 
   std::string path;
   TPSDheaderData Header;
@@ -33,9 +35,18 @@ class TPSDfile {
   TStreamRef Stream;
   std::function<void(double fraction)> ProgressFunction;
 
-  // Row buffers the channel readers and writers reuse.
-  std::vector<uint8_t> rowBuffer, packedBuffer;
+  // Row buffers the channel readers and writers reuse; the reader's planes
+  // of the layer or composite being read and its band of decoded rows.
+  std::vector<uint8_t> rowBuffer, packedBuffer, bandBuffer;
   std::vector<int32_t> rowCounts;
+  std::vector<TPSDplane> planes;
+  // When set, ReadPixmap hands a layer's colour pixels to it a band of rows
+  // at a time instead of making the layer's pixmap: the record, the band and
+  // the document row of its first row. Bands start at document rows
+  // bandOrigin + k x BandRows (the first may start lower).
+  std::function<void(const TPSDlayer& layer, const TPixmapRef& band, int32_t y)> ColourBands;
+  int32_t bandOrigin = 0;
+  TPixmapRef bandPixmap;
 
   static TPSDfileRef Make(const std::string& path, int32_t width, int32_t height, int32_t colorMode,
                           std::function<void(double)> progress);

@@ -76,31 +76,53 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
   auto group = panel->AddLayersGroup(0, 0);
   auto fail = [&](const std::string& text) -> std::shared_ptr<TBoard> {
     message = text;
+    file.ColourBands = nullptr;
     if (file.Stream) file.Stream->Close();
     file.Stream = nullptr;
     board->DeleteData();
     ActiveBoard = nullptr;
     return nullptr;
   };
-  const auto& records = file.LayersAndMasks.Layers.Layer;
-  for (size_t index = 0; index < records.size(); index++) {
-    std::string result = file.ReadPixmap();
-    if (result != PSDok) return fail("PSD file load layer pixmap error - " + result);
-    TPSDlayer& record = *records[index];
-    if (record.IsBeginGroupLayer() == 1 || record.IsEndGroupLayer() == 1) {
-      DebugLine("PSD group marker ", index, " ", record.layerName);
-      continue;
-    }
-    if (!record.LayerPixmap) continue;
-    auto layer = group->AddNewBitmapLayer(0);
+  // The layers' pixels go straight into their tiles a band of tile rows at
+  // a time when the panel's tile rows start on whole document rows.
+  std::shared_ptr<TBitmapLayer> layer;
+  auto settings = [&](const TPSDlayer& record) {
+    layer = group->AddNewBitmapLayer(0);
     layer->name = record.layerName;
     layer->opacity = record.opacity / 255.0;
     layer->clippedTransparency = record.clipping != 0 ? 1 : 0;
     layer->lockedTransparency = record.flags & 1;
     layer->hidden = (record.flags >> 1) & 1;
     layer->blend = PSDBlendKeyToBlendMode(record.blendMode);
-    layer->CoverPastePixmapAsCompactTiles(record.LayerPixmap, Int(board->x + record.xLayerPixmap),
-                                          Int(board->y + record.yLayerPixmap));
+  };
+  const double gridY = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
+  const double rowsAbove = board->y - gridY;
+  const int32_t tile = TPSDfile::BandRows;
+  const auto whole = [](double v) { return v == static_cast<double>(Int(v)); };
+  if (group->tileSize == tile && rowsAbove >= 0 && whole(rowsAbove) && whole(board->y)) {
+    file.bandOrigin = (tile - Int(rowsAbove) % tile) % tile;
+    file.ColourBands = [&](const TPSDlayer& record, const TPixmapRef& band, int32_t y) {
+      if (!layer) settings(record);
+      layer->CoverPastePixmapAsCompactTiles(band, Int(board->x + record.xLayerPixmap),
+                                            Int(board->y + y));
+    };
+  }
+  const auto& records = file.LayersAndMasks.Layers.Layer;
+  for (size_t index = 0; index < records.size(); index++) {
+    layer = nullptr;
+    std::string result = file.ReadPixmap();
+    if (result != PSDok) return fail("PSD file load layer pixmap error - " + result);
+    TPSDlayer& record = *records[index];
+    if (!layer) {
+      if (record.IsBeginGroupLayer() == 1 || record.IsEndGroupLayer() == 1) {
+        DebugLine("PSD group marker ", index, " ", record.layerName);
+        continue;
+      }
+      if (!record.LayerPixmap) continue;
+      settings(record);
+      layer->CoverPastePixmapAsCompactTiles(record.LayerPixmap, Int(board->x + record.xLayerPixmap),
+                                            Int(board->y + record.yLayerPixmap));
+    }
     if (record.LayerMaskPixmap) {
       layer->AddMaskLayer(0);
       layer->Mask->PastePSDmaskPixmap(
@@ -110,6 +132,7 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
     }
     layer->GetMemoryUsage();
   }
+  file.ColourBands = nullptr;
   std::string result = file.ReadEnd();
   if (result != PSDok) return fail("PSD file load error - " + result);
   if (UpdateLayersClippingHook) UpdateLayersClippingHook(group.get());

@@ -7,12 +7,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "document/packbits.h"
 #include "foundation/text_format.h"
 #include "psd/psd_document.h"
 #include "psd/psd_file.h"
+#include "raster/cpu_level.h"
 #include "raster/raster_services.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -416,37 +422,129 @@ std::string TPSDLayersAndMasks::ReadEnd(TStream& stream) {
 
 namespace {
 
-// Reads the rows of one channel or composite plane (w x h bytes, raw or
-// PackBits with the row counts already read) and hands each row to `row`.
-template <class RowSink>
-std::string ReadPlane(TStream& stream, TPSDfile& file, int32_t compression, int64_t w, int64_t h,
-                      const int32_t* counts, int64_t& byteCounter, RowSink row) {
-  file.rowBuffer.resize(static_cast<size_t>(w));
-  for (int64_t y = 0; y < h; y++) {
-    if (compression == 0) {
-      if (!stream.ReadBytes(file.rowBuffer.data(), w)) return PSDUnexpectedEnd;
-      byteCounter += w;
-    } else {
-      const int32_t n = counts[y];
-      file.packedBuffer.resize(static_cast<size_t>(std::max(n, 1)));
-      if (!stream.ReadBytes(file.packedBuffer.data(), n)) return PSDUnexpectedEnd;
-      byteCounter += n;
-      if (!PackBitsDecodeRow(file.packedBuffer.data(), n, file.rowBuffer.data(),
-                             static_cast<int32_t>(w)))
-        return "PackBits row error!";
+// Rows decoded per pass over a layer's planes: the planes of a band are
+// decoded side by side and interleaved into the pixmap once, so the pixmap
+// is written in one pass while the band stays in the cache.
+constexpr int64_t kBandRows = TPSDfile::BandRows;
+
+// Reads rows [y0, y1) of a plane and decodes each into `rowAt(y)` (its
+// columns from skipX on, `n` bytes); a null row is only checked.
+template <class RowAt>
+std::string DecodeRows(TStream& stream, TPSDfile& file, TPSDplane& plane, int64_t y0, int64_t y1,
+                       int64_t skipX, int64_t n, RowAt rowAt) {
+  const int64_t w = plane.width;
+  int64_t bytes = 0;
+  if (plane.compression == 0) {
+    bytes = w * (y1 - y0);
+  } else {
+    for (int64_t y = y0; y < y1; y++) bytes += plane.counts[y];
+  }
+  file.packedBuffer.resize(static_cast<size_t>(std::max<int64_t>(bytes, 1)));
+  if (!stream.Seek(plane.next) || !stream.ReadBytes(file.packedBuffer.data(), bytes))
+    return PSDUnexpectedEnd;
+  plane.next += bytes;
+  const uint8_t* packed = file.packedBuffer.data();
+  // A row the pixmap takes whole is decoded in place.
+  const bool whole = skipX == 0 && n == w;
+  file.rowBuffer.resize(static_cast<size_t>(std::max<int64_t>(w, 1)));
+  for (int64_t y = y0; y < y1; y++) {
+    uint8_t* out = rowAt(y);
+    if (plane.compression == 0) {
+      if (out) std::memcpy(out, packed + skipX, static_cast<size_t>(n));
+      packed += w;
+      continue;
     }
-    row(y, file.rowBuffer.data());
+    const int32_t count = plane.counts[y];
+    uint8_t* row = out && whole ? out : file.rowBuffer.data();
+    if (!PackBitsDecodeRow(packed, count, row, static_cast<int32_t>(w)))
+      return "PackBits row error!";
+    if (out && !whole) std::memcpy(out, row + skipX, static_cast<size_t>(n));
+    packed += count;
   }
   return PSDok;
 }
 
-// Reads h row counts; their sum in `sum`.
-bool ReadRowCounts(TStream& stream, TPSDfile& file, int64_t rows, int64_t& sum) {
-  file.rowCounts.resize(static_cast<size_t>(rows));
+// Four planes of n bytes into n RGBA pixels.
+void InterleaveRow(const uint8_t* const planes[4], uint8_t* out, int32_t n) {
+  int32_t x = 0;
+#if defined(__SSE2__)
+  if (CpuLevel() >= CPU_LEVEL_SSE2)
+    for (; x + 16 <= n; x += 16) {
+      const auto load = [x](const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+      };
+      const __m128i r = load(planes[0]), g = load(planes[1]);
+      const __m128i b = load(planes[2]), a = load(planes[3]);
+      const __m128i rgLo = _mm_unpacklo_epi8(r, g), rgHi = _mm_unpackhi_epi8(r, g);
+      const __m128i baLo = _mm_unpacklo_epi8(b, a), baHi = _mm_unpackhi_epi8(b, a);
+      __m128i* at = reinterpret_cast<__m128i*>(out + 4 * x);
+      _mm_storeu_si128(at, _mm_unpacklo_epi16(rgLo, baLo));
+      _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(rgLo, baLo));
+      _mm_storeu_si128(at + 2, _mm_unpacklo_epi16(rgHi, baHi));
+      _mm_storeu_si128(at + 3, _mm_unpackhi_epi16(rgHi, baHi));
+    }
+#endif
+  for (; x < n; x++)
+    for (int k = 0; k < 4; k++) out[4 * x + k] = planes[k][x];
+}
+
+// Decodes the colour planes (targets 0-3, the byte of the pixel each fills;
+// -1 only checked) band by band: stored rows [0, height) are document rows
+// from `top`, and those inside the pixmap's rows (document rows from
+// pixmapTop) land there, their columns from skipX on. A byte no plane fills
+// takes `missing[target]`. Bands start at document rows bandOrigin + k x
+// kBandRows. With `bands`, the pixmap holds one band: each band's rows go to
+// its top and `bands` takes them (the rows, the document row of the first).
+std::string DecodeColourPlanes(TStream& stream, TPSDfile& file, std::vector<TPSDplane*>& planes,
+                               const std::vector<int32_t>& targets, int64_t height, int64_t top,
+                               int64_t skipX, const uint8_t missing[4], const TPixmap& out,
+                               int64_t pixmapTop, int64_t pixmapHeight, int64_t bandOrigin,
+                               const std::function<void(int32_t, int64_t)>& bands) {
+  const int64_t n = out.width;
+  // The last plane of a target wins, as if each were written in turn.
+  int32_t source[4] = {-1, -1, -1, -1};
+  for (size_t i = 0; i < planes.size(); i++)
+    if (targets[i] >= 0) source[targets[i]] = static_cast<int32_t>(i);
+  file.bandBuffer.resize(static_cast<size_t>(n * (4 * kBandRows + 4)));
+  uint8_t* constant = file.bandBuffer.data() + 4 * n * kBandRows;
+  for (int k = 0; k < 4; k++)
+    if (source[k] < 0) std::memset(constant + k * n, missing[k], static_cast<size_t>(n));
+  for (int64_t y0 = 0; y0 < height;) {
+    const int64_t phase = ((top + y0 - bandOrigin) % kBandRows + kBandRows) % kBandRows;
+    const int64_t y1 = std::min(height, y0 + kBandRows - phase);
+    for (size_t i = 0; i < planes.size(); i++) {
+      const int32_t k = targets[i];
+      const bool kept = k >= 0 && source[k] == static_cast<int32_t>(i);
+      uint8_t* band = file.bandBuffer.data() + (k >= 0 ? k : 0) * n * kBandRows;
+      std::string result =
+          DecodeRows(stream, file, *planes[i], y0, y1, skipX, n,
+                     [&](int64_t y) -> uint8_t* { return kept ? band + (y - y0) * n : nullptr; });
+      if (result != PSDok) return result;
+    }
+    const int64_t first = std::max<int64_t>(top + y0 - pixmapTop, 0);
+    const int64_t end = std::min<int64_t>(top + y1 - pixmapTop, pixmapHeight);
+    for (int64_t py = first; py < end; py++) {
+      const int64_t y = py + pixmapTop - top;
+      const uint8_t* rows[4];
+      for (int k = 0; k < 4; k++)
+        rows[k] = source[k] < 0 ? constant + k * n
+                                : file.bandBuffer.data() + k * n * kBandRows + (y - y0) * n;
+      const int64_t at = bands ? py - first : py;
+      InterleaveRow(rows, out.PixelPtr(0, static_cast<int32_t>(at)), static_cast<int32_t>(n));
+    }
+    if (bands && end > first) bands(static_cast<int32_t>(end - first), pixmapTop + first);
+    y0 = y1;
+  }
+  return PSDok;
+}
+
+// Reads h row counts into `counts`; their sum in `sum`.
+bool ReadRowCounts(TStream& stream, std::vector<int32_t>& counts, int64_t rows, int64_t& sum) {
+  counts.resize(static_cast<size_t>(rows));
   sum = 0;
   for (int64_t i = 0; i < rows; i++) {
-    file.rowCounts[static_cast<size_t>(i)] = stream.ReadShort();
-    sum += file.rowCounts[static_cast<size_t>(i)];
+    counts[static_cast<size_t>(i)] = stream.ReadShort();
+    sum += counts[static_cast<size_t>(i)];
   }
   return !stream.Failed();
 }
@@ -460,9 +558,15 @@ TPixmapRef TakePixmap(const TPixmapBufferRef& arena, int32_t w, int32_t h, int32
   return AllocatePixmap(w, h, format, 4);
 }
 
+bool IsColourChannel(int32_t id) {
+  return id >= -1 && id <= 2;
+}
+
 }  // namespace
 
-std::string TPSDchannel::ReadBitmap(TStream& stream, TPSDlayer& layer, TPSDfile& file) {
+std::string TPSDchannel::ReadPlaneStart(TStream& stream, const TPSDlayer& layer, TPSDplane& plane,
+                                        bool& hasRows) {
+  hasRows = false;
   byteCounterBitmapData = 0;
   if (dataLength == 0) return PSDok;
   if (dataLength < 2) return "Channel data length error!";
@@ -473,70 +577,32 @@ std::string TPSDchannel::ReadBitmap(TStream& stream, TPSDlayer& layer, TPSDfile&
   if (dataLength == 2) return PSDok;
   if (compression == 2 || compression == 3) return "ZIP compression not supported!";
   if (compression > 1) return "Compression id error!";
-  const bool colour = id >= -1 && id <= 2;
+  const bool colour = IsColourChannel(id);
   if (!colour && id != -2) return PSDok;
   const TPSDLayerMaskInfo& m = layer.LayerMaskInfo;
-  const int64_t left = colour ? layer.xLeft : m.xLeft, top = colour ? layer.yTop : m.yTop;
   const int64_t w = colour ? int64_t{layer.xRight} - layer.xLeft : int64_t{m.xRight} - m.xLeft;
   const int64_t h = colour ? int64_t{layer.yBottom} - layer.yTop : int64_t{m.yBottom} - m.yTop;
+  plane.compression = compression;
+  plane.width = w;
+  plane.height = h;
+  plane.counts = nullptr;
   if (compression == 0) {
     if (2 + w * h > dataLength) return "Channel data length error!";
+    byteCounterBitmapData += w * h;
   } else {
     int64_t sum = 0;
     if (2 + 2 * h > dataLength) return "Channel data length error!";
-    if (!ReadRowCounts(stream, file, h, sum)) return PSDUnexpectedEnd;
+    if (!ReadRowCounts(stream, plane.ownCounts, h, sum)) return PSDUnexpectedEnd;
     byteCounterBitmapData += 2 * h;
     if (2 + 2 * h + sum > dataLength) return "Channel data length error!";
+    byteCounterBitmapData += sum;
+    plane.counts = plane.ownCounts.data();
   }
-  const int32_t cx = colour ? layer.xLayerPixmap : layer.xLayerMaskPixmap;
-  const int32_t cy = colour ? layer.yLayerPixmap : layer.yLayerMaskPixmap;
+  plane.next = stream.Position();
   const int32_t cw = colour ? layer.wLayerPixmap : layer.wLayerMaskPixmap;
   const int32_t ch = colour ? layer.hLayerPixmap : layer.hLayerMaskPixmap;
-  if (cw <= 0 || ch <= 0) return PSDok;
-  TPixmapRef& pixmap = colour ? layer.LayerPixmap : layer.LayerMaskPixmap;
-  if (!pixmap) {
-    pixmap = colour ? TakePixmap(PSDLayerPixmapBuffer, cw, ch, PF_RGBA8888)
-                    : TakePixmap(PSDMaskPixmapBuffer, cw, ch, PF_A8);
-    if (!pixmap || !pixmap->pixels) {
-      pixmap = nullptr;
-      return "PSD layer pixmap allocation error!";
-    }
-    // Every byte a channel with pixels does not write is cleared (alpha
-    // 255 without a transparency channel). A mask has one channel, and a
-    // layer with all four has nothing left to clear.
-    bool complete = !colour;
-    if (colour) {
-      int32_t planes = 0;
-      for (int32_t channelId : {-1, 0, 1, 2})
-        for (const auto& channel : layer.Channel)
-          if (channel->id == channelId && channel->dataLength > 2) {
-            planes++;
-            break;
-          }
-      complete = planes == 4;
-    }
-    if (!complete) {
-      const uint8_t fill = !layer.HasChannel(-1) ? 255 : 0;
-      for (int32_t y = 0; y < ch; y++) {
-        uint8_t* p = pixmap->PixelPtr(0, y);
-        std::memset(p, 0, static_cast<size_t>(cw) * 4);
-        if (fill)
-          for (int32_t x = 0; x < cw; x++) p[4 * x + 3] = fill;
-      }
-    }
-  }
-  const int32_t target = id == -1 ? 3 : id == -2 ? 0 : id;
-  const int32_t step = colour ? 4 : 1;
-  const int64_t skipX = cx - left;
-  const TPixmap& out = *pixmap;
-  return ReadPlane(stream, file, compression, w, h, file.rowCounts.data(), byteCounterBitmapData,
-                   [&](int64_t y, const uint8_t* row) {
-                     const int64_t py = top + y - cy;
-                     if (py < 0 || py >= ch) return;
-                     uint8_t* p = out.PixelPtr(0, static_cast<int32_t>(py)) + target;
-                     const uint8_t* s = row + skipX;
-                     for (int32_t x = 0; x < cw; x++) p[x * step] = s[x];
-                   });
+  hasRows = cw > 0 && ch > 0;
+  return PSDok;
 }
 
 std::string TPSDlayers::ReadPixmap(TStream& stream, TPSDfile& file) {
@@ -544,11 +610,79 @@ std::string TPSDlayers::ReadPixmap(TStream& stream, TPSDfile& file) {
   TPSDlayer& layer = *Layer[static_cast<size_t>(countLayers)];
   layer.LayerPixmap = nullptr;
   layer.LayerMaskPixmap = nullptr;
-  for (const auto& channel : layer.Channel) {
-    std::string result = channel->ReadBitmap(stream, layer, file);
-    if (result != PSDok) return result;
+  // Every channel's lengths are checked, in order, before any row is
+  // decoded; a channel that fails them fails the layer once the channels
+  // before it have been decoded.
+  file.planes.resize(layer.Channel.size());
+  std::vector<TPSDplane*> colour, mask;
+  std::vector<int32_t> targets;
+  std::string refused = PSDok;
+  for (size_t i = 0; i < layer.Channel.size(); i++) {
+    TPSDchannel& channel = *layer.Channel[i];
+    bool hasRows = false;
+    refused = channel.ReadPlaneStart(stream, layer, file.planes[i], hasRows);
+    if (refused != PSDok) break;
     file.MarkProgress(stream);
+    if (!hasRows) continue;
+    if (channel.id == -2) {
+      mask.push_back(&file.planes[i]);
+    } else {
+      colour.push_back(&file.planes[i]);
+      targets.push_back(channel.id == -1 ? 3 : channel.id);
+    }
   }
+  if (!colour.empty()) {
+    const bool banded = file.ColourBands != nullptr;
+    TPixmapRef& out = banded ? file.bandPixmap : layer.LayerPixmap;
+    if (banded) {
+      if (!out || out->width != layer.wLayerPixmap) {
+        out = TPixmap::Create(layer.wLayerPixmap, static_cast<int32_t>(kBandRows), PF_RGBA8888);
+      }
+    } else {
+      out = TakePixmap(PSDLayerPixmapBuffer, layer.wLayerPixmap, layer.hLayerPixmap, PF_RGBA8888);
+    }
+    if (!out || !out->pixels) {
+      out = nullptr;
+      return "PSD layer pixmap allocation error!";
+    }
+    // Bytes no channel with pixels fills are clear (alpha 255 without a
+    // transparency channel).
+    const uint8_t missing[4] = {0, 0, 0, uint8_t(!layer.HasChannel(-1) ? 255 : 0)};
+    std::function<void(int32_t, int64_t)> bands;
+    if (banded)
+      bands = [&](int32_t rows, int64_t y) {
+        file.ColourBands(layer, out->Window(0, 0, out->width, rows), static_cast<int32_t>(y));
+      };
+    std::string result =
+        DecodeColourPlanes(stream, file, colour, targets, colour[0]->height, layer.yTop,
+                           layer.xLayerPixmap - layer.xLeft, missing, *out, layer.yLayerPixmap,
+                           layer.hLayerPixmap, file.bandOrigin, bands);
+    if (result != PSDok) return result;
+  }
+  for (TPSDplane* plane : mask) {
+    if (!layer.LayerMaskPixmap) {
+      layer.LayerMaskPixmap =
+          TakePixmap(PSDMaskPixmapBuffer, layer.wLayerMaskPixmap, layer.hLayerMaskPixmap, PF_A8);
+      if (!layer.LayerMaskPixmap || !layer.LayerMaskPixmap->pixels) {
+        layer.LayerMaskPixmap = nullptr;
+        return "PSD layer pixmap allocation error!";
+      }
+    }
+    const TPixmap& out = *layer.LayerMaskPixmap;
+    const int64_t top = layer.LayerMaskInfo.yTop, pixmapTop = layer.yLayerMaskPixmap;
+    for (int64_t y0 = 0; y0 < plane->height; y0 += kBandRows) {
+      std::string result = DecodeRows(
+          stream, file, *plane, y0, std::min(plane->height, y0 + kBandRows),
+          layer.xLayerMaskPixmap - layer.LayerMaskInfo.xLeft, out.width,
+          [&](int64_t y) -> uint8_t* {
+            const int64_t py = top + y - pixmapTop;
+            return py < 0 || py >= out.height ? nullptr : out.PixelPtr(0, static_cast<int32_t>(py));
+          });
+      if (result != PSDok) return result;
+    }
+  }
+  if (refused != PSDok) return refused;
+  file.MarkProgress(stream);
   countLayers++;
   return PSDok;
 }
@@ -563,20 +697,29 @@ std::string TPSDimageData::Read(TStream& stream, TPSDfile& file) {
   const int32_t w = file.Header.width, h = file.Header.height, channels = file.Header.nChannels;
   const std::string lengthError = "Image data byteCounterBitmapData<>imageDataLength error!";
   // The sizes are checked against the bytes there before the pixmap is made.
-  std::vector<int32_t> counts;
+  file.planes.assign(static_cast<size_t>(channels), TPSDplane());
   if (compression == 0) {
     if (int64_t{channels} * w * h != imageDataLength) return lengthError;
+    for (int32_t c = 0; c < channels; c++)
+      file.planes[static_cast<size_t>(c)].next = stream.Position() + int64_t{c} * w * h;
+    byteCounterBitmapData = imageDataLength;
   } else {
     const int64_t rows = int64_t{channels} * h;
     if (2 * rows > imageDataLength) return lengthError;
     int64_t sum = 0;
-    if (!ReadRowCounts(stream, file, rows, sum)) return PSDUnexpectedEnd;
-    byteCounterBitmapData += 2 * rows;
+    if (!ReadRowCounts(stream, file.rowCounts, rows, sum)) return PSDUnexpectedEnd;
     if (2 * rows + sum != imageDataLength) return lengthError;
     // Two bytes of PackBits expand to at most 128.
     for (int32_t count : file.rowCounts)
       if (int64_t{count} * 64 < w) return "PackBits row error!";
-    counts = file.rowCounts;
+    int64_t next = stream.Position();
+    for (int32_t c = 0; c < channels; c++) {
+      TPSDplane& plane = file.planes[static_cast<size_t>(c)];
+      plane.counts = file.rowCounts.data() + int64_t{c} * h;
+      plane.next = next;
+      for (int32_t y = 0; y < h; y++) next += plane.counts[y];
+    }
+    byteCounterBitmapData = 2 * rows + sum;
     file.MarkProgress(stream);
   }
   Pixmap = TakePixmap(PSDLayerPixmapBuffer, w, h, PF_RGBA8888);
@@ -584,19 +727,21 @@ std::string TPSDimageData::Read(TStream& stream, TPSDfile& file) {
     Pixmap = nullptr;
     return "PSD composite pixmap allocation error!";
   }
-  for (int32_t y = 0; y < h; y++) std::memset(Pixmap->PixelPtr(0, y), 255, size_t{4} * w);
-  const TPixmap& out = *Pixmap;
+  std::vector<TPSDplane*> planes;
+  std::vector<int32_t> targets;
   for (int32_t c = 0; c < channels; c++) {
-    const int32_t* rowCounts = counts.empty() ? nullptr : counts.data() + int64_t{c} * h;
-    std::string result = ReadPlane(stream, file, compression, w, h, rowCounts,
-                                   byteCounterBitmapData, [&](int64_t y, const uint8_t* row) {
-                                     if (c > 3) return;
-                                     uint8_t* p = out.PixelPtr(0, static_cast<int32_t>(y)) + c;
-                                     for (int32_t x = 0; x < w; x++) p[4 * x] = row[x];
-                                   });
-    if (result != PSDok) return result;
-    file.MarkProgress(stream);
+    TPSDplane& plane = file.planes[static_cast<size_t>(c)];
+    plane.compression = compression;
+    plane.width = w;
+    plane.height = h;
+    planes.push_back(&plane);
+    targets.push_back(c <= 3 ? c : -1);
   }
+  const uint8_t opaque[4] = {255, 255, 255, 255};
+  std::string result =
+      DecodeColourPlanes(stream, file, planes, targets, h, 0, 0, opaque, *Pixmap, 0, h, 0, {});
+  if (result != PSDok) return result;
+  file.MarkProgress(stream);
   return byteCounterBitmapData == imageDataLength ? PSDok : lengthError;
 }
 

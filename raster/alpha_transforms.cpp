@@ -52,37 +52,63 @@ inline uint8_t Blend16(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, u
 // eight pixels at a time where SSE2 is at hand.
 constexpr int32_t kScaleChunk = 64;
 
+// Columns [0, inner) have their right neighbour at the next byte (xi1 =
+// xi + 1), so one 16-bit load fetches both of a column's pixels of a row.
 void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const int32_t* xi,
-                 const int32_t* xi1, const uint16_t* fx, int32_t n, uint8_t* out) {
+                 const int32_t* xi1, const uint16_t* fx, int32_t n, int32_t inner, uint8_t* out) {
   int32_t c = 0;
 #if defined(__SSE2__)
   const __m128i gyv = _mm_set1_epi16(static_cast<int16_t>(65535 - fy));
   const __m128i fyv = _mm_set1_epi16(static_cast<int16_t>(fy));
-  const __m128i ones = _mm_set1_epi16(-1);
+  const __m128i ones = _mm_set1_epi16(-1), low = _mm_set1_epi16(0xFF);
   // p x w as 32-bit lanes from its low and high 16-bit halves.
   const auto product = [](__m128i p, __m128i w, __m128i& lo, __m128i& hi) {
     const __m128i l = _mm_mullo_epi16(p, w), h = _mm_mulhi_epu16(p, w);
     lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
     hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
   };
-  const auto gather = [c = &c](const uint8_t* row, const int32_t* at) {
-    const int32_t* a = at + *c;
-    return _mm_setr_epi16(row[a[0]], row[a[1]], row[a[2]], row[a[3]], row[a[4]], row[a[5]],
-                          row[a[6]], row[a[7]]);
+  // The two horizontal neighbours of eight columns, in the low and high
+  // bytes of 16-bit lanes.
+  const auto pairs = [xi](const uint8_t* row, int32_t at) {
+    const int32_t* a = xi + at;
+    const auto word = [row](int32_t x) {
+      uint16_t v;
+      std::memcpy(&v, row + x, 2);
+      return int(v);
+    };
+    __m128i v = _mm_cvtsi32_si128(word(a[0]));
+    v = _mm_insert_epi16(v, word(a[1]), 1);
+    v = _mm_insert_epi16(v, word(a[2]), 2);
+    v = _mm_insert_epi16(v, word(a[3]), 3);
+    v = _mm_insert_epi16(v, word(a[4]), 4);
+    v = _mm_insert_epi16(v, word(a[5]), 5);
+    v = _mm_insert_epi16(v, word(a[6]), 6);
+    return _mm_insert_epi16(v, word(a[7]), 7);
   };
-  if (CpuLevel() >= CPU_LEVEL_SSE2)
-    for (; c + 8 <= n; c += 8) {
-      const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + c));
-      const __m128i gxv = _mm_xor_si128(fxv, ones);  // 65535 - fx
-      __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
-      product(gather(row0, xi), _mm_mulhi_epu16(gxv, gyv), lo, hi);
-      product(gather(row0, xi1), _mm_mulhi_epu16(fxv, gyv), lo, hi);
-      product(gather(row1, xi), _mm_mulhi_epu16(gxv, fyv), lo, hi);
-      product(gather(row1, xi1), _mm_mulhi_epu16(fxv, fyv), lo, hi);
-      // At most 254 x 65536 in every lane, so the packs keep the values.
-      const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + c), _mm_packus_epi16(v, v));
+  const auto group = [&](int32_t at) {
+    const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + at));
+    const __m128i gxv = _mm_xor_si128(fxv, ones);  // 65535 - fx
+    const __m128i top = pairs(row0, at), bottom = pairs(row1, at);
+    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+    product(_mm_and_si128(top, low), _mm_mulhi_epu16(gxv, gyv), lo, hi);
+    product(_mm_srli_epi16(top, 8), _mm_mulhi_epu16(fxv, gyv), lo, hi);
+    product(_mm_and_si128(bottom, low), _mm_mulhi_epu16(gxv, fyv), lo, hi);
+    product(_mm_srli_epi16(bottom, 8), _mm_mulhi_epu16(fxv, fyv), lo, hi);
+    // At most 254 x 65536 in every lane, so the packs keep the values.
+    const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(v, v));
+  };
+  if (CpuLevel() >= CPU_LEVEL_SSE2 && inner >= 8) {
+    for (; c + 8 <= inner; c += 8) group(c);
+    // The last columns as the last eight, overlapping the group before: the
+    // overlapped ones get the very bytes again.
+    if (c < inner) {
+      group(inner - 8);
+      c = inner;
     }
+  }
+#else
+  (void)inner;
 #endif
   for (; c < n; ++c)
     out[c] = Blend16(row0[xi[c]], row0[xi1[c]], row1[xi[c]], row1[xi1[c]], fx[c], fy);
@@ -171,6 +197,8 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
       xi1[k] = std::min(xi[k] + 1, lastX);
       fx[k] = static_cast<uint16_t>(X & 0xFFFF);
     }
+    int32_t inner = 0;
+    while (inner < n && xi[inner] < lastX) ++inner;
 #if BYTE_PERMUTES
     if (kBilinear && src.width <= kPermuteWidth && BytePermutesAllowed()) {
       BilinearRowsVbmi(src, dst, stepY, c0, n, xi, xi1, fx);
@@ -187,7 +215,7 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
         for (int32_t k = 0; k < n; ++k) out[k] = row0[xi[k]];
       } else {
         const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
-        BilinearRow(row0, row1, static_cast<uint32_t>(Y & 0xFFFF), xi, xi1, fx, n, out);
+        BilinearRow(row0, row1, static_cast<uint32_t>(Y & 0xFFFF), xi, xi1, fx, n, inner, out);
       }
     }
   }

@@ -553,12 +553,46 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
     const bool sse2 = CpuLevel() >= CPU_LEVEL_SSE2;
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
     const __m128i ov = _mm_set1_epi16(int16_t(o));
+    // The linear curve needs no look-up: sixteen (or eight) bytes at a time
+    // straight from the dab.
+    const bool linear = IsLinearAlphaCurve(curve);
+    const auto scaled = [&](__m128i c) {
+      if (o == 255) return c;
+      const auto q = [&](__m128i h) {
+        const __m128i x = _mm_mullo_epi16(h, ov);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+      };
+      return _mm_packus_epi16(q(_mm_unpacklo_epi8(c, zero)), q(_mm_unpackhi_epi8(c, zero)));
+    };
 #endif
     for (int32_t row = 0; row < heightOverlayed; row++) {
       const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);
       uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea + row, 1);
       int32_t col = 0;
 #if defined(__SSE2__)
+      // A row may end where its pixmap's memory does, so the last sixteen
+      // (or eight) overlap the step before; keeping the larger byte twice
+      // changes nothing.
+      if (sse2 && linear && widthOverlayed >= 16) {
+        const auto step = [&](int32_t at) {
+          __m128i* p = reinterpret_cast<__m128i*>(b + at);
+          const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
+          _mm_storeu_si128(p, _mm_max_epu8(scaled(c), _mm_loadu_si128(p)));
+        };
+        for (; col + 16 <= widthOverlayed; col += 16) step(col);
+        if (col < widthOverlayed) step(widthOverlayed - 16);
+        continue;
+      }
+      if (sse2 && linear && widthOverlayed >= 8) {
+        const auto step = [&](int32_t at) {
+          __m128i* p = reinterpret_cast<__m128i*>(b + at);
+          const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + at));
+          _mm_storel_epi64(p, _mm_max_epu8(scaled(c), _mm_loadl_epi64(p)));
+        };
+        step(0);
+        step(widthOverlayed - 8);
+        continue;
+      }
       // Eight at a time: the curve by table, q(o x c) in 16-bit lanes (as
       // DabChunk), the larger byte kept.
       if (sse2)

@@ -7,6 +7,7 @@
 
 #include "psd/psd_test_bytes.h"
 #include "psd/psd_test_setup.h"
+#include "raster/cpu_level.h"
 
 namespace {
 
@@ -507,4 +508,137 @@ TEST_F(PSDReaderTest, PixmapsAreClippedToTheDocumentAndCleared) {
               BlendModeToPSDBlendKey(k).empty() ? 0 : k);
   EXPECT_EQ(PSDBlendKeyToBlendMode("Norm"), 0);
   EXPECT_EQ(PSDBlendKeyToBlendMode("hue "), 9);
+}
+
+namespace {
+
+// A varied byte for channel c at (x, y), so rows hold literal runs.
+uint8_t Sample(int32_t c, int32_t x, int32_t y) {
+  return static_cast<uint8_t>(x * 7 + y * 13 + c * 50 + (x * y) % 11);
+}
+
+// Channel data of w x h bytes from `at`, PackBits (literal packets) or raw.
+std::vector<uint8_t> ChannelOf(int32_t w, int32_t h, bool packed,
+                               const std::function<uint8_t(int32_t, int32_t)>& at) {
+  TBytes t;
+  t.u16(packed ? 1 : 0);
+  if (!packed) {
+    for (int32_t y = 0; y < h; y++)
+      for (int32_t x = 0; x < w; x++) t.u8(at(x, y));
+    return t.b;
+  }
+  std::vector<TBytes> rows(static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; y++)
+    for (int32_t x = 0; x < w; x += 128) {
+      const int32_t n = std::min(128, w - x);
+      rows[static_cast<size_t>(y)].u8(n - 1);
+      for (int32_t k = 0; k < n; k++) rows[static_cast<size_t>(y)].u8(at(x + k, y));
+    }
+  for (const TBytes& row : rows) t.u16(static_cast<int32_t>(row.size()));
+  for (const TBytes& row : rows) t.bytes(row.b);
+  return t.b;
+}
+
+}  // namespace
+
+// Wide, tall layers go through the banded, interleaving decoder: clipped on
+// three sides, a raw and PackBits mix, no transparency channel, a colour
+// channel given twice (the later one wins), and the composite, all read
+// alike at every processor level.
+TEST_F(PSDReaderTest, WideLayersReadAlikeAtEveryLevel) {
+  constexpr int32_t kW = 150, kH = 70;
+  TTestLayer layer;
+  layer.left = -5;
+  layer.top = -3;
+  layer.right = 141;
+  layer.bottom = 75;
+  const int32_t lw = layer.right - layer.left, lh = layer.bottom - layer.top;
+  const auto channel = [&](int32_t c, bool packed) {
+    return ChannelOf(lw, lh, packed, [c](int32_t x, int32_t y) { return Sample(c, x, y); });
+  };
+  layer.channels = {
+      {0, channel(9, true)}, {1, channel(1, false)}, {2, channel(2, true)}, {0, channel(0, true)}};
+  TTestDocument d;
+  d.width = kW;
+  d.height = kH;
+  d.layers = {layer};
+  TBytes composite;
+  composite.u16(1);
+  std::vector<std::vector<uint8_t>> planes;
+  for (int32_t c = 0; c < 3; c++)
+    planes.push_back(
+        ChannelOf(kW, kH, true, [c](int32_t x, int32_t y) { return Sample(c + 3, x, y); }));
+  for (const auto& plane : planes)
+    composite.b.insert(composite.b.end(), plane.begin() + 2, plane.begin() + 2 + 2 * kH);
+  for (const auto& plane : planes)
+    composite.b.insert(composite.b.end(), plane.begin() + 2 + 2 * kH, plane.end());
+  d.composite = composite.b;
+  const std::vector<uint8_t> bytes = d.Bytes();
+  for (int32_t level = CPU_LEVEL_PORTABLE; level <= DetectedCpuLevel(); level++) {
+    TCpuLevelScope scope(level);
+    // The composite may take the layer's arena: each is checked when read.
+    ASSERT_EQ(Read(bytes, false), "ok") << CpuLevelName(level);
+    ASSERT_EQ(document->ReadPixmap(), "ok");
+    const TPixmap& p = *Record(0).LayerPixmap;
+    ASSERT_EQ(p.width, 141);
+    ASSERT_EQ(p.height, kH);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kH; y++)
+      for (int32_t x = 0; x < 141; x++) {
+        const int32_t sx = x + 5, sy = y + 3;
+        const uint32_t want = 0xFF000000u | uint32_t(Sample(2, sx, sy)) << 16 |
+                              uint32_t(Sample(1, sx, sy)) << 8 | Sample(0, sx, sy);
+        if (p.ReadPixel(x, y) != want) wrong++;
+      }
+    ASSERT_EQ(document->ReadEnd(), "ok");
+    for (int32_t y = 0; y < kH; y++)
+      for (int32_t x = 0; x < kW; x++) {
+        const uint32_t whole = 0xFF000000u | uint32_t(Sample(5, x, y)) << 16 |
+                               uint32_t(Sample(4, x, y)) << 8 | Sample(3, x, y);
+        if (document->ImageData.Pixmap->ReadPixel(x, y) != whole) wrong++;
+      }
+    EXPECT_EQ(wrong, 0) << CpuLevelName(level);
+  }
+}
+
+// The import hands a tall layer to its tiles a band of tile rows at a time:
+// every document pixel is the one the layer holds, across band and tile
+// edges, with transparent rows left without tiles.
+TEST_F(PSDTest, BandedImportPutsEveryPixelInPlace) {
+  constexpr int32_t kW = 150, kH = 200;
+  TTestLayer layer;
+  layer.left = -3;
+  layer.top = -7;
+  layer.right = 140;
+  layer.bottom = 190;
+  const int32_t lw = layer.right - layer.left, lh = layer.bottom - layer.top;
+  // Rows 107-176 of the document are transparent.
+  const auto clear = [&](int32_t y) { return y + layer.top >= 107 && y + layer.top < 177; };
+  const auto channel = [&](int32_t c) {
+    return ChannelOf(lw, lh, true, [&, c](int32_t x, int32_t y) -> uint8_t {
+      if (clear(y)) return 0;
+      return c < 0 ? 255 : Sample(c, x, y);
+    });
+  };
+  layer.channels = {{-1, channel(-1)}, {0, channel(0)}, {1, channel(1)}, {2, channel(2)}};
+  TTestDocument d;
+  d.width = kW;
+  d.height = kH;
+  d.layers = {layer};
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  auto layers = Layers(*b);
+  ASSERT_EQ(layers.size(), 1u);
+  int32_t wrong = 0;
+  for (int32_t y = 0; y < kH; y++)
+    for (int32_t x = 0; x < kW; x++) {
+      const int32_t sx = x - layer.left, sy = y - layer.top;
+      uint32_t want = 0;
+      if (x < layer.right && y < layer.bottom && !clear(sy))
+        want = 0xFF000000u | uint32_t(Sample(2, sx, sy)) << 16 | uint32_t(Sample(1, sx, sy)) << 8 |
+               Sample(0, sx, sy);
+      if (DocumentPixel(*b, *layers[0], x, y) != want) wrong++;
+    }
+  EXPECT_EQ(wrong, 0);
 }
