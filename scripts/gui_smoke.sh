@@ -131,11 +131,15 @@ window_besides() {
   return 1
 }
 
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+
 # Types a file name into the open file requester and accepts it; $3, when
-# given, is a window of the same title that is not the requester.
+# given, is a window of the same title that is not the requester. Keys sent
+# before the requester has the focus would go astray.
 choose_file() {
   local title="$1" name="$2" requester
   poll 20 "the $title requester" window_besides requester "$title" "${3:-}"
+  poll 20 "the $title requester to have the focus" has_focus "$requester"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$name"
   xdotool key --clearmodifiers Return
