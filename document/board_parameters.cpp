@@ -7,6 +7,7 @@
 
 #include "document/chunk_io.h"
 #include "foundation/color_text.h"
+#include "foundation/entry_name.h"
 #include "foundation/preset_folders.h"
 #include "foundation/preset_text.h"
 #include "platform/files.h"
@@ -21,7 +22,7 @@ TColor ColorFromText(const std::string& value) {
 }  // namespace
 
 std::string TBoardParameters::PresetPath() const {
-  return BoardPresetsFolder() + SafeFileName(name) + PresetFileExtension;
+  return BoardPresetsFolder() + EntryFileName(name) + PresetFileExtension;
 }
 
 TBoardParametersRef TBoardParameters::Copy() const {

@@ -47,7 +47,8 @@ class TBoardParameters : public TListItem {
   virtual int32_t LoadParameters(TStream* stream);
   virtual int32_t VerifyValues();
 
-  // The preset file of this name in the board presets folder.
+  // The preset file of this name in the board presets folder: a name read
+  // from that folder finds its own file again, any other is made safe.
   std::string PresetPath() const;
 };
 

@@ -9,6 +9,9 @@ have a dark pixel within NEAR pixels: a stroke drawn through them.
 With "nostroke", the paper must hold no dark pixel at all: only inside its
 bounding box, so the panel's dark outline around it does not count.
 
+With "landscape", the paper must be wider than tall (and mostly white); with
+MAX_WIDTH after it, also at most that many pixels wide.
+
 With "dark", at least PERCENT % of all the PNG's pixels must be dark: an area
 filled with a dark colour.
 
@@ -24,6 +27,7 @@ of dark pixels.
 
 Usage: check_screenshot.py PNG [MIN_DARK [X,Y ...]]   (standard-library Python)
        check_screenshot.py PNG nostroke
+       check_screenshot.py PNG landscape [MAX_WIDTH]
        check_screenshot.py PNG dark PERCENT
        check_screenshot.py PNG wider BOX BOX
        check_screenshot.py PNG colour RRGGBB X,Y ...
@@ -117,6 +121,18 @@ def check_no_stroke(width, height, rows):
     return 0 if area >= 10000 and whites * 10 >= area * 9 and not darks else 1
 
 
+def check_landscape(width, height, rows, max_width):
+    paper = paper_box(rows)
+    if not paper:
+        print("no paper: no white pixel in %dx%d" % (width, height))
+        return 1
+    x0, y0, x1, y1 = paper
+    w, h = x1 - x0 + 1, y1 - y0 + 1
+    whites = sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if white(rows[y][x]))
+    print("paper %dx%d at (%d, %d), %d%% white" % (w, h, x0, y0, 100 * whites // (w * h)))
+    return 0 if w * h >= 10000 and whites * 10 >= w * h * 9 and h < w <= max_width else 1
+
+
 def check_dark(rows, percent):
     total = sum(len(row) for row in rows)
     darks = sum(1 for row in rows for p in row if dark(p))
@@ -165,6 +181,8 @@ def main(argv):
         return 2
     if len(argv) == 3 and argv[2] == "nostroke":
         return check_no_stroke(*read_png(argv[1]))
+    if len(argv) in (3, 4) and argv[2] == "landscape":
+        return check_landscape(*read_png(argv[1]), int(argv[3]) if len(argv) == 4 else 1 << 30)
     if len(argv) == 4 and argv[2] == "dark":
         return check_dark(read_png(argv[1])[2], int(argv[3]))
     if len(argv) >= 5 and argv[2] == "colour":

@@ -18,13 +18,21 @@
 # Constructor..." makes a new pose and is cancelled; the board is saved
 # again. It then imports the layered PSD fixture through File > Import Image
 # and waits for its board, and closes the same way.
+# A third start, with a user folder whose first board template is 1000 x
+# 1500 pixels, works the dialogs: Ctrl+N with the width typed as 2000 (the
+# paper turns wider than tall) and Ok; File > Export Image at a scale of 50
+# as "smoke-export.png" (its header says 1000 x 750); Board > Resize at 50 %
+# (the paper shrinks) and an export at 100 % (1000 x 750 again); Help >
+# Keyboard Shortcuts with "Z" typed for Brush, Ok; Help > About, Ok. Saved
+# and closed, it leaves "brush:Z" in the user folder's "shortcuts.txt".
 # Then, on a 3840 x 2160 screen, a session at 100 % ends (saving the tool
 # windows' places by the screen's right edge) and one at 200 %
 # (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, and a
 # stroke drawn on a new board must land under the pointer.
 # Passes when screenshots show white paper with a dark stroke (or none where
-# none may be), the titles name the reopened and the imported board, and
-# both runs end with code 0.
+# none may be), the titles name the reopened and the imported board, the
+# exported images and the shortcuts file are as said, and every run ends
+# with code 0.
 # Every wait polls for what it waits for; none sleeps a fixed time. The
 # pointer leaves the canvas before each screenshot (the program draws its
 # own pointer there).
@@ -109,10 +117,29 @@ close_program() {
   [ "$code" -eq 0 ] || fail "exit code $code"
 }
 
-# Types a file name into the open file requester and accepts it.
+# Sets the variable named $1 to the id of a visible window titled $2 other
+# than window $3: xdotool's search ignores case, so a dialog and its
+# requester may answer to the same title.
+window_besides() {
+  local id
+  for id in $(visible "$2"); do
+    if [ "$id" != "$3" ]; then
+      printf -v "$1" '%s' "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+
+# Types a file name into the open file requester and accepts it; $3, when
+# given, is a window of the same title that is not the requester. Keys sent
+# before the requester has the focus would go astray.
 choose_file() {
-  local title="$1" name="$2"
-  poll 20 "the $title requester" visible "$title"
+  local title="$1" name="$2" requester
+  poll 20 "the $title requester" window_besides requester "$title" "${3:-}"
+  poll 20 "the $title requester to have the focus" has_focus "$requester"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$name"
   xdotool key --clearmodifiers Return
@@ -476,6 +503,133 @@ xdotool key --clearmodifiers t
 choose_file "Import Image As Panel" gimp_layers.psd
 poll 30 "the imported PSD board" visible "Quillora  gimp_layers"
 close_program
+
+# Third run, the dialogs, with a user folder of its own whose first board
+# template is the program's default page, 1000 x 1500 pixels: written before
+# the start, it is listed before the stored ones copied in beside it.
+data="$work/data-dialogs"
+user="$data/Brantek/Quillora"
+mkdir -p "$user/presets/boards"
+printf '%s\r\n' "board parameters" "-----------------------------" \
+  "dpi(300,350,400,450,500,550,600):300" "unit(0-pixel,1-cm,2-inch):0" "paper color:FFFFFF" \
+  "bleed width:1000" "bleed height:1500" "trim x:0" "trim y:0" "trim width:1000" \
+  "trim height:1500" "center trim:1" "trim color:800080" "safe x:25" "safe y:38" \
+  "safe width:949" "safe height:1424" "center safe:1" "safe color:C00000" \
+  "number of panels horizontal:2" "number of panels vertical:2" \
+  "panels spacing horizontal:10" "panels spacing vertical:10" "panels guides color:E6AFAF" \
+  "-----------------------------" "list order:-1" >"$user/presets/boards/size 1000x1500.txt"
+start_program
+
+# File > New: Board Setup's "Width:" (55 x 22 at (72, 208) of the window,
+# inside the "Board size" group) to 2000; Tab leaves the field, which
+# widens the board at once. Ok keeps it: the paper is wider than tall. Its
+# right part lies under the side windows, but more of its width shows than
+# its height once the Presets window, which the new colour layer brings
+# over the canvas, is moved off it to the screen's top left corner.
+xdotool key --clearmodifiers ctrl+n
+window_id setup "Board Setup"
+xdotool mousemove --window "$setup" 100 219 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 2000
+xdotool key --clearmodifiers Tab
+xdotool mousemove --window "$setup" 345 26 click 1
+poll 20 "Board Setup to close" hidden "Board Setup"
+window_id presets Presets
+xdotool windowmove "$presets" 0 0
+pointer_off_canvas
+landscape_paper() { paper_shot landscape; }
+poll 30 "the paper wider than tall" landscape_paper
+cat "$work/screenshot.txt"
+
+# Whether the PNG file $1 is $2 x $3 pixels by its header.
+png_is() {
+  python3 - "$@" <<'PY'
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+ok = head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR"
+size = struct.unpack(">II", head[16:24]) if ok else None
+print("%s: %s" % (sys.argv[1], "%d x %d" % size if size else "no PNG"))
+sys.exit(0 if size == (int(sys.argv[2]), int(sys.argv[3])) else 1)
+PY
+}
+
+# File > Export Image (the File menu's item above Exit: Up from the first
+# wraps round). Its "Scale:" field (60 x 22 at (87, 199) of the window)
+# follows every key; "Save As" (75 x 22 at (79, 245)) asks for the name. The
+# image is written by the next logic step, whole or not at all.
+export_image() {
+  local name=$1 scale=$2
+  xdotool windowfocus "$main"
+  xdotool key --clearmodifiers alt+f
+  xdotool key --clearmodifiers Up Up Return
+  window_id export "Export Image"
+  if [ -n "$scale" ]; then
+    xdotool mousemove --window "$export" 117 210 click 1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$scale"
+  fi
+  xdotool mousemove --window "$export" 116 256 click 1
+  choose_file "Export image" "$name" "$export"
+  poll 30 "the exported $name" file_has_text "$home/$name"
+}
+export_image smoke-export.png 50
+png_is "$home/smoke-export.png" 1000 750 || fail "the export at 50 % is not 1000 x 750"
+
+# Board > Resize: "Scale:" (50 x 22 at (215, 62)) to 50, Tab, then "Ok"
+# (75 x 22 at (63, 110)). The paper shows half as wide at the same zoom.
+# An export at the dialog's 100 % is then 1000 x 750 again.
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers alt+b
+xdotool key --clearmodifiers r
+window_id resize "Resize Board"
+xdotool mousemove --window "$resize" 240 74 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 50
+xdotool key --clearmodifiers Tab
+xdotool mousemove --window "$resize" 100 121 click 1
+poll 20 "Resize Board to close" hidden "Resize Board"
+pointer_off_canvas
+wide_paper="$(sed -n 's/^paper \([0-9]*\)x.*/\1/p' "$work/screenshot.txt")"
+halved_paper() { paper_shot landscape $((wide_paper * 3 / 4)); }
+poll 30 "the resized paper" halved_paper
+cat "$work/screenshot.txt"
+export_image smoke-export-100.png ""
+png_is "$home/smoke-export-100.png" 1000 750 || fail "the export at 100 % is not 1000 x 750"
+
+# Help > Keyboard Shortcuts: the "Select a panel" field (30 x 20 at
+# (110, 194) of the window) is the first field; four Tabs reach Brush's,
+# scrolling it into view. "Z" goes in, Tab leaves the field, and "Ok"
+# (75 x 22 at (362, 750), the window's bottom edge) closes it.
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers alt+h
+xdotool key --clearmodifiers k
+window_id shortcuts "Keyboard Shortcuts"
+xdotool mousemove --window "$shortcuts" 125 204 click 1
+xdotool key --clearmodifiers Tab Tab Tab Tab
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 Z
+xdotool key --clearmodifiers Tab
+xdotool mousemove --window "$shortcuts" 400 756 click 1
+poll 20 "Keyboard Shortcuts to close" hidden "Keyboard Shortcuts"
+
+# Help > About, and its "Ok" (75 x 22 at (87, 217), below the 72 pixels
+# high picture and the 130 pixels of texts).
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers alt+h
+xdotool key --clearmodifiers a
+window_id about "About"
+xdotool mousemove --window "$about" 125 228 click 1
+poll 20 "About to close" hidden "About"
+
+# The resized board is saved, so nothing asks at the end; the letter is in
+# the shortcuts file once the program has ended.
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+s
+choose_file Save dialogs
+poll 30 "the saved board" file_has_text "$home/dialogs.qlr"
+close_program
+tr -d '\r' <"$user/shortcuts.txt" | grep -qx 'brush:Z' ||
+  fail "no brush:Z in shortcuts.txt: $(cat "$user/shortcuts.txt" 2>&1)"
 
 # High-DPI runs, on a screen of their own with a fresh user folder.
 kill "$xvfb"

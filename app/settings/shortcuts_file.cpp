@@ -17,19 +17,11 @@ std::string ShortcutsPath() {
   return GameCustom ? GameCustom->subPath + "shortcuts.txt" : std::string();
 }
 
-// The file keys with the brush editor's letter after the table's own, so
-// its change survives a restart too.
-std::vector<TShortcutFileEntry> FileEntries() {
-  std::vector<TShortcutFileEntry> entries = ShortcutFileEntries();
-  entries.push_back({"brush editor", &BrushEditorShortcut});
-  return entries;
-}
-
 }  // namespace
 
 void LoadShortcutsFrom(TStream& stream) {
   if (stream.ReadLine() != ShortcutsHeader) return;
-  const std::vector<TShortcutFileEntry> entries = FileEntries();
+  const std::vector<TShortcutFileEntry>& entries = ShortcutFileEntries();
   std::vector<int32_t> before;
   for (const TShortcutFileEntry& entry : entries)
     before.push_back(*entry.shortcut ? (*entry.shortcut)->keyCode : 0);
@@ -61,7 +53,7 @@ int32_t LoadShortcuts() {
 bool WriteShortcuts(TStream& stream) {
   bool ok = stream.WriteLine(ShortcutsHeader);
   ok = stream.WriteLine(PresetDashes) && ok;
-  for (const TShortcutFileEntry& entry : FileEntries()) {
+  for (const TShortcutFileEntry& entry : ShortcutFileEntries()) {
     const int32_t code = *entry.shortcut ? (*entry.shortcut)->keyCode : 0;
     ok = stream.WriteLine(std::string(entry.key) + ":" + KeyCodeToLetter(code)) && ok;
   }

@@ -7,9 +7,9 @@
 
 #include "platform/stream.h"
 
-// Reads the file into the table's shortcuts (and the brush editor's letter,
-// key "brush editor"); a missing file, one with another first line or one
-// whose letters clash changes nothing. Returns 0.
+// Reads the file into the shortcuts of the table's 21 file keys; a missing
+// file, one with another first line or one whose letters clash changes
+// nothing. Returns 0.
 int32_t LoadShortcuts();
 // The same from an open stream (tests and fuzzing).
 void LoadShortcutsFrom(TStream& stream);

@@ -40,11 +40,15 @@ int64_t Derived(int32_t side, double ratio, bool multiply) {
 
 std::shared_ptr<TGGexportBoard> TGGexportBoard::Make(int32_t x, int32_t y, int32_t width,
                                                      int32_t height, TGadget* parent) {
+  auto dialog = MakeFillingGroup<TGGexportBoard>(x, y, width, height, parent);
+  // The window shrinks only once the content fills it: a hidden window
+  // places its client at its new size when shown, and content made after
+  // the shrink would keep the old bottom gap and lose its lower part.
   if (parent && parent->kind == GADGET_WINDOW && height > kHeightCut) {
     height -= kHeightCut;
     parent->SetShape(parent->X(), parent->Y() + kMoveDown, parent->Width(), height);
+    dialog->h = height;
   }
-  auto dialog = MakeFillingGroup<TGGexportBoard>(x, y, width, height, parent);
   TGadget* panel = dialog->Group.get();
   const int32_t w = panel->ClientWidth();
   auto own = [&](TGadgetRef gadget) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "document/chunk_io.h"
 #include "foundation/color_text.h"
@@ -167,6 +169,46 @@ TEST_F(BoardParametersTest, PresetFileRoundTripAndRename) {
   q.Rename("../C6");
   EXPECT_EQ(q.name, "C6");
   EXPECT_EQ(FileType(folder / "C6.txt"), FILETYPE_FILE);
+}
+
+// A template is named after its file, so it must find that file again, read
+// and write, even when its name is one a user could not type; only a name
+// from elsewhere is made safe.
+TEST_F(BoardParametersTest, ATemplateFindsTheFileItIsNamedAfter) {
+  struct TCase {
+    std::string name, file;
+  };
+  const TCase cases[] = {
+      {"A4 300 ppi", "A4 300 ppi.txt"},
+      {"US comic..v2", "US comic..v2.txt"},
+      {"..draft", "..draft.txt"},
+      {"../up", "up.txt"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path + "/" + c.file;
+    ASSERT_TRUE(SaveFileAtomically(path, [](TStream& s) {
+      for (const char* line :
+           {"board parameters", "-----", "bleed width:2551", "bleed height:3579", "list order:4"})
+        s.WriteLine(line);
+      return true;
+    }));
+    TBoardParameters p;
+    p.name = c.name;
+    EXPECT_EQ(p.PresetPath(), path);
+    p.LoadParameters(nullptr);
+    EXPECT_EQ(p.width, 2551);
+    EXPECT_EQ(p.listOrder, 4);
+    // Saved back into the same file, beside no second one.
+    p.width = 1234;
+    ASSERT_EQ(p.SaveParameters(nullptr), 1);
+    EXPECT_EQ(ListFolder(folder.path), std::vector<std::string>{c.file});
+    TBoardParameters q;
+    q.name = c.name;
+    q.LoadParameters(nullptr);
+    EXPECT_EQ(q.width, 1234);
+    ASSERT_TRUE(DeleteFile(path));
+  }
 }
 
 TEST_F(BoardParametersTest, ChunkRoundTripKeepsNameAndValues) {

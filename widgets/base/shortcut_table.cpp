@@ -118,6 +118,7 @@ const std::vector<TShortcutFileEntry>& ShortcutFileEntries() {
       {"modify spline", &ModifySplineShortcut},
       {"edit points", &EditPointsShortcut},
       {"move spline", &MoveSplineShortcut},
+      {"brush editor", &BrushEditorShortcut},
   };
   return entries;
 }

@@ -1,6 +1,6 @@
 // The program's table of keyboard shortcuts: 54 named keys with their Ctrl
 // rules, the globals the logic acting on them reads, and the six scope lists
-// the Keyboard Shortcuts dialog checks a new key against. 20 of them carry a
+// the Keyboard Shortcuts dialog checks a new key against. 21 of them carry a
 // file key: their letters are kept in "shortcuts.txt" (app/shortcuts_file).
 #pragma once
 
@@ -34,7 +34,7 @@ struct TShortcutFileEntry {
   const char* key;  // "select panel", "swap colors", ...
   TShortCutRef* shortcut;
 };
-// The 20 file keys in the order the file holds them.
+// The 21 file keys in the order the file holds them.
 const std::vector<TShortcutFileEntry>& ShortcutFileEntries();
 
 // Makes the 54 shortcuts in table order: each into its scope list and its
