@@ -14,6 +14,7 @@
 #include "platform/runtime_error.h"
 #include "raster/application_buffers.h"
 #include "raster/halving.h"
+#include "raster/opacity_byte.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/same_size_operations.h"
@@ -164,9 +165,33 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   TPixmapsWrite& w = *PixmapsWriter;
   const int32_t px = Int(x), py = Int(y);
   const int32_t color = PrimaryColor ? PrimaryColor->RGBA : 0;
+  // A fill's mask is mostly whole tiles of 255 or of 0. Over a colour layer
+  // the paste leaves a pixel under 0 as it is, and at full opacity, unlocked,
+  // unselected, puts exactly the opaque colour under 255: such tiles skip
+  // the per-pixel paste.
+  const bool plainColorPaste = pixmap->format == PF_A8 && format == PF_RGBA8888;
+  const bool opaqueColorPaste =
+      plainColorPaste && OpacityByte(opacity) == 255 && lockedTransparency == 0;
+  const uint32_t opaqueColor = (uint32_t(color) & 0x00FFFFFFu) | 0xFF000000u;
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
       const TPixmapRef& tile = Cell(i, j)->Pixmap;
+      if (plainColorPaste) {
+        const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+        const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
+        const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
+        if (right <= left || bottom <= top) continue;
+        uint32_t value = 0;
+        const int32_t kind =
+            ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, value);
+        if (kind == AREA_TRANSPARENT) continue;
+        if (kind == AREA_ONE_COLOR && value == 255 && opaqueColorPaste &&
+            right - left == tileSize && bottom - top == tileSize &&
+            SelectionTileMask(i, j, 0) == FullAlphaTile) {
+          tile->ClearPixels(opaqueColor);
+          continue;
+        }
+      }
       if (pixmap->format == PF_A8 && tileSize == pixmapTileSizeHires && (flags & 1)) {
         MaskTileBuffer->ClearPixels(0);
         w.SetPixmapOnPixmap(MaskTileBuffer, i * pixmapTileSize, j * pixmapTileSize, pixmap, px, py);

@@ -119,6 +119,11 @@ void TPixmapTile::InitStroke() {
   InitFill();
   StrokeAlphaMaxPixmap = PanelBuffer->GetPixmap(size, size, PF_A8);
   StrokeAlphaMaxPixmap->ClearPixels(0);
+  ReleasePoolPixmap(UndoPixmap);
+  if (Pixmap) {
+    UndoPixmap = GetBufferTilePixmap(size, format);
+    if (UndoPixmap && UndoPixmap->pixels) CopyPixels(*Pixmap, *UndoPixmap);
+  }
 }
 
 void TPixmapTile::InitFill() {
@@ -128,11 +133,13 @@ void TPixmapTile::InitFill() {
 
 void TPixmapTile::RemoveStroke() {
   StrokeAlphaMaxPixmap = nullptr;
+  ReleasePoolPixmap(UndoPixmap);
   if (OldPixmap && Pixmap && OldPixmap != Pixmap) CopyPixels(*OldPixmap, *Pixmap);
 }
 
 void TPixmapTile::FinishStroke() {
   StrokeAlphaMaxPixmap = nullptr;
+  ReleasePoolPixmap(UndoPixmap);
   OldPixmap = nullptr;
 }
 
@@ -194,7 +201,7 @@ int32_t TPixmapTile::OneColorPixmap(uint32_t& color) const {
 int64_t TPixmapTile::GetMemoryUsage() const {
   if (sharedOneColorPixmap == 1) return 0;
   int64_t total = 0;
-  for (const TPixmapRef* p : {&Pixmap, &StrokeAlphaMaxPixmap, &OldPixmap})
+  for (const TPixmapRef* p : {&Pixmap, &StrokeAlphaMaxPixmap, &OldPixmap, &UndoPixmap})
     if (*p && (*p)->capacity > 0) total += (*p)->capacity;
   return total;
 }
@@ -205,6 +212,7 @@ void TPixmapTile::DeleteData() {
   // released above: let go of it, never hand it back a second time.
   OldPixmap = nullptr;
   StrokeAlphaMaxPixmap = nullptr;
+  ReleasePoolPixmap(UndoPixmap);
   sharedOneColorPixmap = 0;
 }
 

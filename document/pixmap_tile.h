@@ -26,6 +26,10 @@ class TPixmapTile {
   // Never a pool slot of its own, so it is only ever let go, not released.
   TPixmapRef OldPixmap;
   TPixmapRef StrokeAlphaMaxPixmap;
+  // During a stroke, a pool copy of the pixels before it, taken when the
+  // stroke first touches the tile: the undo record takes it over, so the
+  // stroke's end copies none of them.
+  TPixmapRef UndoPixmap;
   int32_t sharedOneColorPixmap = 0;
   int32_t cached = 0;
   uint8_t* cachePosPtr = nullptr;
@@ -47,6 +51,7 @@ class TPixmapTile {
   TPixmapTile* MakeEmpty(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
                          int32_t ignored);
   TPixmapTileRef Copy(int32_t ignored) const;
+  // InitFill, the stroke's coverage cleared and UndoPixmap.
   void InitStroke();
   void InitFill();
   void RemoveStroke();

@@ -2,6 +2,7 @@
 
 #include "document/chunk_io.h"
 #include "foundation/user_folders.h"
+#include "platform/bank.h"
 #include "platform/dialog_responder.h"
 #include "platform/files.h"
 
@@ -15,7 +16,8 @@ std::string TakeTempFileName() {
 }
 
 bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
-                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone) {
+                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone,
+                       int64_t sizeHint) {
   auto write = [&](TStream& stream) {
     bool ok = stream.WriteChars(TempFileSignature) && stream.WriteInt(TempFileVersion);
     if (ok && !tag.empty()) ok = stream.WriteChars(tag);
@@ -25,8 +27,12 @@ bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
   if (keepOldUntilDone) return SaveFileAtomically(path, write);
   // Made in memory and written in one piece: the pixel records patch their
   // row tables as they go, which on a file would be a seek and a flush
-  // for every record.
-  TMemoryStream memory;
+  // for every record. Each regrowth of a large buffer would copy it into
+  // fresh pages, which costs more than coding the pixels: room for the
+  // expected size is taken at once (untouched pages cost nothing).
+  auto bank = std::make_shared<TBank>();
+  bank->Reserve(sizeHint);
+  TMemoryStream memory(bank);
   if (!write(memory)) return false;
   TStreamRef stream = OpenWriteStream(path);
   if (!stream) return false;

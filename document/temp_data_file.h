@@ -21,8 +21,11 @@ std::string TakeTempFileName();
 // only by a complete new one when `keepOldUntilDone` (the clipboard, which
 // outlives the run's undo files); undo files get new names and are written
 // straight, unsynced: nothing needs them after the program ends.
+// `sizeHint`, the bytes body will likely write, lets a straight write build
+// the file in memory without regrowing it.
 bool WriteTempDataFile(const std::string& saveName, const std::string& tag,
-                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone = false);
+                       const std::function<bool(TStream&)>& body, bool keepOldUntilDone = false,
+                       int64_t sizeHint = 0);
 
 // The file opened after its header and tag (when not empty): null after the
 // message box "Stream=null for <who>!" when it cannot be opened, or

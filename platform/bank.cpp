@@ -18,6 +18,18 @@ bool TBank::Resize(int64_t size) {
   return true;
 }
 
+bool TBank::Reserve(int64_t size) {
+  if (size <= 0) return true;
+  try {
+    bytes.reserve(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
 int32_t TBank::PeekByte(int64_t offset) const {
   return InRange(offset, 1) ? bytes[offset] : 0;
 }

@@ -23,6 +23,9 @@ class TBank {
   // New bytes are 0. Negative sizes are taken as 0. False when memory is
   // exhausted (the bank is unchanged then).
   bool Resize(int64_t size);
+  // Room for growth to `size` without moving the bytes; pages are touched
+  // only when written. False when memory is exhausted (nothing changes).
+  bool Reserve(int64_t size);
   uint8_t* Buf() { return bytes.data(); }
   const uint8_t* Buf() const { return bytes.data(); }
 

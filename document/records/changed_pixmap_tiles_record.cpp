@@ -51,7 +51,11 @@ int32_t TUChangedPixmapTiles::StoreOldPixmaps(const TTileList& tiles) {
   for (const auto& tile : tiles) {
     if (!held.insert({tile->xt, tile->yt}).second) continue;
     auto stored = std::make_shared<TPixmapTile>();
-    if (tile->OldPixmap) {
+    if (tile->UndoPixmap && tile->UndoPixmap->pixels) {
+      stored->MakeEmpty(tile->size, tile->format, tile->xt, tile->yt, 0);
+      stored->Pixmap = std::move(tile->UndoPixmap);
+      tile->UndoPixmap = nullptr;
+    } else if (tile->OldPixmap) {
       stored->MakeEmpty(tile->size, tile->format, tile->xt, tile->yt, 0);
       stored->Pixmap = GetBufferTilePixmap(tile->size, tile->format);
       CopyPixmapPixels(tile->OldPixmap, stored->Pixmap);
@@ -141,9 +145,15 @@ int32_t TUChangedPixmapTiles::SaveDataAfterLastState() {
   TPixmapTileList all = earlier;
   for (const auto& tile : StoredPixmapTiles)
     if (tile->Pixmap) all.push_back(tile);
+  // Room for each tile's raw pixels, row table and header: most tiles code
+  // to less, and a larger file still grows.
+  int64_t bound = 0;
+  for (const auto& tile : all)
+    bound += int64_t(tile->Pixmap->pitch) * tile->Pixmap->height + 4 * tile->Pixmap->height + 64;
   std::string name = TakeTempFileName();
-  if (!WriteTempDataFile(name, saveSignature,
-                         [&](TStream& stream) { return SaveTilesPack(stream, all); })) {
+  if (!WriteTempDataFile(
+          name, saveSignature, [&](TStream& stream) { return SaveTilesPack(stream, all); }, false,
+          bound)) {
     ReportTempFileWriteError("TUChangedPixmapTiles");
     return 0;
   }

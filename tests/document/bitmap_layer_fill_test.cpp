@@ -2,11 +2,16 @@
 // their undo; the one-slot memory of a filled page-sized layer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "brushes/painting_colors.h"
 #include "layer_test_setup.h"
 #include "platform/runtime_error.h"
+#include "raster/compositor_pastes.h"
+#include "raster/opacity_byte.h"
+#include "raster/pixel_math.h"
 
 namespace {
 
@@ -128,6 +133,58 @@ TEST_F(LayerFill, PastesRecordAndPaintThroughTheSelection) {
   EXPECT_EQ(Pixel(*mono, 10, 10) & 0xFF, 255u);
   EXPECT_EQ(Pixel(*mono, 29, 29) & 0xFF, 255u);
   EXPECT_EQ(Pixel(*mono, 30, 30) & 0xFF, 0u);
+  PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
+}
+
+// Tiles a fill's mask covers wholly with 255 or 0 are pasted without the
+// per-pixel paste where that gives the same bytes: each case is checked
+// against the paste's formula, pixel by pixel.
+TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
+  struct TCase {
+    double opacity;
+    int32_t locked;
+  } cases[] = {{1.0, 0}, {0.5, 0}, {1.0, 1}};
+  const int32_t side = pixmapTileSize;
+  // Tile (0, 0) all 255, (1, 0) all 0, (2, 0) mixed, (0, 1) 255 but for one
+  // pixel; the bottom row of the pixmap stops short of (1, 1) and (2, 1).
+  TPixmapRef ink = TPixmap::Create(3 * side, side + 5, PF_A8);
+  ink->ClearPixels(0);
+  for (int32_t y = 0; y < ink->height; y++)
+    for (int32_t x = 0; x < ink->width; x++) {
+      uint8_t v = x < side ? 255 : x < 2 * side ? 0 : uint8_t((x * 7 + y * 13) & 0xFF);
+      if (y >= side && x >= side) v = 255;
+      if (x == 3 && y == side + 2) v = 128;
+      ink->PixelPtr(x, y)[0] = v;
+    }
+  PrimaryColor->SetRGBA(int32_t(0xFF2080C0u), 0);
+  uint32_t rgb[3];
+  ColorBytes(PrimaryColor->RGBA, rgb);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "opacity " << c.opacity << " locked " << c.locked);
+    auto layer = AddLayer(colour);
+    for (int32_t i = 0; i < 3; i++) FillTile(*layer, i, 0, 0x80406090u);
+    FillTile(*layer, 0, 1, 0x00000000u);
+    FillTile(*layer, 1, 1, 0xFF102030u);
+    layer->lockedTransparency = c.locked;
+    auto before = [&](int32_t x, int32_t y) { return Pixel(*layer, x, y); };
+    std::vector<uint32_t> expected;
+    for (int32_t y = 0; y < 2 * side; y++)
+      for (int32_t x = 0; x < 3 * side; x++) {
+        uint32_t p = before(x, y);
+        const uint32_t t = y < ink->height ? ink->PixelPtr(x, y)[0] : 0;
+        const uint32_t s = Div255(Div255(uint32_t(OpacityByte(c.opacity)) * t) * 255);
+        uint8_t b[4];
+        std::memcpy(b, &p, 4);
+        if (s != 0 && !(c.locked == 1 && b[3] == 0)) OverPixel(b, s, rgb, c.locked == 1);
+        std::memcpy(&p, b, 4);
+        expected.push_back(p);
+      }
+    layer->PastePixmapComplete(ink, 0, 0, c.opacity, 0);
+    size_t k = 0, wrong = 0;
+    for (int32_t y = 0; y < 2 * side; y++)
+      for (int32_t x = 0; x < 3 * side; x++) wrong += Pixel(*layer, x, y) != expected[k++];
+    EXPECT_EQ(wrong, 0u);
+  }
   PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
 }
 

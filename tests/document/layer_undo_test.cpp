@@ -14,6 +14,7 @@
 #include "document/temp_data_file.h"
 #include "layer_test_setup.h"
 #include "platform/files.h"
+#include "raster/pixmap_pools.h"
 
 namespace {
 
@@ -115,6 +116,39 @@ TEST_F(LayerUndo, ASnapshotWithNothingNewIsNotWrittenAgain) {
   UndoManager->Undo();
   UndoManager->Undo();
   EXPECT_TRUE(Snapshot(*layer) == start);
+}
+
+// A stroke copies each tile's pixels for its undo record when it first
+// touches the tile; the record takes the copies over, and a stroke stored
+// without undo or taken back leaves none behind.
+TEST_F(LayerUndo, StrokeUndoCopiesTakenAtFirstTouch) {
+  auto layer = AddLayer(colour);
+  FillTile(*layer, 0, 0, 0xFF102030u);
+  FillTile(*layer, 1, 0, 0xFF405060u);
+  const auto start = Snapshot(*layer);
+  const int64_t slots = TileBuffer->UsedSlots();
+  auto brush = Brush(8, 255);
+  Dab(*layer, brush, 64, 10, 0xFF00FF00u, 0);  // across both tiles, no undo
+  EXPECT_EQ(TileBuffer->UsedSlots(), slots);
+  const auto painted = Snapshot(*layer);
+  auto color = std::make_shared<TColor>(TColor::CreateFromRGBA(int32_t(0xFFFF0000u)));
+  layer->InitStroke(brush, color, 0);
+  TBrushPoint p;
+  p.Make(64, 30);
+  layer->StrokeBrushPoint(&p);
+  layer->RemoveStroke();
+  layer->FinishStroke(0);
+  EXPECT_TRUE(Snapshot(*layer) == painted);
+  EXPECT_EQ(TileBuffer->UsedSlots(), slots);
+  Dab(*layer, brush, 64, 50, 0xFFFF0000u);  // across both tiles, with undo
+  const auto stroked = Snapshot(*layer);
+  // Two copies before the stroke, two after it, and nothing else held.
+  EXPECT_EQ(TileBuffer->UsedSlots(), slots + 4);
+  UndoManager->Undo();
+  EXPECT_TRUE(Snapshot(*layer) == painted);
+  UndoManager->Redo();
+  EXPECT_TRUE(Snapshot(*layer) == stroked);
+  EXPECT_FALSE(stroked == start);
 }
 
 TEST_F(LayerUndo, MissingOrForeignFilesEmptyTheHistory) {
