@@ -105,10 +105,10 @@ memory() {
 }
 
 # CPU nanoseconds and voluntary context switches of all the threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
-    awk '/^voluntary_ctxt_switches:/ { s += $2 } END { print s + 0 }'
+    awk '/^voluntary_ctxt_switches:/ { s += $2 } END { printf "%.0f\n", s }'
 }
 idle_seconds=20
 # Share of one core and wake-ups a second over idle_seconds of nothing.
