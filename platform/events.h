@@ -147,6 +147,8 @@ class TTimer : public TObject, public std::enable_shared_from_this<TTimer> {
   bool tickQueued = false;
   TObjectRef event;  // optional: an extra the tick events carry
   void Stop();
+  // Starts a stopped timer again, its first tick one period from now.
+  void Start();
   bool Running() const;
 
   // Bookkeeping for the toolkit side.

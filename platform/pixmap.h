@@ -103,6 +103,9 @@ void FreeZeroedMemoryBlock(void* block, size_t bytes);
 // Gives the whole pages inside the block back to the system; the block stays
 // reserved and reads as zeros where it was given back.
 void ReleaseMemoryPages(void* block, size_t bytes);
+// Hands the free memory the heap keeps for later back to the system (after a
+// board with many small objects is gone).
+void ReleaseFreedHeap();
 // Asks the system to back the block with large pages where it can: a block
 // written whole in one go (a page-size picture) then costs one fault per
 // 2 MiB instead of one per 4 KiB. Only a hint; nothing changes where large

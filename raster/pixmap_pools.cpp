@@ -272,6 +272,22 @@ TBufferTilePixmap* TTilePixmapSet::NextNewSlot() {
   return Tiles.back().get();
 }
 
+void TTilePixmapSet::ReleaseFreePages() {
+  if (!buff) return;
+  // Runs of free slots go back in one call each; the slots never made yet
+  // count as free.
+  int32_t runStart = -1;
+  const auto made = static_cast<int32_t>(Tiles.size());
+  for (int32_t i = 0; i <= nTiles; ++i) {
+    const bool free = i < nTiles && (i >= made || Tiles[i]->used == 0);
+    if (free && runStart < 0) runStart = i;
+    if (free || runStart < 0) continue;
+    ReleaseMemoryPages(buff + static_cast<int64_t>(runStart) * tileCapacity,
+                       static_cast<size_t>(static_cast<int64_t>(i - runStart) * tileCapacity));
+    runStart = -1;
+  }
+}
+
 int64_t TTilePixmapSet::GetUsedSize() const {
   if (nUsedTiles == nTiles) return capacity;
   int64_t bytes = 0;
@@ -446,6 +462,11 @@ void TTilePixmapBuffer::RemoveFragmented(TBufferTilePixmap* slot) {
   if (it != FragmentetTiles.end()) FragmentetTiles.erase(it);
 }
 
+void TTilePixmapBuffer::ReleaseFreePages() {
+  for (auto& group : Groups)
+    for (auto& set : group->Sets) set->ReleaseFreePages();
+}
+
 void TTilePixmapBuffer::DebugPrint() const {
   if (DebugLinesOff != 0 && !RasterDebugLineHook) return;
   constexpr double kMB = 1024.0 * 1024.0;
@@ -483,6 +504,12 @@ TPixmapRef GetBufferTilePixmap(int32_t tileSize, int32_t format) {
   if (!tile) RuntimeError("F:GetBufferTilePixmap Pixmap=null");
   if (!tile->pixels) RuntimeError("F:GetBufferTilePixmap Pixmap.pixels=null");
   return tile;
+}
+
+void ReleaseBoardPoolPages() {
+  if (TileBuffer) TileBuffer->ReleaseFreePages();
+  for (const TPixmapBufferRef& arena : {PanelBuffer, TransformBuffer, TileCompositeBuffer})
+    if (arena) arena->ReleaseMemory();
 }
 
 TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format,

@@ -119,6 +119,9 @@ class TTilePixmapSet {
 
   // Makes the next slot of the slab; null when all are made.
   TBufferTilePixmap* NextNewSlot();
+  // Gives the pages of the slab's free slots back to the system; they read
+  // as zeros at their next use, as slots are handed out uncleared anyway.
+  void ReleaseFreePages();
 };
 
 class TTilePixmapGroup {
@@ -166,6 +169,9 @@ class TTilePixmapBuffer {
   void DebugPrint() const;
 
   void RemoveFragmented(TBufferTilePixmap* slot);
+  // Gives the pages of every free slot back to the system; the slabs stay
+  // reserved, so the next board finds the same blocks.
+  void ReleaseFreePages();
 };
 
 // The pool and the arenas, made once by the application at start-up.
@@ -187,6 +193,12 @@ TPixmapRef GetBufferTilePixmap(int32_t tileSize, int32_t format);
 // since another user of that arena would overwrite it.
 TPixmapRef CreatePixmapSafe(int32_t width, int32_t height, int32_t format,
                             const std::string& callerName);
+
+// Run when a board has closed: the tile pool's free slots and the arenas
+// that only a board's operations use give their pages back; the blocks stay
+// reserved. Arenas whose last pixmaps outlive a rewind (the brush shapes and
+// the pointer) keep theirs.
+void ReleaseBoardPoolPages();
 
 // Test seam: how slabs and arena blocks are reserved.
 using TPoolBlockAllocator = void* (*)(size_t bytes);

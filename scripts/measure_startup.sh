@@ -9,8 +9,12 @@
 #         every run, warm start = the same folder again after a run that
 #         ended with Exit.
 #   memory: after 3 s idle, VmRSS and the resident part of anonymous
-#         mappings of 8 MiB or more, without a board and with the default
-#         board open (File > New, Ok).
+#         mappings of 8 MiB or more, without a board, with the default
+#         board open (File > New, Ok) and after closing it (File > Close).
+#   idle: over 20 s with nothing happening, without a board and with the
+#         default board open: the CPU time of all threads (schedstat) as a
+#         share of one core, and the wake-ups (voluntary context switches
+#         of all threads) per second. Goals: at most 0.3 % and 5 a second.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$root/build}"
@@ -100,11 +104,29 @@ memory() {
   echo "$((rss / 1024)) MiB resident, $((big / 1024)) MiB in anonymous mappings of 8 MiB or more"
 }
 
+# CPU nanoseconds and voluntary context switches of all the threads.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^voluntary_ctxt_switches:/ { s += $2 } END { printf "%.0f\n", s }'
+}
+idle_seconds=20
+# Share of one core and wake-ups a second over idle_seconds of nothing.
+idle_figures() {
+  local pid=$1 c0 w0 t0 c1 w1 t1
+  c0=$(cpu_ns "$pid") w0=$(switches "$pid") t0=$(date +%s%N)
+  sleep "$idle_seconds"
+  c1=$(cpu_ns "$pid") w1=$(switches "$pid") t1=$(date +%s%N)
+  awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v t=$((t1 - t0)) \
+    'BEGIN { printf "%.2f %% of one core, %.1f wake-ups a second", 100 * c / t, w / (t / 1e9) }'
+}
+
 XDG_DATA_HOME="$work/warm" "$build/quillora" 2>/dev/null &
 launched=$!
 until visible Elements; do sleep 0.01; done
 sleep 3
 idle=$(memory "$launched")
+idle_no_board=$(idle_figures "$launched")
 main=$(xdotool search --onlyvisible --name '^Quillora$' | head -n 1)
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+n
@@ -114,9 +136,18 @@ xdotool mousemove --window "$setup" 345 26 click 1
 while visible "Board Setup"; do sleep 0.01; done
 sleep 3
 board=$(memory "$launched")
+idle_board=$(idle_figures "$launched")
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+w
+sleep 3
+closed=$(memory "$launched")
 
 echo "start-up, median of $runs (ms): qt-peer $peer, first start $first, warm start $warm"
 awk -v p="$peer" -v f="$first" -v w="$warm" \
   'BEGIN { printf "ratios: first %.2f (goal <= 5), warm %.2f (goal <= 3)\n", f / p, w / p }'
 echo "memory without a board: $idle"
 echo "memory with the default board: $board"
+echo "memory after closing the board: $closed"
+echo "idle without a board: $idle_no_board (goal <= 0.3 %, <= 5 a second)"
+echo "idle with the default board: $idle_board"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -15,6 +15,8 @@
 #include "document/view_state.h"
 #include "foundation/run_log.h"
 #include "panels/elements/elements_window.h"
+#include "platform/pixmap.h"
+#include "raster/pixmap_pools.h"
 #include "vector/engines/modify_splines_engine.h"
 #include "vector/engines/transform_splines_engine.h"
 #include "vector/text/font_lists.h"
@@ -40,7 +42,13 @@ void CloseActiveBoard() {
   ClearActiveElements();
   UndoManager->Reset();
   LastSeenUndoState = nullptr;
+  ReleaseClosedBoardMemory();
   RunDebugLog->Out("Board removed");
+}
+
+void ReleaseClosedBoardMemory() {
+  ReleaseBoardPoolPages();
+  ReleaseFreedHeap();
 }
 
 void OpenActiveBoard() {

@@ -11,6 +11,10 @@
 class TLayerElement;
 
 void CloseActiveBoard();
+// Gives the memory a closed board held back to the system: the tile pool's
+// free slots, the board arenas and the heap's free memory. The blocks stay
+// reserved for the next board. CloseActiveBoard ends with it.
+void ReleaseClosedBoardMemory();
 // Installs the board just put into ActiveBoard: registers it, refreshes the
 // menus, the tree and the toolbar, prepares the paper texture, recomposes
 // every panel and marks the board unmodified.

@@ -8,6 +8,7 @@
 #include "app/files/file_manager.h"
 #include "app/files/pending_file_operations.h"
 #include "app/loop/crash_guard.h"
+#include "app/loop/loop_pacing.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/gui_menus.h"
 #include "app/windows/windows_manager.h"
@@ -33,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/gadgets.h"
 #include "platform/runtime_error.h"
+#include "platform/system.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
 #include "widgets/base/commands.h"
@@ -465,13 +467,13 @@ void DispatchEvent(const TEventRef& event) {
       }
       break;
   }
+  PaceLoopTimers(event, Millisecs());
 }
 
 int32_t MainEventLoop() {
   EmitEvent(TEvent::Make(EVENT_GADGET_PAINT, Canvas));
   LoopSuspended = 0;
-  Timer60 = CreateTimer(60);
-  Timer10 = CreateTimer(10);
+  StartLoopTimers(Millisecs());
   for (;;) {
     TEventRef event = WaitEvent();
     RaisePendingCrash();

@@ -1,5 +1,6 @@
 // The main event loop: one thread waits for one event at a time. Two timers
-// pace the program (60 logic steps and 10 repaints a second); canvas input
+// pace the program (60 logic steps and 10 repaints a second) while anything
+// needs them (loop_pacing.h); canvas input
 // updates the global mouse and key state (pointer positions mapped into view
 // space) and runs a logic step and a repaint at once; GUI, menu, drop and
 // close events go to their owners, and are dropped while the active tool

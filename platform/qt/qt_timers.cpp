@@ -43,6 +43,14 @@ void TTimer::Stop() {
   impl->timer.stop();
 }
 
+void TTimer::Start() {
+  if (!impl || impl->running) return;
+  impl->running = true;
+  impl->period = 0;
+  impl->clock.restart();
+  impl->timer.start(impl->NextInterval(hertz));
+}
+
 bool TTimer::Running() const {
   return impl && impl->running;
 }

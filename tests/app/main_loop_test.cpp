@@ -1,14 +1,17 @@
 // The main loop's dispatch: pointer mapping into view space, the input state
-// it keeps, events dropped while the tool engine is busy, suspend, the close
+// it keeps, the timers stopped while idle, events dropped while the tool
+// engine is busy, suspend, the close
 // boxes of the windows, files dropped on the main window and the completion
 // of a pending transform before a command.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "app/files/board_activation.h"
 #include "app/files/pending_file_operations.h"
+#include "app/loop/loop_pacing.h"
 #include "app/loop/main_event_loop.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/windows_manager.h"
@@ -21,6 +24,7 @@
 #include "foundation/foundation_hooks.h"
 #include "foundation/input_state.h"
 #include "platform/canvas_painter.h"
+#include "platform/system.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/tool_engine.h"
 #include "widgets/base/interface_globals.h"
@@ -201,6 +205,93 @@ TEST_F(CountingAppTest, SuspendedLoopIgnoresTheTimersAndForgetsHeldInput) {
   EXPECT_EQ(LoopSuspended, 0);
   DispatchEvent(TEvent::Make(EVENT_TIMER_TICK, Timer60, 2));
   EXPECT_EQ(counting->steps, before + 1);
+}
+
+// The loop's timers, both made running, and nothing pending: no board, no
+// status text to clear.
+class IdleLoopTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    savedStatusTime = StatusTextTime;
+    StatusTextTime = -1;
+    Timer60 = CreateTimer(60);
+    Timer10 = CreateTimer(10);
+  }
+  void TearDown() override {
+    StatusTextTime = savedStatusTime;
+    AppTest::TearDown();
+  }
+  static bool Running() {
+    EXPECT_EQ(Timer60->Running(), Timer10->Running());
+    return Timer60->Running();
+  }
+  static TEventRef Tick() { return TEvent::Make(EVENT_TIMER_TICK, Timer60, 1); }
+  int64_t savedStatusTime = -1;
+};
+
+TEST_F(IdleLoopTest, TimersStopASecondAfterTheLastInputAndInputStartsThem) {
+  ASSERT_TRUE(Running());
+  const int64_t t = Millisecs();
+  PaceLoopTimers(TEvent::Make(EVENT_MOUSE_MOVE, Canvas, 0, 0, 10, 20), t);
+  PaceLoopTimers(Tick(), t + LoopIdleAfterMs);
+  EXPECT_TRUE(Running());
+  // Repaints the loop asked for itself are no input.
+  PaceLoopTimers(TEvent::Make(EVENT_GADGET_PAINT, Canvas), t + LoopIdleAfterMs + 1);
+  EXPECT_FALSE(Running());
+  FlushEvents();
+  ProcessToolkitEvents(60);
+  while (TEventRef event = PollEvent()) EXPECT_NE(event->id, EVENT_TIMER_TICK);
+  DispatchEvent(TEvent::Make(EVENT_MOUSE_MOVE, Canvas, 0, 0, 12, 20));
+  EXPECT_TRUE(Running());
+  ProcessToolkitEvents(60);
+  bool ticked = false;
+  while (TEventRef event = PollEvent()) ticked = ticked || event->source == Timer60;
+  EXPECT_TRUE(ticked);
+}
+
+TEST_F(IdleLoopTest, WhatNeedsTheTimersKeepsThemRunning) {
+  struct TCase {
+    const char* what;
+    std::function<void()> set, clear;
+  };
+  const TCase cases[] = {
+      {"button held", [] { Mouse.b1 = 1; }, [] { Mouse.b1 = 0; }},
+      {"key held", [] { KeyDownFlags[32] = 1; }, [] { KeyDownFlags[32] = 0; }},
+      {"status text", [] { StatusTextTime = Millisecs(); }, [] { StatusTextTime = -1; }},
+      {"deferred load", [] { LoadPath = "/none.qlr"; }, [] { LoadPath.clear(); }},
+      {"350 ms refresh", [] { DeferredRefreshElement = std::make_shared<TLayersGroup>(); },
+       [] { DeferredRefreshElement = nullptr; }},
+      {"dialog", [] { WindowsManager->SetState(TWindowsManager::BOARD_SETUP); },
+       [] { WindowsManager->SetState(TWindowsManager::NORMAL); }},
+      {"busy engine",
+       [] {
+         ActiveToolEngine = std::make_shared<TToolEngine>();
+         ActiveToolEngine->ready = 0;
+       },
+       [] { ActiveToolEngine = nullptr; }},
+  };
+  const auto savedEngine = ActiveToolEngine;
+  for (const TCase& c : cases) {
+    const int64_t t = Millisecs();
+    PaceLoopTimers(TEvent::Make(EVENT_KEY_CHAR, Canvas, 'a'), t);
+    c.set();
+    EXPECT_TRUE(LoopNeedsTimers()) << c.what;
+    PaceLoopTimers(Tick(), t + 10 * LoopIdleAfterMs);
+    EXPECT_TRUE(Running()) << c.what;
+    c.clear();
+    EXPECT_FALSE(LoopNeedsTimers()) << c.what;
+    PaceLoopTimers(Tick(), t + 11 * LoopIdleAfterMs + 1);
+    EXPECT_FALSE(Running()) << c.what;
+  }
+  ActiveToolEngine = savedEngine;
+}
+
+TEST_F(IdleLoopTest, ASuspendedLoopStopsItsTimersUntilResumed) {
+  DispatchEvent(TEvent::Make(EVENT_APP_SUSPEND));
+  EXPECT_FALSE(Running());
+  DispatchEvent(TEvent::Make(EVENT_APP_RESUME));
+  EXPECT_TRUE(Running());
 }
 
 TEST_F(AppTest, CanvasLosingTheFocusForgetsHeldInput) {

@@ -131,6 +131,21 @@ TEST_F(GuiModal, TimerTicksCoalesce) {
   EXPECT_TRUE(DrainIds({EVENT_TIMER_TICK}).empty());
 }
 
+TEST_F(GuiModal, AStoppedTimerQueuesNothingUntilStartedAgain) {
+  auto timer = CreateTimer(100);
+  timer->Stop();
+  EXPECT_FALSE(timer->Running());
+  ProcessToolkitEvents(40);
+  FlushEvents();
+  ProcessToolkitEvents(40);
+  EXPECT_TRUE(DrainIds({EVENT_TIMER_TICK}).empty());
+  timer->Start();
+  EXPECT_TRUE(timer->Running());
+  ProcessToolkitEvents(40);
+  EXPECT_EQ(DrainIds({EVENT_TIMER_TICK}).size(), 1u);
+  timer->Stop();
+}
+
 TEST_F(GuiModal, WaitEventBlocksUntilATimerTicks) {
   auto timer = CreateTimer(50);
   TEventRef e = WaitEvent();

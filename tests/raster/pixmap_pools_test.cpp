@@ -244,6 +244,40 @@ TEST_F(PixmapPools, ReservingLeavesPagesUntouched) {
   EXPECT_LT(ResidentBytes() - before, int64_t(32) << 20);
 }
 
+// What a closed board leaves: most slots free, a few still held (an undo
+// copy, a quarter tile). The free ones give their pages back, the held ones
+// keep every byte, and the slab stays the pool's.
+TEST_F(PixmapPools, FreeSlotsGiveTheirPagesBackAndHeldOnesKeepTheirBytes) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 500, kSlot);
+  TTilePixmapSet& set = *pool->Groups[0]->Sets[0];
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 400; ++i) {
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+    std::memset(tiles.back()->pixels, 0xAB, kSlot);
+  }
+  TPixmapRef quarter = pool->GetBufferTilePixmap(pixmapTileSize, PF_A8);
+  std::memset(quarter->pixels, 0xCD, pixmapTileSize * pixmapTileSize);
+  const std::set<int> held = {0, 7, 200, 399};
+  for (int i = 0; i < 400; ++i)
+    if (!held.count(i)) Slot(tiles[i])->RemoveInstance();
+  const int64_t before = ResidentBytes();
+  pool->ReleaseFreePages();
+  EXPECT_GT(before - ResidentBytes(), int64_t(4) << 20);
+  auto all = [](const TPixmapRef& p, int64_t bytes, uint8_t value) {
+    for (int64_t k = 0; k < bytes; ++k)
+      if (p->pixels[k] != value) return false;
+    return true;
+  };
+  for (int i : held) EXPECT_TRUE(all(tiles[i], kSlot, 0xAB)) << i;
+  EXPECT_TRUE(all(quarter, pixmapTileSize * pixmapTileSize, 0xCD));
+  EXPECT_TRUE(all(tiles[8], kSlot, 0));
+  EXPECT_EQ(pool->UsedSlots(), 5);
+  TPixmapRef again = pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+  EXPECT_EQ(again->pixels, set.buff + kSlot);
+  std::memset(again->pixels, 0x11, kSlot);
+  EXPECT_TRUE(all(again, kSlot, 0x11));
+}
+
 TEST_F(PixmapPools, ResetGivesBackTheStartingShape) {
   auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
   std::vector<TPixmapRef> tiles;
