@@ -16,6 +16,7 @@
 #include "platform/gui_application.h"
 #include "platform/qt/qt_gadget_impl.h"
 #include "platform/qt/qt_tablet.h"
+#include "platform/qt/qt_widgets.h"
 
 namespace {
 
@@ -52,12 +53,41 @@ bool IsTypingKey(const QKeyEvent* key) {
   }
 }
 
+// What a disabled window refuses. Leave and focus events still pass, so
+// nothing stays hovered or pressed when the window takes input again.
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class QuApplicationFilter : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    if (IsInputEvent(event->type()) && object->isWidgetType() &&
+        InDisabledWindow(static_cast<QWidget*>(object)))
+      return true;
     switch (event->type()) {
       case QEvent::TabletPress:
       case QEvent::TabletMove:

@@ -420,8 +420,9 @@ bool TGadget::Hidden(bool recursive) {
 
 namespace {
 
-// Disabling a window disables what it holds but not the window widget itself,
-// which would take its owned tool windows and dialogs with it.
+// Disabling a window only makes it refuse input: disabling its widgets would
+// repaint them all greyed, and disabling the window widget would take its
+// owned tool windows and dialogs with it.
 void SetGadgetEnabled(TGadget* t, bool enabled) {
   if (!t) return;
   if (t->kind == GADGET_MENU) {
@@ -433,10 +434,7 @@ void SetGadgetEnabled(TGadget* t, bool enabled) {
   }
   if (!t->impl->widget) return;
   if (t->kind == GADGET_WINDOW) {
-    auto* window = static_cast<QuWindow*>(t->impl->widget.data());
-    window->client->setEnabled(enabled);
-    if (window->menuBar) window->menuBar->setEnabled(enabled);
-    if (window->statusBar) window->statusBar->setEnabled(enabled);
+    static_cast<QuWindow*>(t->impl->widget.data())->takesNoInput = !enabled;
     return;
   }
   t->impl->widget->setEnabled(enabled);
@@ -455,11 +453,11 @@ bool TGadget::Disabled(bool recursive) {
   TGadget* t = Target();
   if (!t) return true;
   if (t->kind == GADGET_MENU && t->impl->action) return !t->impl->action->isEnabled();
-  QWidget* w = t->kind == GADGET_WINDOW && t->impl->widget
-                   ? static_cast<QuWindow*>(t->impl->widget.data())->client
-                   : t->impl->widget.data();
+  QWidget* w = t->impl->widget.data();
   if (!w) return true;
-  return recursive ? !w->isEnabled() : w->testAttribute(Qt::WA_ForceDisabled);
+  if (t->kind == GADGET_WINDOW) return static_cast<QuWindow*>(w)->takesNoInput;
+  return recursive ? !w->isEnabled() || InDisabledWindow(w)
+                   : w->testAttribute(Qt::WA_ForceDisabled);
 }
 
 void TGadget::Free() {

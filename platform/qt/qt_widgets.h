@@ -130,6 +130,10 @@ class QuWindow : public QWidget {
   QMenuBar* menuBar = nullptr;
   QStatusBar* statusBar = nullptr;
   int32_t flags = 0;
+  // A disabled window only stops taking input (the application's event
+  // filter drops it); its controls keep their own enabled state and look, so
+  // opening a dialog does not repaint every other window greyed.
+  bool takesNoInput = false;
   // Height taken by the menu bar and the status bar.
   int BarsHeight() const;
   void PlaceParts();
@@ -143,3 +147,6 @@ class QuWindow : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 };
+
+// Whether `widget` lies in a window that is disabled (see QuWindow).
+bool InDisabledWindow(const QWidget* widget);

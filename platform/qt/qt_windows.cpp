@@ -35,6 +35,11 @@ QRect DesktopRect() {
 
 }  // namespace
 
+bool InDisabledWindow(const QWidget* widget) {
+  const auto* window = widget ? dynamic_cast<const QuWindow*>(widget->window()) : nullptr;
+  return window && window->takesNoInput;
+}
+
 int QuWindow::BarsHeight() const {
   int h = 0;
   if (menuBar) h += menuBar->sizeHint().height();
