@@ -27,7 +27,7 @@
 #include <string>
 
 #include "app/application/application.h"
-#include "app/startup/start_program.h"
+#include "app_bench_program.h"
 #include "brushes/tool_settings.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
@@ -48,22 +48,13 @@ namespace {
 
 constexpr int32_t Width = 1600, Height = 1000;
 
-// The application built offscreen in a fresh user folder, with the default
+// The application built offscreen in its benchmark folder, with the default
 // board open and a painted layer, once per run.
 void MakeProgram() {
   static bool made = false;
   if (made) return;
   made = true;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  char pattern[] = "/tmp/quillora-frame-bench-XXXXXX";
-  const std::string root = mkdtemp(pattern);
-  setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-  SetDialogResponder(std::make_shared<TScriptedDialogResponder>());
-  InstallStartUpDialogResponder = [] {};
-  if (!PrepareProgram()) std::abort();
-  App = std::make_shared<TApplication>();
-  App->Make();
+  MakeBenchProgram("frame");
   GGBoardSetup->Init(1);
   GGBoardSetup->ManageEvent(TEvent::Make(EVENT_GADGET_ACTION, GGBoardSetup->BOk));
   // Stripes on the layer, so the composite tiles are not one colour.
