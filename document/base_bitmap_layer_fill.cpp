@@ -28,6 +28,19 @@ int32_t Int(double v) {
   return static_cast<int32_t>(v);
 }
 
+// What the part of a pixmap placed at (px, py) over the tile cell (i, j)
+// holds (a pixmap missing the cell counts as transparent), with its one
+// colour, and whether that part covers the whole cell.
+int32_t ClassifyOverTile(const TPixmap& pixmap, int32_t px, int32_t py, int32_t i, int32_t j,
+                         int32_t tileSize, uint32_t& color, bool& whole) {
+  const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+  const int32_t right = std::min((i + 1) * tileSize, px + pixmap.width);
+  const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap.height);
+  whole = right - left == tileSize && bottom - top == tileSize;
+  if (right <= left || bottom <= top) return AREA_TRANSPARENT;
+  return ClassifyPixmapArea(pixmap, left - px, top - py, right - left, bottom - top, color);
+}
+
 }  // namespace
 
 // How the selection covers cell (i, j) when bit 1 of the flags asks for it:
@@ -177,16 +190,11 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
     for (int32_t j = tileYstart; j <= tileYend; j++) {
       const TPixmapRef& tile = Cell(i, j)->Pixmap;
       if (plainColorPaste) {
-        const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
-        const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
-        const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
-        if (right <= left || bottom <= top) continue;
         uint32_t value = 0;
-        const int32_t kind =
-            ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, value);
+        bool whole = false;
+        const int32_t kind = ClassifyOverTile(*pixmap, px, py, i, j, tileSize, value, whole);
         if (kind == AREA_TRANSPARENT) continue;
-        if (kind == AREA_ONE_COLOR && value == 255 && opaqueColorPaste &&
-            right - left == tileSize && bottom - top == tileSize &&
+        if (kind == AREA_ONE_COLOR && value == 255 && opaqueColorPaste && whole &&
             SelectionTileMask(i, j, 0) == FullAlphaTile) {
           tile->ClearPixels(opaqueColor);
           continue;
@@ -239,16 +247,11 @@ void TBaseBitmapLayer::CoverPasteCells(const TPixmapRef& pixmap, double x, doubl
         CoverPasteTile(i, j, pixmap, px, py, cell);
         continue;
       }
-      // The part of the pixmap over the tile.
-      const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
-      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
-      const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
-      if (right <= left || bottom <= top) continue;
       uint32_t color = 0;
-      const int32_t kind =
-          ClassifyPixmapArea(*pixmap, left - px, top - py, right - left, bottom - top, color);
+      bool whole = false;
+      const int32_t kind = ClassifyOverTile(*pixmap, px, py, i, j, tileSize, color, whole);
       if (kind == AREA_TRANSPARENT) continue;
-      if (kind == AREA_ONE_COLOR && right - left == tileSize && bottom - top == tileSize) {
+      if (kind == AREA_ONE_COLOR && whole) {
         cell = std::make_shared<TPixmapTile>();
         cell->MakeEmpty(tileSize, format, i, j, 0);
         cell->SetSharedOneColorPixmap(color);

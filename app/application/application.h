@@ -72,3 +72,6 @@ class TApplication : public TObject {
 };
 
 extern std::shared_ptr<TApplication> App;
+
+// A save, load, import, export or board resize waits for its logic step.
+bool DeferredFileOperationPending();

@@ -160,6 +160,12 @@ void RefreshDeferredComposite(int64_t now) {
 
 }  // namespace
 
+bool DeferredFileOperationPending() {
+  for (const TDeferredOperation& operation : DeferredOperations)
+    if (operation.pending()) return true;
+  return false;
+}
+
 int32_t TApplication::DeferredFileOperation(int64_t now) {
   for (const TDeferredOperation& operation : DeferredOperations) {
     if (!operation.pending()) continue;

@@ -12,7 +12,6 @@
 #include "document/view_state.h"
 #include "foundation/foundation_hooks.h"
 #include "foundation/input_state.h"
-#include "panels/dialogs/resize_board.h"
 #include "tools/bitmap_transform_engine.h"
 #include "tools/brush_engine.h"
 #include "tools/gradient_engine.h"
@@ -57,9 +56,7 @@ bool LinePulsing() {
 }
 
 bool DeferredStepPending() {
-  if (!SavePath.empty() || !LoadPath.empty() || !ImportPath.empty() || !ExportPNGPath.empty() ||
-      !ExportJPEGPath.empty() || ResizeBoardPending == 1 || !DroppedImagePath.empty() ||
-      QuitRequested == 1)
+  if (DeferredFileOperationPending() || !DroppedImagePath.empty() || QuitRequested == 1)
     return true;
   if (App && App->timeFileOperation != -1) return true;
   // The 350 ms refresh after a parameter change and the status text's

@@ -10,6 +10,7 @@
 
 #include "board_fixture.h"
 #include "platform/gui_test_driver.h"
+#include "tools_state_setup.h"
 #include "vector/perspective/perspective.h"
 #include "vector/poses/pose.h"
 #include "vector/poses/poses_group.h"
@@ -43,9 +44,7 @@ class ElementToolboxTest : public WidgetTest {
   }
   void TearDown() override {
     panel = nullptr;
-    GGpicturePanel = nullptr;
-    GGpose = nullptr;
-    GGperspective = nullptr;
+    ForgetElementToolboxes();
     ToolsWindow = savedToolsWindow;
     TransformMode = "translate";
     boards.Stop();
