@@ -106,10 +106,17 @@ def paper_box(rows):
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
-def check_no_stroke(width, height, rows):
+def found_paper(width, height, rows):
+    """The paper's box, or None after saying that there is none."""
     paper = paper_box(rows)
     if not paper:
         print("no paper: no white pixel in %dx%d" % (width, height))
+    return paper
+
+
+def check_no_stroke(width, height, rows):
+    paper = found_paper(width, height, rows)
+    if not paper:
         return 1
     x0, y0, x1, y1 = paper
     area = (x1 - x0 + 1) * (y1 - y0 + 1)
@@ -122,9 +129,8 @@ def check_no_stroke(width, height, rows):
 
 
 def check_landscape(width, height, rows, max_width):
-    paper = paper_box(rows)
+    paper = found_paper(width, height, rows)
     if not paper:
-        print("no paper: no white pixel in %dx%d" % (width, height))
         return 1
     x0, y0, x1, y1 = paper
     w, h = x1 - x0 + 1, y1 - y0 + 1
@@ -201,9 +207,8 @@ def main(argv):
     if missed:
         print("nothing dark at %s" % " ".join("%d,%d" % p for p in missed))
         return 1
-    paper = paper_box(rows)
+    paper = found_paper(width, height, rows)
     if not paper:
-        print("no paper: no white pixel in %dx%d" % (width, height))
         return 1
     x0, y0, x1, y1 = paper
     area = (x1 - x0 + 1) * (y1 - y0 + 1)
