@@ -108,6 +108,17 @@ void AdviseLargePages(void* block, size_t bytes) {
 #endif
 }
 
+bool PopulateMemoryPages(void* block, size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older systems refuse it
+#endif
+  if (!block || bytes == 0) return false;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(block) + bytes;
+  return madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0;
+}
+
 TPixmap::~TPixmap() {
   if (ownedBlock) FreeMemoryBlock(ownedBlock);
 }

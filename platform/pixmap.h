@@ -111,3 +111,9 @@ void ReleaseFreedHeap();
 // 2 MiB instead of one per 4 KiB. Only a hint; nothing changes where large
 // pages are off.
 void AdviseLargePages(void* block, size_t bytes);
+// Maps in every page of the block at once, writable, keeping what the pages
+// hold, for memory that is about to be written whole: one call costs a
+// fraction of taking a fault on each page as it is first written. Only a
+// hint; returns false where the system cannot do it (the pages then fault
+// in as they are touched).
+bool PopulateMemoryPages(void* block, size_t bytes);

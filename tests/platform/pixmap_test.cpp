@@ -46,3 +46,19 @@ TEST(Pixmap, ConvertSwapsChannelsAndFillsAlpha) {
   auto a8 = bgra->Convert(PF_A8);
   EXPECT_EQ(a8->pixels[0], 255);
 }
+
+TEST(Pixmap, PopulatingPagesKeepsTheirBytes) {
+  const size_t bytes = size_t(3) << 20;
+  auto* block = static_cast<uint8_t*>(AllocateMemoryBlock(bytes));
+  ASSERT_NE(block, nullptr);
+  for (size_t i = 0; i < bytes; i += 1000) block[i] = static_cast<uint8_t>(i / 1000 + 1);
+  ReleaseMemoryPages(block + (size_t(2) << 20), size_t(1) << 20);
+  // Unaligned start and length: the pages around them are kept as they are.
+  PopulateMemoryPages(block + 123, bytes - 456);
+  for (size_t i = 0; i < bytes; i += 1000) {
+    const uint8_t expected = i >= (size_t(2) << 20) ? 0 : static_cast<uint8_t>(i / 1000 + 1);
+    ASSERT_EQ(block[i], expected) << i;
+  }
+  EXPECT_FALSE(PopulateMemoryPages(nullptr, bytes));
+  FreeMemoryBlock(block);
+}
