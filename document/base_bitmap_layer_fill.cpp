@@ -2,6 +2,7 @@
 // undo, and cover-pasting into cells without tiles.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "brushes/painting_colors.h"
 #include "document/base_bitmap_layer.h"
@@ -160,8 +161,36 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   const bool record = !(flags & 0x100);
   ClearTileLists();
   GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, flags);
+  const int32_t px = Int(x), py = Int(y);
+  const int32_t color = PrimaryColor ? PrimaryColor->RGBA : 0;
+  // A fill's mask is mostly whole tiles of 255 or of 0. Over a colour layer
+  // the paste leaves a pixel under 0 as it is, so a cell under 0 alone is
+  // neither made, changed nor recorded; at full opacity, unlocked,
+  // unselected, it puts exactly the opaque colour under 255: such tiles
+  // skip the per-pixel paste.
+  const bool plainColorPaste = pixmap->format == PF_A8 && format == PF_RGBA8888;
+  const bool opaqueColorPaste =
+      plainColorPaste && OpacityByte(opacity) == 255 && lockedTransparency == 0;
+  const uint32_t opaqueColor = (uint32_t(color) & 0x00FFFFFFu) | 0xFF000000u;
+  const int32_t columns = std::max(tileXend - tileXstart + 1, 0);
+  const int32_t rows = std::max(tileYend - tileYstart + 1, 0);
+  struct TCellPart {
+    int32_t kind = AREA_MIXED;
+    uint32_t value = 0;
+    bool whole = false;
+  };
+  std::vector<TCellPart> parts(size_t(columns) * size_t(rows));
+  auto part = [&](int32_t i, int32_t j) -> TCellPart& {
+    return parts[size_t(i - tileXstart) * size_t(rows) + size_t(j - tileYstart)];
+  };
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TCellPart& cellPart = part(i, j);
+      if (plainColorPaste) {
+        cellPart.kind =
+            ClassifyOverTile(*pixmap, px, py, i, j, tileSize, cellPart.value, cellPart.whole);
+        if (cellPart.kind == AREA_TRANSPARENT) continue;
+      }
       TPixmapTile& tile = WritableTile(i, j);
       tile.OldPixmap = tile.Pixmap;
       ListTile(Cell(i, j));
@@ -176,29 +205,15 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
     before->StoreOldPixmaps(StoredTiles);
   }
   TPixmapsWrite& w = *PixmapsWriter;
-  const int32_t px = Int(x), py = Int(y);
-  const int32_t color = PrimaryColor ? PrimaryColor->RGBA : 0;
-  // A fill's mask is mostly whole tiles of 255 or of 0. Over a colour layer
-  // the paste leaves a pixel under 0 as it is, and at full opacity, unlocked,
-  // unselected, puts exactly the opaque colour under 255: such tiles skip
-  // the per-pixel paste.
-  const bool plainColorPaste = pixmap->format == PF_A8 && format == PF_RGBA8888;
-  const bool opaqueColorPaste =
-      plainColorPaste && OpacityByte(opacity) == 255 && lockedTransparency == 0;
-  const uint32_t opaqueColor = (uint32_t(color) & 0x00FFFFFFu) | 0xFF000000u;
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
+      const TCellPart& cellPart = part(i, j);
+      if (cellPart.kind == AREA_TRANSPARENT) continue;
       const TPixmapRef& tile = Cell(i, j)->Pixmap;
-      if (plainColorPaste) {
-        uint32_t value = 0;
-        bool whole = false;
-        const int32_t kind = ClassifyOverTile(*pixmap, px, py, i, j, tileSize, value, whole);
-        if (kind == AREA_TRANSPARENT) continue;
-        if (kind == AREA_ONE_COLOR && value == 255 && opaqueColorPaste && whole &&
-            SelectionTileMask(i, j, 0) == FullAlphaTile) {
-          tile->ClearPixels(opaqueColor);
-          continue;
-        }
+      if (cellPart.kind == AREA_ONE_COLOR && cellPart.value == 255 && opaqueColorPaste &&
+          cellPart.whole && SelectionTileMask(i, j, 0) == FullAlphaTile) {
+        tile->ClearPixels(opaqueColor);
+        continue;
       }
       if (pixmap->format == PF_A8 && tileSize == pixmapTileSizeHires && (flags & 1)) {
         MaskTileBuffer->ClearPixels(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brushes/painting_colors.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "layer_test_setup.h"
 #include "platform/runtime_error.h"
 #include "raster/compositor_pastes.h"
@@ -185,6 +186,38 @@ TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
       for (int32_t x = 0; x < 3 * side; x++) wrong += Pixel(*layer, x, y) != expected[k++];
     EXPECT_EQ(wrong, 0u);
   }
+  PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
+}
+
+// Cells under nothing but 0 of a fill's mask keep their tiles as they are
+// (none stays none, a shared one-colour tile stays shared) and are not
+// recorded; undo and redo still give every pixel back.
+TEST_F(LayerFill, CellsUnderZeroAreNeitherMadeNorRecorded) {
+  const int32_t side = pixmapTileSize;
+  TPixmapRef ink = TPixmap::Create(3 * side, side, PF_A8);
+  for (int32_t y = 0; y < side; y++)
+    for (int32_t x = 0; x < 3 * side; x++) ink->PixelPtr(x, y)[0] = x < side ? 255 : 0;
+  auto layer = AddLayer(colour);
+  FillTile(*layer, 0, 0, 0x80406090u);
+  auto shared = std::make_shared<TPixmapTile>();
+  shared->MakeEmpty(layer->tileSize, layer->format, 2, 0, 0);
+  shared->SetSharedOneColorPixmap(0xFF102030u);
+  layer->Cell(2, 0) = shared;
+  const auto before = Snapshot(*layer);
+  PrimaryColor->SetRGBA(int32_t(0xFF00FF00u), 0);
+  layer->PastePixmapComplete(ink, 0, 0, 1.0, 0);
+  EXPECT_EQ(Pixel(*layer, 5, 5), 0xFF00FF00u);
+  EXPECT_EQ(layer->TileAt(1, 0), nullptr);
+  EXPECT_EQ(layer->TileAt(2, 0), shared.get());
+  EXPECT_EQ(shared->sharedOneColorPixmap, 1);
+  auto after = std::dynamic_pointer_cast<TUChangedPixmapTiles>(UndoManager->LastState);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->StoredPixmapTiles.size() + after->filedCells.size(), 1u);
+  const auto pasted = Snapshot(*layer);
+  UndoManager->Undo();
+  EXPECT_TRUE(Snapshot(*layer) == before);
+  UndoManager->Redo();
+  EXPECT_TRUE(Snapshot(*layer) == pasted);
   PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
 }
 
