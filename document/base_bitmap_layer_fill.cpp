@@ -42,6 +42,32 @@ int32_t ClassifyOverTile(const TPixmap& pixmap, int32_t px, int32_t py, int32_t 
   return ClassifyPixmapArea(pixmap, left - px, top - py, right - left, bottom - top, color);
 }
 
+// At full opacity, unlocked and unselected, the paste puts exactly the
+// opaque colour under 255 and leaves a pixel under 0 as it is: where the
+// mask's part over cell (i, j) holds nothing else, the cell's tile takes
+// that without the per-pixel paste. False (the tile untouched) when the part
+// holds another value.
+bool PasteTwoLevelMask(const TPixmap& mask, int32_t px, int32_t py, int32_t i, int32_t j,
+                       int32_t tileSize, TPixmap& tile, uint32_t colour) {
+  const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+  const int32_t right = std::min((i + 1) * tileSize, px + mask.width);
+  const int32_t bottom = std::min((j + 1) * tileSize, py + mask.height);
+  if (right <= left || bottom <= top) return true;
+  const int32_t width = right - left;
+  for (int32_t y = top; y < bottom; y++) {
+    const uint8_t* m = mask.PixelPtr(left - px, y - py);
+    uint8_t other = 0;
+    for (int32_t k = 0; k < width; k++) other |= uint8_t(m[k] != 0 && m[k] != 255);
+    if (other) return false;
+  }
+  for (int32_t y = top; y < bottom; y++) {
+    const uint8_t* m = mask.PixelPtr(left - px, y - py);
+    auto* row = reinterpret_cast<uint32_t*>(tile.PixelPtr(left - i * tileSize, y - j * tileSize));
+    for (int32_t k = 0; k < width; k++) row[k] = m[k] ? colour : row[k];
+  }
+  return true;
+}
+
 }  // namespace
 
 // How the selection covers cell (i, j) when bit 1 of the flags asks for it:
@@ -215,6 +241,12 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
         tile->ClearPixels(opaqueColor);
         continue;
       }
+      const bool twoLevel =
+          cellPart.kind == AREA_MIXED || (cellPart.kind == AREA_ONE_COLOR && cellPart.value == 255);
+      if (twoLevel && opaqueColorPaste && tileSize == pixmapTileSize &&
+          SelectionTileMask(i, j, 0) == FullAlphaTile &&
+          PasteTwoLevelMask(*pixmap, px, py, i, j, tileSize, *tile, opaqueColor))
+        continue;
       if (pixmap->format == PF_A8 && tileSize == pixmapTileSizeHires && (flags & 1)) {
         MaskTileBuffer->ClearPixels(0);
         w.SetPixmapOnPixmap(MaskTileBuffer, i * pixmapTileSize, j * pixmapTileSize, pixmap, px, py);

@@ -137,7 +137,7 @@ TEST_F(LayerFill, PastesRecordAndPaintThroughTheSelection) {
   PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
 }
 
-// Tiles a fill's mask covers wholly with 255 or 0 are pasted without the
+// Tiles a fill's mask covers with 255 and 0 alone are pasted without the
 // per-pixel paste where that gives the same bytes: each case is checked
 // against the paste's formula, pixel by pixel.
 TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
@@ -147,13 +147,14 @@ TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
   } cases[] = {{1.0, 0}, {0.5, 0}, {1.0, 1}};
   const int32_t side = pixmapTileSize;
   // Tile (0, 0) all 255, (1, 0) all 0, (2, 0) mixed, (0, 1) 255 but for one
-  // pixel; the bottom row of the pixmap stops short of (1, 1) and (2, 1).
+  // pixel; the bottom row of the pixmap stops short of (1, 1), where it
+  // holds 0 and 255 alone, and of (2, 1), where it holds 255.
   TPixmapRef ink = TPixmap::Create(3 * side, side + 5, PF_A8);
   ink->ClearPixels(0);
   for (int32_t y = 0; y < ink->height; y++)
     for (int32_t x = 0; x < ink->width; x++) {
       uint8_t v = x < side ? 255 : x < 2 * side ? 0 : uint8_t((x * 7 + y * 13) & 0xFF);
-      if (y >= side && x >= side) v = 255;
+      if (y >= side && x >= side) v = x >= 2 * side || (x / 3 + y) % 2 ? 255 : 0;
       if (x == 3 && y == side + 2) v = 128;
       ink->PixelPtr(x, y)[0] = v;
     }
