@@ -250,7 +250,8 @@ TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, do
   if (swapped) seed = SwappedRedBlue(seed);
   if (seed == fillColor) return nullptr;
   const int32_t f = std::max(margin, 0) + 1;
-  TPixmapRef mask = TakeMask("F:FloodFillTileGrid", W, H, f, buffer);
+  // The pixmap fill's message: a user sees the same box either way.
+  TPixmapRef mask = TakeMask("F:FloodFillPixmap", W, H, f, buffer);
   if (!mask) return nullptr;
   const bool seedFits = tolerance >= 0;
   // Index 1: as the words of a BGRA cell hold them.
@@ -333,8 +334,7 @@ TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, do
     return x;
   };
   auto maskRow = [&](int32_t y) { return mask->pixels + int64_t(y + f) * mask->pitch + f; };
-  static std::vector<Point> seeds;
-  seeds.clear();
+  std::vector<Point> seeds;
   TMaskBox box;
   if (fillable(seed, false)) seeds.push_back(Point{seedX, seedY});
   while (!seeds.empty() && !cells.failed) {

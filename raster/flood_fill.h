@@ -57,7 +57,8 @@ struct TTileGridImage {
 
 // The mask FloodFillPixmap gives (contrastFill 0) for the image the tiles
 // make, without writing to the tiles; only the cells the region reaches and
-// their neighbours are asked for. Null in the same cases, and when a cell
+// their neighbours are asked for. Null in the same cases (with the same
+// message box when the buffer is not an arena), and when a cell
 // has no usable pixmap.
 TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, double tolerance,
                              int32_t seedX, int32_t seedY, const TPixmapBufferRef& buffer,

@@ -196,6 +196,13 @@ TEST_F(FloodFill, TileGridMatchesThePixmapFill) {
         if (asked[size_t(j * columns + i)]) EXPECT_TRUE(near) << i << "," << j;
       }
   }
+  // Without an arena: the pixmap fill's message box, and none.
+  auto white = MakeFilled(8, 8, PF_RGBA8888, 0xFFFFFFFFu);
+  TTileGridImage one{1, 1, 8, [&](int32_t, int32_t) { return white.get(); }};
+  int32_t mx = 0, my = 0;
+  EXPECT_EQ(FloodFillTileGrid(one, 0xFF000000u, 0, 0, 0, nullptr, mx, my, 0), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "F:FloodFillPixmap Error MPixmap.capacity<>-1");
 }
 
 TEST_F(FloodFill, EdgeCases) {
