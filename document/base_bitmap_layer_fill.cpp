@@ -2,6 +2,7 @@
 // undo, and cover-pasting into cells without tiles.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "brushes/painting_colors.h"
 #include "document/base_bitmap_layer.h"
@@ -39,6 +40,32 @@ int32_t ClassifyOverTile(const TPixmap& pixmap, int32_t px, int32_t py, int32_t 
   whole = right - left == tileSize && bottom - top == tileSize;
   if (right <= left || bottom <= top) return AREA_TRANSPARENT;
   return ClassifyPixmapArea(pixmap, left - px, top - py, right - left, bottom - top, color);
+}
+
+// At full opacity, unlocked and unselected, the paste puts exactly the
+// opaque colour under 255 and leaves a pixel under 0 as it is: where the
+// mask's part over cell (i, j) holds nothing else, the cell's tile takes
+// that without the per-pixel paste. False (the tile untouched) when the part
+// holds another value.
+bool PasteTwoLevelMask(const TPixmap& mask, int32_t px, int32_t py, int32_t i, int32_t j,
+                       int32_t tileSize, TPixmap& tile, uint32_t colour) {
+  const int32_t left = std::max(i * tileSize, px), top = std::max(j * tileSize, py);
+  const int32_t right = std::min((i + 1) * tileSize, px + mask.width);
+  const int32_t bottom = std::min((j + 1) * tileSize, py + mask.height);
+  if (right <= left || bottom <= top) return true;
+  const int32_t width = right - left;
+  for (int32_t y = top; y < bottom; y++) {
+    const uint8_t* m = mask.PixelPtr(left - px, y - py);
+    uint8_t other = 0;
+    for (int32_t k = 0; k < width; k++) other |= uint8_t(m[k] != 0 && m[k] != 255);
+    if (other) return false;
+  }
+  for (int32_t y = top; y < bottom; y++) {
+    const uint8_t* m = mask.PixelPtr(left - px, y - py);
+    auto* row = reinterpret_cast<uint32_t*>(tile.PixelPtr(left - i * tileSize, y - j * tileSize));
+    for (int32_t k = 0; k < width; k++) row[k] = m[k] ? colour : row[k];
+  }
+  return true;
 }
 
 }  // namespace
@@ -160,8 +187,36 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
   const bool record = !(flags & 0x100);
   ClearTileLists();
   GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, flags);
+  const int32_t px = Int(x), py = Int(y);
+  const int32_t color = PrimaryColor ? PrimaryColor->RGBA : 0;
+  // A fill's mask is mostly whole tiles of 255 or of 0. Over a colour layer
+  // the paste leaves a pixel under 0 as it is, so a cell under 0 alone is
+  // neither made, changed nor recorded; at full opacity, unlocked,
+  // unselected, it puts exactly the opaque colour under 255: such tiles
+  // skip the per-pixel paste.
+  const bool plainColorPaste = pixmap->format == PF_A8 && format == PF_RGBA8888;
+  const bool opaqueColorPaste =
+      plainColorPaste && OpacityByte(opacity) == 255 && lockedTransparency == 0;
+  const uint32_t opaqueColor = (uint32_t(color) & 0x00FFFFFFu) | 0xFF000000u;
+  const int32_t columns = std::max(tileXend - tileXstart + 1, 0);
+  const int32_t rows = std::max(tileYend - tileYstart + 1, 0);
+  struct TCellPart {
+    int32_t kind = AREA_MIXED;
+    uint32_t value = 0;
+    bool whole = false;
+  };
+  std::vector<TCellPart> parts(size_t(columns) * size_t(rows));
+  auto part = [&](int32_t i, int32_t j) -> TCellPart& {
+    return parts[size_t(i - tileXstart) * size_t(rows) + size_t(j - tileYstart)];
+  };
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
+      TCellPart& cellPart = part(i, j);
+      if (plainColorPaste) {
+        cellPart.kind =
+            ClassifyOverTile(*pixmap, px, py, i, j, tileSize, cellPart.value, cellPart.whole);
+        if (cellPart.kind == AREA_TRANSPARENT) continue;
+      }
       TPixmapTile& tile = WritableTile(i, j);
       tile.OldPixmap = tile.Pixmap;
       ListTile(Cell(i, j));
@@ -176,30 +231,22 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
     before->StoreOldPixmaps(StoredTiles);
   }
   TPixmapsWrite& w = *PixmapsWriter;
-  const int32_t px = Int(x), py = Int(y);
-  const int32_t color = PrimaryColor ? PrimaryColor->RGBA : 0;
-  // A fill's mask is mostly whole tiles of 255 or of 0. Over a colour layer
-  // the paste leaves a pixel under 0 as it is, and at full opacity, unlocked,
-  // unselected, puts exactly the opaque colour under 255: such tiles skip
-  // the per-pixel paste.
-  const bool plainColorPaste = pixmap->format == PF_A8 && format == PF_RGBA8888;
-  const bool opaqueColorPaste =
-      plainColorPaste && OpacityByte(opacity) == 255 && lockedTransparency == 0;
-  const uint32_t opaqueColor = (uint32_t(color) & 0x00FFFFFFu) | 0xFF000000u;
   for (int32_t i = tileXstart; i <= tileXend; i++) {
     for (int32_t j = tileYstart; j <= tileYend; j++) {
+      const TCellPart& cellPart = part(i, j);
+      if (cellPart.kind == AREA_TRANSPARENT) continue;
       const TPixmapRef& tile = Cell(i, j)->Pixmap;
-      if (plainColorPaste) {
-        uint32_t value = 0;
-        bool whole = false;
-        const int32_t kind = ClassifyOverTile(*pixmap, px, py, i, j, tileSize, value, whole);
-        if (kind == AREA_TRANSPARENT) continue;
-        if (kind == AREA_ONE_COLOR && value == 255 && opaqueColorPaste && whole &&
-            SelectionTileMask(i, j, 0) == FullAlphaTile) {
-          tile->ClearPixels(opaqueColor);
-          continue;
-        }
+      if (cellPart.kind == AREA_ONE_COLOR && cellPart.value == 255 && opaqueColorPaste &&
+          cellPart.whole && SelectionTileMask(i, j, 0) == FullAlphaTile) {
+        tile->ClearPixels(opaqueColor);
+        continue;
       }
+      const bool twoLevel =
+          cellPart.kind == AREA_MIXED || (cellPart.kind == AREA_ONE_COLOR && cellPart.value == 255);
+      if (twoLevel && opaqueColorPaste && tileSize == pixmapTileSize &&
+          SelectionTileMask(i, j, 0) == FullAlphaTile &&
+          PasteTwoLevelMask(*pixmap, px, py, i, j, tileSize, *tile, opaqueColor))
+        continue;
       if (pixmap->format == PF_A8 && tileSize == pixmapTileSizeHires && (flags & 1)) {
         MaskTileBuffer->ClearPixels(0);
         w.SetPixmapOnPixmap(MaskTileBuffer, i * pixmapTileSize, j * pixmapTileSize, pixmap, px, py);

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/function_trace.h"
 #include "platform/runtime_error.h"
@@ -61,9 +66,9 @@ static inline uint32_t& PixelWord(const TPixmap& p, int32_t x, int32_t y) {
 
 // The mask of step 3: (W + 2f) x (H + 2f), cleared; null (after the message
 // box) when it does not come from an arena.
-static TPixmapRef TakeMask(const char* function, const TPixmap& image, int32_t f,
+static TPixmapRef TakeMask(const char* function, int32_t width, int32_t height, int32_t f,
                            const TPixmapBufferRef& buffer) {
-  const int64_t w = int64_t(image.width) + 2 * f, h = int64_t(image.height) + 2 * f;
+  const int64_t w = int64_t(width) + 2 * f, h = int64_t(height) + 2 * f;
   TPixmapRef mask = buffer && w <= INT32_MAX && h <= INT32_MAX
                         ? buffer->GetPixmap(int32_t(w), int32_t(h), PF_A8)
                         : nullptr;
@@ -120,7 +125,7 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
   if (contrastFill == 1) fillColor = ContrastingColor(seed);
   if (seed == fillColor) return nullptr;
   const int32_t f = std::max(margin, 0) + 1;
-  TPixmapRef mask = TakeMask("F:FloodFillPixmap", image, f, buffer);
+  TPixmapRef mask = TakeMask("F:FloodFillPixmap", W, H, f, buffer);
   if (!mask) return nullptr;
   uint8_t** maskRows = RowPointerTableA.data();
   // Pixels equal to the seed colour are always within a non-negative
@@ -173,6 +178,188 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
   return CropMask(mask, box, f, maskX, maskY);
 }
 
+namespace {
+
+uint32_t SwappedRedBlue(uint32_t p) {
+  return (p & 0xFF00FF00u) | (p & 255) << 16 | ((p >> 16) & 255);
+}
+
+// The tiles of a TTileGridImage as the fill reads them: each cell's first
+// pixel and row pitch, asked for once; words of BGRA cells are compared
+// with the seed and fill colours swapped the same way.
+class TGridCells {
+ public:
+  explicit TGridCells(const TTileGridImage& image)
+      : image(image), shift(0), cells(size_t(image.columns) * size_t(image.rows)) {
+    while ((1 << shift) < image.size) shift++;
+  }
+  bool failed = false;
+  int32_t Shift() const { return shift; }
+  // Row y of the cell in column i, at the cell's first column; null (and
+  // `failed`) when the cell has no usable pixmap.
+  const uint32_t* Row(int32_t i, int32_t y, bool& swapped) {
+    TCell& cell = cells[size_t(y >> shift) * size_t(image.columns) + size_t(i)];
+    if (!cell.loaded) Load(cell, i, y >> shift);
+    swapped = cell.swapped;
+    if (!cell.pixels) return nullptr;
+    return reinterpret_cast<const uint32_t*>(cell.pixels +
+                                             int64_t(y & (image.size - 1)) * cell.pitch);
+  }
+
+ private:
+  struct TCell {
+    const uint8_t* pixels = nullptr;
+    int32_t pitch = 0;
+    bool loaded = false, swapped = false;
+  };
+  void Load(TCell& cell, int32_t i, int32_t j) {
+    cell.loaded = true;
+    const TPixmap* p = image.tile(i, j);
+    if (!p || !p->pixels || p->width < image.size || p->height < image.size ||
+        (p->format != PF_RGBA8888 && p->format != PF_BGRA8888)) {
+      failed = true;
+      return;
+    }
+    cell.pixels = p->pixels;
+    cell.pitch = p->pitch;
+    cell.swapped = p->format == PF_BGRA8888;
+  }
+  const TTileGridImage& image;
+  int32_t shift;
+  std::vector<TCell> cells;
+};
+
+}  // namespace
+
+TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, double tolerance,
+                             int32_t seedX, int32_t seedY, const TPixmapBufferRef& buffer,
+                             int32_t& maskX, int32_t& maskY, int32_t margin) {
+  const int32_t size = image.size;
+  if (size <= 0 || (size & (size - 1)) || image.columns <= 0 || image.rows <= 0 || !image.tile ||
+      int64_t(image.columns) * size > INT32_MAX / 2 || int64_t(image.rows) * size > INT32_MAX / 2)
+    return nullptr;
+  const int32_t W = image.columns * size, H = image.rows * size;
+  if (seedX < 0 || seedY < 0 || seedX >= W || seedY >= H) return nullptr;
+  TAFdebugScope af("F:FloodFillTileGrid");
+  TGridCells cells(image);
+  const int32_t shift = cells.Shift();
+  bool swapped = false;
+  const uint32_t* seedRow = cells.Row(seedX >> shift, seedY, swapped);
+  if (!seedRow) return nullptr;
+  uint32_t seed = seedRow[seedX & (size - 1)];
+  if (swapped) seed = SwappedRedBlue(seed);
+  if (seed == fillColor) return nullptr;
+  const int32_t f = std::max(margin, 0) + 1;
+  // The pixmap fill's message: a user sees the same box either way.
+  TPixmapRef mask = TakeMask("F:FloodFillPixmap", W, H, f, buffer);
+  if (!mask) return nullptr;
+  const bool seedFits = tolerance >= 0;
+  // Index 1: as the words of a BGRA cell hold them.
+  const uint32_t seedWord[2] = {seed, SwappedRedBlue(seed)};
+  const uint32_t fillWord[2] = {fillColor, SwappedRedBlue(fillColor)};
+  auto fillable = [&](uint32_t p, bool bgra) {
+    if (p == fillWord[bgra]) return false;
+    if (p == seedWord[bgra]) return seedFits;
+    return PackedDistance(seed, bgra ? SwappedRedBlue(p) : p) <= tolerance;
+  };
+  // The first column of x..limit on row y that is not fillable (limit + 1
+  // when all are), and leftwards the last one (limit - 1). Runs of the seed
+  // colour are passed four pixels at a time.
+  auto stopRight = [&](int32_t y, int32_t x, int32_t limit) {
+    while (x <= limit) {
+      const int32_t i = x >> shift, left = i << shift;
+      bool bgra = false;
+      const uint32_t* row = cells.Row(i, y, bgra);
+      if (!row) return x;
+      int32_t u = x - left;
+      const int32_t end = std::min(limit - left, size - 1);
+#if defined(__SSE2__)
+      const __m128i key = _mm_set1_epi32(int32_t(seedWord[bgra]));
+#endif
+      while (u <= end) {
+#if defined(__SSE2__)
+        if (seedFits)
+          while (u + 3 <= end &&
+                 _mm_movemask_epi8(_mm_cmpeq_epi32(
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + u)), key)) == 0xFFFF)
+            u += 4;
+        if (u > end) break;
+#endif
+        if (!fillable(row[u], bgra)) return left + u;
+        u++;
+      }
+      x = left + end + 1;
+    }
+    return x;
+  };
+  auto stopLeft = [&](int32_t y, int32_t x, int32_t limit) {
+    while (x >= limit) {
+      const int32_t i = x >> shift, left = i << shift;
+      bool bgra = false;
+      const uint32_t* row = cells.Row(i, y, bgra);
+      if (!row) return x;
+      int32_t u = x - left;
+      const int32_t end = std::max(limit - left, 0);
+#if defined(__SSE2__)
+      const __m128i key = _mm_set1_epi32(int32_t(seedWord[bgra]));
+#endif
+      while (u >= end) {
+#if defined(__SSE2__)
+        if (seedFits)
+          while (u - 3 >= end && _mm_movemask_epi8(_mm_cmpeq_epi32(
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + u - 3)),
+                                     key)) == 0xFFFF)
+            u -= 4;
+        if (u < end) break;
+#endif
+        if (!fillable(row[u], bgra)) return left + u;
+        u--;
+      }
+      x = left + end - 1;
+    }
+    return x;
+  };
+  // The first fillable column of x..limit on row y, limit + 1 when none.
+  auto nextFillable = [&](int32_t y, int32_t x, int32_t limit) {
+    while (x <= limit) {
+      const int32_t i = x >> shift, left = i << shift;
+      bool bgra = false;
+      const uint32_t* row = cells.Row(i, y, bgra);
+      if (!row) return limit + 1;
+      const int32_t end = std::min(limit - left, size - 1);
+      for (int32_t u = x - left; u <= end; u++)
+        if (fillable(row[u], bgra)) return left + u;
+      x = left + end + 1;
+    }
+    return x;
+  };
+  auto maskRow = [&](int32_t y) { return mask->pixels + int64_t(y + f) * mask->pitch + f; };
+  std::vector<Point> seeds;
+  TMaskBox box;
+  if (fillable(seed, false)) seeds.push_back(Point{seedX, seedY});
+  while (!seeds.empty() && !cells.failed) {
+    const Point p = seeds.back();
+    seeds.pop_back();
+    uint8_t* run = maskRow(p.y);
+    if (run[p.x]) continue;
+    const int32_t xr = stopRight(p.y, p.x + 1, W - 1) - 1;
+    const int32_t xl = stopLeft(p.y, p.x - 1, 0) + 1;
+    std::fill(run + xl, run + xr + 1, uint8_t(255));
+    box.Add(xl + f, p.y + f);
+    box.Add(xr + f, p.y + f);
+    for (const int32_t ny : {p.y - 1, p.y + 1}) {
+      if (ny < 0 || ny >= H) continue;
+      const uint8_t* next = maskRow(ny);
+      for (int32_t x = nextFillable(ny, xl, xr); x <= xr && !cells.failed;
+           x = nextFillable(ny, stopRight(ny, x + 1, xr) + 1, xr)) {
+        if (!next[x]) seeds.push_back(Point{x, ny});
+      }
+    }
+  }
+  if (cells.failed || box.minX == 99999) return nullptr;
+  return CropMask(mask, box, f, maskX, maskY);
+}
+
 TPixmapRef SelectionMaskViaColorValue(const TPixmapRef& pixmap, double tolerance, int32_t seedX,
                                       int32_t seedY, const TPixmapBufferRef& buffer, int32_t& maskX,
                                       int32_t& maskY, int32_t margin) {
@@ -181,7 +368,7 @@ TPixmapRef SelectionMaskViaColorValue(const TPixmapRef& pixmap, double tolerance
   const TPixmap& image = *pixmap;
   const uint32_t seed = PixelWord(image, seedX, seedY);
   const int32_t f = std::max(margin, 0) + 1;
-  TPixmapRef mask = TakeMask("F:SelectionMaskViaColorValue", image, f, buffer);
+  TPixmapRef mask = TakeMask("F:SelectionMaskViaColorValue", image.width, image.height, f, buffer);
   if (!mask) return nullptr;
   TMaskBox box;
   for (int32_t y = 0; y < image.height; y++) {

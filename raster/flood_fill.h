@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "platform/pixmap.h"
 #include "raster/pixmap_pools.h"
@@ -45,6 +46,23 @@ uint32_t ContrastingColor(uint32_t colour);
 TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double tolerance,
                            int32_t seedX, int32_t seedY, const TPixmapBufferRef& buffer,
                            int32_t& maskX, int32_t& maskY, int32_t margin, int32_t contrastFill);
+
+// An image of columns x rows square tiles of `size` pixels (a power of two),
+// read in place: `tile` gives the pixmap of a cell, RGBA or BGRA (its words
+// read as RGBA), and is asked once per cell, the first time the fill needs it.
+struct TTileGridImage {
+  int32_t columns = 0, rows = 0, size = 0;
+  std::function<const TPixmap*(int32_t column, int32_t row)> tile;
+};
+
+// The mask FloodFillPixmap gives (contrastFill 0) for the image the tiles
+// make, without writing to the tiles; only the cells the region reaches and
+// their neighbours are asked for. Null in the same cases (with the same
+// message box when the buffer is not an arena), and when a cell
+// has no usable pixmap.
+TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, double tolerance,
+                             int32_t seedX, int32_t seedY, const TPixmapBufferRef& buffer,
+                             int32_t& maskX, int32_t& maskY, int32_t margin);
 
 // Every pixel within the tolerance of the seed's colour, connected or not; the
 // pixmap is not changed. Mask, margin and position as for FloodFillPixmap.

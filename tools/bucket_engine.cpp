@@ -8,6 +8,7 @@
 #include "raster/flood_fill.h"
 #include "raster/pixmap_pools.h"
 #include "tools/fill_source.h"
+#include "tools/panel_composite.h"
 
 std::shared_ptr<TBucketEngine> BucketEngine;
 
@@ -33,22 +34,33 @@ int32_t TBucketEngine::Logic() {
     return 0;
   DebugLine("Bucket fill 1");
   TBusyPointer busy;
-  int32_t x0 = 0, y0 = 0;
-  TPixmapRef pixmap = FillSourcePixmap(BucketTool->source, *WorkingLayer, *panel, 0x31, 1, x0, y0);
-  if (!pixmap || !pixmap->pixels) return 0;
-  const int32_t cx = xDigitazer - x0, cy = yDigitazer - y0;
-  if (cx < 0 || cy < 0 || cx >= pixmap->width || cy >= pixmap->height) return 0;
   const uint32_t colour = uint32_t(PrimaryColor->RGBA);
-  ColorizePixmapOutsideSelection(pixmap, colour);
   const int32_t expand = BucketTool->expandAreaInPixels;
   const float tolerance = float(BucketTool->colorTolerance);
-  int32_t mx = 0, my = 0;
+  int32_t x0 = 0, y0 = 0, mx = 0, my = 0;
+  TPixmapRef mask;
   // The mask is used at once; the transform arena goes back to where it was.
   const TArenaMark mark(TransformBuffer.get());
-  TPixmapRef mask =
-      BucketTool->contigous == 1
-          ? FloodFillPixmap(pixmap, colour, tolerance, cx, cy, TransformBuffer, mx, my, expand, 0)
-          : SelectionMaskViaColorValue(pixmap, tolerance, cx, cy, TransformBuffer, mx, my, expand);
+  TTileGridImage grid;
+  if (BucketTool->contigous == 1 &&
+      FillSourceIsWholeComposite(BucketTool->source, *WorkingLayer, *panel) &&
+      PanelCompositeTiles(panel, grid)) {
+    // Only the composite tiles the region reaches are read (and brought up
+    // to date), in place.
+    mask = FloodFillTileGrid(grid, colour, tolerance, xDigitazer, yDigitazer, TransformBuffer, mx,
+                             my, expand);
+  } else {
+    TPixmapRef pixmap =
+        FillSourcePixmap(BucketTool->source, *WorkingLayer, *panel, 0x31, 1, x0, y0);
+    if (!pixmap || !pixmap->pixels) return 0;
+    const int32_t cx = xDigitazer - x0, cy = yDigitazer - y0;
+    if (cx < 0 || cy < 0 || cx >= pixmap->width || cy >= pixmap->height) return 0;
+    ColorizePixmapOutsideSelection(pixmap, colour);
+    mask = BucketTool->contigous == 1 ? FloodFillPixmap(pixmap, colour, tolerance, cx, cy,
+                                                        TransformBuffer, mx, my, expand, 0)
+                                      : SelectionMaskViaColorValue(pixmap, tolerance, cx, cy,
+                                                                   TransformBuffer, mx, my, expand);
+  }
   mark.Rewind();
   if (mask) {
     if (expand > 0) ExpandMaskShape(mask, expand);

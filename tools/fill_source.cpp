@@ -24,6 +24,11 @@ TPixmapRef FillSourcePixmap(int32_t source, TBaseBitmapLayer& layer, TSuperPanel
   return nullptr;
 }
 
+bool FillSourceIsWholeComposite(int32_t source, TBaseBitmapLayer& layer, TSuperPanel& panel) {
+  if (source != 3 || dynamic_cast<TMask*>(&layer)) return false;
+  return !Selection || Selection->Tiles.empty() || Selection->GetPanel() != &panel;
+}
+
 int32_t ColorizePixmapOutsideSelection(const TPixmapRef& pixmap, uint32_t colour,
                                        const TBaseBitmapLayer& layer, int32_t forceNormalSize) {
   TSuperPanel* panel = layer.GetPanel();

@@ -19,6 +19,11 @@ class TSuperPanel;
 TPixmapRef FillSourcePixmap(int32_t source, TBaseBitmapLayer& layer, TSuperPanel& panel,
                             int32_t layerFlags, int32_t compositeFlags, int32_t& x, int32_t& y);
 
+// True when FillSourcePixmap would give the panel's whole composite unchanged
+// by ColorizePixmapOutsideSelection (source 3, no mask layer, no selection
+// on the panel): a fill may then read the composite's tiles in place.
+bool FillSourceIsWholeComposite(int32_t source, TBaseBitmapLayer& layer, TSuperPanel& panel);
+
 // Every pixel of the pixmap whose selection coverage is 0 takes the colour;
 // the pixmap must cover exactly the selection's tile range on the layer's
 // panel, else nothing happens. Selection tiles at the normal tile size when

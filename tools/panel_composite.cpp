@@ -1,5 +1,6 @@
 #include "tools/panel_composite.h"
 
+#include "document/panel_tile.h"
 #include "document/picture_panel.h"
 #include "document/saved_bitmap.h"
 
@@ -8,6 +9,25 @@ TPixmapRef PanelCompositePixmap(TSuperPanel* panel, TPixmapBuffer* buffer, int32
   auto* picture = dynamic_cast<TPicturePanel*>(panel);
   if (!picture) return nullptr;
   return picture->MakePixmapFromCompositeTiles(TBitmapTarget{buffer, nullptr}, x, y, flags);
+}
+
+bool PanelCompositeTiles(TSuperPanel* panel, TTileGridImage& image) {
+  auto* picture = dynamic_cast<TPicturePanel*>(panel);
+  if (!picture || picture->nTilesX <= 0 || picture->nTilesY <= 0) return false;
+  image.columns = picture->nTilesX;
+  image.rows = picture->nTilesY;
+  image.size = pixmapTileSize;
+  image.tile = [picture](int32_t i, int32_t j) -> const TPixmap* {
+    TPanelTile& tile =
+        *picture->CompositeTiles100percent[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    if (tile.maxUpdatedMipmap != 100 || tile.minUpdatedMipmap != 12) {
+      tile.maxUpdatedMipmap = 100;
+      tile.minUpdatedMipmap = 12;
+      picture->UpdateCompositeTileContent(i, j, COMPOSITE_KEEP_IMAGES);
+    }
+    return tile.Pixmap.get();
+  };
+  return true;
 }
 
 int32_t PanelCompositePixel(TSuperPanel* panel, int32_t x, int32_t y, bool activePanel) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brushes/painting_colors.h"
+#include "document/records/changed_pixmap_tiles_record.h"
 #include "layer_test_setup.h"
 #include "platform/runtime_error.h"
 #include "raster/compositor_pastes.h"
@@ -136,7 +137,7 @@ TEST_F(LayerFill, PastesRecordAndPaintThroughTheSelection) {
   PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
 }
 
-// Tiles a fill's mask covers wholly with 255 or 0 are pasted without the
+// Tiles a fill's mask covers with 255 and 0 alone are pasted without the
 // per-pixel paste where that gives the same bytes: each case is checked
 // against the paste's formula, pixel by pixel.
 TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
@@ -146,13 +147,14 @@ TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
   } cases[] = {{1.0, 0}, {0.5, 0}, {1.0, 1}};
   const int32_t side = pixmapTileSize;
   // Tile (0, 0) all 255, (1, 0) all 0, (2, 0) mixed, (0, 1) 255 but for one
-  // pixel; the bottom row of the pixmap stops short of (1, 1) and (2, 1).
+  // pixel; the bottom row of the pixmap stops short of (1, 1), where it
+  // holds 0 and 255 alone, and of (2, 1), where it holds 255.
   TPixmapRef ink = TPixmap::Create(3 * side, side + 5, PF_A8);
   ink->ClearPixels(0);
   for (int32_t y = 0; y < ink->height; y++)
     for (int32_t x = 0; x < ink->width; x++) {
       uint8_t v = x < side ? 255 : x < 2 * side ? 0 : uint8_t((x * 7 + y * 13) & 0xFF);
-      if (y >= side && x >= side) v = 255;
+      if (y >= side && x >= side) v = x >= 2 * side || (x / 3 + y) % 2 ? 255 : 0;
       if (x == 3 && y == side + 2) v = 128;
       ink->PixelPtr(x, y)[0] = v;
     }
@@ -185,6 +187,38 @@ TEST_F(LayerFill, WholeMaskTilesPasteAsThePixelFormulaSays) {
       for (int32_t x = 0; x < 3 * side; x++) wrong += Pixel(*layer, x, y) != expected[k++];
     EXPECT_EQ(wrong, 0u);
   }
+  PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
+}
+
+// Cells under nothing but 0 of a fill's mask keep their tiles as they are
+// (none stays none, a shared one-colour tile stays shared) and are not
+// recorded; undo and redo still give every pixel back.
+TEST_F(LayerFill, CellsUnderZeroAreNeitherMadeNorRecorded) {
+  const int32_t side = pixmapTileSize;
+  TPixmapRef ink = TPixmap::Create(3 * side, side, PF_A8);
+  for (int32_t y = 0; y < side; y++)
+    for (int32_t x = 0; x < 3 * side; x++) ink->PixelPtr(x, y)[0] = x < side ? 255 : 0;
+  auto layer = AddLayer(colour);
+  FillTile(*layer, 0, 0, 0x80406090u);
+  auto shared = std::make_shared<TPixmapTile>();
+  shared->MakeEmpty(layer->tileSize, layer->format, 2, 0, 0);
+  shared->SetSharedOneColorPixmap(0xFF102030u);
+  layer->Cell(2, 0) = shared;
+  const auto before = Snapshot(*layer);
+  PrimaryColor->SetRGBA(int32_t(0xFF00FF00u), 0);
+  layer->PastePixmapComplete(ink, 0, 0, 1.0, 0);
+  EXPECT_EQ(Pixel(*layer, 5, 5), 0xFF00FF00u);
+  EXPECT_EQ(layer->TileAt(1, 0), nullptr);
+  EXPECT_EQ(layer->TileAt(2, 0), shared.get());
+  EXPECT_EQ(shared->sharedOneColorPixmap, 1);
+  auto after = std::dynamic_pointer_cast<TUChangedPixmapTiles>(UndoManager->LastState);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->StoredPixmapTiles.size() + after->filedCells.size(), 1u);
+  const auto pasted = Snapshot(*layer);
+  UndoManager->Undo();
+  EXPECT_TRUE(Snapshot(*layer) == before);
+  UndoManager->Redo();
+  EXPECT_TRUE(Snapshot(*layer) == pasted);
   PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
 }
 

@@ -117,6 +117,94 @@ TEST_F(FloodFill, MatchesConnectedRegionTwin) {
   }
 }
 
+// Read in place from a grid of 8 x 8 tiles, some holding BGRA words, the
+// fill gives the mask of the pixmap fill over the same image, byte for byte,
+// asks only for tiles it reaches or borders, and writes to none.
+TEST_F(FloodFill, TileGridMatchesThePixmapFill) {
+  std::mt19937 rng(7);
+  const uint32_t fill = 0xFF0000FFu;
+  // Colours whose red and blue differ, the fill colour and its swap among them.
+  const uint32_t palette[6] = {0xFFFFFFFFu, 0xFF0000FFu, 0xFFFF0000u,
+                               0xFF0A0A14u, 0x00FFFFFFu, 0xFFF0F0F0u};
+  for (int round = 0; round < 60; round++) {
+    const int columns = 1 + rng() % 4, rows = 1 + rng() % 4, size = 8;
+    const int w = columns * size, h = rows * size;
+    auto image = TPixmap::Create(w, h, PF_RGBA8888);
+    // Long runs of a few colours, with rare walls: regions span tiles.
+    uint32_t colour = palette[0];
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        if (rng() % 9 == 0) colour = palette[rng() % (round % 2 ? 3 : 6)];
+        image->WritePixel(x, y, colour);
+      }
+    std::vector<TPixmapRef> tiles;
+    for (int j = 0; j < rows; j++)
+      for (int i = 0; i < columns; i++) {
+        const bool bgra = rng() % 2;
+        auto tile = TPixmap::Create(size, size, bgra ? PF_BGRA8888 : PF_RGBA8888);
+        for (int v = 0; v < size; v++)
+          for (int u = 0; u < size; u++) {
+            uint32_t p = At(image, i * size + u, j * size + v);
+            if (bgra) p = (p & 0xFF00FF00u) | (p & 255) << 16 | ((p >> 16) & 255);
+            tile->WritePixel(u, v, p);
+          }
+        tiles.push_back(tile);
+      }
+    std::vector<TPixmapRef> kept;
+    for (auto& tile : tiles) kept.push_back(tile->Copy());
+    std::vector<int> asked(tiles.size(), 0);
+    TTileGridImage grid;
+    grid.columns = columns, grid.rows = rows, grid.size = size;
+    grid.tile = [&](int32_t i, int32_t j) {
+      asked[size_t(j * columns + i)]++;
+      return tiles[size_t(j * columns + i)].get();
+    };
+    const int sx = rng() % w, sy = rng() % h, margin = rng() % 3;
+    const double tolerance = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 0.05 : -1;
+    SCOPED_TRACE(round);
+    int32_t gx = -999, gy = -999, px = -999, py = -999;
+    arena->ResetPosition();
+    auto got = FloodFillTileGrid(grid, fill, tolerance, sx, sy, arena, gx, gy, margin);
+    const std::vector<uint8_t> gotBytes = got ? PixelBytes(got) : std::vector<uint8_t>{};
+    const int gotW = got ? got->width : 0;
+    arena->ResetPosition();
+    auto want = FloodFillPixmap(image, fill, tolerance, sx, sy, arena, px, py, margin, 0);
+    ASSERT_EQ(got == nullptr, want == nullptr);
+    for (size_t k = 0; k < tiles.size(); k++) {
+      EXPECT_EQ(PixelBytes(tiles[k]), PixelBytes(kept[k]));
+      EXPECT_LE(asked[k], 1);
+    }
+    if (!want) continue;
+    EXPECT_EQ(gx, px);
+    EXPECT_EQ(gy, py);
+    EXPECT_EQ(gotW, want->width);
+    EXPECT_EQ(gotBytes, PixelBytes(want));
+    // A tile is asked for only when it holds a filled pixel or a neighbour
+    // of one.
+    auto filled = [&](int x, int y) {
+      const int u = x - px, v = y - py;
+      return u >= 0 && v >= 0 && u < want->width && v < want->height &&
+             *want->PixelPtr(u, v) == 255;
+    };
+    for (int j = 0; j < rows; j++)
+      for (int i = 0; i < columns; i++) {
+        bool near = false;
+        for (int y = j * size; y < (j + 1) * size; y++)
+          for (int x = i * size; x < (i + 1) * size; x++)
+            near = near || filled(x, y) || filled(x - 1, y) || filled(x + 1, y) ||
+                   filled(x, y - 1) || filled(x, y + 1);
+        if (asked[size_t(j * columns + i)]) EXPECT_TRUE(near) << i << "," << j;
+      }
+  }
+  // Without an arena: the pixmap fill's message box, and none.
+  auto white = MakeFilled(8, 8, PF_RGBA8888, 0xFFFFFFFFu);
+  TTileGridImage one{1, 1, 8, [&](int32_t, int32_t) { return white.get(); }};
+  int32_t mx = 0, my = 0;
+  EXPECT_EQ(FloodFillTileGrid(one, 0xFF000000u, 0, 0, 0, nullptr, mx, my, 0), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "F:FloodFillPixmap Error MPixmap.capacity<>-1");
+}
+
 TEST_F(FloodFill, EdgeCases) {
   int32_t mx = 0, my = 0;
   // one pixel, margin 0: a 3 x 3 mask with its centre set at (-1, -1)
