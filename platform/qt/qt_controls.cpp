@@ -78,7 +78,30 @@ void QuPanel::UpdateOpaqueness() {
   setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
+bool PassActivationOn(QWidget* widget, QEvent* event,
+                      std::initializer_list<QPalette::ColorRole> roles) {
+  if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate)
+    return false;
+  const QPalette& palette = widget->palette();
+  for (QPalette::ColorRole role : roles)
+    if (palette.brush(QPalette::Active, role) != palette.brush(QPalette::Inactive, role))
+      return false;
+  for (QObject* child : widget->children()) {
+    auto* kid = qobject_cast<QWidget*>(child);
+    if (kid && kid->isVisible() && !kid->isWindow()) QCoreApplication::sendEvent(kid, event);
+  }
+  return true;
+}
+
 bool QuPanel::event(QEvent* event) {
+  // Its colour and picture are its own; a frame is drawn in the palette's.
+  if (frameShape() == QFrame::NoFrame
+          ? PassActivationOn(this, event, {})
+          : PassActivationOn(this, event,
+                             {QPalette::Window, QPalette::WindowText, QPalette::Light,
+                              QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow,
+                              QPalette::Base, QPalette::Button}))
+    return true;
   // A disabled panel (itself or through a parent) reports nothing: the base
   // class then refuses the input, and the mouse goes on to the parent.
   if (active && isEnabled()) {
@@ -137,11 +160,6 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
   option.subControls &= ~QStyle::SC_GroupBoxFrame;
   if (event->region().intersects(titleBand))
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
-}
-
-void QuGroupPanel::hideEvent(QHideEvent* event) {
-  QGroupBox::hideEvent(event);
-  drawn = QPixmap();
 }
 
 TGadgetRef CreatePanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent, int32_t style,
@@ -276,7 +294,14 @@ void RequestCanvasRender(TGadget* canvas) {
       t->impl->widget, [weak] { RenderCanvas(weak); }, Qt::QueuedConnection);
 }
 
+// Focus shows nowhere on the canvas: gaining or losing it (each time a
+// dialog opens or closes) repaints nothing.
+void QuCanvas::focusInEvent(QFocusEvent*) {}
+void QuCanvas::focusOutEvent(QFocusEvent*) {}
+
 bool QuCanvas::event(QEvent* event) {
+  // It shows the frame the program presented, whatever the activation.
+  if (PassActivationOn(this, event, {})) return true;
   // Keys and buttons released while another window had the focus never
   // arrive here: the program hears that the canvas lost it.
   if (event->type() == QEvent::FocusOut)
