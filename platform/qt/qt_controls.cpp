@@ -154,7 +154,17 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
     drawnLook = look;
   }
   QStylePainter painter(this);
-  painter.drawPixmap(0, 0, drawn);
+  // Piece by piece of the repainted region: clipped to a rectangle, the
+  // copy is one plain blend; clipped to the region as a whole (the group
+  // around its opaque controls), the painter splits it into spans and hands
+  // them to its worker threads, which costs more than the copy.
+  for (const QRect& piece : event->region()) {
+    painter.setClipRect(piece);
+    painter.drawPixmap(
+        QRectF(piece), drawn,
+        QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
+  }
+  painter.setClipping(false);
   // The title and check box as the group draws them, where the repainted
   // part reaches them.
   option.subControls &= ~QStyle::SC_GroupBoxFrame;
