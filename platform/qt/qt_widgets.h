@@ -46,7 +46,8 @@ class QuGroupPanel : public QGroupBox {
   // The frame and title are drawn once per look and copied after: a control
   // inside that changes (a spinner's field on each trackbar step) repaints
   // the group under it, and the style reads its frame picture from the
-  // resources again on every paint.
+  // resources again on every paint. Kept while hidden too: a dialog opening
+  // again copies its groups' frames.
   void paintEvent(QPaintEvent* event) override;
 
  private:
