@@ -154,15 +154,18 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
     drawnLook = look;
   }
   QStylePainter painter(this);
-  // Piece by piece of the repainted region: clipped to a rectangle, the
-  // copy is one plain blend; clipped to the region as a whole (the group
-  // around its opaque controls), the painter splits it into spans and hands
-  // them to its worker threads, which costs more than the copy.
-  for (const QRect& piece : event->region()) {
-    painter.setClipRect(piece);
-    painter.drawPixmap(
-        QRectF(piece), drawn,
-        QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
+  // Piece by piece of the repainted region, in bands of fewer than 96 device
+  // rows: the painter hands a copy of more rows than that to its worker
+  // threads, whose wake-ups cost more than the copy.
+  const int band = std::max(1, static_cast<int>(64 / look.ratio));
+  for (const QRect& rect : event->region()) {
+    for (int top = rect.top(); top <= rect.bottom(); top += band) {
+      const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
+      painter.setClipRect(piece);
+      painter.drawPixmap(
+          QRectF(piece), drawn,
+          QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
+    }
   }
   painter.setClipping(false);
   // The title and check box as the group draws them, where the repainted
