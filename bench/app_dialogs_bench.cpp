@@ -2,10 +2,11 @@
 // board: BM_OpenDialog/<window> times the way its menu item takes (the
 // dialog's Init, the window-state switch that fills, shows and focuses it),
 // the toolkit's delivery of what that leaves pending (layout, paint) and a
-// grab of the window's pixels; going back to NORMAL is not timed. Board
+// grab of the window's pixels; going back to NORMAL, and what it leaves
+// queued, is not timed. Board
 // Setup is timed making a new board (File > New) and editing the open one
 // (Board > Setup); the Text window opens as the text mode opens it, on a new
-// text; the splash is built and shown as the start-up shows it.
+// text; the splash's window, made once as its peer's is, is shown.
 // Counters: the window's client size (w, h) and its count of controls, the
 // figures its peer is run with; crc, the CRC32 of every control's kind,
 // texts and states, checked against the one pinned here.
@@ -62,6 +63,8 @@ struct TDialogCase {
   std::function<void()> open;
   std::function<void()> close;
   uint32_t crc;
+  // Run once around the timed openings (the splash's window is made once).
+  std::function<void()> prepare = nullptr, finish = nullptr;
 };
 
 void BackToNormal() {
@@ -82,15 +85,25 @@ void OkText() {
   BackToNormal();
 }
 
-void ShowSplash() {
+// The start-up shows the splash once, as soon as it is made; its peer's
+// window is also made once, and then shown, painted, grabbed and hidden.
+void MakeSplash() {
   SplashWindow =
       CreateWindow(ApplicationName, 0, 0, 450, 145, nullptr, WINDOW_CENTER | WINDOW_CLIENTCOORDS);
   GGsplash = TGGsplash::Make(0, 0, 450, 145, SplashWindow.get());
+  SplashWindow->Hide();
+}
+
+void ShowSplash() {
+  SplashWindow->Show();
   SplashWindow->Redraw();
 }
 
-void FreeSplash() {
+void HideSplash() {
   SplashWindow->Hide();
+}
+
+void FreeSplash() {
   SplashWindow->Free();
   SplashWindow = nullptr;
   GGsplash = nullptr;
@@ -108,7 +121,8 @@ const std::vector<TDialogCase>& DialogCases() {
        0xfd2942fa},
       {"Settings", &SettingsWindow, M::SETTINGS, Menu(207), BackToNormal, 0x58f379c6},
       {"ExportImage", &ExportImageWindow, M::EXPORT, Menu(109), BackToNormal, 0x1db52e4f},
-      {"Splash", &SplashWindow, M::NORMAL, ShowSplash, FreeSplash, 0x527f7bed},
+      {"Splash", &SplashWindow, M::NORMAL, ShowSplash, HideSplash, 0x527f7bed, MakeSplash,
+       FreeSplash},
       {"About", &AboutWindow, M::ABOUT, Menu(803), BackToNormal, 0x042c69ca},
       {"KeyboardShortcuts", &KeyboardShortcutsWindow, M::DEFINE_SHORTCUTS, Menu(802), BackToNormal,
        0xedc17958},
@@ -158,9 +172,17 @@ void WalkControls(TGadget& gadget, uLong& crc, int32_t& controls) {
   }
 }
 
+// What the closing leaves queued (the canvas shown again, the windows'
+// activation) is delivered here, not charged to the next opening.
+void Close(const TDialogCase& dialog) {
+  dialog.close();
+  for (int i = 0; i < 3; i++) PumpBenchProgram();
+}
+
 void OpenDialog(benchmark::State& state, const TDialogCase& dialog) {
   MakeProgram();
   BackToNormal();
+  if (dialog.prepare) dialog.prepare();
   PumpBenchProgram();
   uLong crc = 0;
   int32_t controls = 0, width = 0, height = 0;
@@ -187,10 +209,10 @@ void OpenDialog(benchmark::State& state, const TDialogCase& dialog) {
       width = window->ClientWidth();
       height = window->ClientHeight();
     }
-    dialog.close();
-    PumpBenchProgram();
+    Close(dialog);
     state.ResumeTiming();
   }
+  if (dialog.finish) dialog.finish();
   if (!opened) {
     state.SkipWithError("the window did not open");
     return;

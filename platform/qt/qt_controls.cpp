@@ -78,7 +78,30 @@ void QuPanel::UpdateOpaqueness() {
   setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
+bool PassActivationOn(QWidget* widget, QEvent* event,
+                      std::initializer_list<QPalette::ColorRole> roles) {
+  if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate)
+    return false;
+  const QPalette& palette = widget->palette();
+  for (QPalette::ColorRole role : roles)
+    if (palette.brush(QPalette::Active, role) != palette.brush(QPalette::Inactive, role))
+      return false;
+  for (QObject* child : widget->children()) {
+    auto* kid = qobject_cast<QWidget*>(child);
+    if (kid && kid->isVisible() && !kid->isWindow()) QCoreApplication::sendEvent(kid, event);
+  }
+  return true;
+}
+
 bool QuPanel::event(QEvent* event) {
+  // Its colour and picture are its own; a frame is drawn in the palette's.
+  if (frameShape() == QFrame::NoFrame
+          ? PassActivationOn(this, event, {})
+          : PassActivationOn(this, event,
+                             {QPalette::Window, QPalette::WindowText, QPalette::Light,
+                              QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow,
+                              QPalette::Base, QPalette::Button}))
+    return true;
   // A disabled panel (itself or through a parent) reports nothing: the base
   // class then refuses the input, and the mouse goes on to the parent.
   if (active && isEnabled()) {
@@ -131,17 +154,25 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
     drawnLook = look;
   }
   QStylePainter painter(this);
-  painter.drawPixmap(0, 0, drawn);
+  // Piece by piece of the repainted region, in bands of fewer than 96 device
+  // rows: the painter hands a copy of more rows than that to its worker
+  // threads, whose wake-ups cost more than the copy.
+  const int band = std::max(1, static_cast<int>(64 / look.ratio));
+  for (const QRect& rect : event->region()) {
+    for (int top = rect.top(); top <= rect.bottom(); top += band) {
+      const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
+      painter.setClipRect(piece);
+      painter.drawPixmap(
+          QRectF(piece), drawn,
+          QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
+    }
+  }
+  painter.setClipping(false);
   // The title and check box as the group draws them, where the repainted
   // part reaches them.
   option.subControls &= ~QStyle::SC_GroupBoxFrame;
   if (event->region().intersects(titleBand))
     painter.drawComplexControl(QStyle::CC_GroupBox, option);
-}
-
-void QuGroupPanel::hideEvent(QHideEvent* event) {
-  QGroupBox::hideEvent(event);
-  drawn = QPixmap();
 }
 
 TGadgetRef CreatePanel(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent, int32_t style,
@@ -276,7 +307,14 @@ void RequestCanvasRender(TGadget* canvas) {
       t->impl->widget, [weak] { RenderCanvas(weak); }, Qt::QueuedConnection);
 }
 
+// Focus shows nowhere on the canvas: gaining or losing it (each time a
+// dialog opens or closes) repaints nothing.
+void QuCanvas::focusInEvent(QFocusEvent*) {}
+void QuCanvas::focusOutEvent(QFocusEvent*) {}
+
 bool QuCanvas::event(QEvent* event) {
+  // It shows the frame the program presented, whatever the activation.
+  if (PassActivationOn(this, event, {})) return true;
   // Keys and buttons released while another window had the focus never
   // arrive here: the program hears that the canvas lost it.
   if (event->type() == QEvent::FocusOut)

@@ -46,10 +46,9 @@ class QuGroupPanel : public QGroupBox {
   // The frame and title are drawn once per look and copied after: a control
   // inside that changes (a spinner's field on each trackbar step) repaints
   // the group under it, and the style reads its frame picture from the
-  // resources again on every paint.
+  // resources again on every paint. Kept while hidden too: a dialog opening
+  // again copies its groups' frames.
   void paintEvent(QPaintEvent* event) override;
-  // A hidden group keeps no picture: only the shown ones hold memory.
-  void hideEvent(QHideEvent* event) override;
 
  private:
   struct TLook {
@@ -81,6 +80,8 @@ class QuCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool event(QEvent* event) override;
 };
 
@@ -144,9 +145,19 @@ class QuWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 };
 
 // Whether `widget` lies in a window that is disabled (see QuWindow).
 bool InDisabledWindow(const QWidget* widget);
+
+// A window that gains or loses the activation tells its widgets, and each
+// repaints whose palette differs between the two (the style's highlight
+// does), which would repaint the whole main window (its canvas too) each time
+// a dialog opens or closes. A widget whose pixels come only from `roles` of
+// its palette, all alike in both, passes the news on to its children and does
+// not repaint. True when it did so.
+bool PassActivationOn(QWidget* widget, QEvent* event,
+                      std::initializer_list<QPalette::ColorRole> roles);

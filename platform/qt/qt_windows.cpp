@@ -90,6 +90,12 @@ void QuWindow::changeEvent(QEvent* event) {
     EmitWindowEvent(this, EVENT_WINDOW_ACTIVATE);
 }
 
+bool QuWindow::event(QEvent* event) {
+  // Its own pixels are the background the window system fills.
+  if (PassActivationOn(this, event, {backgroundRole()})) return true;
+  return QWidget::event(event);
+}
+
 void QuWindow::dragEnterEvent(QDragEnterEvent* event) {
   if ((flags & WINDOW_ACCEPTFILES) && event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

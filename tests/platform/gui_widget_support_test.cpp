@@ -207,7 +207,8 @@ TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
 }
 
 // A titled group keeps what it drew and copies it on the next paint: after
-// a new title, size or state it shows what a group made so shows.
+// a new title, size or state (also while hidden) it shows what a group made
+// so shows.
 TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
   const auto pixels = [](const TPixmapRef& p) {
     std::vector<uint32_t> v;
@@ -229,6 +230,14 @@ TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
       {"title dropped", "Layer", [](TGadget& g) { g.SetText(""); }, "", 120, 80, false},
       {"resized", "Layer", [](TGadget& g) { g.SetShape(5, 5, 150, 95); }, "Layer", 150, 95, false},
       {"disabled", "Layer", [](TGadget& g) { g.Disable(); }, "Layer", 120, 80, true},
+      // A hidden group keeps what it drew for when it shows again.
+      {"retitled while hidden", "Layer",
+       [](TGadget& g) {
+         g.Hide();
+         g.SetText("Colors");
+         g.Show();
+       },
+       "Colors", 120, 80, false},
   };
   for (const Case& c : cases) {
     auto group = CreatePanel(5, 5, 120, 80, window.get(), PANEL_GROUP, c.title);
