@@ -152,7 +152,9 @@ TPixmapRef TBitmapTransformEngine::GetTransformedPixmapFromBufferIfPossible() {
 void TBitmapTransformEngine::SetPreview(const TPixmapRef& preview, double s) {
   previewScale = 1 / s;
   if (!preview || !preview->pixels || !TransformPreviewBufferB) return;
-  PreviewImage = TImage::Create(PadPixmapToPowerOfTwo(preview, *TransformPreviewBufferB));
+  // A new image each time, so its frame may draw from the arena's bytes.
+  PreviewImage = TImage::Create(PadPixmapToPowerOfTwo(preview, *TransformPreviewBufferB),
+                                IMAGE_MASKED | IMAGE_FILTERED | IMAGE_SHARED);
   TransformPreviewBufferB->ResetPosition();
 }
 
