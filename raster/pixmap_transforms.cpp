@@ -8,10 +8,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/cpu_level.h"
+#include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
 #include "raster/raster_services.h"
 
 std::shared_ptr<TPixmapTransform_RGBA> RGBATransform;
@@ -120,6 +125,107 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
   std::memcpy(out, p, 4);
 }
 
+// One stretch of the banded rotate below: rows are advanced while their
+// source row position y stays on one side of a bound (y >= bound, or
+// y < bound), each pixel sampled from the source (read) or written clear.
+struct TRotateStretch {
+  bool atOrAbove;
+  double bound;
+  bool read;
+};
+
+inline uint32_t SwapRedBlueWord(uint32_t pixel) {
+  return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+}
+
+// The rows' running sums: x, y and the next column of each output row.
+struct TRotateRows {
+  std::vector<double> x, y;
+  std::vector<int32_t> i;
+};
+
+template <bool kSwap>
+inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows& rows,
+                          int32_t width, double p, double q, const TRotateStretch& stretch) {
+  const double W = s.width, bound = stretch.bound;
+  double x = rows.x[j], y = rows.y[j];
+  int32_t i = rows.i[j];
+  uint8_t* const out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+  while (i < width && (stretch.atOrAbove ? y >= bound : y < bound)) {
+    uint32_t pixel = 0;
+    if (stretch.read && x >= 0 && x < W) {
+      std::memcpy(&pixel,
+                  s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
+                      4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
+                  4);
+      if constexpr (kSwap) pixel = SwapRedBlueWord(pixel);
+    }
+    std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
+    x += p, y -= q, ++i;
+  }
+  rows.x[j] = x, rows.y[j] = y, rows.i[j] = i;
+}
+
+#if defined(__x86_64__)
+// GCC 12's AVX-512 headers fill unused halves from an uninitialised
+// variable and warn about their own code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Eight rows j0 .. j0 + 7 at once, a row to a lane: the same sums, compares
+// and truncations lane by lane as WalkRotateRow, so the same pixels. A lane
+// whose row has left the stretch keeps its sums and stores nothing. Rows
+// side by side hide the adder's latency, which one row's running sums wait
+// on at every pixel.
+template <bool kSwap>
+__attribute__((target("avx512f,avx512vl,avx512bw"))) void WalkEightRotateRowsAvx512(
+    const TPixmap& s, TPixmap& dst, int32_t j0, TRotateRows& rows, int32_t width, double p,
+    double q, const TRotateStretch& stretch) {
+  __m512d x = _mm512_loadu_pd(rows.x.data() + j0), y = _mm512_loadu_pd(rows.y.data() + j0);
+  __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.i.data() + j0));
+  const __m512d bound = _mm512_set1_pd(stretch.bound), stepX = _mm512_set1_pd(p),
+                stepY = _mm512_set1_pd(q), zero = _mm512_setzero_pd(), W = _mm512_set1_pd(s.width);
+  const __m256i widthLanes = _mm256_set1_epi32(width), one = _mm256_set1_epi32(1);
+  const __m512i four = _mm512_set1_epi64(4), pitch = _mm512_set1_epi64(s.pitch);
+  // Byte offsets of each lane's next output pixel from the destination.
+  const __m512i lanes =
+      _mm512_add_epi64(_mm512_set1_epi64(j0), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7));
+  __m512i out = _mm512_add_epi64(_mm512_mul_epi32(lanes, _mm512_set1_epi64(dst.pitch)),
+                                 _mm512_slli_epi64(_mm512_cvtepi32_epi64(i), 2));
+  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1,
+                                        0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  const bool atOrAbove = stretch.atOrAbove, read = stretch.read;
+  __mmask8 active = _mm256_cmplt_epi32_mask(i, widthLanes) &
+                    (atOrAbove ? _mm512_cmp_pd_mask(y, bound, _CMP_GE_OQ)
+                               : _mm512_cmp_pd_mask(y, bound, _CMP_LT_OQ));
+  while (active != 0) {
+    __m256i pixels = _mm256_setzero_si256();
+    if (read) {
+      const __mmask8 inside =
+          active & _mm512_cmp_pd_mask(x, zero, _CMP_GE_OQ) & _mm512_cmp_pd_mask(x, W, _CMP_LT_OQ);
+      // Truncated like the scalar casts; only lanes inside the source are read.
+      const __m512i ix = _mm512_cvtepi32_epi64(_mm512_cvttpd_epi32(x));
+      const __m512i iy = _mm512_cvtepi32_epi64(_mm512_cvttpd_epi32(y));
+      const __m512i at = _mm512_add_epi64(_mm512_mul_epi32(iy, pitch), _mm512_slli_epi64(ix, 2));
+      pixels = _mm512_mask_i64gather_epi32(pixels, inside, at, s.pixels, 1);
+      if constexpr (kSwap) pixels = _mm256_shuffle_epi8(pixels, swap);
+    }
+    _mm512_mask_i64scatter_epi32(dst.pixels, active, out, pixels, 1);
+    x = _mm512_mask_add_pd(x, active, x, stepX);
+    y = _mm512_mask_sub_pd(y, active, y, stepY);
+    i = _mm256_mask_add_epi32(i, active, i, one);
+    out = _mm512_mask_add_epi64(out, active, out, four);
+    active &= _mm256_cmplt_epi32_mask(i, widthLanes) &
+              (atOrAbove ? _mm512_cmp_pd_mask(y, bound, _CMP_GE_OQ)
+                         : _mm512_cmp_pd_mask(y, bound, _CMP_LT_OQ));
+  }
+  _mm512_storeu_pd(rows.x.data() + j0, x);
+  _mm512_storeu_pd(rows.y.data() + j0, y);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.i.data() + j0), i);
+}
+#pragma GCC diagnostic pop
+#endif
+
 // Nearest samples of a turned, scaled source, with the positions of the
 // row-by-row loop: output row j starts at (rowX, rowY) + j (q, p) as running
 // sums and steps by (p, -q). Along a row the source row falls (q > 0) or
@@ -131,16 +237,17 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
 // own sums and adds them pixel by pixel in order, so every position has the
 // bits the row-by-row loop gives it. Every pixel of the result is written
 // (clear where no source pixel falls), so the destination needs no clearing.
+// kSwap stores red and blue swapped (BGRA from RGBA).
+template <bool kSwap>
 void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
                           double rowX, double rowY, double p, double q) {
-  const double W = s.width, H = s.height;
-  struct Row {
-    double x, y;
-    int32_t i;
-  };
-  std::vector<Row> rows(static_cast<size_t>(height));
+  const double H = s.height;
+  TRotateRows rows;
+  rows.x.resize(static_cast<size_t>(height));
+  rows.y.resize(static_cast<size_t>(height));
+  rows.i.assign(static_cast<size_t>(height), 0);
   for (int32_t j = 0; j < height; ++j) {
-    rows[j] = {rowX, rowY, 0};
+    rows.x[j] = rowX, rows.y[j] = rowY;
     rowX += q;
     rowY += p;
   }
@@ -150,44 +257,34 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
   const int32_t band =
       std::clamp(static_cast<int32_t>(131072 / std::max<int64_t>(s.pitch, 1)), 4, 16);
   const bool falling = q > 0;
+#if defined(__x86_64__)
+  const bool eightAtOnce = CpuLevel() >= CPU_LEVEL_AVX512_VBMI;
+#else
+  const bool eightAtOnce = false;
+#endif
   // The source rows from first to last as the rows cross them; first the
   // positions before the source (skipped), then the bands, then those after.
   const int32_t nBands = (s.height + band - 1) / band;
   for (int32_t k = -1; k <= nBands; ++k) {
-    for (int32_t j = 0; j < height; ++j) {
-      Row& r = rows[j];
-      double x = r.x, y = r.y;
-      int32_t i = r.i;
-      uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
-      if (k < 0 || k == nBands) {
-        // Outside the source's rows: nothing to read.
-        const int32_t first = i;
-        if (falling == (k < 0)) {
-          while (i < width && y >= H) x += p, y -= q, ++i;
-        } else {
-          while (i < width && y < 0) x += p, y -= q, ++i;
-        }
-        std::memset(out + 4 * static_cast<ptrdiff_t>(first), 0, 4 * static_cast<size_t>(i - first));
-      } else {
-        const auto sample = [&] {
-          uint32_t pixel = 0;
-          if (x >= 0 && x < W)
-            std::memcpy(&pixel,
-                        s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
-                            4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
-                        4);
-          std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
-        };
-        if (falling) {
-          const double lower = std::max(0, s.height - (k + 1) * band);
-          while (i < width && y >= lower) sample(), x += p, y -= q, ++i;
-        } else {
-          const double upper = std::min(s.height, (k + 1) * band);
-          while (i < width && y < upper) sample(), x += p, y -= q, ++i;
-        }
-      }
-      r = {x, y, i};
+    TRotateStretch stretch;
+    if (k < 0 || k == nBands) {
+      // Outside the source's rows: nothing to read.
+      stretch.read = false;
+      stretch.atOrAbove = falling == (k < 0);
+      stretch.bound = stretch.atOrAbove ? H : 0;
+    } else {
+      stretch.read = true;
+      stretch.atOrAbove = falling;
+      stretch.bound =
+          falling ? std::max(0, s.height - (k + 1) * band) : std::min(s.height, (k + 1) * band);
     }
+    int32_t j = 0;
+#if defined(__x86_64__)
+    if (eightAtOnce)
+      for (; j + 8 <= height; j += 8)
+        WalkEightRotateRowsAvx512<kSwap>(s, dst, j, rows, width, p, q, stretch);
+#endif
+    for (; j < height; ++j) WalkRotateRow<kSwap>(s, dst, j, rows, width, p, q, stretch);
   }
 }
 
@@ -332,7 +429,7 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
   if (inBands) {
-    RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
+    RotateNearestInBands<false>(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
     return dst;
   }
   for (int32_t j = 0; j < heightOut; ++j) {
@@ -506,6 +603,41 @@ TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double sca
                                  TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->FastRotateScale(src, angle, scale, std::move(dst)) : nullptr;
+}
+
+TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, double scale,
+                                       TPixmapBuffer& buffer) {
+  TPixmapTransform& t = *RGBATransform;
+  if (!src || src->format != PF_RGBA8888 || !src->pixels)
+    return PadPixmapToPowerOfTwo(FastRotateScalePixmap(src, angle, scale, nullptr), buffer);
+  t.PrepareRotateScale(src->width, src->height, angle, scale);
+  const double p = t.cosAngle / scale, q = t.sinAngle / scale;
+  const bool inBands = t.rWidth >= 1 && t.rHeight >= 1 && q != 0 && std::isfinite(p) &&
+                       std::isfinite(q) && t.widthOut > 0 && t.heightOut > 0;
+  if (!inBands) {
+    // A straight turn or a degenerate size: the plain way, rarely taken.
+    return PadPixmapToPowerOfTwo(t.FastRotateScale(src, angle, scale, nullptr), buffer);
+  }
+  const int32_t w = t.widthOut, h = t.heightOut;
+  const int32_t w2 = NextPowerOfTwo(w), h2 = NextPowerOfTwo(h);
+  TPixmapRef out = buffer.GetPixmap(w2, h2, PF_BGRA8888);
+  if (!out->pixels) return out;
+  const int32_t ox = (w2 - w) / 2, oy = (h2 - h) / 2;
+  for (int32_t y = 0; y < h2; ++y) {
+    uint8_t* d = out->pixels + static_cast<ptrdiff_t>(y) * out->pitch;
+    if (y < oy || y >= oy + h) {
+      std::memset(d, 0, static_cast<size_t>(w2) * 4);
+    } else {
+      std::memset(d, 0, static_cast<size_t>(ox) * 4);
+      std::memset(d + 4 * static_cast<ptrdiff_t>(ox + w), 0, static_cast<size_t>(w2 - ox - w) * 4);
+    }
+  }
+  TPixmapRef inner = out->Window(ox, oy, w, h);
+  const TPixmap& s = *src;
+  const double rowX = (s.width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
+  const double rowY = (s.height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
+  RotateNearestInBands<true>(s, *inner, w, h, rowX, rowY, p, q);
+  return out;
 }
 
 TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale,
