@@ -8,9 +8,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
@@ -147,15 +144,19 @@ struct TRotateRows {
 template <bool kSwap>
 inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows& rows,
                           int32_t width, double p, double q, const TRotateStretch& stretch) {
+  // Copied out: the pixel stores may alias anything, which would reload them.
   const double W = s.width, bound = stretch.bound;
+  const bool atOrAbove = stretch.atOrAbove, read = stretch.read;
+  const uint8_t* const pixels = s.pixels;
+  const ptrdiff_t pitch = s.pitch;
   double x = rows.x[j], y = rows.y[j];
   int32_t i = rows.i[j];
   uint8_t* const out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
-  while (i < width && (stretch.atOrAbove ? y >= bound : y < bound)) {
+  while (i < width && (atOrAbove ? y >= bound : y < bound)) {
     uint32_t pixel = 0;
-    if (stretch.read && x >= 0 && x < W) {
+    if (read && x >= 0 && x < W) {
       std::memcpy(&pixel,
-                  s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
+                  pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * pitch +
                       4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
                   4);
       if constexpr (kSwap) pixel = SwapRedBlueWord(pixel);
@@ -165,66 +166,6 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
   }
   rows.x[j] = x, rows.y[j] = y, rows.i[j] = i;
 }
-
-#if defined(__x86_64__)
-// GCC 12's AVX-512 headers fill unused halves from an uninitialised
-// variable and warn about their own code.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-// Eight rows j0 .. j0 + 7 at once, a row to a lane: the same sums, compares
-// and truncations lane by lane as WalkRotateRow, so the same pixels. A lane
-// whose row has left the stretch keeps its sums and stores nothing. Rows
-// side by side hide the adder's latency, which one row's running sums wait
-// on at every pixel.
-template <bool kSwap>
-__attribute__((target("avx512f,avx512vl,avx512bw"))) void WalkEightRotateRowsAvx512(
-    const TPixmap& s, TPixmap& dst, int32_t j0, TRotateRows& rows, int32_t width, double p,
-    double q, const TRotateStretch& stretch) {
-  __m512d x = _mm512_loadu_pd(rows.x.data() + j0), y = _mm512_loadu_pd(rows.y.data() + j0);
-  __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.i.data() + j0));
-  const __m512d bound = _mm512_set1_pd(stretch.bound), stepX = _mm512_set1_pd(p),
-                stepY = _mm512_set1_pd(q), zero = _mm512_setzero_pd(), W = _mm512_set1_pd(s.width);
-  const __m256i widthLanes = _mm256_set1_epi32(width), one = _mm256_set1_epi32(1);
-  const __m512i four = _mm512_set1_epi64(4), pitch = _mm512_set1_epi64(s.pitch);
-  // Byte offsets of each lane's next output pixel from the destination.
-  const __m512i lanes =
-      _mm512_add_epi64(_mm512_set1_epi64(j0), _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7));
-  __m512i out = _mm512_add_epi64(_mm512_mul_epi32(lanes, _mm512_set1_epi64(dst.pitch)),
-                                 _mm512_slli_epi64(_mm512_cvtepi32_epi64(i), 2));
-  const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1,
-                                        0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-  const bool atOrAbove = stretch.atOrAbove, read = stretch.read;
-  __mmask8 active = _mm256_cmplt_epi32_mask(i, widthLanes) &
-                    (atOrAbove ? _mm512_cmp_pd_mask(y, bound, _CMP_GE_OQ)
-                               : _mm512_cmp_pd_mask(y, bound, _CMP_LT_OQ));
-  while (active != 0) {
-    __m256i pixels = _mm256_setzero_si256();
-    if (read) {
-      const __mmask8 inside =
-          active & _mm512_cmp_pd_mask(x, zero, _CMP_GE_OQ) & _mm512_cmp_pd_mask(x, W, _CMP_LT_OQ);
-      // Truncated like the scalar casts; only lanes inside the source are read.
-      const __m512i ix = _mm512_cvtepi32_epi64(_mm512_cvttpd_epi32(x));
-      const __m512i iy = _mm512_cvtepi32_epi64(_mm512_cvttpd_epi32(y));
-      const __m512i at = _mm512_add_epi64(_mm512_mul_epi32(iy, pitch), _mm512_slli_epi64(ix, 2));
-      pixels = _mm512_mask_i64gather_epi32(pixels, inside, at, s.pixels, 1);
-      if constexpr (kSwap) pixels = _mm256_shuffle_epi8(pixels, swap);
-    }
-    _mm512_mask_i64scatter_epi32(dst.pixels, active, out, pixels, 1);
-    x = _mm512_mask_add_pd(x, active, x, stepX);
-    y = _mm512_mask_sub_pd(y, active, y, stepY);
-    i = _mm256_mask_add_epi32(i, active, i, one);
-    out = _mm512_mask_add_epi64(out, active, out, four);
-    active &= _mm256_cmplt_epi32_mask(i, widthLanes) &
-              (atOrAbove ? _mm512_cmp_pd_mask(y, bound, _CMP_GE_OQ)
-                         : _mm512_cmp_pd_mask(y, bound, _CMP_LT_OQ));
-  }
-  _mm512_storeu_pd(rows.x.data() + j0, x);
-  _mm512_storeu_pd(rows.y.data() + j0, y);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.i.data() + j0), i);
-}
-#pragma GCC diagnostic pop
-#endif
 
 // Nearest samples of a turned, scaled source, with the positions of the
 // row-by-row loop: output row j starts at (rowX, rowY) + j (q, p) as running
@@ -257,11 +198,6 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
   const int32_t band =
       std::clamp(static_cast<int32_t>(131072 / std::max<int64_t>(s.pitch, 1)), 4, 16);
   const bool falling = q > 0;
-#if defined(__x86_64__)
-  const bool eightAtOnce = CpuLevel() >= CPU_LEVEL_AVX512_VBMI;
-#else
-  const bool eightAtOnce = false;
-#endif
   // The source rows from first to last as the rows cross them; first the
   // positions before the source (skipped), then the bands, then those after.
   const int32_t nBands = (s.height + band - 1) / band;
@@ -278,13 +214,28 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
       stretch.bound =
           falling ? std::max(0, s.height - (k + 1) * band) : std::min(s.height, (k + 1) * band);
     }
-    int32_t j = 0;
-#if defined(__x86_64__)
-    if (eightAtOnce)
-      for (; j + 8 <= height; j += 8)
-        WalkEightRotateRowsAvx512<kSwap>(s, dst, j, rows, width, p, q, stretch);
-#endif
-    for (; j < height; ++j) WalkRotateRow<kSwap>(s, dst, j, rows, width, p, q, stretch);
+    // The rows cross a band at scattered places, which no hardware
+    // prefetcher follows: while one band is walked the next one is asked
+    // for, a share of its cache lines before each step, so that its reads
+    // find it in cache.
+    const uint8_t* next = nullptr;
+    int64_t nextBytes = 0;
+    if (k + 1 < nBands) {
+      const int32_t first = falling ? std::max(0, s.height - (k + 2) * band) : (k + 1) * band;
+      const int32_t end = falling ? s.height - (k + 1) * band : std::min(s.height, (k + 2) * band);
+      next = s.pixels + static_cast<ptrdiff_t>(first) * s.pitch;
+      nextBytes = static_cast<int64_t>(end - first) * s.pitch;
+    }
+    const int64_t bytesAStep = (nextBytes / 64 / std::max(height, 1) + 1) * 64;
+    int64_t asked = 0;
+    const auto ask = [&] {
+      for (const int64_t end = std::min(nextBytes, asked + bytesAStep); asked < end; asked += 64)
+        __builtin_prefetch(next + asked, 0, 3);
+    };
+    for (int32_t j = 0; j < height; ++j) {
+      ask();
+      WalkRotateRow<kSwap>(s, dst, j, rows, width, p, q, stretch);
+    }
   }
 }
 

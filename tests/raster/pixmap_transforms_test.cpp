@@ -126,7 +126,7 @@ TEST_P(RGBATransformsAtLevel, RotateScaleMatchesTheTwinOnRandomPixmaps) {
 // A wide source is read a few of its rows at a time: every turn, either way,
 // crosses several such bands, and a destination larger than the result
 // keeps nothing of what it held.
-TEST_P(RGBATransformsAtLevel, FastRotateOfAWideSourceMatchesTheTwin) {
+TEST_F(RGBATransforms, FastRotateOfAWideSourceMatchesTheTwin) {
   auto src = RandomRGBA(2100, 45, 9);
   for (const double angle : {30.0, 151.0, 200.0, -64.0, 90.0}) {
     const double scale = 0.37;
@@ -145,7 +145,7 @@ TEST_P(RGBATransformsAtLevel, FastRotateOfAWideSourceMatchesTheTwin) {
 // Turned straight into a padded BGRA pixmap: the same bytes as padding the
 // plain result, whatever the arena held before, straight turns and a tiny
 // result included.
-TEST_P(RGBATransformsAtLevel, PaddedFastRotateMatchesPaddingTheResult) {
+TEST_F(RGBATransforms, PaddedFastRotateMatchesPaddingTheResult) {
   auto arena = TPixmapBuffer::Make("padded rotate", 1024, 1024, PF_RGBA8888);
   auto scratch = TPixmapBuffer::Make("padding", 1024, 1024, PF_RGBA8888);
   struct Case {
