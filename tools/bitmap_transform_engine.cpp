@@ -156,9 +156,10 @@ void TBitmapTransformEngine::SetPreview(const TPixmapRef& preview, double s) {
 }
 
 void TBitmapTransformEngine::SetPaddedPreview(const TPixmapRef& padded) {
+  TransformPreviewBufferB->ResetPosition();
+  if (!padded || !padded->pixels) return;
   // A new image each time, so its frame may draw from the arena's bytes.
   PreviewImage = TImage::Create(padded, IMAGE_MASKED | IMAGE_FILTERED | IMAGE_SHARED);
-  TransformPreviewBufferB->ResetPosition();
 }
 
 int32_t TBitmapTransformEngine::MakeStartingPreviewImage() {
