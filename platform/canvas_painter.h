@@ -53,11 +53,16 @@ enum TDrawBlend : int {
 // Image flags, combined by |. -1 asks for the default (masked and filtered).
 // Masked: in a pixmap without alpha, black (0, 0, 0) becomes transparent.
 // Filtered: smooth when scaled or rotated, else nearest pixel. Mipmapped is
-// accepted and drawn filtered.
+// accepted and drawn filtered. Shared: a BGRA frame whose every pixel is
+// opaque, or clear with no colour, is drawn straight from the pixmap's
+// memory instead of a copy (its premultiplied form is the same bytes); the
+// pixmap must then keep its pixels for as long as the image is drawn, as a
+// scratch image made anew for each change does (a preview).
 enum TImageFlags : int {
   IMAGE_MASKED = 1,
   IMAGE_FILTERED = 2,
   IMAGE_MIPMAPPED = 4,
+  IMAGE_SHARED = 8,
   IMAGE_DEFAULT_FLAGS = -1,
 };
 

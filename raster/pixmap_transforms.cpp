@@ -12,6 +12,8 @@
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/cpu_level.h"
+#include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
 #include "raster/raster_services.h"
 
 std::shared_ptr<TPixmapTransform_RGBA> RGBATransform;
@@ -120,6 +122,51 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
   std::memcpy(out, p, 4);
 }
 
+// One stretch of the banded rotate below: rows are advanced while their
+// source row position y stays on one side of a bound (y >= bound, or
+// y < bound), each pixel sampled from the source (read) or written clear.
+struct TRotateStretch {
+  bool atOrAbove;
+  double bound;
+  bool read;
+};
+
+inline uint32_t SwapRedBlueWord(uint32_t pixel) {
+  return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+}
+
+// The rows' running sums: x, y and the next column of each output row.
+struct TRotateRows {
+  std::vector<double> x, y;
+  std::vector<int32_t> i;
+};
+
+template <bool kSwap>
+inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows& rows,
+                          int32_t width, double p, double q, const TRotateStretch& stretch) {
+  // Copied out: the pixel stores may alias anything, which would reload them.
+  const double W = s.width, bound = stretch.bound;
+  const bool atOrAbove = stretch.atOrAbove, read = stretch.read;
+  const uint8_t* const pixels = s.pixels;
+  const ptrdiff_t pitch = s.pitch;
+  double x = rows.x[j], y = rows.y[j];
+  int32_t i = rows.i[j];
+  uint8_t* const out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+  while (i < width && (atOrAbove ? y >= bound : y < bound)) {
+    uint32_t pixel = 0;
+    if (read && x >= 0 && x < W) {
+      std::memcpy(&pixel,
+                  pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * pitch +
+                      4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
+                  4);
+      if constexpr (kSwap) pixel = SwapRedBlueWord(pixel);
+    }
+    std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
+    x += p, y -= q, ++i;
+  }
+  rows.x[j] = x, rows.y[j] = y, rows.i[j] = i;
+}
+
 // Nearest samples of a turned, scaled source, with the positions of the
 // row-by-row loop: output row j starts at (rowX, rowY) + j (q, p) as running
 // sums and steps by (p, -q). Along a row the source row falls (q > 0) or
@@ -131,16 +178,17 @@ inline void SampleNearest(const TPixmap& src, double x, double y, uint8_t* out) 
 // own sums and adds them pixel by pixel in order, so every position has the
 // bits the row-by-row loop gives it. Every pixel of the result is written
 // (clear where no source pixel falls), so the destination needs no clearing.
+// kSwap stores red and blue swapped (BGRA from RGBA).
+template <bool kSwap>
 void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
                           double rowX, double rowY, double p, double q) {
-  const double W = s.width, H = s.height;
-  struct Row {
-    double x, y;
-    int32_t i;
-  };
-  std::vector<Row> rows(static_cast<size_t>(height));
+  const double H = s.height;
+  TRotateRows rows;
+  rows.x.resize(static_cast<size_t>(height));
+  rows.y.resize(static_cast<size_t>(height));
+  rows.i.assign(static_cast<size_t>(height), 0);
   for (int32_t j = 0; j < height; ++j) {
-    rows[j] = {rowX, rowY, 0};
+    rows.x[j] = rowX, rows.y[j] = rowY;
     rowX += q;
     rowY += p;
   }
@@ -154,39 +202,39 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
   // positions before the source (skipped), then the bands, then those after.
   const int32_t nBands = (s.height + band - 1) / band;
   for (int32_t k = -1; k <= nBands; ++k) {
+    TRotateStretch stretch;
+    if (k < 0 || k == nBands) {
+      // Outside the source's rows: nothing to read.
+      stretch.read = false;
+      stretch.atOrAbove = falling == (k < 0);
+      stretch.bound = stretch.atOrAbove ? H : 0;
+    } else {
+      stretch.read = true;
+      stretch.atOrAbove = falling;
+      stretch.bound =
+          falling ? std::max(0, s.height - (k + 1) * band) : std::min(s.height, (k + 1) * band);
+    }
+    // The rows cross a band at scattered places, which no hardware
+    // prefetcher follows: while one band is walked the next one is asked
+    // for, a share of its cache lines before each step, so that its reads
+    // find it in cache.
+    const uint8_t* next = nullptr;
+    int64_t nextBytes = 0;
+    if (k + 1 < nBands) {
+      const int32_t first = falling ? std::max(0, s.height - (k + 2) * band) : (k + 1) * band;
+      const int32_t end = falling ? s.height - (k + 1) * band : std::min(s.height, (k + 2) * band);
+      next = s.pixels + static_cast<ptrdiff_t>(first) * s.pitch;
+      nextBytes = static_cast<int64_t>(end - first) * s.pitch;
+    }
+    const int64_t bytesAStep = (nextBytes / 64 / std::max(height, 1) + 1) * 64;
+    int64_t asked = 0;
+    const auto ask = [&] {
+      for (const int64_t end = std::min(nextBytes, asked + bytesAStep); asked < end; asked += 64)
+        __builtin_prefetch(next + asked, 0, 3);
+    };
     for (int32_t j = 0; j < height; ++j) {
-      Row& r = rows[j];
-      double x = r.x, y = r.y;
-      int32_t i = r.i;
-      uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
-      if (k < 0 || k == nBands) {
-        // Outside the source's rows: nothing to read.
-        const int32_t first = i;
-        if (falling == (k < 0)) {
-          while (i < width && y >= H) x += p, y -= q, ++i;
-        } else {
-          while (i < width && y < 0) x += p, y -= q, ++i;
-        }
-        std::memset(out + 4 * static_cast<ptrdiff_t>(first), 0, 4 * static_cast<size_t>(i - first));
-      } else {
-        const auto sample = [&] {
-          uint32_t pixel = 0;
-          if (x >= 0 && x < W)
-            std::memcpy(&pixel,
-                        s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch +
-                            4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
-                        4);
-          std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
-        };
-        if (falling) {
-          const double lower = std::max(0, s.height - (k + 1) * band);
-          while (i < width && y >= lower) sample(), x += p, y -= q, ++i;
-        } else {
-          const double upper = std::min(s.height, (k + 1) * band);
-          while (i < width && y < upper) sample(), x += p, y -= q, ++i;
-        }
-      }
-      r = {x, y, i};
+      ask();
+      WalkRotateRow<kSwap>(s, dst, j, rows, width, p, q, stretch);
     }
   }
 }
@@ -332,7 +380,7 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
   if (inBands) {
-    RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
+    RotateNearestInBands<false>(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
     return dst;
   }
   for (int32_t j = 0; j < heightOut; ++j) {
@@ -506,6 +554,41 @@ TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double sca
                                  TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->FastRotateScale(src, angle, scale, std::move(dst)) : nullptr;
+}
+
+TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, double scale,
+                                       TPixmapBuffer& buffer) {
+  TPixmapTransform& t = *RGBATransform;
+  if (!src || src->format != PF_RGBA8888 || !src->pixels)
+    return PadPixmapToPowerOfTwo(FastRotateScalePixmap(src, angle, scale, nullptr), buffer);
+  t.PrepareRotateScale(src->width, src->height, angle, scale);
+  const double p = t.cosAngle / scale, q = t.sinAngle / scale;
+  const bool inBands = t.rWidth >= 1 && t.rHeight >= 1 && q != 0 && std::isfinite(p) &&
+                       std::isfinite(q) && t.widthOut > 0 && t.heightOut > 0;
+  if (!inBands) {
+    // A straight turn or a degenerate size: the plain way, rarely taken.
+    return PadPixmapToPowerOfTwo(t.FastRotateScale(src, angle, scale, nullptr), buffer);
+  }
+  const int32_t w = t.widthOut, h = t.heightOut;
+  const int32_t w2 = NextPowerOfTwo(w), h2 = NextPowerOfTwo(h);
+  TPixmapRef out = buffer.GetPixmap(w2, h2, PF_BGRA8888);
+  if (!out->pixels) return out;
+  const int32_t ox = (w2 - w) / 2, oy = (h2 - h) / 2;
+  for (int32_t y = 0; y < h2; ++y) {
+    uint8_t* d = out->pixels + static_cast<ptrdiff_t>(y) * out->pitch;
+    if (y < oy || y >= oy + h) {
+      std::memset(d, 0, static_cast<size_t>(w2) * 4);
+    } else {
+      std::memset(d, 0, static_cast<size_t>(ox) * 4);
+      std::memset(d + 4 * static_cast<ptrdiff_t>(ox + w), 0, static_cast<size_t>(w2 - ox - w) * 4);
+    }
+  }
+  TPixmapRef inner = out->Window(ox, oy, w, h);
+  const TPixmap& s = *src;
+  const double rowX = (s.width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
+  const double rowY = (s.height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
+  RotateNearestInBands<true>(s, *inner, w, h, rowX, rowY, p, q);
+  return out;
 }
 
 TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale,

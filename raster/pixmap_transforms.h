@@ -140,6 +140,12 @@ extern std::shared_ptr<TPixmapTransform_RGBA> RGBATransformFP;
 // Pick RGBATransform for RGBA sources and AlphaTransform for A8 sources; any
 // other format gives the null pixmap.
 TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double scale, TPixmapRef dst);
+class TPixmapBuffer;
+// What PadPixmapToPowerOfTwo makes of FastRotateScalePixmap's result (BGRA,
+// centred in a power-of-two pixmap from the arena, the margin clear), turned
+// straight into place for RGBA sources. Leaves RGBATransform's geometry set.
+TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, double scale,
+                                       TPixmapBuffer& buffer);
 TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale,
                                      TPixmapRef dst);
 TPixmapRef FastScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst);

@@ -152,8 +152,14 @@ TPixmapRef TBitmapTransformEngine::GetTransformedPixmapFromBufferIfPossible() {
 void TBitmapTransformEngine::SetPreview(const TPixmapRef& preview, double s) {
   previewScale = 1 / s;
   if (!preview || !preview->pixels || !TransformPreviewBufferB) return;
-  PreviewImage = TImage::Create(PadPixmapToPowerOfTwo(preview, *TransformPreviewBufferB));
+  SetPaddedPreview(PadPixmapToPowerOfTwo(preview, *TransformPreviewBufferB));
+}
+
+void TBitmapTransformEngine::SetPaddedPreview(const TPixmapRef& padded) {
   TransformPreviewBufferB->ResetPosition();
+  if (!padded || !padded->pixels) return;
+  // A new image each time, so its frame may draw from the arena's bytes.
+  PreviewImage = TImage::Create(padded, IMAGE_MASKED | IMAGE_FILTERED | IMAGE_SHARED);
 }
 
 int32_t TBitmapTransformEngine::MakeStartingPreviewImage() {
@@ -193,6 +199,14 @@ int32_t TBitmapTransformEngine::MakePreviewImage() {
   if (operation == "scale") {
     preview = fitted([&](double k) { RGBATransform->PrepareScale(w, h, scaleX * k, scaleY * k); });
     preview = FastScalePixmap(PixmapIN, scaleX * s, scaleY * s, preview);
+  } else if (operation == "rotate" && format == PF_RGBA8888 && TransformPreviewBufferB) {
+    // Turned straight into the padded pixmap the image is made of.
+    RGBATransform->PrepareRotateScale(w, h, angle, s);
+    const int32_t larger = std::max(RGBATransform->widthOut, RGBATransform->heightOut);
+    if (larger > TransformPreviewSize) s = 0.98 * TransformPreviewSize / larger;
+    previewScale = 1 / s;
+    SetPaddedPreview(FastRotateScalePaddedPixmap(PixmapIN, angle, s, *TransformPreviewBufferB));
+    return 0;
   } else if (operation == "rotate") {
     preview = fitted([&](double k) { RGBATransform->PrepareRotateScale(w, h, angle, k); });
     preview = FastRotateScalePixmap(PixmapIN, angle, s, preview);

@@ -75,6 +75,8 @@ class TBitmapTransformEngine : public TToolEngine {
   void ClearTransform();
   // Builds PreviewImage from a preview pixmap at the reduction s.
   void SetPreview(const TPixmapRef& preview, double s);
+  // Makes PreviewImage of a pixmap already padded in TransformPreviewBufferB.
+  void SetPaddedPreview(const TPixmapRef& padded);
 };
 
 extern std::shared_ptr<TBitmapTransformEngine> BitmapTransformEngine;

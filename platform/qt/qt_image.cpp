@@ -3,6 +3,7 @@
 // premultiplied pixels, so every frame is converted once, when first drawn.
 #include <QImage>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/canvas_painter.h"
 #include "platform/qt/qt_painter_internal.h"
@@ -11,6 +12,23 @@ namespace {
 
 int ResolveFlags(int flags) {
   return flags == IMAGE_DEFAULT_FLAGS ? IMAGE_MASKED | IMAGE_FILTERED : flags;
+}
+
+// Every pixel opaque, or clear with no colour: premultiplying changes no
+// byte. Each row is tested whole (no early exit inside it), which
+// vectorizes.
+bool PremultipliedAlready(const TPixmap& pixmap) {
+  for (int y = 0; y < pixmap.height; ++y) {
+    const uint8_t* row = pixmap.pixels + static_cast<ptrdiff_t>(y) * pixmap.pitch;
+    uint32_t changed = 0;
+    for (int x = 0; x < pixmap.width; ++x) {
+      uint32_t p;
+      std::memcpy(&p, row + 4 * static_cast<ptrdiff_t>(x), 4);
+      changed |= static_cast<uint32_t>(p < 0xFF000000u) & static_cast<uint32_t>(p != 0);
+    }
+    if (changed != 0) return false;
+  }
+  return true;
 }
 
 // c * k / 255 rounded to nearest, for the tint.
@@ -147,7 +165,15 @@ TImage::TFrame* TImage::Frame(int frame) {
   if (frame < 0 || frame >= FrameCount()) return nullptr;
   if (!Frames[frame]) {
     auto made = std::make_shared<TFrame>();
-    made->image = PixmapToDrawImage(*Pixmaps[frame], (flags & IMAGE_MASKED) != 0);
+    const TPixmap& pixmap = *Pixmaps[frame];
+    if ((flags & IMAGE_SHARED) != 0 && pixmap.format == PF_BGRA8888 && pixmap.pixels &&
+        pixmap.pitch % 4 == 0 && PremultipliedAlready(pixmap)) {
+      // Read-only over the pixmap's bytes: nothing here writes through it.
+      made->image = QImage(static_cast<const uchar*>(pixmap.pixels), pixmap.width, pixmap.height,
+                           pixmap.pitch, QImage::Format_ARGB32_Premultiplied);
+    } else {
+      made->image = PixmapToDrawImage(pixmap, (flags & IMAGE_MASKED) != 0);
+    }
     Frames[frame] = made;
   }
   return Frames[frame].get();

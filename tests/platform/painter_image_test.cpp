@@ -3,6 +3,8 @@
 // their pixmaps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/canvas_painter.h"
 #include "platform/runtime_error.h"
 #include "support/rgb_pixel.h"
@@ -198,6 +200,41 @@ TEST_F(PainterImage, FramesAreRebuiltFromTheirPixmaps) {
   EXPECT_FALSE(TImage::Create(nullptr));
   EXPECT_FALSE(TImage::Create(TPixmap::Create(0, 5, PF_RGBA8888)));
   DrawImage(nullptr, 0, 0);  // nothing to draw, no harm
+}
+
+TEST_F(PainterImage, SharedFramesDrawAsCopiedOnes) {
+  // BGRA pixmaps that can be drawn from their own bytes (opaque and clear
+  // black) and ones that cannot (part alpha, a clear pixel with colour):
+  // drawn scaled, smoothed and half transparent, both land the same.
+  struct Case {
+    const char* name;
+    uint32_t odd;  // every third pixel; the rest opaque colours
+  };
+  for (const Case& c : {Case{"clear black", 0u}, Case{"part alpha", 0x80336699u},
+                        Case{"clear with colour", 0x00FFFFFFu}}) {
+    TPixmapRef pixmap = TPixmap::Create(16, 12, PF_BGRA8888);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint32_t v =
+            (x + 16 * y) % 3 == 0 ? c.odd : 0xFF000000u | uint32_t(x * 15 + y * 4096 * 20);
+        std::memcpy(pixmap->PixelPtr(x, y), &v, 4);
+      }
+    TPixmapRef shots[2];
+    for (int shared = 0; shared < 2; ++shared) {
+      Clear(40, 200, 90);
+      const TImageRef image =
+          TImage::Create(pixmap, IMAGE_MASKED | IMAGE_FILTERED | (shared != 0 ? IMAGE_SHARED : 0));
+      SetDrawAlpha(0.65f);
+      SetDrawScale(2.5f, 3.f);
+      DrawImage(image, 5, 7);
+      SetDrawScale(1, 1);
+      SetDrawAlpha(1);
+      shots[shared] = GrabGraphicsPixmap();
+    }
+    ASSERT_EQ(shots[0]->ByteSize(), shots[1]->ByteSize());
+    EXPECT_EQ(std::memcmp(shots[0]->pixels, shots[1]->pixels, size_t(shots[0]->ByteSize())), 0)
+        << c.name;
+  }
 }
 
 TEST_F(PainterImage, GrabReadsStraightRgbaAndClips) {

@@ -9,6 +9,8 @@
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
+#include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
 #include "raster/raster_transforms_init.h"
 #include "support/at_cpu_level.h"
 
@@ -137,6 +139,36 @@ TEST_F(RGBATransforms, FastRotateOfAWideSourceMatchesTheTwin) {
     for (auto& row : want) row.resize(dst->width);
     want.resize(dst->height, std::vector<Rgba>(dst->width));
     ExpectPixelsEqual(out, want, "fast rotate of a wide source");
+  }
+}
+
+// Turned straight into a padded BGRA pixmap: the same bytes as padding the
+// plain result, whatever the arena held before, straight turns and a tiny
+// result included.
+TEST_F(RGBATransforms, PaddedFastRotateMatchesPaddingTheResult) {
+  auto arena = TPixmapBuffer::Make("padded rotate", 1024, 1024, PF_RGBA8888);
+  auto scratch = TPixmapBuffer::Make("padding", 1024, 1024, PF_RGBA8888);
+  struct Case {
+    int32_t w, h;
+    double angle, scale;
+  };
+  for (const Case& c : {Case{2100, 45, 30, 0.37}, Case{45, 700, -151, 0.5}, Case{37, 29, 0, 3.1},
+                        Case{37, 29, 180, 1}, Case{37, 29, 77, 0.01}, Case{300, 200, 12.5, 1.7}}) {
+    auto src = RandomRGBA(c.w, c.h, 3);
+    std::memset(arena->buff, 0x5A, static_cast<size_t>(arena->size));
+    arena->ResetPosition();
+    auto got = FastRotateScalePaddedPixmap(src, c.angle, c.scale, *arena);
+    scratch->ResetPosition();
+    auto want =
+        PadPixmapToPowerOfTwo(FastRotateScalePixmap(src, c.angle, c.scale, nullptr), *scratch);
+    ASSERT_EQ(got->format, PF_BGRA8888);
+    ASSERT_EQ(got->width, want->width) << c.angle;
+    ASSERT_EQ(got->height, want->height) << c.angle;
+    int differing = 0;
+    for (int32_t y = 0; y < got->height; ++y)
+      differing += std::memcmp(got->PixelPtr(0, y), want->PixelPtr(0, y),
+                               static_cast<size_t>(got->width) * 4) != 0;
+    EXPECT_EQ(differing, 0) << c.w << "x" << c.h << " turned " << c.angle << " at " << c.scale;
   }
 }
 
