@@ -142,7 +142,8 @@ TEST_F(RGBATransforms, FastRotateOfAWideSourceMatchesTheTwin) {
 
 TEST_P(RGBATransformsAtLevel, ScaleMatchesTheTwinOnRandomPixmaps) {
   auto src = RandomRGBA(19, 13, 11);
-  const double factors[][2] = {{0.5, 0.5}, {1.7, 0.9}, {3.0, 3.0}, {0.31, 1.13}, {1.0, 1.0}};
+  const double factors[][2] = {{0.5, 0.5},   {1.7, 0.9}, {3.0, 3.0},
+                               {0.31, 1.13}, {1.0, 1.0}, {0.9998, 0.9998}};
   for (const auto& f : factors) {
     for (const bool bilinear : {false, true}) {
       auto out = bilinear ? RGBATransform->BilinearScale(src, f[0], f[1], nullptr)
