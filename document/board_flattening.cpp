@@ -1,8 +1,7 @@
 // TBoard: the page as one RGBA pixmap for export, at page resolution: the
 // paper, every visible panel's colour and content, its border line and its
 // texts, optionally scaled to another width. Nothing of page size is
-// allocated: the page and its scaled copies come from the starts of the two
-// shared arenas.
+// allocated: the page and its scaled copies come from the two shared arenas.
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
@@ -15,6 +14,7 @@
 #include "foundation/foundation_hooks.h"
 #include "foundation/function_trace.h"
 #include "foundation/run_log.h"
+#include "platform/pixmap.h"
 #include "raster/application_buffers.h"
 #include "raster/halving.h"
 #include "raster/pixmap_pools.h"
@@ -38,6 +38,18 @@ void MakeFullSizeCompositeTilesCurrent(TPicturePanel& panel) {
                                            COMPOSITE_NO_BUSY_POINTER);
 }
 
+namespace {
+
+// The pixmaps here are written whole right after they are taken, mostly
+// over arena pages given back after the last export: mapped in at once they
+// cost a fraction of a fault per page.
+void MapInPixmapPages(const TPixmap& pixmap) {
+  if (pixmap.pixels && pixmap.height > 0)
+    PopulateMemoryPages(pixmap.pixels, static_cast<size_t>(pixmap.pitch) * pixmap.height);
+}
+
+}  // namespace
+
 TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transparent,
                                        int32_t widthNew, int32_t) {
   TAFdebugScope af("TBoard/MakeFlattenedPixmap");
@@ -46,6 +58,7 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
   if (!result) {
     result = PanelBuffer->GetPixmap(PP->width, PP->height, PF_RGBA8888);
     PanelBuffer->ResetPosition();
+    MapInPixmapPages(*result);
   }
   ClearRGBAPixmap(result, background);
   PointerShapeCallback(3);
@@ -97,27 +110,44 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
   if (widthNew != -1 && widthNew != result->width) {
     DebugLine("RESCALE");
     double r = static_cast<double>(widthNew) / result->width;
+    // Every pass stays on pages the flattening has mapped in. A halving
+    // writes over the start of PanelBuffer, in place over its source there
+    // (its rows never overtake the rows it reads); the bilinear pass writes
+    // right after its source in PanelBuffer when it fits there, else at the
+    // start of TransformBuffer. Nothing is copied between passes.
+    auto halved = [&](int32_t width, int32_t height) {
+      TPixmapRef out = PanelBuffer->GetPixmap(width, height, PF_RGBA8888);
+      PanelBuffer->ResetPosition();
+      MapInPixmapPages(*out);
+      return out;
+    };
+    auto scaled = [&](int32_t width, int32_t height) {
+      TPixmapBuffer& arena = *PanelBuffer;
+      const int64_t source = static_cast<int64_t>(result->pitch) * result->height;
+      TPixmapRef out;
+      if (result->pixels == arena.buff &&
+          source + arena.GetRequiredSize(width, height, PF_RGBA8888) <= arena.size) {
+        arena.GetPixmap(result->width, result->height, PF_RGBA8888);
+        out = arena.GetPixmap(width, height, PF_RGBA8888);
+        arena.ResetPosition();
+      } else {
+        out = TransformBuffer->GetPixmap(width, height, PF_RGBA8888);
+        TransformBuffer->ResetPosition();
+      }
+      MapInPixmapPages(*out);
+      return out;
+    };
     for (;;) {
       if (r >= 0.5001f) {
         DebugLine("scale:", r);
         RGBATransform->PrepareScale(result->width, result->height, r, r);
-        TPixmapRef scaled = TransformBuffer->GetPixmap(RGBATransform->widthOut,
-                                                       RGBATransform->heightOut, PF_RGBA8888);
-        TransformBuffer->ResetPosition();
-        result = BilinearScalePixmap(result, r, r, scaled);
+        result = BilinearScalePixmap(result, r, r,
+                                     scaled(RGBATransform->widthOut, RGBATransform->heightOut));
         break;
       }
       DebugLine("scale:", 0.5);
-      TPixmapRef half =
-          TransformBuffer->GetPixmap(result->width / 2, result->height / 2, PF_RGBA8888);
-      TransformBuffer->ResetPosition();
-      result = HalveRGBAPixmapFunc(result, half);
+      result = HalveRGBAPixmapFunc(result, halved(result->width / 2, result->height / 2));
       if (r > 0.4999f) break;
-      // The next pass reads from the start of PanelBuffer again.
-      TPixmapRef copy = PanelBuffer->GetPixmap(half->width, half->height, PF_RGBA8888);
-      PanelBuffer->ResetPosition();
-      CopyPixmapPixels(half, copy);
-      result = copy;
       r = r / 0.5;
     }
   }

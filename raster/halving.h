@@ -14,7 +14,11 @@
 
 #include "platform/pixmap.h"
 
-// Four-byte pixels (any channel order); new destinations are RGBA.
+// Four-byte pixels (any channel order); new destinations are RGBA. The
+// destination may start on the source's first pixel with a pitch no wider
+// than half the source's: rows are written top down, each pixel after the
+// ones it reads, so nothing is overwritten before it is read (halving in
+// place, as the export does over the page).
 TPixmapRef HalveRGBAPixmapFast(const TPixmapRef& src, TPixmapRef dst);
 // A8.
 TPixmapRef HalveApixmapFast(const TPixmapRef& src, TPixmapRef dst);

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SCALE_AVX2 1
+#endif
 
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
@@ -104,6 +108,130 @@ inline void BlendBilinear(const uint8_t* p00, const uint8_t* p10, const uint8_t*
   out[3] = static_cast<uint8_t>(
       static_cast<int32_t>(w00 * p00[3] + w10 * p10[3] + w01 * p01[3] + w11 * p11[3]));
 }
+
+// A column of a scale: its two source columns and their weights, the same
+// on every row.
+struct TScaleColumn {
+  int32_t x0, x1;
+  double fx, gx;
+};
+
+// One row of a bilinear scale, portable and SSE2 forms.
+void BilinearScaleRow(const uint8_t* row0, const uint8_t* row1, const TScaleColumn* columns,
+                      int32_t count, double fy, double gy, uint8_t* out) {
+  for (int32_t i = 0; i < count; ++i) {
+    const TScaleColumn& c = columns[i];
+    BlendBilinear(row0 + 4 * c.x0, row0 + 4 * c.x1, row1 + 4 * c.x0, row1 + 4 * c.x1, c.fx, c.gx,
+                  fy, gy, out + 4 * i);
+  }
+}
+
+#ifdef SCALE_AVX2
+// A source row with every channel widened to a double, as the blend reads
+// it. True when no pixel of the row is transparent.
+__attribute__((target("avx2"))) bool WidenRowAvx2(const uint8_t* row, int32_t width, double* out) {
+  uint32_t alpha = 255;
+  for (int32_t k = 0; k < width; ++k) {
+    uint32_t v;
+    std::memcpy(&v, row + 4 * k, 4);
+    alpha = std::min(alpha, v >> 24);
+    _mm256_storeu_pd(
+        out + 4 * k,
+        _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(v)))));
+  }
+  _mm256_zeroupper();
+  return alpha > 0;
+}
+
+// The two source rows a bilinear output row reads, widened to doubles once
+// each and kept while the output rows read them (at a scale near 1 the lower
+// row of one is the upper row of the next).
+class TWidenedRows {
+ public:
+  explicit TWidenedRows(const TPixmap& s)
+      : s_(s),
+        widened_(static_cast<size_t>(8) * s.width),
+        slot_{widened_.data(), widened_.data() + static_cast<size_t>(4) * s.width} {}
+  // Row iy, keeping row `keep` if it is held; `opaque` tells whether none of
+  // its pixels is transparent.
+  const double* Row(int32_t iy, int32_t keep, bool& opaque) {
+    int k = held_[0] == iy ? 0 : held_[1] == iy ? 1 : -1;
+    if (k < 0) {
+      k = held_[0] == keep ? 1 : 0;
+      opaque_[k] =
+          WidenRowAvx2(s_.pixels + static_cast<ptrdiff_t>(iy) * s_.pitch, s_.width, slot_[k]);
+      held_[k] = iy;
+    }
+    opaque = opaque_[k];
+    return slot_[k];
+  }
+
+ private:
+  const TPixmap& s_;
+  std::vector<double> widened_;
+  double* slot_[2];
+  int32_t held_[2] = {-1, -1};
+  bool opaque_[2] = {false, false};
+};
+
+// One output pixel of two widened rows with its four channels in one
+// register: every lane does the plain loop's sum in the same order (no fused
+// multiply-add), so the bits are those of the plain loop.
+__attribute__((target("avx2"), always_inline)) inline void BlendWidenedAvx2(const double* d0,
+                                                                            const double* d1,
+                                                                            const TScaleColumn& c,
+                                                                            __m256d Fy, __m256d Gy,
+                                                                            uint8_t* out) {
+  const __m256d Fx = _mm256_broadcast_sd(&c.fx), Gx = _mm256_broadcast_sd(&c.gx);
+  __m256d sum = _mm256_mul_pd(_mm256_mul_pd(Gx, Gy), _mm256_loadu_pd(d0 + 4 * c.x0));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Fx, Gy), _mm256_loadu_pd(d0 + 4 * c.x1)));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Gx, Fy), _mm256_loadu_pd(d1 + 4 * c.x0)));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Fx, Fy), _mm256_loadu_pd(d1 + 4 * c.x1)));
+  const __m128i zero = _mm_setzero_si128();
+  const int32_t packed =
+      _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(_mm256_cvttpd_epi32(sum), zero), zero));
+  std::memcpy(out, &packed, 4);
+}
+
+// The rows of a bilinear scale, a pixel's channels in one register. Where
+// neither source row has a transparent pixel no pixel is checked; elsewhere a
+// pixel with a transparent corner takes the plain loop's colour path.
+__attribute__((target("avx2"))) void BilinearScaleRowsAvx2(const TPixmap& s, TPixmap& dst,
+                                                           const TScaleColumn* columns,
+                                                           int32_t count, int32_t height,
+                                                           double stepY) {
+  TWidenedRows rows(s);
+  for (int32_t j = 0; j < height; ++j) {
+    const double y = j * stepY;
+    if (!(y < s.height)) break;
+    const int32_t iy = static_cast<int32_t>(y), iy1 = std::min(iy + 1, s.height - 1);
+    const double fy = y - iy, gy = 1 - fy;
+    bool opaque0 = false, opaque1 = false;
+    const double* d0 = rows.Row(iy, iy1, opaque0);
+    const double* d1 = rows.Row(iy1, iy, opaque1);
+    uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+    const __m256d Fy = _mm256_set1_pd(fy), Gy = _mm256_set1_pd(gy);
+    if (opaque0 && opaque1) {
+      for (int32_t i = 0; i < count; ++i) BlendWidenedAvx2(d0, d1, columns[i], Fy, Gy, out + 4 * i);
+      continue;
+    }
+    const uint8_t* row0 = s.pixels + static_cast<ptrdiff_t>(iy) * s.pitch;
+    const uint8_t* row1 = s.pixels + static_cast<ptrdiff_t>(iy1) * s.pitch;
+    for (int32_t i = 0; i < count; ++i) {
+      const TScaleColumn& c = columns[i];
+      const uint8_t *p00 = row0 + 4 * c.x0, *p10 = row0 + 4 * c.x1, *p01 = row1 + 4 * c.x0,
+                    *p11 = row1 + 4 * c.x1;
+      if (p00[3] > 0 && p10[3] > 0 && p01[3] > 0 && p11[3] > 0) {
+        BlendWidenedAvx2(d0, d1, c, Fy, Gy, out + 4 * i);
+      } else {
+        _mm256_zeroupper();
+        BlendBilinear(p00, p10, p01, p11, c.fx, c.gx, fy, gy, out + 4 * i);
+      }
+    }
+  }
+  _mm256_zeroupper();
+}
+#endif
 
 // One bilinear RGBA sample at a position already known to lie in the source.
 inline void SampleBilinear(const TPixmap& src, double x, double y, uint8_t* out) {
@@ -422,11 +550,7 @@ TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double sca
   const TPixmap& s = *src;
   const double stepX = 1 / scaleX, stepY = 1 / scaleY;
   // Column positions are the same on every row: resolve them once.
-  struct Column {
-    int32_t x0, x1;
-    double fx, gx;
-  };
-  std::vector<Column> columns;
+  std::vector<TScaleColumn> columns;
   columns.reserve(widthOut);
   for (int32_t i = 0; i < widthOut; ++i) {
     const double x = i * stepX;
@@ -436,6 +560,12 @@ TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double sca
     columns.push_back({ix, std::min(ix + 1, s.width - 1), fx, 1 - fx});
   }
   const int32_t nColumns = static_cast<int32_t>(columns.size());
+#ifdef SCALE_AVX2
+  if (bilinear && CpuLevel() >= CPU_LEVEL_AVX2) {
+    BilinearScaleRowsAvx2(s, *dst, columns.data(), nColumns, heightOut, stepY);
+    return dst;
+  }
+#endif
   for (int32_t j = 0; j < heightOut; ++j) {
     const double y = j * stepY;
     if (!(y < s.height)) break;
@@ -448,12 +578,8 @@ TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double sca
     }
     const uint8_t* row1 =
         s.pixels + static_cast<ptrdiff_t>(std::min(iy + 1, s.height - 1)) * s.pitch;
-    const double fy = y - iy, gy = 1 - fy;
-    for (int32_t i = 0; i < nColumns; ++i) {
-      const Column& c = columns[i];
-      BlendBilinear(row0 + 4 * c.x0, row0 + 4 * c.x1, row1 + 4 * c.x0, row1 + 4 * c.x1, c.fx, c.gx,
-                    fy, gy, out + 4 * i);
-    }
+    const double fy = y - iy;
+    BilinearScaleRow(row0, row1, columns.data(), nColumns, fy, 1 - fy, out);
   }
   return dst;
 }

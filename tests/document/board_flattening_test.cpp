@@ -1,5 +1,7 @@
 // Flattening the page for export: paper, panel colours and content at page
 // resolution, transparency, hidden panels, and scaling to another width.
+#include <random>
+
 #include "document/board_test_setup.h"
 #include "raster/halving.h"
 #include "raster/pixmap_transforms.h"
@@ -93,4 +95,52 @@ TEST_F(FlattenTest, StaleTilesOfAZoomedOutViewAreMadeFirst) {
   TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 0, -1, -1);
   EXPECT_EQ(page->ReadPixel(150, 120), 0xFFFF0000u);
   EXPECT_EQ(page->ReadPixel(225, 155), 0xFF00FF00u);
+}
+
+// The scaled page is flattened once and scaled over the arenas' pages; the
+// bytes are those of each pass run on a pixmap of its own. Odd sides on the
+// way and noisy, partly transparent content, so every rounding shows.
+class OddPageFlattenTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    board->DeleteData();
+    board = MakeBoard(999, 701);
+    board->PP->ColorPaper = TColor::Create(250, 250, 200, 1);
+    ActiveBoard = board;
+    auto panel = AddPanel(60, 50, 700, 500);
+    panel->Color = std::make_shared<TColor>(TColor::Create(30, 90, 200, 1));
+    auto layer = Group(*panel)->AddNewBitmapLayer(0);
+    std::mt19937 rng(7);
+    for (int32_t y = 20; y < 180; y++)
+      for (int32_t x = 20; x < 260; x++)
+        if (rng() % 3 != 0) Paint(*layer, x, y, 1, 1, static_cast<uint32_t>(rng()) | 0x01000000u);
+    layer->SetOneColorPixmapsAndDeleteEmptyTiles();
+    panel->UpdateCompositeTiles(nullptr, 0);
+  }
+};
+
+TEST_F(OddPageFlattenTest, ScaledPagesHaveTheBytesOfSeparatePasses) {
+  for (const int32_t transparent : {0, 1})
+    for (const int32_t width : {499, 300, 250, 124, 1200}) {
+      TPixmapRef want = board->MakeFlattenedPixmap(nullptr, transparent, -1, -1)->Copy();
+      double r = static_cast<double>(width) / want->width;
+      for (;;) {
+        if (r >= 0.5001f) {
+          want = BilinearScalePixmap(want, r, r, nullptr);
+          break;
+        }
+        want = HalveRGBAPixmapFunc(want, nullptr);
+        if (r > 0.4999f) break;
+        r = r / 0.5;
+      }
+      const TPixmapRef got = board->MakeFlattenedPixmap(nullptr, transparent, width, -1);
+      ASSERT_EQ(got->width, want->width) << width;
+      ASSERT_EQ(got->height, want->height) << width;
+      int32_t bad = 0;
+      for (int32_t y = 0; y < want->height; y++)
+        for (int32_t x = 0; x < want->width; x++)
+          bad += got->ReadPixel(x, y) != want->ReadPixel(x, y);
+      EXPECT_EQ(bad, 0) << "width " << width << " transparent " << transparent;
+    }
 }

@@ -48,6 +48,22 @@ TEST(Halving, BoxAveragesMatchTheTwin) {
     for (int32_t x = 0; x < fast->width; ++x) EXPECT_EQ(Byte(fast, x, y), Byte(plain, x, y));
 }
 
+TEST(Halving, InPlaceOverTheSourceGivesTheSameBytes) {
+  for (const auto& size : {std::pair{37, 23}, std::pair{64, 9}, std::pair{3, 2}}) {
+    auto src = RandomBytes(size.first, size.second, PF_RGBA8888, 17);
+    auto want = HalveRGBAPixmapFast(src, nullptr);
+    // The half packed over the start of the source, as in an arena.
+    auto inPlace =
+        TPixmap::CreateStatic(src->pixels, want->width, want->height, want->width * 4, PF_RGBA8888);
+    HalveRGBAPixmapFast(src, inPlace);
+    int bad = 0;
+    for (int32_t y = 0; y < want->height; ++y)
+      for (int32_t x = 0; x < want->width; ++x)
+        bad += inPlace->ReadPixel(x, y) != want->ReadPixel(x, y);
+    EXPECT_EQ(bad, 0) << size.first << "x" << size.second;
+  }
+}
+
 TEST(Halving, ColourAndAlphaAverageAlike) {
   auto src = TPixmap::Create(2, 2, PF_RGBA8888);
   src->ClearPixels(0);

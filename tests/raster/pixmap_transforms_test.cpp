@@ -173,21 +173,26 @@ TEST_F(RGBATransforms, PaddedFastRotateMatchesPaddingTheResult) {
 }
 
 TEST_P(RGBATransformsAtLevel, ScaleMatchesTheTwinOnRandomPixmaps) {
-  auto src = RandomRGBA(19, 13, 11);
-  const double factors[][2] = {{0.5, 0.5}, {1.7, 0.9}, {3.0, 3.0}, {0.31, 1.13}, {1.0, 1.0}};
-  for (const auto& f : factors) {
-    for (const bool bilinear : {false, true}) {
-      auto out = bilinear ? RGBATransform->BilinearScale(src, f[0], f[1], nullptr)
-                          : RGBATransform->FastScale(src, f[0], f[1], nullptr);
-      const int32_t w = static_cast<int32_t>(std::ceil(19 * f[0])),
-                    h = static_cast<int32_t>(std::ceil(13 * f[1]));
-      std::vector<std::vector<Rgba>> want(h, std::vector<Rgba>(w));
-      for (int32_t j = 0; j < h; ++j)
-        for (int32_t i = 0; i < w; ++i)
-          want[j][i] = OracleSample(*src, i * (1 / f[0]), j * (1 / f[1]), bilinear);
-      ExpectPixelsEqual(out, want, bilinear ? "bilinear scale" : "fast scale");
+  // With transparent pixels here and there, and opaque all over.
+  auto opaque = RandomRGBA(19, 13, 11);
+  for (int32_t y = 0; y < 13; ++y)
+    for (int32_t x = 0; x < 19; ++x) opaque->PixelPtr(x, y)[3] |= 1;
+  const double factors[][2] = {{0.5, 0.5},   {1.7, 0.9}, {3.0, 3.0},
+                               {0.31, 1.13}, {1.0, 1.0}, {0.9998, 0.9998}};
+  for (const TPixmapRef& src : {RandomRGBA(19, 13, 11), opaque})
+    for (const auto& f : factors) {
+      for (const bool bilinear : {false, true}) {
+        auto out = bilinear ? RGBATransform->BilinearScale(src, f[0], f[1], nullptr)
+                            : RGBATransform->FastScale(src, f[0], f[1], nullptr);
+        const int32_t w = static_cast<int32_t>(std::ceil(19 * f[0])),
+                      h = static_cast<int32_t>(std::ceil(13 * f[1]));
+        std::vector<std::vector<Rgba>> want(h, std::vector<Rgba>(w));
+        for (int32_t j = 0; j < h; ++j)
+          for (int32_t i = 0; i < w; ++i)
+            want[j][i] = OracleSample(*src, i * (1 / f[0]), j * (1 / f[1]), bilinear);
+        ExpectPixelsEqual(out, want, bilinear ? "bilinear scale" : "fast scale");
+      }
     }
-  }
 }
 
 TEST_P(RGBATransformsAtLevel, ShearMatchesTheTwinOnRandomPixmaps) {
