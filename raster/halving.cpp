@@ -386,6 +386,48 @@ static void WeightedAlphaRunSse2(const uint8_t* src, uint8_t* dst, ptrdiff_t beg
 }
 #endif
 
+#if BYTE_PERMUTES
+// WeightedAlphaRunSse2 32 bytes at a time in 256-bit lanes; runs under 32
+// bytes go to it.
+__attribute__((target("avx2"))) static void WeightedAlphaRunAvx2(const uint8_t* src, uint8_t* dst,
+                                                                 ptrdiff_t begin, ptrdiff_t end,
+                                                                 int32_t pitch,
+                                                                 const TWeightHalves& k,
+                                                                 const uint32_t (&w)[4]) {
+  if (end - begin < 32) {
+    WeightedAlphaRunSse2(src, dst, begin, end, pitch, k, w);
+    return;
+  }
+  const __m256i k1 = _mm256_broadcastsi128_si256(k.k1), k2 = _mm256_broadcastsi128_si256(k.k2),
+                k3 = _mm256_broadcastsi128_si256(k.k3), k4 = _mm256_broadcastsi128_si256(k.k4);
+  const auto step = [&](ptrdiff_t i) __attribute__((target("avx2"))) {
+    // Sixteen pixels as 16-bit lanes, their weighted sum clamped to words in
+    // order (the in-lane unpacks and pack undo each other).
+    const auto half = [&](int32_t at) __attribute__((target("avx2"))) {
+      __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+      const auto add = [&](const uint8_t* p, __m256i weight) __attribute__((target("avx2"))) {
+        const __m256i v =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)));
+        const __m256i l = _mm256_mullo_epi16(v, weight), h = _mm256_mulhi_epu16(v, weight);
+        lo = _mm256_add_epi32(lo, _mm256_unpacklo_epi16(l, h));
+        hi = _mm256_add_epi32(hi, _mm256_unpackhi_epi16(l, h));
+      };
+      const uint8_t* s = src + i;
+      add(s, k1);
+      add(s - 1, k2);
+      add(s - pitch, k3);
+      add(s - pitch - 1, k4);
+      return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
+    };
+    const __m256i bytes = _mm256_packus_epi16(half(0), half(16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute4x64_epi64(bytes, 0xD8));
+  };
+  ptrdiff_t i = begin;
+  for (; i + 32 <= end; i += 32) step(i);
+  if (i < end) step(end - 32);
+}
+#endif
+
 int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
                                int32_t pitch, double w1, double w2, double w3, double w4) {
   const uint32_t W1 = static_cast<uint32_t>(static_cast<int32_t>(w1 * 65536));
@@ -408,6 +450,10 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
         _mm_set1_epi16(static_cast<int16_t>(W1)), _mm_set1_epi16(static_cast<int16_t>(W2)),
         _mm_set1_epi16(static_cast<int16_t>(W3)), _mm_set1_epi16(static_cast<int16_t>(W4))};
     const uint32_t w[4] = {W1, W2, W3, W4};
+    auto run = WeightedAlphaRunSse2;
+#if BYTE_PERMUTES
+    if (CpuLevel() >= CPU_LEVEL_AVX2) run = WeightedAlphaRunAvx2;
+#endif
     if (pitch - width <= 3) {
       // Rows padded by at most three bytes are nearly one run of bytes: the
       // filter goes over it in bands of rows without stopping at row ends,
@@ -420,15 +466,15 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
         uint8_t kept[band][4];
         for (int32_t y = y0; y < y1 - 1; ++y)
           std::memcpy(kept[y - y0], dst + static_cast<ptrdiff_t>(y) * pitch + width, size_t(gap));
-        WeightedAlphaRunSse2(src, dst, static_cast<ptrdiff_t>(y0) * pitch + 1,
-                             static_cast<ptrdiff_t>(y1 - 1) * pitch + width, pitch, k, w);
+        run(src, dst, static_cast<ptrdiff_t>(y0) * pitch + 1,
+            static_cast<ptrdiff_t>(y1 - 1) * pitch + width, pitch, k, w);
         for (int32_t y = y0; y < y1 - 1; ++y)
           std::memcpy(dst + static_cast<ptrdiff_t>(y) * pitch + width, kept[y - y0], size_t(gap));
       }
     } else {
       for (int32_t y = 1; y < height; ++y)
-        WeightedAlphaRunSse2(src, dst, static_cast<ptrdiff_t>(y) * pitch + 1,
-                             static_cast<ptrdiff_t>(y) * pitch + width, pitch, k, w);
+        run(src, dst, static_cast<ptrdiff_t>(y) * pitch + 1,
+            static_cast<ptrdiff_t>(y) * pitch + width, pitch, k, w);
     }
     return 1;
   }
