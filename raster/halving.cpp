@@ -454,22 +454,29 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
 #if BYTE_PERMUTES
     if (CpuLevel() >= CPU_LEVEL_AVX2) run = WeightedAlphaRunAvx2;
 #endif
-    if (pitch - width <= 3) {
+    if (pitch - width <= 3 && pitch >= 4) {
       // Rows padded by at most three bytes are nearly one run of bytes: the
       // filter goes over it in bands of rows without stopping at row ends,
       // which fills the vectors of narrow dabs, and puts back after each band
-      // the bytes between its rows' pixels (padding and the first column).
+      // the bytes between its rows' pixels (padding and the first column),
+      // the last of the four bytes before each row's second pixel.
       constexpr int32_t band = 64;
-      const int32_t gap = pitch - width + 1;
+      const uint32_t between = ~uint32_t{0} << (8 * (3 - (pitch - width)));
+      const auto at = [dst, pitch](int32_t y) {
+        return dst + static_cast<ptrdiff_t>(y) * pitch - 3;
+      };
       for (int32_t y0 = 1; y0 < height; y0 += band) {
         const int32_t y1 = std::min(height, y0 + band);
-        uint8_t kept[band][4];
-        for (int32_t y = y0; y < y1 - 1; ++y)
-          std::memcpy(kept[y - y0], dst + static_cast<ptrdiff_t>(y) * pitch + width, size_t(gap));
+        uint32_t kept[band];
+        for (int32_t y = y0 + 1; y < y1; ++y) std::memcpy(&kept[y - y0], at(y), 4);
         run(src, dst, static_cast<ptrdiff_t>(y0) * pitch + 1,
             static_cast<ptrdiff_t>(y1 - 1) * pitch + width, pitch, k, w);
-        for (int32_t y = y0; y < y1 - 1; ++y)
-          std::memcpy(dst + static_cast<ptrdiff_t>(y) * pitch + width, kept[y - y0], size_t(gap));
+        for (int32_t y = y0 + 1; y < y1; ++y) {
+          uint32_t v;
+          std::memcpy(&v, at(y), 4);
+          v = (v & ~between) | (kept[y - y0] & between);
+          std::memcpy(at(y), &v, 4);
+        }
       }
     } else {
       for (int32_t y = 1; y < height; ++y)
