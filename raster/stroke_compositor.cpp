@@ -565,9 +565,10 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
       return _mm_packus_epi16(q(_mm_unpacklo_epi8(c, zero)), q(_mm_unpackhi_epi8(c, zero)));
     };
 #endif
-    for (int32_t row = 0; row < heightOverlayed; row++) {
-      const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);
-      uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea + row, 1);
+    const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea, 1);
+    uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea, 1);
+    const ptrdiff_t tPitch = TopPixmap->pitch, bPitch = BottomPixmap->pitch;
+    for (int32_t row = 0; row < heightOverlayed; row++, t += tPitch, b += bPitch) {
       int32_t col = 0;
 #if defined(__SSE2__)
       // A row may end where its pixmap's memory does, so the last sixteen
@@ -596,6 +597,22 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
         const __m128i head = larger(0), tail = larger(last);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(b), head);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(b + last), tail);
+        continue;
+      }
+      // The narrow pieces of dabs cut by tile edges: four bytes a step.
+      if (sse2 && linear && widthOverlayed >= 4) {
+        const auto word = [](const uint8_t* p) {
+          int32_t v;
+          std::memcpy(&v, p, 4);
+          return _mm_cvtsi32_si128(v);
+        };
+        const auto larger = [&](int32_t at) {
+          return _mm_cvtsi128_si32(_mm_max_epu8(scaled(word(t + at)), word(b + at)));
+        };
+        const int32_t last = widthOverlayed - 4;
+        const int32_t head = larger(0), tail = larger(last);
+        std::memcpy(b, &head, 4);
+        std::memcpy(b + last, &tail, 4);
         continue;
       }
       // Eight at a time: the curve by table, q(o x c) in 16-bit lanes (as
