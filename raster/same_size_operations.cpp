@@ -301,10 +301,31 @@ int32_t TPixmapsSameSizeWrite::AlphaPasteOntoClear(const TPixmapRef& Pixmap,
     // coverage as alpha; no coverage leaves the cleared pixel.
     const uint32_t rgb = uint32_t(color) & 0xFFFFFFu;
     const int32_t width = Pixmap->width, height = Pixmap->height;
+#if defined(__SSE2__)
+    const bool sse2 = CpuLevel() >= CPU_LEVEL_SSE2;
+    const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(int32_t(rgb));
+#endif
     for (int32_t y = 0; y < height; y++) {
       uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
       const uint8_t* t = TopPixmap->pixels + int64_t(y) * TopPixmap->pitch;
-      for (int32_t x = 0; x < width; x++) {
+      int32_t x = 0;
+#if defined(__SSE2__)
+      // Sixteen pixels a step: each coverage byte moved to its pixel's alpha
+      // byte, the colour beside it where the coverage is not 0.
+      if (sse2)
+        for (; x + 16 <= width; x += 16) {
+          const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x));
+          const __m128i words[2] = {_mm_unpacklo_epi8(zero, c), _mm_unpackhi_epi8(zero, c)};
+          for (int i = 0; i < 4; i++) {
+            const __m128i w = words[i / 2];
+            const __m128i alpha = i % 2 ? _mm_unpackhi_epi16(zero, w) : _mm_unpacklo_epi16(zero, w);
+            const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x + 16 * i),
+                             _mm_andnot_si128(none, _mm_or_si128(alpha, colour)));
+          }
+        }
+#endif
+      for (; x < width; x++) {
         const uint32_t v = t[x] ? rgb | uint32_t(t[x]) << 24 : 0u;
         std::memcpy(p + 4 * x, &v, 4);
       }
