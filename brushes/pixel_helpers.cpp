@@ -53,7 +53,8 @@ TPixmapRef PrepareFilterTarget(const TPixmapRef& pixmap, TPixmapRef destination)
     RuntimeError("F:AntialiasAlphaPixmap destination size differs!");
   // The filters write every pixel but the first row and column.
   if (destination->height > 0) std::memset(destination->pixels, 0, size_t(destination->width));
-  for (int32_t y = 1; y < destination->height; y++) *destination->PixelPtr(0, y) = 0;
+  uint8_t* first = destination->pixels;
+  for (int32_t y = 1; y < destination->height; y++) first[ptrdiff_t(y) * destination->pitch] = 0;
   return destination;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "brushes/brush_data.h"
 #include "brushes/brush_point.h"
@@ -207,7 +208,28 @@ int32_t TSuperBrushTool::LoadParameters(TStream* stream) {
   return 0;
 }
 
+TKeptTemplates::TKeptTemplates(TSuperBrushTool* owner) {
+  if (!owner || owner->templatesKept) return;
+  tool = owner;
+  tool->KeptTemplates.clear();
+  if (tool->BrushData)
+    for (const TBrushDabRef& dab : tool->BrushData->TemplateDabs)
+      if (dab) tool->KeptTemplates.push_back(dab);
+  tool->templatesKept = true;
+}
+
+TKeptTemplates::~TKeptTemplates() {
+  if (!tool) return;
+  tool->templatesKept = false;
+  tool->KeptTemplates.clear();
+}
+
 TBrushDabRef TSuperBrushTool::GetTemplateDabForSize(double size) {
+  if (templatesKept && !KeptTemplates.empty()) {
+    for (const TBrushDabRef& dab : KeptTemplates)
+      if (dab->size >= size) return dab;
+    return KeptTemplates.back();
+  }
   TBrushDabRef last;
   if (BrushData) {
     const std::vector<TBrushDabRef>& dabs = BrushData->TemplateDabs;
@@ -285,13 +307,22 @@ const TPixmapRef& ReshapedScratch(TPixmapRef& scratch, int32_t width, int32_t he
 }
 
 // The template scaled to the dab's size, as MakePixmap scales it, into the
-// scratch pixmap.
+// scratch pixmap. The usual dab goes straight to the bilinear kernel: the
+// scratch is its own and exactly the size, so one clearing of its bytes
+// stands for the checks and row by row clearing of the general path.
 TPixmapRef ScaleDabTemplate(const TBrushDab& dab, const TBrushDab& t, TPixmapRef& scratch) {
   const double scale = t.size != 0 ? dab.size / t.size : 1.0;
   AlphaTransform->PrepareBrushScale(t.Pixmap->width, t.Pixmap->height, scale);
-  return AlphaTransform->ScaleBrushPixmap(
-      t.Pixmap, scale,
-      ReshapedScratch(scratch, AlphaTransform->widthOut, AlphaTransform->heightOut));
+  const int32_t width = AlphaTransform->widthOut, height = AlphaTransform->heightOut;
+  ReshapedScratch(scratch, width, height);
+  const TPixmap& source = *t.Pixmap;
+  if (width < 3 || height < 3 || !(scale >= 0.01 && std::isfinite(scale)) ||
+      source.format != PF_A8 || !source.pixels)
+    return AlphaTransform->ScaleBrushPixmap(t.Pixmap, scale, scratch);
+  std::memset(scratch->pixels, 0, size_t(scratch->ByteSize()));
+  BilinearScaleA8({source.pixels, source.width, source.height, source.pitch},
+                  {scratch->pixels, width, height, scratch->pitch}, scale, scale);
+  return scratch;
 }
 
 }  // namespace

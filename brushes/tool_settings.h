@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "brushes/brush_dab.h"
 #include "foundation/list_item.h"
@@ -72,6 +73,10 @@ class TSuperBrushTool : public TTool {
   // template and its sub-pixel shift, reshaped for every dab, so they hold
   // until the pen's next dab.
   TPixmapRef SplineDabScaled, SplineDabShifted;
+  // The non-empty templates of the brush data in order while a
+  // TKeptTemplates scope holds them (templatesKept).
+  std::vector<TBrushDabRef> KeptTemplates;
+  bool templatesKept = false;
 
   int32_t Rename(const std::string& newName) override;
   int32_t LoadParameters(TStream* stream) override;
@@ -114,6 +119,21 @@ class TEraserTool : public TSuperBrushTool {
 };
 
 using TSuperBrushToolRef = std::shared_ptr<TSuperBrushTool>;
+
+// For its lifetime (a stroke, during which nothing changes the brush data),
+// the tool picks its templates from a list of the non-empty ones instead of
+// walking the brush data's mostly empty slots for every dab. Null-safe;
+// an inner scope over the same tool leaves the outer one's list.
+class TKeptTemplates {
+ public:
+  explicit TKeptTemplates(TSuperBrushTool* tool);
+  ~TKeptTemplates();
+  TKeptTemplates(const TKeptTemplates&) = delete;
+  TKeptTemplates& operator=(const TKeptTemplates&) = delete;
+
+ private:
+  TSuperBrushTool* tool = nullptr;
+};
 
 extern std::list<TSuperBrushToolRef> BrushPresets;
 extern std::list<TSuperBrushToolRef> EraserPresets;

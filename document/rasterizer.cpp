@@ -2,6 +2,10 @@
 // mask) and the three global instances. The circle is in rasterizer_circle.cpp.
 #include "document/rasterizer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -198,21 +202,56 @@ int32_t TRPolygon::StrokeBrushPoints() {
         major = major0 + static_cast<double>(to) * s;
       }
     }
-    dbgCount++;
-    major += s;
-    n++;
-    if (!((s > 0 && major < major1) || (s < 0 && major > major1))) break;
-    const double minor = minor0 + sign * std::fabs((major - major0) * slope);
-    x = alongX ? major : minor;
-    y = alongX ? minor : major;
-    dist += std::sqrt((x - xPrevious) * (x - xPrevious) + (y - yPrevious) * (y - yPrevious));
-    xPrevious = x;
-    yPrevious = y;
-    if (dist >= Spacing()) {
-      sample.MakeConnectedPoint(x, y, p1.get(), p2.get());
-      Dab(&sample);
-      dist = 0;
+    const auto inside = [&](double m) { return (s > 0 && m < major1) || (s < 0 && m > major1); };
+    const auto at = [&](double m, double& px, double& py) {
+      const double minor = minor0 + sign * std::fabs((m - major0) * slope);
+      px = alongX ? m : minor;
+      py = alongX ? minor : m;
+    };
+    // Walks to the sample at (px, py) a step of the given length.
+    const auto walk = [&](double m, double px, double py, double length) {
+      dbgCount++;
+      major = m;
+      n++;
+      x = px;
+      y = py;
+      dist += length;
+      xPrevious = x;
+      yPrevious = y;
+      if (dist >= Spacing()) {
+        sample.MakeConnectedPoint(x, y, p1.get(), p2.get());
+        Dab(&sample);
+        dist = 0;
+      }
+    };
+#if defined(__SSE2__)
+    // Two steps at once where the second needs no jump: their lengths'
+    // square roots in one instruction, each as exact as alone.
+    const double majorA = major + s, majorB = majorA + s;
+    const bool jumpAfter = clipping && (n + 2 < inFirst || (n + 1 >= inLast && total > n + 1));
+    if (!jumpAfter && inside(majorA) && inside(majorB)) {
+      double xA, yA, xB, yB;
+      at(majorA, xA, yA);
+      at(majorB, xB, yB);
+      const __m128d dx = _mm_set_pd(xB - xA, xA - xPrevious),
+                    dy = _mm_set_pd(yB - yA, yA - yPrevious);
+      const __m128d lengths = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+      walk(majorA, xA, yA, _mm_cvtsd_f64(lengths));
+      walk(majorB, xB, yB, _mm_cvtsd_f64(_mm_unpackhi_pd(lengths, lengths)));
+      continue;
     }
+#endif
+    const double next = major + s;
+    if (!inside(next)) {
+      dbgCount++;
+      major = next;
+      n++;
+      break;
+    }
+    double px, py;
+    at(next, px, py);
+    walk(next, px, py,
+         std::sqrt((px - xPrevious) * (px - xPrevious) + (py - yPrevious) * (py - yPrevious)));
   }
   // The path's last sample gets a dab of its own unless it lies where the
   // path began.

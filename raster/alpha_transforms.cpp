@@ -52,51 +52,67 @@ inline uint8_t Blend16(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, u
 // eight pixels at a time where SSE2 is at hand.
 constexpr int32_t kScaleChunk = 64;
 
+#if defined(__SSE2__)
+// Blend16 of eight pixels whose two horizontal neighbours are the low and
+// high bytes of the 16-bit lanes of top and bottom, with their fractions in
+// 16-bit lanes; the bytes in the low half.
+inline __m128i Blend8(__m128i top, __m128i bottom, __m128i fxv, __m128i fyv) {
+  const __m128i ones = _mm_set1_epi16(-1), low = _mm_set1_epi16(0xFF);
+  const __m128i gxv = _mm_xor_si128(fxv, ones), gyv = _mm_xor_si128(fyv, ones);  // 65535 - f
+  // p x w as 32-bit lanes from its low and high 16-bit halves.
+  __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+  const auto product = [&lo, &hi](__m128i p, __m128i w) {
+    const __m128i l = _mm_mullo_epi16(p, w), h = _mm_mulhi_epu16(p, w);
+    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
+    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
+  };
+  product(_mm_and_si128(top, low), _mm_mulhi_epu16(gxv, gyv));
+  product(_mm_srli_epi16(top, 8), _mm_mulhi_epu16(fxv, gyv));
+  product(_mm_and_si128(bottom, low), _mm_mulhi_epu16(gxv, fyv));
+  product(_mm_srli_epi16(bottom, 8), _mm_mulhi_epu16(fxv, fyv));
+  // At most 254 x 65536 in every lane, so the packs keep the values.
+  const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+  return _mm_packus_epi16(v, v);
+}
+
+// The two horizontal neighbours of the four columns at xi[0..4), in the low
+// and high bytes of 16-bit lanes 0-3 (Pairs) or 4-7 (PairsHigh) of v.
+inline __m128i Pairs(__m128i v, const uint8_t* row, const int32_t* xi) {
+  const auto word = [row](int32_t x) {
+    uint16_t w;
+    std::memcpy(&w, row + x, 2);
+    return int(w);
+  };
+  v = _mm_insert_epi16(v, word(xi[0]), 0);
+  v = _mm_insert_epi16(v, word(xi[1]), 1);
+  v = _mm_insert_epi16(v, word(xi[2]), 2);
+  return _mm_insert_epi16(v, word(xi[3]), 3);
+}
+inline __m128i PairsHigh(__m128i v, const uint8_t* row, const int32_t* xi) {
+  const auto word = [row](int32_t x) {
+    uint16_t w;
+    std::memcpy(&w, row + x, 2);
+    return int(w);
+  };
+  v = _mm_insert_epi16(v, word(xi[0]), 4);
+  v = _mm_insert_epi16(v, word(xi[1]), 5);
+  v = _mm_insert_epi16(v, word(xi[2]), 6);
+  return _mm_insert_epi16(v, word(xi[3]), 7);
+}
+#endif
+
 // Columns [0, inner) have their right neighbour at the next byte (xi1 =
 // xi + 1), so one 16-bit load fetches both of a column's pixels of a row.
 void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const int32_t* xi,
                  const int32_t* xi1, const uint16_t* fx, int32_t n, int32_t inner, uint8_t* out) {
   int32_t c = 0;
 #if defined(__SSE2__)
-  const __m128i gyv = _mm_set1_epi16(static_cast<int16_t>(65535 - fy));
   const __m128i fyv = _mm_set1_epi16(static_cast<int16_t>(fy));
-  const __m128i ones = _mm_set1_epi16(-1), low = _mm_set1_epi16(0xFF);
-  // p x w as 32-bit lanes from its low and high 16-bit halves.
-  const auto product = [](__m128i p, __m128i w, __m128i& lo, __m128i& hi) {
-    const __m128i l = _mm_mullo_epi16(p, w), h = _mm_mulhi_epu16(p, w);
-    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
-    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
-  };
-  // The two horizontal neighbours of eight columns, in the low and high
-  // bytes of 16-bit lanes.
-  const auto pairs = [xi](const uint8_t* row, int32_t at) {
-    const int32_t* a = xi + at;
-    const auto word = [row](int32_t x) {
-      uint16_t v;
-      std::memcpy(&v, row + x, 2);
-      return int(v);
-    };
-    __m128i v = _mm_cvtsi32_si128(word(a[0]));
-    v = _mm_insert_epi16(v, word(a[1]), 1);
-    v = _mm_insert_epi16(v, word(a[2]), 2);
-    v = _mm_insert_epi16(v, word(a[3]), 3);
-    v = _mm_insert_epi16(v, word(a[4]), 4);
-    v = _mm_insert_epi16(v, word(a[5]), 5);
-    v = _mm_insert_epi16(v, word(a[6]), 6);
-    return _mm_insert_epi16(v, word(a[7]), 7);
-  };
   const auto group = [&](int32_t at) {
     const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + at));
-    const __m128i gxv = _mm_xor_si128(fxv, ones);  // 65535 - fx
-    const __m128i top = pairs(row0, at), bottom = pairs(row1, at);
-    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
-    product(_mm_and_si128(top, low), _mm_mulhi_epu16(gxv, gyv), lo, hi);
-    product(_mm_srli_epi16(top, 8), _mm_mulhi_epu16(fxv, gyv), lo, hi);
-    product(_mm_and_si128(bottom, low), _mm_mulhi_epu16(gxv, fyv), lo, hi);
-    product(_mm_srli_epi16(bottom, 8), _mm_mulhi_epu16(fxv, fyv), lo, hi);
-    // At most 254 x 65536 in every lane, so the packs keep the values.
-    const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(v, v));
+    const __m128i top = PairsHigh(Pairs(_mm_setzero_si128(), row0, xi + at), row0, xi + at + 4);
+    const __m128i bottom = PairsHigh(Pairs(_mm_setzero_si128(), row1, xi + at), row1, xi + at + 4);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), Blend8(top, bottom, fxv, fyv));
   };
   if (CpuLevel() >= CPU_LEVEL_SSE2 && inner >= 8) {
     for (; c + 8 <= inner; c += 8) group(c);
@@ -113,6 +129,41 @@ void BilinearRow(const uint8_t* row0, const uint8_t* row1, uint32_t fy, const in
   for (; c < n; ++c)
     out[c] = Blend16(row0[xi[c]], row0[xi1[c]], row1[xi[c]], row1[xi1[c]], fx[c], fy);
 }
+
+#if defined(__SSE2__)
+// Two rows of 9 to 12 inner columns (most dabs): the first eight of each row
+// as one group, and the last four of both rows together as a third group
+// instead of an overlapping group per row.
+void BilinearRowPair(const uint8_t* const (&rows)[2][2], const uint32_t (&fy)[2],
+                     uint8_t* const (&out)[2], const int32_t* xi, const int32_t* xi1,
+                     const uint16_t* fx, int32_t n, int32_t inner) {
+  const __m128i fxv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx));
+  for (int i = 0; i < 2; i++) {
+    const __m128i fyv = _mm_set1_epi16(static_cast<int16_t>(fy[i]));
+    const __m128i top = PairsHigh(Pairs(_mm_setzero_si128(), rows[i][0], xi), rows[i][0], xi + 4);
+    const __m128i bottom =
+        PairsHigh(Pairs(_mm_setzero_si128(), rows[i][1], xi), rows[i][1], xi + 4);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out[i]), Blend8(top, bottom, fxv, fyv));
+  }
+  const int32_t at = inner - 4;
+  const __m128i fx4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fx + at));
+  const __m128i top =
+      PairsHigh(Pairs(_mm_setzero_si128(), rows[0][0], xi + at), rows[1][0], xi + at);
+  const __m128i bottom =
+      PairsHigh(Pairs(_mm_setzero_si128(), rows[0][1], xi + at), rows[1][1], xi + at);
+  const __m128i fyv = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(fy[0])),
+                                         _mm_set1_epi16(static_cast<int16_t>(fy[1])));
+  const __m128i bytes = Blend8(top, bottom, _mm_unpacklo_epi64(fx4, fx4), fyv);
+  const int32_t first = _mm_cvtsi128_si32(bytes),
+                second = _mm_cvtsi128_si32(_mm_srli_si128(bytes, 4));
+  std::memcpy(out[0] + at, &first, 4);
+  std::memcpy(out[1] + at, &second, 4);
+  for (int i = 0; i < 2; i++)
+    for (int32_t c = inner; c < n; ++c)
+      out[i][c] = Blend16(rows[i][0][xi[c]], rows[i][0][xi1[c]], rows[i][1][xi[c]],
+                          rows[i][1][xi1[c]], fx[c], fy[i]);
+}
+#endif
 
 #if BYTE_PERMUTES
 // Sources up to this wide are picked from by byte permutes of a whole row.
@@ -205,6 +256,9 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
       continue;
     }
 #endif
+#if defined(__SSE2__)
+    const bool pairs = kBilinear && inner > 8 && inner <= 12 && CpuLevel() >= CPU_LEVEL_SSE2;
+#endif
     for (int64_t r = 0; r < dst.height; ++r) {
       const int64_t Y = r * stepY;
       const int64_t yi = Y >> 16;
@@ -215,6 +269,21 @@ int32_t ScaleA8(const TA8View& src, const TA8Target& dst, double scaleX, double 
         for (int32_t k = 0; k < n; ++k) out[k] = row0[xi[k]];
       } else {
         const uint8_t* row1 = src.pixels + std::min<int64_t>(yi + 1, src.height - 1) * src.pitch;
+#if defined(__SSE2__)
+        const int64_t nextY = Y + stepY, nextYi = nextY >> 16;
+        if (pairs && r + 1 < dst.height && nextYi < src.height) {
+          const uint8_t* const rows[2][2] = {
+              {row0, row1},
+              {src.pixels + nextYi * src.pitch,
+               src.pixels + std::min<int64_t>(nextYi + 1, src.height - 1) * src.pitch}};
+          const uint32_t fy[2] = {static_cast<uint32_t>(Y & 0xFFFF),
+                                  static_cast<uint32_t>(nextY & 0xFFFF)};
+          uint8_t* const outs[2] = {out, out + dst.pitch};
+          BilinearRowPair(rows, fy, outs, xi, xi1, fx, n, inner);
+          ++r;
+          continue;
+        }
+#endif
         BilinearRow(row0, row1, static_cast<uint32_t>(Y & 0xFFFF), xi, xi1, fx, n, inner, out);
       }
     }

@@ -316,6 +316,118 @@ BYTE_PERMUTES_TARGET void WeightedAlphaRowsAvx512(const uint8_t* src, uint8_t* d
 }
 #endif
 
+#if defined(__SSE2__)
+// The weights in 16-bit lanes for the SSE2 form (each below 65536).
+struct TWeightHalves {
+  __m128i k1, k2, k3, k4;
+};
+
+// WeightedAlphaFilter2x2 for the bytes i in [begin, end) of the image, each
+// from i, i - 1, i - pitch and i - pitch - 1: sixteen at a time, the last
+// sixteen (or eight) overlapping the step before, which writes the very
+// bytes again as the source is not the destination; runs under eight bytes
+// one by one. The sums stay below 2^26 and the packs clamp at 255.
+static void WeightedAlphaRunSse2(const uint8_t* src, uint8_t* dst, ptrdiff_t begin, ptrdiff_t end,
+                                 int32_t pitch, const TWeightHalves& k, const uint32_t (&w)[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const auto product = [](__m128i v, __m128i weight, __m128i& lo, __m128i& hi) {
+    const __m128i l = _mm_mullo_epi16(v, weight), h = _mm_mulhi_epu16(v, weight);
+    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
+    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
+  };
+  const auto clamped = [](__m128i lo, __m128i hi) {
+    return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+  };
+  const auto sixteen = [&](ptrdiff_t i) {
+    __m128i a = zero, b = zero, c = zero, e = zero;
+    const auto add = [&](const uint8_t* p, __m128i weight) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      product(_mm_unpacklo_epi8(v, zero), weight, a, b);
+      product(_mm_unpackhi_epi8(v, zero), weight, c, e);
+    };
+    const uint8_t* s = src + i;
+    add(s, k.k1);
+    add(s - 1, k.k2);
+    add(s - pitch, k.k3);
+    add(s - pitch - 1, k.k4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_packus_epi16(clamped(a, b), clamped(c, e)));
+  };
+  const auto eight = [&](ptrdiff_t i) {
+    __m128i lo = zero, hi = zero;
+    const auto add = [&](const uint8_t* p, __m128i weight) {
+      product(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero), weight,
+              lo, hi);
+    };
+    const uint8_t* s = src + i;
+    add(s, k.k1);
+    add(s - 1, k.k2);
+    add(s - pitch, k.k3);
+    add(s - pitch - 1, k.k4);
+    const __m128i v = clamped(lo, hi);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
+  };
+  const ptrdiff_t n = end - begin;
+  if (n >= 16) {
+    ptrdiff_t i = begin;
+    for (; i + 16 <= end; i += 16) sixteen(i);
+    if (i < end) sixteen(end - 16);
+  } else if (n >= 8) {
+    eight(begin);
+    eight(end - 8);
+  } else {
+    for (ptrdiff_t i = begin; i < end; ++i) {
+      const uint32_t v =
+          (w[0] * src[i] + w[1] * src[i - 1] + w[2] * src[i - pitch] + w[3] * src[i - pitch - 1]) >>
+          16;
+      dst[i] = static_cast<uint8_t>(std::min<uint32_t>(v, 255));
+    }
+  }
+}
+#endif
+
+#if BYTE_PERMUTES
+// WeightedAlphaRunSse2 32 bytes at a time in 256-bit lanes; runs under 32
+// bytes go to it.
+__attribute__((target("avx2"))) static void WeightedAlphaRunAvx2(const uint8_t* src, uint8_t* dst,
+                                                                 ptrdiff_t begin, ptrdiff_t end,
+                                                                 int32_t pitch,
+                                                                 const TWeightHalves& k,
+                                                                 const uint32_t (&w)[4]) {
+  if (end - begin < 32) {
+    WeightedAlphaRunSse2(src, dst, begin, end, pitch, k, w);
+    return;
+  }
+  const __m256i k1 = _mm256_broadcastsi128_si256(k.k1), k2 = _mm256_broadcastsi128_si256(k.k2),
+                k3 = _mm256_broadcastsi128_si256(k.k3), k4 = _mm256_broadcastsi128_si256(k.k4);
+  const auto step = [&](ptrdiff_t i) __attribute__((target("avx2"))) {
+    // Sixteen pixels as 16-bit lanes, their weighted sum clamped to words in
+    // order (the in-lane unpacks and pack undo each other).
+    const auto half = [&](int32_t at) __attribute__((target("avx2"))) {
+      __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+      const auto add = [&](const uint8_t* p, __m256i weight) __attribute__((target("avx2"))) {
+        const __m256i v =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)));
+        const __m256i l = _mm256_mullo_epi16(v, weight), h = _mm256_mulhi_epu16(v, weight);
+        lo = _mm256_add_epi32(lo, _mm256_unpacklo_epi16(l, h));
+        hi = _mm256_add_epi32(hi, _mm256_unpackhi_epi16(l, h));
+      };
+      const uint8_t* s = src + i;
+      add(s, k1);
+      add(s - 1, k2);
+      add(s - pitch, k3);
+      add(s - pitch - 1, k4);
+      return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
+    };
+    const __m256i bytes = _mm256_packus_epi16(half(0), half(16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_permute4x64_epi64(bytes, 0xD8));
+  };
+  ptrdiff_t i = begin;
+  for (; i + 32 <= end; i += 32) step(i);
+  if (i < end) step(end - 32);
+}
+#endif
+
 int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
                                int32_t pitch, double w1, double w2, double w3, double w4) {
   const uint32_t W1 = static_cast<uint32_t>(static_cast<int32_t>(w1 * 65536));
@@ -329,40 +441,56 @@ int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, 
   }
 #endif
 #if defined(__SSE2__)
-  // Weights below 65536 multiply in 16-bit halves, eight pixels at a time;
-  // the sums stay below 2^31 and the packs clamp at 255.
-  const bool halves =
-      CpuLevel() >= CPU_LEVEL_SSE2 && W1 <= 65535 && W2 <= 65535 && W3 <= 65535 && W4 <= 65535;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i k1 = _mm_set1_epi16(static_cast<int16_t>(W1)),
-                k2 = _mm_set1_epi16(static_cast<int16_t>(W2)),
-                k3 = _mm_set1_epi16(static_cast<int16_t>(W3)),
-                k4 = _mm_set1_epi16(static_cast<int16_t>(W4));
-  const auto product = [&zero](const uint8_t* p, __m128i w, __m128i& lo, __m128i& hi) {
-    const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    const __m128i l = _mm_mullo_epi16(v, w), h = _mm_mulhi_epu16(v, w);
-    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(l, h));
-    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(l, h));
-  };
+  // Weights below 65536 multiply in 16-bit halves. The vector steps may write
+  // a byte twice, so they need a destination apart from the source.
+  const ptrdiff_t bytes = static_cast<ptrdiff_t>(height) * pitch;
+  if (CpuLevel() >= CPU_LEVEL_SSE2 && W1 <= 65535 && W2 <= 65535 && W3 <= 65535 && W4 <= 65535 &&
+      (dst + bytes <= src || src + bytes <= dst)) {
+    const TWeightHalves k{
+        _mm_set1_epi16(static_cast<int16_t>(W1)), _mm_set1_epi16(static_cast<int16_t>(W2)),
+        _mm_set1_epi16(static_cast<int16_t>(W3)), _mm_set1_epi16(static_cast<int16_t>(W4))};
+    const uint32_t w[4] = {W1, W2, W3, W4};
+    auto run = WeightedAlphaRunSse2;
+#if BYTE_PERMUTES
+    if (CpuLevel() >= CPU_LEVEL_AVX2) run = WeightedAlphaRunAvx2;
+#endif
+    if (pitch - width <= 3 && pitch >= 4) {
+      // Rows padded by at most three bytes are nearly one run of bytes: the
+      // filter goes over it in bands of rows without stopping at row ends,
+      // which fills the vectors of narrow dabs, and puts back after each band
+      // the bytes between its rows' pixels (padding and the first column),
+      // the last of the four bytes before each row's second pixel.
+      constexpr int32_t band = 64;
+      const uint32_t between = ~uint32_t{0} << (8 * (3 - (pitch - width)));
+      const auto at = [dst, pitch](int32_t y) {
+        return dst + static_cast<ptrdiff_t>(y) * pitch - 3;
+      };
+      for (int32_t y0 = 1; y0 < height; y0 += band) {
+        const int32_t y1 = std::min(height, y0 + band);
+        uint32_t kept[band];
+        for (int32_t y = y0 + 1; y < y1; ++y) std::memcpy(&kept[y - y0], at(y), 4);
+        run(src, dst, static_cast<ptrdiff_t>(y0) * pitch + 1,
+            static_cast<ptrdiff_t>(y1 - 1) * pitch + width, pitch, k, w);
+        for (int32_t y = y0 + 1; y < y1; ++y) {
+          uint32_t v;
+          std::memcpy(&v, at(y), 4);
+          v = (v & ~between) | (kept[y - y0] & between);
+          std::memcpy(at(y), &v, 4);
+        }
+      }
+    } else {
+      for (int32_t y = 1; y < height; ++y)
+        run(src, dst, static_cast<ptrdiff_t>(y) * pitch + 1,
+            static_cast<ptrdiff_t>(y) * pitch + width, pitch, k, w);
+    }
+    return 1;
+  }
 #endif
   for (int32_t y = 1; y < height; ++y) {
     const uint8_t* s = src + static_cast<ptrdiff_t>(y) * pitch;
     const uint8_t* above = s - pitch;
     uint8_t* d = dst + static_cast<ptrdiff_t>(y) * pitch;
-    int32_t x = 1;
-#if defined(__SSE2__)
-    if (halves)
-      for (; x + 8 <= width; x += 8) {
-        __m128i lo = zero, hi = zero;
-        product(s + x, k1, lo, hi);
-        product(s + x - 1, k2, lo, hi);
-        product(above + x, k3, lo, hi);
-        product(above + x - 1, k4, lo, hi);
-        const __m128i v = _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(v, v));
-      }
-#endif
-    for (; x < width; ++x) {
+    for (int32_t x = 1; x < width; ++x) {
       const uint32_t v = (W1 * s[x] + W2 * s[x - 1] + W3 * above[x] + W4 * above[x - 1]) >> 16;
       d[x] = static_cast<uint8_t>(std::min<uint32_t>(v, 255));
     }

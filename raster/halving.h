@@ -39,7 +39,8 @@ void MakeThumbnailTilePixmap(const TPixmapRef& tile, const TPixmapRef& mask, con
 
 // For 1 <= x < width, 1 <= y < height: dst = min(255, (W1 s(x,y) + W2 s(x-1,y)
 // + W3 s(x,y-1) + W4 s(x-1,y-1)) >> 16) in unsigned 32-bit, Wi = trunc(wi x
-// 65536). Row 0 and column 0 are not written. Returns 1.
+// 65536). Row 0, column 0 and the bytes past a row's width are not written.
+// Returns 1.
 int32_t WeightedAlphaFilter2x2(const uint8_t* src, uint8_t* dst, int32_t width, int32_t height,
                                int32_t pitch, double w1, double w2, double w3, double w4);
 

@@ -158,6 +158,57 @@ int32_t TPixmapsSameSizeWriteOptimized::ColorizeWithTolerance(const TPixmapRef& 
   return result;
 }
 
+#if defined(__SSE2__)
+// OverPixel of four pixels under their coverage bytes t[0..4) in one colour
+// (rgb as the low three 16-bit lanes of each half of rgbLanes). Products and
+// Div255 in 16-bit lanes; the division in single precision, exact as its
+// operands are whole numbers below 2^18 and a quotient short of a whole
+// number by at least 1/255 of one, far above the rounding. The low byte is
+// kept as OverPixel keeps it; no alpha leaves the colour bytes.
+inline void OverFourPixels(uint8_t* p, const uint8_t* t, __m128i rgbLanes) {
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i c255 = _mm_set1_epi16(255);
+  const auto div255 = [&](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), one), 8);
+  };
+  int32_t coverage;
+  std::memcpy(&coverage, t, 4);
+  __m128i cov = _mm_cvtsi32_si128(coverage);
+  cov = _mm_unpacklo_epi8(cov, cov);
+  cov = _mm_unpacklo_epi16(cov, cov);  // each coverage byte four times
+  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i out[2];
+  for (int half = 0; half < 2; half++) {
+    const __m128i v = half ? _mm_unpackhi_epi8(pixels, zero) : _mm_unpacklo_epi8(pixels, zero);
+    const __m128i sv = half ? _mm_unpackhi_epi8(cov, zero) : _mm_unpacklo_epi8(cov, zero);
+    const __m128i bv = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m128i inverse = _mm_sub_epi16(c255, sv);
+    const __m128i a =
+        _mm_sub_epi16(c255, div255(_mm_mullo_epi16(inverse, _mm_sub_epi16(c255, bv))));
+    const __m128i under = _mm_mullo_epi16(div255(_mm_mullo_epi16(bv, v)), inverse);
+    const __m128i over = _mm_mullo_epi16(sv, rgbLanes);
+    const auto quotient = [&](__m128i lo16, __m128i hi16, __m128i a16) {
+      const __m128i numerator = _mm_add_epi32(lo16, hi16);
+      const __m128 q = _mm_div_ps(_mm_cvtepi32_ps(numerator), _mm_cvtepi32_ps(a16));
+      return _mm_cvttps_epi32(q);
+    };
+    const __m128i q0 = quotient(_mm_unpacklo_epi16(over, zero), _mm_unpacklo_epi16(under, zero),
+                                _mm_unpacklo_epi16(a, zero));
+    const __m128i q1 = quotient(_mm_unpackhi_epi16(over, zero), _mm_unpackhi_epi16(under, zero),
+                                _mm_unpackhi_epi16(a, zero));
+    __m128i colour = _mm_and_si128(_mm_packs_epi32(_mm_and_si128(q0, _mm_set1_epi32(255)),
+                                                   _mm_and_si128(q1, _mm_set1_epi32(255))),
+                                   c255);
+    // No alpha: the colour bytes stay; lane 3 of each pixel takes the alpha.
+    const __m128i none = _mm_cmpeq_epi16(a, zero);
+    colour = _mm_or_si128(_mm_and_si128(none, v), _mm_andnot_si128(none, colour));
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    out[half] = _mm_or_si128(_mm_and_si128(alphaLane, a), _mm_andnot_si128(alphaLane, colour));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(out[0], out[1]));
+}
+#endif
+
 int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixmapRef& TopPixmap,
                                           int32_t color) {
   if (!Usable(Pixmap) || !TopPixmap) return 0;
@@ -198,6 +249,8 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
 #if defined(__SSE2__)
       // Eight pixels at once where none needs arithmetic.
       const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+      const __m128i rgbLanes = _mm_setr_epi16(int16_t(rgb[0]), int16_t(rgb[1]), int16_t(rgb[2]), 0,
+                                              int16_t(rgb[0]), int16_t(rgb[1]), int16_t(rgb[2]), 0);
       if (sse2)
         for (; x + 8 <= width; x += 8) {
           uint64_t coverage;
@@ -217,7 +270,8 @@ int32_t TPixmapsSameSizeWrite::AlphaPaste(const TPixmapRef& Pixmap, const TPixma
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x + 16), v);
             continue;
           }
-          for (int32_t i = x; i < x + 8; i++) paste(p + 4 * i, t[i]);
+          OverFourPixels(p + 4 * x, t + x, rgbLanes);
+          OverFourPixels(p + 4 * x + 16, t + x + 4, rgbLanes);
         }
 #endif
       for (; x < width; x++) paste(p + 4 * x, t[x]);
@@ -247,10 +301,31 @@ int32_t TPixmapsSameSizeWrite::AlphaPasteOntoClear(const TPixmapRef& Pixmap,
     // coverage as alpha; no coverage leaves the cleared pixel.
     const uint32_t rgb = uint32_t(color) & 0xFFFFFFu;
     const int32_t width = Pixmap->width, height = Pixmap->height;
+#if defined(__SSE2__)
+    const bool sse2 = CpuLevel() >= CPU_LEVEL_SSE2;
+    const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(int32_t(rgb));
+#endif
     for (int32_t y = 0; y < height; y++) {
       uint8_t* p = Pixmap->pixels + int64_t(y) * Pixmap->pitch;
       const uint8_t* t = TopPixmap->pixels + int64_t(y) * TopPixmap->pitch;
-      for (int32_t x = 0; x < width; x++) {
+      int32_t x = 0;
+#if defined(__SSE2__)
+      // Sixteen pixels a step: each coverage byte moved to its pixel's alpha
+      // byte, the colour beside it where the coverage is not 0.
+      if (sse2)
+        for (; x + 16 <= width; x += 16) {
+          const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x));
+          const __m128i words[2] = {_mm_unpacklo_epi8(zero, c), _mm_unpackhi_epi8(zero, c)};
+          for (int i = 0; i < 4; i++) {
+            const __m128i w = words[i / 2];
+            const __m128i alpha = i % 2 ? _mm_unpackhi_epi16(zero, w) : _mm_unpacklo_epi16(zero, w);
+            const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * x + 16 * i),
+                             _mm_andnot_si128(none, _mm_or_si128(alpha, colour)));
+          }
+        }
+#endif
+      for (; x < width; x++) {
         const uint32_t v = t[x] ? rgb | uint32_t(t[x]) << 24 : 0u;
         std::memcpy(p + 4 * x, &v, 4);
       }

@@ -565,32 +565,54 @@ int32_t TPixmapsWrite::DrawStrokeGreyscaleSplines_AlphaMax(const TPixmapRef& Str
       return _mm_packus_epi16(q(_mm_unpacklo_epi8(c, zero)), q(_mm_unpackhi_epi8(c, zero)));
     };
 #endif
-    for (int32_t row = 0; row < heightOverlayed; row++) {
-      const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea + row, 1);
-      uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea + row, 1);
+    const uint8_t* t = PixelAt(*TopPixmap, xInsideTopArea, yInsideTopArea, 1);
+    uint8_t* b = PixelAt(*BottomPixmap, xInsideBottomArea, yInsideBottomArea, 1);
+    const ptrdiff_t tPitch = TopPixmap->pitch, bPitch = BottomPixmap->pitch;
+    for (int32_t row = 0; row < heightOverlayed; row++, t += tPitch, b += bPitch) {
       int32_t col = 0;
 #if defined(__SSE2__)
       // A row may end where its pixmap's memory does, so the last sixteen
       // (or eight) overlap the step before; keeping the larger byte twice
-      // changes nothing.
+      // changes nothing. The overlapping step reads its bytes before the
+      // step before stores: a load of bytes just stored in part waits for
+      // the store to finish.
       if (sse2 && linear && widthOverlayed >= 16) {
-        const auto step = [&](int32_t at) {
-          __m128i* p = reinterpret_cast<__m128i*>(b + at);
+        const auto larger = [&](int32_t at) {
           const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
-          _mm_storeu_si128(p, _mm_max_epu8(scaled(c), _mm_loadu_si128(p)));
+          return _mm_max_epu8(scaled(c), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
         };
-        for (; col + 16 <= widthOverlayed; col += 16) step(col);
-        if (col < widthOverlayed) step(widthOverlayed - 16);
+        const int32_t last = widthOverlayed - 16;
+        const __m128i tail = larger(last);
+        for (; col < last; col += 16)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(b + col), larger(col));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + last), tail);
         continue;
       }
       if (sse2 && linear && widthOverlayed >= 8) {
-        const auto step = [&](int32_t at) {
-          __m128i* p = reinterpret_cast<__m128i*>(b + at);
+        const auto larger = [&](int32_t at) {
           const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + at));
-          _mm_storel_epi64(p, _mm_max_epu8(scaled(c), _mm_loadl_epi64(p)));
+          return _mm_max_epu8(scaled(c), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + at)));
         };
-        step(0);
-        step(widthOverlayed - 8);
+        const int32_t last = widthOverlayed - 8;
+        const __m128i head = larger(0), tail = larger(last);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(b), head);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(b + last), tail);
+        continue;
+      }
+      // The narrow pieces of dabs cut by tile edges: four bytes a step.
+      if (sse2 && linear && widthOverlayed >= 4) {
+        const auto word = [](const uint8_t* p) {
+          int32_t v;
+          std::memcpy(&v, p, 4);
+          return _mm_cvtsi32_si128(v);
+        };
+        const auto larger = [&](int32_t at) {
+          return _mm_cvtsi128_si32(_mm_max_epu8(scaled(word(t + at)), word(b + at)));
+        };
+        const int32_t last = widthOverlayed - 4;
+        const int32_t head = larger(0), tail = larger(last);
+        std::memcpy(b, &head, 4);
+        std::memcpy(b + last, &tail, 4);
         continue;
       }
       // Eight at a time: the curve by table, q(o x c) in 16-bit lanes (as

@@ -204,12 +204,24 @@ TEST_F(BrushToolsTest, TheTemplateIsTheSmallestAtLeastTheSize) {
   brush->BrushData->LoadDataDabs();
   const std::pair<double, double> cases[] = {{1, 8},      {8, 8},   {8.5, 18}, {18, 18},
                                              {18.01, 38}, {38, 38}, {120, 38}};
-  for (const auto& [size, chosen] : cases) {
-    const TBrushDabRef dab = brush->GetTemplateDabForSize(size);
-    ASSERT_TRUE(dab) << size;
-    EXPECT_EQ(dab->size, chosen) << size;
-    EXPECT_EQ(dab, brush->BrushData->TemplateDabs[static_cast<size_t>(chosen)]) << size;
+  const auto expectChosen = [&](const char* when) {
+    for (const auto& [size, chosen] : cases) {
+      const TBrushDabRef dab = brush->GetTemplateDabForSize(size);
+      ASSERT_TRUE(dab) << when << size;
+      EXPECT_EQ(dab->size, chosen) << when << size;
+      EXPECT_EQ(dab, brush->BrushData->TemplateDabs[static_cast<size_t>(chosen)]) << when << size;
+    }
+  };
+  expectChosen("walking the slots ");
+  {
+    TKeptTemplates kept(brush.get());
+    TKeptTemplates inner(brush.get());
+    expectChosen("kept for a stroke ");
   }
+  EXPECT_FALSE(brush->templatesKept);
+  // Once the stroke is over, a changed brush shape counts at once.
+  brush->BrushData->TemplateDabs[8] = nullptr;
+  EXPECT_EQ(brush->GetTemplateDabForSize(1)->size, 18);
 }
 
 TEST_F(BrushToolsTest, PenStateFollowsTheTablet) {

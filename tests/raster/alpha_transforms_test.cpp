@@ -57,13 +57,14 @@ INSTANTIATE_AT_EVERY_CPU_LEVEL(AlphaTransformsAtLevel);
 }  // namespace
 
 TEST_P(AlphaTransformsAtLevel, ScaleKernelsMatchTheTwin) {
-  // Sources as narrow as a row of byte permutes, at its widths, and wider.
+  // Sources as narrow as a row of byte permutes, at its widths, and wider;
+  // outputs of 9 to 12 columns (a dab) in odd and even numbers of rows.
   const struct {
     int32_t w, h;
     double x, y;
-  } cases[] = {{29, 21, 1.0, 1.0},   {29, 21, 0.5, 0.5}, {29, 21, 2.3, 1.7}, {29, 21, 0.37, 0.81},
-               {29, 21, 4.0, 4.0},   {64, 9, 0.77, 1.3}, {65, 9, 1.0, 0.5},  {128, 128, 0.1, 0.1},
-               {128, 20, 0.93, 1.1}, {200, 7, 0.6, 1.0}};
+  } cases[] = {{29, 21, 1.0, 1.0},   {29, 21, 0.5, 0.5}, {29, 21, 2.3, 1.7},   {29, 21, 0.37, 0.81},
+               {29, 21, 4.0, 4.0},   {64, 9, 0.77, 1.3}, {65, 9, 1.0, 0.5},    {128, 128, 0.1, 0.1},
+               {128, 20, 0.93, 1.1}, {200, 7, 0.6, 1.0}, {120, 99, 0.09, 0.1}, {12, 13, 1.0, 1.0}};
   for (const auto& t : cases) {
     auto src = RandomA8(t.w, t.h, 4);
     const double f[2] = {t.x, t.y};

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <tuple>
 
 #include "platform/runtime_error.h"
 #include "raster/raster_transforms_init.h"
@@ -144,16 +146,19 @@ TEST_P(HalvingAtLevel, WeightedFilterShiftsBySubPixelWeights) {
                                {0.05, 0.05, 0.85, 0.05},
                                {0.99999, 0.99999, 0.99999, 0.99999},
                                {1, 1, 1, 1}};
-  for (const auto& [width, height] : {std::pair{9, 7}, std::pair{40, 4}, std::pair{52, 70}})
+  // Rows padded as a pixmap's own and, by allocating wider, padded further.
+  for (const auto& [width, height, wider] :
+       {std::tuple{9, 7, 0}, std::tuple{5, 6, 0}, std::tuple{23, 5, 0}, std::tuple{40, 4, 0},
+        std::tuple{52, 70, 0}, std::tuple{13, 9, 8}})
     for (const auto& w : weights) {
-      auto src = RandomBytes(width, height, PF_A8, 12);
-      auto dst = TPixmap::Create(width, height, PF_A8);
-      dst->ClearPixels(0xEE);
+      auto src = RandomBytes(width + wider, height, PF_A8, 12);
+      auto dst = TPixmap::Create(width + wider, height, PF_A8);
+      std::memset(dst->pixels, 0xEE, size_t(dst->ByteSize()));
       WeightedAlphaFilter2x2(src->pixels, dst->pixels, width, height, src->pitch, w[0], w[1], w[2],
                              w[3]);
       for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-          if (x == 0 || y == 0) {
+        for (int32_t x = 0; x < dst->pitch; ++x) {
+          if (x == 0 || y == 0 || x >= width) {
             EXPECT_EQ(Byte(dst, x, y), 0xEE);
             continue;
           }

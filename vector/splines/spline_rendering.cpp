@@ -33,7 +33,10 @@ void StrokeOnSurface(const std::shared_ptr<TSplineSurfaceLayer>& surface, int32_
                         static_cast<double>(surface->Columns()) * surface->tileSize + reach,
                         static_cast<double>(surface->Rows()) * surface->tileSize + reach);
   }
-  polygon.FullStroke(surface, skipFirst);
+  {
+    TKeptTemplates kept(surface->BrushTool.get());
+    polygon.FullStroke(surface, skipFirst);
+  }
   polygon.ClearWalkClip();
 }
 
