@@ -122,6 +122,17 @@ class TTilePixmapSet {
   // Gives the pages of the slab's free slots back to the system; they read
   // as zeros at their next use, as slots are handed out uncleared anyway.
   void ReleaseFreePages();
+  // Before slot `index` is handed out: when its pages are not mapped (never
+  // touched, or given back), maps them in together with those of the free
+  // slots after it, up to kMappedSlotsBatch, since a tile is written whole
+  // at once and the next requests take the next free slots.
+  void MapSlotPages(int32_t index);
+  static constexpr int32_t kMappedSlotsBatch = 16;
+
+ private:
+  // Per slot: its pages were mapped in by MapSlotPages and not given back
+  // since.
+  std::vector<uint8_t> slotMapped;
 };
 
 class TTilePixmapGroup {
