@@ -166,6 +166,9 @@ void TBufferTilePixmap::RemoveInstance() {
     --TilePixmapSet->nUsedTiles;
     TTilePixmapGroup* group = TilePixmapSet->TilePixmapGroup;
     if (group && group->nFullSets == static_cast<int32_t>(group->Sets.size())) --group->nFullSets;
+    if (group && group->TilePixmapBuffer)
+      group->TilePixmapBuffer->firstOpenGroup =
+          std::min(group->TilePixmapBuffer->firstOpenGroup, group->id);
   }
   if (used < 0)
     RasterDebugLine(
@@ -435,9 +438,11 @@ TPixmapRef TTilePixmapBuffer::GetBufferTilePixmap(int32_t tileSize, int32_t form
     if (++slot->usedSubPixmaps == 4) FragmentetTiles.pop_back();
     return sub;
   }
-  for (auto& group : Groups) {
-    if (group->nFullSets < static_cast<int32_t>(group->Sets.size()))
-      return group->GetBufferTilePixmap(tileSize, format);
+  const auto groups = static_cast<int32_t>(Groups.size());
+  for (firstOpenGroup = std::max(firstOpenGroup, 0); firstOpenGroup < groups; ++firstOpenGroup) {
+    TTilePixmapGroup& group = *Groups[static_cast<size_t>(firstOpenGroup)];
+    if (group.nFullSets < static_cast<int32_t>(group.Sets.size()))
+      return group.GetBufferTilePixmap(tileSize, format);
   }
   if (Groups.empty() || static_cast<int32_t>(Groups.back()->Sets.size()) >= nSetsPerGroup) {
     Groups.push_back(TTilePixmapGroup::Make(this, static_cast<int32_t>(Groups.size())));
@@ -452,6 +457,7 @@ TPixmapRef TTilePixmapBuffer::GetBufferTilePixmap(int32_t tileSize, int32_t form
     return CreatePixmapSafe(tileSize, tileSize, format, kPoolCaller);
   }
   CalculateCapacity();
+  firstOpenGroup = std::min(firstOpenGroup, static_cast<int32_t>(Groups.size()) - 1);
   RasterDebugLine("ADDED A NEW TILEPIXMAP SET!");
   return last->GetBufferTilePixmap(tileSize, format);
 }
@@ -481,6 +487,7 @@ void TTilePixmapBuffer::Reset() {
   }
   for (auto& group : Groups) group->Reset();
   FragmentetTiles.clear();
+  firstOpenGroup = 0;
   outOfMemory = 0;
   CalculateCapacity();
 }

@@ -168,6 +168,9 @@ class TTilePixmapBuffer {
   int64_t UsedSlots() const;
   // Slots holding one to three quarter tiles, most recently opened last.
   std::vector<TBufferTilePixmap*> FragmentetTiles;
+  // Every group before this one is full: a board of many slabs would
+  // otherwise walk all the full groups for each tile it takes.
+  int32_t firstOpenGroup = 0;
 
   static std::shared_ptr<TTilePixmapBuffer> Make(int32_t nGroups, int32_t nSetsPerGroup,
                                                  int32_t nTilesPerSet, int32_t tileCapacity);

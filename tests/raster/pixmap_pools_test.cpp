@@ -331,6 +331,25 @@ TEST_F(PixmapPools, SlotsFromUnmappedPagesAreMappedInBatches) {
   for (int k = 0; k < kSlot; ++k) ASSERT_EQ(again->pixels[k], 0);
 }
 
+// Full groups are passed over, yet a slot given back in an early group is
+// the next one handed out, before any later group or a new slab.
+TEST_F(PixmapPools, ASlotGivenBackInAFullEarlyGroupIsTakenFirst) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 6; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  ASSERT_EQ(pool->Groups.size(), 3u);
+  for (int freed : {1, 4}) {
+    uint8_t* pixels = tiles[freed]->pixels;
+    Slot(tiles[freed])->RemoveInstance();
+    tiles[freed] = pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+    EXPECT_EQ(tiles[freed]->pixels, pixels) << freed;
+  }
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(pool->Groups.size(), 4u);
+  EXPECT_EQ(Slot(tiles.back())->TilePixmapSet, pool->Groups[3]->Sets[0].get());
+}
+
 TEST_F(PixmapPools, ResetGivesBackTheStartingShape) {
   auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
   std::vector<TPixmapRef> tiles;
