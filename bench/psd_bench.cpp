@@ -237,14 +237,15 @@ void DeleteBoard(const std::shared_ptr<TBoard>& board) {
 
 // The first import in the process is measured on its own (first_import_s,
 // rss_growth_MiB): it grows the tile pool, whose fresh pages are written for
-// the first time. The timed imports then reuse the pool's slots, as the read
-// benchmark reuses its arenas.
+// the first time; so is one after the pages are given back as a closed board
+// gives them back (after_close_import_s). The timed imports then reuse the
+// pool's slots, as the read benchmark reuses its arenas.
 void BM_ImportPSD(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = Document();
   const int64_t fallbacksBefore = PanelBuffer->fallbacks + TransformBuffer->fallbacks;
   std::string message;
   // Measured once: the harness may run this function more than once.
-  static double first = -1;
+  static double first = -1, afterClose = -1;
   static int64_t growth = 0, memory = 0;
   if (first < 0) {
     const int64_t before = ResidentBytes();
@@ -258,6 +259,13 @@ void BM_ImportPSD(benchmark::State& state) {
     growth = ResidentBytes() - before;
     memory = BoardMemory(*board);
     DeleteBoard(board);
+    // As after closing a board in the program: the pool's and the arenas'
+    // pages go back to the system and the next import maps them in again.
+    ReleaseBoardPoolPages();
+    const auto again = std::chrono::steady_clock::now();
+    board = Import(bytes, message);
+    afterClose = std::chrono::duration<double>(std::chrono::steady_clock::now() - again).count();
+    if (board) DeleteBoard(board);
   }
   for (auto _ : state) {
     std::shared_ptr<TBoard> board = Import(bytes, message);
@@ -272,6 +280,7 @@ void BM_ImportPSD(benchmark::State& state) {
   state.counters["arena_fallbacks"] =
       double(PanelBuffer->fallbacks + TransformBuffer->fallbacks - fallbacksBefore);
   state.counters["first_import_s"] = first;
+  state.counters["after_close_import_s"] = afterClose;
   state.counters["rss_growth_MiB"] = double(growth) / (1 << 20);
   state.counters["board_memory_MiB"] = double(memory) / (1 << 20);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/pixmap.h"
 
@@ -85,8 +86,22 @@ int32_t ListContainsTile(const List& list, const TPixmapTile& tile) {
 
 template <class List>
 void ListAddMissingTiles(const List& source, List& target) {
+  // Short lists are searched; long ones (a page-size fill lists thousands of
+  // tiles) would make the search quadratic, so their places are hashed.
+  if (source.size() + target.size() <= 64) {
+    for (const auto& tile : source)
+      if (tile && !ListContainsTile(target, *tile)) target.push_back(tile);
+    return;
+  }
+  const auto place = [](const TPixmapTile& tile) {
+    return uint64_t(uint32_t(tile.xt)) << 32 | uint32_t(tile.yt);
+  };
+  std::unordered_set<uint64_t> listed;
+  listed.reserve(source.size() + target.size());
+  for (const auto& tile : target)
+    if (tile) listed.insert(place(*tile));
   for (const auto& tile : source)
-    if (tile && !ListContainsTile(target, *tile)) target.push_back(tile);
+    if (tile && listed.insert(place(*tile)).second) target.push_back(tile);
 }
 
 // The integer part for x >= 0, the integer part minus one below 0 (so -1.0

@@ -1,5 +1,8 @@
 #include "psd/psd_import.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
 #include "document/board.h"
@@ -8,9 +11,11 @@
 #include "document/layer_mask.h"
 #include "document/layers_group.h"
 #include "document/picture_panel.h"
+#include "document/pixmap_tile.h"
 #include "foundation/run_log.h"
 #include "platform/files.h"
 #include "raster/pixmap_pools.h"
+#include "raster/pixmap_utilities.h"
 
 namespace {
 
@@ -22,6 +27,70 @@ int32_t Int(double value) {
 }
 
 }  // namespace
+
+void PastePSDmaskAsCompactTiles(TMask& mask, const TPixmapRef& pixmap, int32_t x, int32_t y,
+                                int32_t defaultValue) {
+  const int32_t side = mask.tileSize;
+  if (mask.format != PF_A8 || side != pixmapTileSize ||
+      (pixmap && pixmap->pixels && pixmap->format != PF_A8)) {
+    mask.PastePSDmaskPixmap(pixmap, x, y, defaultValue);
+    mask.SetOneColorPixmapsAndDeleteEmptyTiles();
+    return;
+  }
+  int32_t gx = 0, gy = 0;
+  TSuperPanel* panel = mask.GetPanel();
+  if (TSuperBoard* board = panel ? panel->GetBoard() : nullptr) {
+    gx = static_cast<int32_t>(board->x + (panel->xBitmapGridFloat - board->x) / board->scale);
+    gy = static_cast<int32_t>(board->y + (panel->yBitmapGridFloat - board->y) / board->scale);
+  }
+  const int32_t a = x - gx, b = y - gy;
+  const bool usable = pixmap && pixmap->pixels;
+  const int32_t w = usable ? pixmap->width : 0, h = usable ? pixmap->height : 0;
+  const auto outside = static_cast<uint8_t>(255 - (defaultValue & 0xFF));
+  for (int32_t i = 0; i < mask.Columns(); i++)
+    for (int32_t j = 0; j < mask.Rows(); j++) {
+      TPixmapTileRef& cell = mask.Cell(i, j);
+      if (cell) cell->DeleteData();
+      cell = nullptr;
+      const int32_t left = std::max(i * side, a), top = std::max(j * side, b);
+      const int32_t right = std::min((i + 1) * side, a + w);
+      const int32_t bottom = std::min((j + 1) * side, b + h);
+      const bool any = right > left && bottom > top;
+      const bool whole = any && right - left == side && bottom - top == side;
+      // The cell's one stored value (the inverse of the document's), or -1.
+      int32_t value = outside;
+      if (any) {
+        uint32_t first = 0;
+        const int32_t kind =
+            ClassifyPixmapArea(*pixmap, left - a, top - b, right - left, bottom - top, first);
+        const auto inverse = static_cast<uint8_t>(255 - (first & 0xFF));
+        value = kind == AREA_MIXED || (!whole && inverse != outside) ? -1 : inverse;
+      }
+      if (value == 0) continue;
+      cell = std::make_shared<TPixmapTile>();
+      if (value > 0) {
+        cell->MakeEmpty(side, PF_A8, i, j, 0);
+        cell->SetSharedOneColorPixmap(static_cast<uint32_t>(value));
+        continue;
+      }
+      cell->Make(side, PF_A8, i, j, 1);
+      TPixmap& tile = *cell->Pixmap;
+      for (int32_t row = 0; row < side; row++) {
+        uint8_t* out = tile.PixelPtr(0, row);
+        const int32_t docY = j * side + row;
+        if (docY < top || docY >= bottom) {
+          std::memset(out, outside, static_cast<size_t>(side));
+          continue;
+        }
+        const uint8_t* in = pixmap->PixelPtr(left - a, docY - b);
+        const int32_t from = left - i * side, to = right - i * side;
+        std::memset(out, outside, static_cast<size_t>(from));
+        for (int32_t k = from; k < to; k++) out[k] = static_cast<uint8_t>(255 - in[k - from]);
+        std::memset(out + to, outside, static_cast<size_t>(side - to));
+      }
+    }
+  SharedOneColorPixmaps.clear();
+}
 
 TPSDfileRef OpenPSDForImport(const std::string& path, const TStreamRef& stream,
                              int32_t panelMaxSize, std::function<void(double)> progress,
@@ -125,10 +194,9 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
     }
     if (record.LayerMaskPixmap) {
       layer->AddMaskLayer(0);
-      layer->Mask->PastePSDmaskPixmap(
-          record.LayerMaskPixmap, Int(board->x + record.xLayerMaskPixmap),
+      PastePSDmaskAsCompactTiles(
+          *layer->Mask, record.LayerMaskPixmap, Int(board->x + record.xLayerMaskPixmap),
           Int(board->y + record.yLayerMaskPixmap), record.LayerMaskInfo.defaultColor);
-      layer->Mask->SetOneColorPixmapsAndDeleteEmptyTiles();
     }
     layer->GetMemoryUsage();
   }

@@ -19,6 +19,7 @@
 #include "psd/psd_file.h"
 
 class TBoard;
+class TMask;
 
 // Opens the document (from `stream` when given, else from `path`), checks
 // its header (sides up to panelMaxSize) and reads its layer records, with the
@@ -33,3 +34,11 @@ TPSDfileRef OpenPSDForImport(const std::string& path, const TStreamRef& stream,
 // Null, with the message, when reading the pixels fails (ActiveBoard is then
 // null).
 std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message);
+
+// Fills the mask from a PSD layer mask as TMask::PastePSDmaskPixmap does and
+// leaves it as SetOneColorPixmapsAndDeleteEmptyTiles then would, judging each
+// cell from the mask pixmap first: a cell that would end empty gets no tile,
+// a one-value one the shared pixmap of its value, and only the others a tile
+// of their own, written once, inverted as it is copied.
+void PastePSDmaskAsCompactTiles(TMask& mask, const TPixmapRef& pixmap, int32_t x, int32_t y,
+                                int32_t defaultValue);

@@ -166,6 +166,9 @@ void TBufferTilePixmap::RemoveInstance() {
     --TilePixmapSet->nUsedTiles;
     TTilePixmapGroup* group = TilePixmapSet->TilePixmapGroup;
     if (group && group->nFullSets == static_cast<int32_t>(group->Sets.size())) --group->nFullSets;
+    if (group && group->TilePixmapBuffer)
+      group->TilePixmapBuffer->firstOpenGroup =
+          std::min(group->TilePixmapBuffer->firstOpenGroup, group->id);
   }
   if (used < 0)
     RasterDebugLine(
@@ -229,10 +232,13 @@ std::unique_ptr<TTilePixmapSet> TTilePixmapSet::Make(TTilePixmapGroup* group, in
 
 TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format) {
   TTilePixmapBuffer* pool = TilePixmapGroup ? TilePixmapGroup->TilePixmapBuffer : nullptr;
+  const auto made = static_cast<int32_t>(Tiles.size());
   if (tileSize == pixmapTileSize && format == PF_A8) {
-    for (auto& slot : Tiles) {
+    for (int32_t index = 0; index < made; ++index) {
+      auto& slot = Tiles[static_cast<size_t>(index)];
       if (slot->used != 0 && (slot->usedSubPixmaps < 1 || slot->usedSubPixmaps > 3)) continue;
       const bool wasFree = slot->used == 0;
+      if (wasFree) MapSlotPages(index);
       auto sub = slot->CreateSubPixmap();
       sub->used = 1;
       ++slot->usedSubPixmaps;
@@ -245,8 +251,10 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       return sub;
     }
   } else {
-    for (auto& slot : Tiles) {
+    for (int32_t index = 0; index < made; ++index) {
+      auto& slot = Tiles[static_cast<size_t>(index)];
       if (slot->used != 0) continue;
+      MapSlotPages(index);
       slot->SetParamaters(tileSize, format);
       slot->used = 1;
       ++nUsedTiles;
@@ -284,8 +292,30 @@ void TTilePixmapSet::ReleaseFreePages() {
     if (free || runStart < 0) continue;
     ReleaseMemoryPages(buff + static_cast<int64_t>(runStart) * tileCapacity,
                        static_cast<size_t>(static_cast<int64_t>(i - runStart) * tileCapacity));
+    const auto end = std::min(static_cast<size_t>(i), slotMapped.size());
+    for (auto k = static_cast<size_t>(runStart); k < end; ++k) slotMapped[k] = 0;
     runStart = -1;
   }
+}
+
+void TTilePixmapSet::MapSlotPages(int32_t index) {
+  if (!buff || index < 0 || index >= nTiles) return;
+  if (slotMapped.size() != static_cast<size_t>(nTiles))
+    slotMapped.assign(static_cast<size_t>(nTiles), 0);
+  if (slotMapped[static_cast<size_t>(index)]) return;
+  // Only free slots (or slots not made yet) whose pages are not mapped join
+  // the batch: a slot in use holds bytes, which populating would keep anyway,
+  // but it has no pages to gain.
+  const auto made = static_cast<int32_t>(Tiles.size());
+  int32_t end = index + 1;
+  while (end < nTiles && end - index < kMappedSlotsBatch && !slotMapped[static_cast<size_t>(end)] &&
+         (end >= made || Tiles[static_cast<size_t>(end)]->used == 0))
+    ++end;
+  // Where the system cannot do it the pages fault in as they are written;
+  // they are marked all the same, so the call is not repeated for each slot.
+  PopulateMemoryPages(buff + static_cast<int64_t>(index) * tileCapacity,
+                      static_cast<size_t>(static_cast<int64_t>(end - index) * tileCapacity));
+  for (int32_t k = index; k < end; ++k) slotMapped[static_cast<size_t>(k)] = 1;
 }
 
 int64_t TTilePixmapSet::GetUsedSize() const {
@@ -316,6 +346,7 @@ void TTilePixmapSet::DeleteData() {
     slot->pixels = nullptr;
   }
   Tiles.clear();
+  slotMapped.clear();
   nTiles = 0;
   TilePixmapGroup = nullptr;
   if (buff) FreeMemoryBlock(buff);
@@ -407,9 +438,11 @@ TPixmapRef TTilePixmapBuffer::GetBufferTilePixmap(int32_t tileSize, int32_t form
     if (++slot->usedSubPixmaps == 4) FragmentetTiles.pop_back();
     return sub;
   }
-  for (auto& group : Groups) {
-    if (group->nFullSets < static_cast<int32_t>(group->Sets.size()))
-      return group->GetBufferTilePixmap(tileSize, format);
+  const auto groups = static_cast<int32_t>(Groups.size());
+  for (firstOpenGroup = std::max(firstOpenGroup, 0); firstOpenGroup < groups; ++firstOpenGroup) {
+    TTilePixmapGroup& group = *Groups[static_cast<size_t>(firstOpenGroup)];
+    if (group.nFullSets < static_cast<int32_t>(group.Sets.size()))
+      return group.GetBufferTilePixmap(tileSize, format);
   }
   if (Groups.empty() || static_cast<int32_t>(Groups.back()->Sets.size()) >= nSetsPerGroup) {
     Groups.push_back(TTilePixmapGroup::Make(this, static_cast<int32_t>(Groups.size())));
@@ -424,6 +457,7 @@ TPixmapRef TTilePixmapBuffer::GetBufferTilePixmap(int32_t tileSize, int32_t form
     return CreatePixmapSafe(tileSize, tileSize, format, kPoolCaller);
   }
   CalculateCapacity();
+  firstOpenGroup = std::min(firstOpenGroup, static_cast<int32_t>(Groups.size()) - 1);
   RasterDebugLine("ADDED A NEW TILEPIXMAP SET!");
   return last->GetBufferTilePixmap(tileSize, format);
 }
@@ -453,6 +487,7 @@ void TTilePixmapBuffer::Reset() {
   }
   for (auto& group : Groups) group->Reset();
   FragmentetTiles.clear();
+  firstOpenGroup = 0;
   outOfMemory = 0;
   CalculateCapacity();
 }

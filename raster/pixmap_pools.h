@@ -122,6 +122,17 @@ class TTilePixmapSet {
   // Gives the pages of the slab's free slots back to the system; they read
   // as zeros at their next use, as slots are handed out uncleared anyway.
   void ReleaseFreePages();
+  // Before slot `index` is handed out: when its pages are not mapped (never
+  // touched, or given back), maps them in together with those of the free
+  // slots after it, up to kMappedSlotsBatch, since a tile is written whole
+  // at once and the next requests take the next free slots.
+  void MapSlotPages(int32_t index);
+  static constexpr int32_t kMappedSlotsBatch = 16;
+
+ private:
+  // Per slot: its pages were mapped in by MapSlotPages and not given back
+  // since.
+  std::vector<uint8_t> slotMapped;
 };
 
 class TTilePixmapGroup {
@@ -157,6 +168,9 @@ class TTilePixmapBuffer {
   int64_t UsedSlots() const;
   // Slots holding one to three quarter tiles, most recently opened last.
   std::vector<TBufferTilePixmap*> FragmentetTiles;
+  // Every group before this one is full: a board of many slabs would
+  // otherwise walk all the full groups for each tile it takes.
+  int32_t firstOpenGroup = 0;
 
   static std::shared_ptr<TTilePixmapBuffer> Make(int32_t nGroups, int32_t nSetsPerGroup,
                                                  int32_t nTilesPerSet, int32_t tileCapacity);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "document/document_test_setup.h"
 #include "platform/runtime_error.h"
@@ -141,4 +144,29 @@ TEST_F(PixmapTileTest, TileLists) {
   ListAddMissingTiles(source, target);
   EXPECT_EQ(target.size(), 3u);
   EXPECT_EQ(target.back()->xt, 2);
+}
+
+// Long lists take another road to the same list: each place once, in the
+// order first met, by place and not by object.
+TEST_F(PixmapTileTest, LongTileListsKeepEachPlaceOnceInOrder) {
+  TPixmapTileList source, target;
+  auto tile = [](int32_t column, int32_t row) {
+    auto t = std::make_shared<TPixmapTile>();
+    t->MakeDummy(column, row);
+    return t;
+  };
+  for (int i = 0; i < 40; i++) target.push_back(tile(i, -1));
+  for (int i = 0; i < 100; i++) source.push_back(tile(i % 60, i % 3 == 0 ? -1 : 2));
+  source.push_back(nullptr);
+  ListAddMissingTiles(source, target);
+  std::vector<std::pair<int32_t, int32_t>> expected;
+  for (int i = 0; i < 40; i++) expected.emplace_back(i, -1);
+  for (int i = 0; i < 100; i++) {
+    const std::pair<int32_t, int32_t> place(i % 60, i % 3 == 0 ? -1 : 2);
+    if (std::find(expected.begin(), expected.end(), place) == expected.end())
+      expected.push_back(place);
+  }
+  std::vector<std::pair<int32_t, int32_t>> got;
+  for (const auto& t : target) got.emplace_back(t->xt, t->yt);
+  EXPECT_EQ(got, expected);
 }

@@ -2,9 +2,13 @@
 // their exact messages (kept as fixtures in tests/fixtures/psd/bad/), their
 // loading twins, and the reader's edge cases.
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
+#include "document/layer_mask.h"
+#include "document/pixmap_tile.h"
 #include "psd/psd_test_bytes.h"
 #include "psd/psd_test_setup.h"
 #include "raster/cpu_level.h"
@@ -641,4 +645,81 @@ TEST_F(PSDTest, BandedImportPutsEveryPixelInPlace) {
       if (DocumentPixel(*b, *layers[0], x, y) != want) wrong++;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// The import's mask paste leaves each cell exactly as the plain paste and the
+// compaction after it would: no tile, a shared one-value tile or a tile of
+// its own with the same bytes, for masks that cover cells wholly, partly or
+// not at all, uniform or not, with defaults that end empty or not.
+TEST_F(PSDTest, CompactMaskPasteMatchesPasteThenCompaction) {
+  TTestDocument d;
+  d.width = 300;
+  d.height = 260;
+  d.layers = {TTestLayer::Solid(10, 20, 30, 255)};
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  auto layer = Layers(*b)[0];
+  struct Case {
+    int32_t x, y, w, h, defaultValue;
+  };
+  int32_t allTiles = 0, allShared = 0, allEmpty = 0;
+  const Case cases[] = {{0, 0, 300, 260, 0},    {-5, 3, 200, 130, 255}, {64, 64, 128, 64, 0},
+                        {70, 10, 100, 90, 100}, {0, 0, 0, 0, 255},      {0, 0, 0, 0, 0},
+                        {-40, -40, 500, 500, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h) + " default " + std::to_string(c.defaultValue));
+    TPixmapRef pixmap;
+    if (c.w > 0) {
+      // Blocks of one value (0, 255 and 77) beside blocks that vary.
+      pixmap = TPixmap::Create(c.w, c.h, PF_A8);
+      for (int32_t y = 0; y < c.h; y++)
+        for (int32_t x = 0; x < c.w; x++) {
+          const int32_t block = (x / 64 + 2 * (y / 64)) % 4;
+          pixmap->PixelPtr(x, y)[0] = static_cast<uint8_t>(block == 0   ? 0
+                                                           : block == 1 ? 255
+                                                           : block == 2 ? 77
+                                                                        : (x * 7 + y) & 255);
+        }
+    }
+    TMaskRef plain = TMask::Make(layer.get()), compact = TMask::Make(layer.get());
+    plain->PastePSDmaskPixmap(pixmap, int32_t(b->x) + c.x, int32_t(b->y) + c.y, c.defaultValue);
+    plain->SetOneColorPixmapsAndDeleteEmptyTiles();
+    PastePSDmaskAsCompactTiles(*compact, pixmap, int32_t(b->x) + c.x, int32_t(b->y) + c.y,
+                               c.defaultValue);
+    ASSERT_EQ(plain->Columns(), compact->Columns());
+    ASSERT_EQ(plain->Rows(), compact->Rows());
+    int32_t tiles = 0, shared = 0;
+    for (int32_t i = 0; i < plain->Columns(); i++)
+      for (int32_t j = 0; j < plain->Rows(); j++) {
+        TPixmapTile *p = plain->TileAt(i, j), *q = compact->TileAt(i, j);
+        ASSERT_EQ(p == nullptr, q == nullptr) << i << "," << j;
+        if (!p) continue;
+        tiles++;
+        shared += p->sharedOneColorPixmap;
+        ASSERT_EQ(p->sharedOneColorPixmap, q->sharedOneColorPixmap) << i << "," << j;
+        for (int32_t y = 0; y < p->Pixmap->height; y++)
+          ASSERT_EQ(std::memcmp(p->Pixmap->PixelPtr(0, y), q->Pixmap->PixelPtr(0, y), 64), 0)
+              << i << "," << j << " row " << y;
+      }
+    // The same one-value tiles share one pixmap per value in both.
+    std::set<const TPixmap*> plainShared, compactShared;
+    for (int32_t i = 0; i < plain->Columns(); i++)
+      for (int32_t j = 0; j < plain->Rows(); j++)
+        if (TPixmapTile* p = plain->TileAt(i, j); p && p->sharedOneColorPixmap) {
+          plainShared.insert(p->Pixmap.get());
+          compactShared.insert(compact->TileAt(i, j)->Pixmap.get());
+        }
+    EXPECT_EQ(plainShared.size(), compactShared.size());
+    allTiles += tiles;
+    allShared += shared;
+    allEmpty += plain->Columns() * plain->Rows() - tiles;
+    plain->DeleteData();
+    compact->DeleteData();
+  }
+  // The table reaches every outcome.
+  EXPECT_GT(allShared, 0);
+  EXPECT_GT(allTiles - allShared, 0);
+  EXPECT_GT(allEmpty, 0);
 }

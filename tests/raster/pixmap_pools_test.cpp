@@ -1,6 +1,8 @@
 #include "raster/pixmap_pools.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -276,6 +278,76 @@ TEST_F(PixmapPools, FreeSlotsGiveTheirPagesBackAndHeldOnesKeepTheirBytes) {
   EXPECT_EQ(again->pixels, set.buff + kSlot);
   std::memset(again->pixels, 0x11, kSlot);
   EXPECT_TRUE(all(again, kSlot, 0x11));
+}
+
+// Slots of the slab whose pages are all resident.
+int ResidentSlots(const TTilePixmapSet& set) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> in(static_cast<size_t>(set.capacity) / page);
+  if (mincore(set.buff, static_cast<size_t>(set.capacity), in.data()) != 0) return -1;
+  int slots = 0;
+  const size_t perSlot = static_cast<size_t>(set.tileCapacity) / page;
+  for (size_t s = 0; s < in.size() / perSlot; ++s) {
+    bool all = true;
+    for (size_t k = 0; k < perSlot; ++k) all = all && (in[s * perSlot + k] & 1);
+    slots += all;
+  }
+  return slots;
+}
+
+// A slot handed out from pages never touched or given back brings the next
+// free slots' pages in with it, before anything is written; slots in use
+// stop the batch, and a board's close still gives them all back.
+TEST_F(PixmapPools, SlotsFromUnmappedPagesAreMappedInBatches) {
+  // Under 2 MiB, so no large page can back any part of the slab.
+  auto pool = TTilePixmapBuffer::Make(1, 1, 100, kSlot);
+  TTilePixmapSet& set = *pool->Groups[0]->Sets[0];
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(set.buff) % 4096, 0u);
+  ASSERT_EQ(ResidentSlots(set), 0);
+  {
+    void* probe = AllocateZeroedMemoryBlock(kSlot);
+    const bool can = PopulateMemoryPages(probe, kSlot);
+    FreeZeroedMemoryBlock(probe, kSlot);
+    if (!can) GTEST_SKIP() << "the system maps no pages in ahead";
+  }
+  const int batch = TTilePixmapSet::kMappedSlotsBatch;
+  std::vector<TPixmapRef> tiles;
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(ResidentSlots(set), batch);
+  for (int i = 1; i < batch + 1; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(ResidentSlots(set), 2 * batch);
+  // Close: everything but slot 3 goes back; the next request takes slot 0
+  // and maps slots 0-2 only, as slot 3 is still held with its bytes.
+  std::memset(tiles[3]->pixels, 0x5A, kSlot);
+  for (int i = 0; i < batch + 1; ++i)
+    if (i != 3) Slot(tiles[i])->RemoveInstance();
+  pool->ReleaseFreePages();
+  EXPECT_EQ(ResidentSlots(set), 1);
+  TPixmapRef again = pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+  EXPECT_EQ(again->pixels, set.buff);
+  EXPECT_EQ(ResidentSlots(set), 4);
+  for (int k = 0; k < kSlot; ++k) ASSERT_EQ(tiles[3]->pixels[k], 0x5A);
+  for (int k = 0; k < kSlot; ++k) ASSERT_EQ(again->pixels[k], 0);
+}
+
+// Full groups are passed over, yet a slot given back in an early group is
+// the next one handed out, before any later group or a new slab.
+TEST_F(PixmapPools, ASlotGivenBackInAFullEarlyGroupIsTakenFirst) {
+  auto pool = TTilePixmapBuffer::Make(1, 1, 2, kSlot);
+  std::vector<TPixmapRef> tiles;
+  for (int i = 0; i < 6; ++i)
+    tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  ASSERT_EQ(pool->Groups.size(), 3u);
+  for (int freed : {1, 4}) {
+    uint8_t* pixels = tiles[freed]->pixels;
+    Slot(tiles[freed])->RemoveInstance();
+    tiles[freed] = pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888);
+    EXPECT_EQ(tiles[freed]->pixels, pixels) << freed;
+  }
+  tiles.push_back(pool->GetBufferTilePixmap(pixmapTileSize, PF_RGBA8888));
+  EXPECT_EQ(pool->Groups.size(), 4u);
+  EXPECT_EQ(Slot(tiles.back())->TilePixmapSet, pool->Groups[3]->Sets[0].get());
 }
 
 TEST_F(PixmapPools, ResetGivesBackTheStartingShape) {
