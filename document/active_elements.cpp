@@ -19,7 +19,14 @@ std::shared_ptr<TMask> ActiveMask;
 TLayerElementRef ActiveTextsGroup, ActiveText, ActivePosesGroup, ActivePose,
     ActivePerspectivesGroup, ActivePerspective;
 
+namespace {
+// The selected element as MarkSelectedLayerCompact found it; weak, so a
+// deleted layer never lends its address to a new one.
+std::weak_ptr<TLayerElement> KnownCompact;
+}  // namespace
+
 int32_t ClearActiveElements() {
+  KnownCompact.reset();
   SelectedElement = nullptr;
   ActivePanel = nullptr;
   ActiveLayersGroup = nullptr;
@@ -69,10 +76,16 @@ std::shared_ptr<TSuperPanel> SharedPanel(TSuperPanel* panel) {
 
 }  // namespace
 
+void MarkSelectedLayerCompact() {
+  KnownCompact = SelectedElement;
+}
+
 int32_t ChangeSelectedElementB(TLayerElement* element) {
   if (element == SelectedElement.get()) return 0;
+  const bool compact = KnownCompact.lock().get() == SelectedElement.get();
+  KnownCompact.reset();
   if (auto* left = dynamic_cast<TBaseBitmapLayer*>(SelectedElement.get()))
-    left->SetOneColorPixmapsAndDeleteEmptyTiles();
+    if (!compact) left->SetOneColorPixmapsAndDeleteEmptyTiles();
   ClearActiveElements();
   TLayerElementRef selected = element ? element->shared_from_this() : nullptr;
   TSuperPanel* panel = nullptr;

@@ -28,6 +28,10 @@ extern TLayerElementRef ActiveTextsGroup, ActiveText, ActivePosesGroup, ActivePo
 // every active-element global is derived again, a selected panel brings its
 // composite tiles to every level, the board remembers the selection.
 int32_t ChangeSelectedElementB(TLayerElement* element);
+// Tells the next ChangeSelectedElementB that the selected layer is already
+// compact (a compact paste made it), so leaving it need not judge its tiles
+// again. Any selection change forgets it, whichever element it names.
+void MarkSelectedLayerCompact();
 // Every active-element global and SelectedElement back to null.
 int32_t ClearActiveElements();
 // The list that holds the element (a mask: its owner's group's layers).

@@ -65,6 +65,61 @@ bool InGrid(const TPicturePanel& panel, int32_t column, int32_t row) {
   return column >= 0 && row >= 0 && column < panel.nTilesX && row < panel.nTilesY;
 }
 
+// The scratch picture (uniform of word, or not) into its place in a level's
+// tile: a uniform full-size picture makes the tile one shared colour.
+void PasteLevelPicture(const TPixmapRef& scratch, bool uniform, uint32_t word,
+                       TPanelTile& destination, int32_t offsetX, int32_t offsetY) {
+  const uint32_t bgra = SwapRedBlue(word);
+  if (scratch->width == pixmapTileSize && uniform) {
+    destination.SetSharedColorPixmap(bgra);
+    return;
+  }
+  if (uniform && destination.sharedOneColorPixmap == 1 && destination.sharedColor == bgra) return;
+  // A full-size picture covers the whole tile: nothing of the colour stays.
+  destination.MakePixmapPrivate(scratch->width == pixmapTileSize ? 0 : 1);
+  PixmapsWriter->SetPixmapOnPixmap(destination.Pixmap, 0, 0, scratch, offsetX, offsetY);
+  PixmapsWriter->CoverPaste();
+  uint32_t whole = 0;
+  if (uniform && UniformPixels(*destination.Pixmap, whole) && whole == bgra)
+    destination.SetSharedColorPixmap(bgra);
+}
+
+// Where a panel has no layers groups, no tinted mask and no frame cut, its
+// picture is the clear colour at every level: the pictures and their halves
+// are made once for the colour (and the halving kernel in use) and shared
+// by every such tile, which then gets exactly what compositing it would give.
+struct TClearPictures {
+  uint32_t color = 0;
+  THalvePixmapFunc halve = nullptr;
+  TPixmapRef levels[4];
+  bool uniform[4] = {};
+  uint32_t words[4] = {};
+};
+
+const TClearPictures& ClearPictures(uint32_t color) {
+  static TClearPictures cache;
+  if (cache.levels[0] && cache.color == color && cache.halve == HalveRGBAPixmapFunc) return cache;
+  cache.color = color;
+  cache.halve = HalveRGBAPixmapFunc;
+  cache.levels[0] = TPixmap::Create(pixmapTileSize, pixmapTileSize, PF_RGBA8888);
+  ClearPixmap(cache.levels[0], color);
+  for (int32_t level = 1; level < 4; level++) {
+    const int32_t side = pixmapTileSize >> level;
+    cache.levels[level] =
+        HalveRGBAPixmapFunc(cache.levels[level - 1], TPixmap::Create(side, side, PF_RGBA8888));
+  }
+  for (int32_t level = 0; level < 4; level++)
+    cache.uniform[level] = UniformPixels(*cache.levels[level], cache.words[level]);
+  return cache;
+}
+
+bool PictureIsClearColor(TPicturePanel& panel, int32_t i, int32_t j) {
+  if (!panel.LayersGroups->empty()) return false;
+  if (ActiveMask && SelectedElement.get() == ActiveMask.get()) return false;
+  TBorderFrame* border = panel.Border();
+  return !border || !border->GetOutsideAreaTilePixmapAforComposite(i, j, 0);
+}
+
 }  // namespace
 
 bool TPicturePanel::TileVisible(int32_t column, int32_t row) const {
@@ -210,19 +265,7 @@ void TPicturePanel::ScaledTilePaste(const TPixmapRef& scratch, TPanelTile& desti
                                     int32_t offsetX, int32_t offsetY) {
   uint32_t word = 0;
   const bool uniform = UniformPixels(*scratch, word);
-  const uint32_t bgra = SwapRedBlue(word);
-  if (scratch->width == pixmapTileSize && uniform) {
-    destination.SetSharedColorPixmap(bgra);
-    return;
-  }
-  if (uniform && destination.sharedOneColorPixmap == 1 && destination.sharedColor == bgra) return;
-  // A full-size picture covers the whole tile: nothing of the colour stays.
-  destination.MakePixmapPrivate(scratch->width == pixmapTileSize ? 0 : 1);
-  PixmapsWriter->SetPixmapOnPixmap(destination.Pixmap, 0, 0, scratch, offsetX, offsetY);
-  PixmapsWriter->CoverPaste();
-  uint32_t whole = 0;
-  if (uniform && UniformPixels(*destination.Pixmap, whole) && whole == bgra)
-    destination.SetSharedColorPixmap(bgra);
+  PasteLevelPicture(scratch, uniform, word, destination, offsetX, offsetY);
 }
 
 TPixmapRef CompositePanelTilePicture(TPicturePanel& panel, int32_t i, int32_t j, int32_t side,
@@ -263,12 +306,27 @@ int32_t TPicturePanel::UpdateCompositeTileContent(int32_t i, int32_t j, int32_t 
   int32_t k = LevelFactor(levels[first]);
   int32_t side = pixmapTileSize / k;
   TPixmapBuffer& arena = *TileCompositeBuffer;
-  TPixmapRef scratch = CompositePanelTilePicture(*this, i, j, side, compositionClearColor,
-                                                 CompositionBlendFunction, flags);
   auto destination = [&](int32_t level) -> TPanelTile& {
     const int32_t f = LevelFactor(levels[level]);
     return *(*grids[level])[static_cast<size_t>(i / f)][static_cast<size_t>(j / f)];
   };
+  if (first == 0 && PictureIsClearColor(*this, i, j)) {
+    const TClearPictures& clear = ClearPictures(compositionClearColor);
+    int32_t last = 0;
+    if (!(flags & COMPOSITE_NOW_FULL_SIZE))
+      while (last < 3 && levels[last + 1] >= full.minUpdatedMipmap) last++;
+    for (int32_t level = 0; level <= last; level++) {
+      k = LevelFactor(levels[level]);
+      side = pixmapTileSize / k;
+      PasteLevelPicture(clear.levels[level], clear.uniform[level], clear.words[level],
+                        destination(level), (i % k) * side, (j % k) * side);
+    }
+    if (!(flags & (COMPOSITE_KEEP_IMAGES | COMPOSITE_NOW_FULL_SIZE)))
+      for (int32_t level = 0; level < 4; level++) destination(level).Image = nullptr;
+    return 0;
+  }
+  TPixmapRef scratch = CompositePanelTilePicture(*this, i, j, side, compositionClearColor,
+                                                 CompositionBlendFunction, flags);
   ScaledTilePaste(scratch, destination(first), (i % k) * side, (j % k) * side);
   if (flags & COMPOSITE_NOW_FULL_SIZE) {
     arena.ResetPosition();

@@ -155,7 +155,10 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
   // The layers' pixels go straight into their tiles a band of tile rows at
   // a time when the panel's tile rows start on whole document rows.
   std::shared_ptr<TBitmapLayer> layer;
+  // Every layer and mask the import selects was pasted compact: leaving it
+  // need not judge its tiles again.
   auto settings = [&](const TPSDlayer& record) {
+    MarkSelectedLayerCompact();
     layer = group->AddNewBitmapLayer(0);
     layer->name = record.layerName;
     layer->opacity = record.opacity / 255.0;
@@ -193,6 +196,7 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
                                             Int(board->y + record.yLayerPixmap));
     }
     if (record.LayerMaskPixmap) {
+      MarkSelectedLayerCompact();
       layer->AddMaskLayer(0);
       PastePSDmaskAsCompactTiles(
           *layer->Mask, record.LayerMaskPixmap, Int(board->x + record.xLayerMaskPixmap),
@@ -204,6 +208,7 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
   std::string result = file.ReadEnd();
   if (result != PSDok) return fail("PSD file load error - " + result);
   if (UpdateLayersClippingHook) UpdateLayersClippingHook(group.get());
+  MarkSelectedLayerCompact();
   ChangeSelectedElementHook(panel.get());
   panel->UpdateCompositeTiles(nullptr, COMPOSITE_BORDER_LINES);
   return board;

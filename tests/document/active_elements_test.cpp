@@ -62,6 +62,26 @@ TEST_F(ActiveElementsTest, LeavingALayerCompactsItAndSelectingItAgainDoesNothing
   EXPECT_EQ(top->TileAt(0, 0)->sharedOneColorPixmap, 1);
 }
 
+// The mark spares the one selection change after it and is then forgotten,
+// also when the selection is cleared in between.
+TEST_F(ActiveElementsTest, AMarkedCompactLayerIsLeftUnjudgedOnce) {
+  ChangeSelectedElementB(top.get());
+  Paint(*top, 0, 0, 64, 64, 0xFF0000FFu);
+  MarkSelectedLayerCompact();
+  ChangeSelectedElementB(group.get());
+  EXPECT_EQ(top->TileAt(0, 0)->sharedOneColorPixmap, 0);
+  ChangeSelectedElementB(top.get());
+  ChangeSelectedElementB(group.get());
+  EXPECT_EQ(top->TileAt(0, 0)->sharedOneColorPixmap, 1);
+  ChangeSelectedElementB(bottom.get());
+  Paint(*bottom, 0, 0, 64, 64, 0xFF0000FFu);
+  MarkSelectedLayerCompact();
+  ClearActiveElements();
+  ChangeSelectedElementB(bottom.get());
+  ChangeSelectedElementB(group.get());
+  EXPECT_EQ(bottom->TileAt(0, 0)->sharedOneColorPixmap, 1);
+}
+
 TEST_F(ActiveElementsTest, AMaskWithoutItsLayerCannotBeSelected) {
   auto orphan = TMask::Make(nullptr);
   EXPECT_THROW(ChangeSelectedElementB(orphan.get()), TRuntimeError);

@@ -2,6 +2,7 @@
 // at their four levels: which tiles a refresh composites, what the coarser
 // levels get, reading pixels back, the mask overlay and the sharing of
 // one-colour tiles.
+#include <cstring>
 #include <set>
 
 #include "document/board_test_setup.h"
@@ -234,4 +235,52 @@ TEST_F(BoardTest, APanelOfOneColourKeepsOnePoolSlotForItsCompositeAtEveryLevel) 
   EXPECT_EQ(LevelPixel(panel->CompositeTiles12percent, 3, 3), 0xFF0A0AC8u);
   // The layer's shared tile and the composite's.
   EXPECT_EQ(TileBuffer->UsedSlots() - before, 2);
+}
+
+// A panel selected while it has no layers groups gets its composite without
+// compositing each tile: at every level it must end as the panel with an
+// empty group (which is composited tile by tile) does, frame cut included.
+TEST_F(BoardTest, AnEmptyPanelsCompositeMatchesCompositingIt) {
+  const int32_t background = PanelBackgroundColor;
+  PanelBackgroundColor = static_cast<int32_t>(0xFF3366CCu);
+  auto quick = board->AddPanel(37, 21, 300, 250, 0);
+  const auto hook = ChangeSelectedElementHook;
+  ChangeSelectedElementHook = [](TLayerElement*) {};
+  auto composited = board->AddPanel(37, 21, 300, 250, 0);
+  composited->AddLayersGroup(0, 0);
+  ChangeSelectedElementHook = hook;
+  ChangeSelectedElementB(composited.get());
+  ChangeSelectedElementB(quick.get());
+  int32_t shared = 0, own = 0;
+  const auto grids = [](TPicturePanel& p) {
+    return std::vector<TPanelTileGrid*>{&p.CompositeTiles100percent, &p.CompositeTiles50percent,
+                                        &p.CompositeTiles25percent, &p.CompositeTiles12percent};
+  };
+  const auto expected = grids(*composited), got = grids(*quick);
+  for (size_t level = 0; level < 4; level++) {
+    ASSERT_EQ(expected[level]->size(), got[level]->size());
+    for (size_t i = 0; i < got[level]->size(); i++)
+      for (size_t j = 0; j < (*got[level])[i].size(); j++) {
+        SCOPED_TRACE(std::to_string(level) + ": " + std::to_string(i) + "," + std::to_string(j));
+        const TPanelTile &a = *(*expected[level])[i][j], &b = *(*got[level])[i][j];
+        EXPECT_EQ(a.maxUpdatedMipmap, b.maxUpdatedMipmap);
+        EXPECT_EQ(a.minUpdatedMipmap, b.minUpdatedMipmap);
+        ASSERT_EQ(a.sharedOneColorPixmap, b.sharedOneColorPixmap);
+        EXPECT_EQ(a.Image == nullptr, b.Image == nullptr);
+        ASSERT_EQ(a.Pixmap == nullptr, b.Pixmap == nullptr);
+        if (a.sharedOneColorPixmap) {
+          EXPECT_EQ(a.sharedColor, b.sharedColor);
+          shared++;
+        } else if (a.Pixmap) {
+          own++;
+          for (int32_t y = 0; y < a.Pixmap->height; y++)
+            ASSERT_EQ(std::memcmp(a.Pixmap->PixelPtr(0, y), b.Pixmap->PixelPtr(0, y),
+                                  static_cast<size_t>(a.Pixmap->width) * 4),
+                      0);
+        }
+      }
+  }
+  EXPECT_GT(shared, 0);
+  EXPECT_GT(own, 0);
+  PanelBackgroundColor = background;
 }

@@ -647,6 +647,64 @@ TEST_F(PSDTest, BandedImportPutsEveryPixelInPlace) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The import leaves its layers and masks unjudged when it selects the next
+// one: they must already be as compact as judging would make them (edge
+// tiles, one-colour tiles, transparent bands, a mask).
+TEST_F(PSDTest, ImportedLayersAndMasksNeedNoCompaction) {
+  constexpr int32_t kW = 150, kH = 200;
+  TTestLayer varied;
+  varied.left = -3;
+  varied.top = -7;
+  varied.right = 140;
+  varied.bottom = 190;
+  const int32_t lw = varied.right - varied.left, lh = varied.bottom - varied.top;
+  const auto channel = [&](int32_t c) {
+    return ChannelOf(lw, lh, true, [&, c](int32_t x, int32_t y) -> uint8_t {
+      if (y >= 100 && y < 170) return 0;
+      if (x < 70) return c < 0 ? 255 : 40 + c;
+      return c < 0 ? 255 : Sample(c, x, y);
+    });
+  };
+  varied.channels = {{-1, channel(-1)}, {0, channel(0)}, {1, channel(1)}, {2, channel(2)}};
+  TTestLayer solid = TTestLayer::Solid(10, 20, 30, 255);
+  solid.mask = MaskData(0, 0, 4, 4, 0, 28);
+  solid.channels.push_back({-2, RawChannel(4, 4, 200)});
+  TTestDocument d;
+  d.width = kW;
+  d.height = kH;
+  d.layers = {varied, solid, varied};
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  auto layers = Layers(*b);
+  ASSERT_EQ(layers.size(), 3u);
+  ASSERT_TRUE(layers[1]->Mask);
+  std::vector<TBaseBitmapLayer*> all = {layers[0].get(), layers[1].get(), layers[1]->Mask.get(),
+                                        layers[2].get()};
+  int32_t tiles = 0, shared = 0;
+  for (TBaseBitmapLayer* layer : all) {
+    std::vector<std::pair<TPixmapTile*, TPixmap*>> before;
+    for (int32_t i = 0; i < layer->Columns(); i++)
+      for (int32_t j = 0; j < layer->Rows(); j++) {
+        TPixmapTile* tile = layer->TileAt(i, j);
+        before.emplace_back(tile, tile ? tile->Pixmap.get() : nullptr);
+        tiles += tile != nullptr;
+        shared += tile && tile->sharedOneColorPixmap;
+      }
+    layer->SetOneColorPixmapsAndDeleteEmptyTiles();
+    size_t k = 0;
+    for (int32_t i = 0; i < layer->Columns(); i++)
+      for (int32_t j = 0; j < layer->Rows(); j++, k++) {
+        TPixmapTile* tile = layer->TileAt(i, j);
+        ASSERT_EQ(tile, before[k].first) << layer->name << " " << i << "," << j;
+        ASSERT_EQ(tile ? tile->Pixmap.get() : nullptr, before[k].second) << i << "," << j;
+      }
+  }
+  // The document reaches every kind of cell.
+  EXPECT_GT(shared, 0);
+  EXPECT_GT(tiles, shared);
+}
+
 // The import's mask paste leaves each cell exactly as the plain paste and the
 // compaction after it would: no tile, a shared one-value tile or a tile of
 // its own with the same bytes, for masks that cover cells wholly, partly or
