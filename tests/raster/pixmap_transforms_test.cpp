@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/runtime_error.h"
@@ -139,6 +140,27 @@ TEST_F(RGBATransforms, FastRotateOfAWideSourceMatchesTheTwin) {
     for (auto& row : want) row.resize(dst->width);
     want.resize(dst->height, std::vector<Rgba>(dst->width));
     ExpectPixelsEqual(out, want, "fast rotate of a wide source");
+  }
+}
+
+// Random turns, scales and sizes: every position of the fast rotate is the
+// running sum's, through negative coordinates, crossings of powers of two
+// and rows that start far outside the source.
+TEST_F(RGBATransforms, FastRotateMatchesTheTwinAtRandomTurnsAndScales) {
+  std::mt19937 rng(2024);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int round = 0; round < 60; ++round) {
+    const int32_t w = round % 10 == 0 ? 900 + static_cast<int32_t>(rng() % 300)
+                                      : 1 + static_cast<int32_t>(rng() % 160);
+    const int32_t h = 1 + static_cast<int32_t>(rng() % 160);
+    const double angle = round % 7 == 0 ? (unit(rng) - 0.5) * 1e-3 : unit(rng) * 720 - 360;
+    const double scale = std::exp2(unit(rng) * 6 - 3);
+    auto src = RandomRGBA(w, h, static_cast<uint32_t>(round));
+    auto out = RGBATransform->FastRotateScale(src, angle, scale, nullptr);
+    ExpectPixelsEqual(out, RotatedTwin(*RGBATransform, *src, scale, false),
+                      ("fast rotate " + std::to_string(w) + "x" + std::to_string(h) + " by " +
+                       std::to_string(angle) + " at " + std::to_string(scale))
+                          .c_str());
   }
 }
 
