@@ -219,6 +219,16 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
       }
       TPixmapTile& tile = WritableTile(i, j);
       tile.OldPixmap = tile.Pixmap;
+      // A tile the colour will cover whole hands its pixels to the undo
+      // record as they are and takes a new pixmap, instead of having them
+      // copied first.
+      if (record && UndoManager && opaqueColorPaste && cellPart.kind == AREA_ONE_COLOR &&
+          cellPart.value == 255 && cellPart.whole && !tile.UndoPixmap && tile.Pixmap &&
+          SelectionTileMask(i, j, 0) == FullAlphaTile) {
+        TPixmapRef fresh = GetBufferTilePixmap(tile.size, tile.format);
+        tile.UndoPixmap = tile.Pixmap;
+        tile.Pixmap = fresh;
+      }
       ListTile(Cell(i, j));
     }
   }

@@ -160,12 +160,48 @@ int32_t CompositeHiresTiles(TSuperLayersGroup* group, TPixmapBuffer& buffer, Sur
   });
 }
 
+// The pixels of the panel's only visible layer where they alone make the
+// tile: a normal layer at full strength without mask or texture, opaque
+// over the whole tile, draws exactly itself.
+TPixmapRef SoleOpaqueLayerTile(TSuperPanel& panel, int32_t column, int32_t row,
+                               const TPixmap& destination) {
+  TBaseBitmapLayer* sole = nullptr;
+  double groupOpacity = 1.0;
+  for (const auto& groupElement : *panel.LayersGroups) {
+    auto* group = dynamic_cast<TSuperLayersGroup*>(groupElement.get());
+    if (!group || group->hidden == 1) continue;
+    for (const auto& element : *group->Layers) {
+      auto* layer = dynamic_cast<TBaseBitmapLayer*>(element.get());
+      if (!layer || layer->hidden == 1) continue;
+      if (sole) return nullptr;
+      sole = layer;
+      groupOpacity = GroupOpacity(*group);
+    }
+  }
+  if (!sole || !sole->ClippingLayer.expired() || sole->blend != BLEND_NORMAL ||
+      sole->opacity * groupOpacity != 1.0)
+    return nullptr;
+  TPixmapRef tile = sole->GetTilePixmapForComposite(column, row, LayerTileBuffer);
+  if (!tile || tile->format != destination.format || tile->width != destination.width ||
+      tile->height != destination.height || sole->GetTextureTilePixmap(column, row) ||
+      sole->GetMaskTilePixmapForComposite(column, row, MaskTileBuffer) || !PixmapOpaque(*tile))
+    return nullptr;
+  return tile;
+}
+
 }  // namespace
 
 int32_t CompositeTile(TSuperPanel* panel, int32_t column, int32_t row,
                       const TPixmapRef& destination, uint32_t clearColor, TBlendFunc blend,
                       int32_t) {
   TAFdebugScope af("F:CompositeTile");
+  // The transparent blend puts an opaque pixel as it is; others keep the
+  // destination's alpha, which only an opaque clear colour makes the same.
+  if (panel && (blend == BlendTransparentFunc || (clearColor >> 24) == 255))
+    if (TPixmapRef sole = SoleOpaqueLayerTile(*panel, column, row, *destination)) {
+      CopyPixmapPixels(sole, destination);
+      return 0;
+    }
   TCompositeScratch scratch(destination->width);
   af->pos = 10;
   ClearPixmap(destination, clearColor);

@@ -329,3 +329,31 @@ TEST_F(LayerFill, CompactCoverPasteEqualsCoverPasteThenCompaction) {
     EXPECT_THROW(actual->CoverPastePixmapAsCompactTiles(picture, c.x, c.y), TRuntimeError);
   }
 }
+
+// Fills that cover whole tiles, one after another on the same cells, each
+// give back exactly the pixels before them on undo and after them on redo
+// (a cell the first fill made comes back as an empty tile).
+TEST_F(LayerFill, RepeatedWholeTileFillsUndoAndRedoExactly) {
+  const int32_t side = pixmapTileSize;
+  TPixmapRef ink = TPixmap::Create(2 * side, side, PF_A8);
+  ink->ClearPixels(255);
+  auto layer = AddLayer(colour);
+  FillTile(*layer, 0, 0, 0xFF406090u);
+  layer->TileAt(0, 0)->Pixmap->WritePixel(7, 9, 0x12345678u);
+  std::vector<std::vector<std::string>> states{Visible(Snapshot(*layer))};
+  for (uint32_t color : {0xFF00FF00u, 0xFF0000FFu, 0xFFFF0000u}) {
+    PrimaryColor->SetRGBA(int32_t(color), 0);
+    layer->PastePixmapComplete(ink, 0, 0, 1.0, 0);
+    EXPECT_EQ(Pixel(*layer, 7, 9), color);
+    states.push_back(Visible(Snapshot(*layer)));
+  }
+  for (size_t k = states.size() - 1; k > 0; k--) {
+    UndoManager->Undo();
+    EXPECT_TRUE(Visible(Snapshot(*layer)) == states[k - 1]) << "undo to " << k - 1;
+  }
+  for (size_t k = 1; k < states.size(); k++) {
+    UndoManager->Redo();
+    EXPECT_TRUE(Visible(Snapshot(*layer)) == states[k]) << "redo to " << k;
+  }
+  PrimaryColor->SetRGBA(int32_t(0xFF000000u), 0);
+}

@@ -249,3 +249,45 @@ TEST_F(TileCompositing, OnTransparencyTheSameOverAFullLayer) {
   }
   EXPECT_FALSE(same(0x80FFFFFFu)) << "a translucent panel colour";
 }
+
+// A single opaque layer is the tile as it is; each change in the table that
+// could part them gives what the layer blended gives (a second layer,
+// transparent here, makes the blend run).
+TEST_F(TileCompositing, SoleOpaqueLayerAsItsBlendGives) {
+  std::mt19937 rng(5);
+  auto layer = AddLayer(colour, "only");
+  FillTile(*layer, 0, 0, 0);
+  TPixmapRef tile = layer->TileAt(0, 0)->Pixmap;
+  for (int32_t y = 0; y < tile->height; y++)
+    for (int32_t x = 0; x < tile->width; x++) tile->WritePixel(x, y, uint32_t(rng()) | 0xFF000000u);
+  auto clear = AddLayer(colour, "clear");
+  FillTile(*clear, 0, 0, 0);
+  auto bytes = [](const TPixmapRef& p) {
+    return std::string(reinterpret_cast<const char*>(p->pixels),
+                       static_cast<size_t>(p->pitch) * static_cast<size_t>(p->height));
+  };
+  struct TCase {
+    const char* what;
+    std::function<void()> change, undo;
+  } cases[] = {
+      {"as it is", [] {}, [] {}},
+      {"at 0.99", [&] { layer->opacity = 0.99; }, [&] { layer->opacity = 1; }},
+      {"group at 0.99", [&] { colour->opacity = 0.99; }, [&] { colour->opacity = 1; }},
+      {"in multiply", [&] { layer->blend = BLEND_MULTIPLY; }, [&] { layer->blend = BLEND_NORMAL; }},
+      {"one pixel short of opaque", [&] { tile->WritePixel(5, 9, 0x80336699u); },
+       [&] { tile->WritePixel(5, 9, 0xFF336699u); }},
+  };
+  for (const TCase& c : cases) {
+    c.change();
+    for (uint32_t clearColor : {kClear, 0x803080C0u, 0xFF3080C0u})
+      for (TBlendFunc blend : {BlendTransparentFunc, BlendOpaqueFunc}) {
+        clear->hidden = 0;
+        const std::string blended = bytes(Composite(64, clearColor, blend));
+        clear->hidden = 1;
+        EXPECT_EQ(bytes(Composite(64, clearColor, blend)), blended)
+            << c.what << " over " << clearColor;
+      }
+    c.undo();
+  }
+  EXPECT_EQ(bytes(Composite(64)), bytes(tile));
+}
