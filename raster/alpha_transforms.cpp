@@ -76,28 +76,25 @@ inline __m128i Blend8(__m128i top, __m128i bottom, __m128i fxv, __m128i fyv) {
 }
 
 // The two horizontal neighbours of the four columns at xi[0..4), in the low
-// and high bytes of 16-bit lanes 0-3 (Pairs) or 4-7 (PairsHigh) of v.
-inline __m128i Pairs(__m128i v, const uint8_t* row, const int32_t* xi) {
+// and high bytes of 16-bit lanes First..First+3 of v: lanes 0-3 (Pairs) or
+// 4-7 (PairsHigh).
+template <int First>
+inline __m128i PairsAt(__m128i v, const uint8_t* row, const int32_t* xi) {
   const auto word = [row](int32_t x) {
     uint16_t w;
     std::memcpy(&w, row + x, 2);
     return int(w);
   };
-  v = _mm_insert_epi16(v, word(xi[0]), 0);
-  v = _mm_insert_epi16(v, word(xi[1]), 1);
-  v = _mm_insert_epi16(v, word(xi[2]), 2);
-  return _mm_insert_epi16(v, word(xi[3]), 3);
+  v = _mm_insert_epi16(v, word(xi[0]), First);
+  v = _mm_insert_epi16(v, word(xi[1]), First + 1);
+  v = _mm_insert_epi16(v, word(xi[2]), First + 2);
+  return _mm_insert_epi16(v, word(xi[3]), First + 3);
+}
+inline __m128i Pairs(__m128i v, const uint8_t* row, const int32_t* xi) {
+  return PairsAt<0>(v, row, xi);
 }
 inline __m128i PairsHigh(__m128i v, const uint8_t* row, const int32_t* xi) {
-  const auto word = [row](int32_t x) {
-    uint16_t w;
-    std::memcpy(&w, row + x, 2);
-    return int(w);
-  };
-  v = _mm_insert_epi16(v, word(xi[0]), 4);
-  v = _mm_insert_epi16(v, word(xi[1]), 5);
-  v = _mm_insert_epi16(v, word(xi[2]), 6);
-  return _mm_insert_epi16(v, word(xi[3]), 7);
+  return PairsAt<4>(v, row, xi);
 }
 #endif
 
