@@ -204,6 +204,8 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
     int32_t kind = AREA_MIXED;
     uint32_t value = 0;
     bool whole = false;
+    // The opaque colour covers the whole tile: it takes it without a paste.
+    bool coveredWhole = false;
   };
   std::vector<TCellPart> parts(size_t(columns) * size_t(rows));
   auto part = [&](int32_t i, int32_t j) -> TCellPart& {
@@ -216,15 +218,16 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
         cellPart.kind =
             ClassifyOverTile(*pixmap, px, py, i, j, tileSize, cellPart.value, cellPart.whole);
         if (cellPart.kind == AREA_TRANSPARENT) continue;
+        cellPart.coveredWhole = opaqueColorPaste && cellPart.kind == AREA_ONE_COLOR &&
+                                cellPart.value == 255 && cellPart.whole &&
+                                SelectionTileMask(i, j, 0) == FullAlphaTile;
       }
       TPixmapTile& tile = WritableTile(i, j);
       tile.OldPixmap = tile.Pixmap;
       // A tile the colour will cover whole hands its pixels to the undo
       // record as they are and takes a new pixmap, instead of having them
       // copied first.
-      if (record && UndoManager && opaqueColorPaste && cellPart.kind == AREA_ONE_COLOR &&
-          cellPart.value == 255 && cellPart.whole && !tile.UndoPixmap && tile.Pixmap &&
-          SelectionTileMask(i, j, 0) == FullAlphaTile) {
+      if (record && UndoManager && cellPart.coveredWhole && !tile.UndoPixmap && tile.Pixmap) {
         TPixmapRef fresh = GetBufferTilePixmap(tile.size, tile.format);
         tile.UndoPixmap = tile.Pixmap;
         tile.Pixmap = fresh;
@@ -246,8 +249,7 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
       const TCellPart& cellPart = part(i, j);
       if (cellPart.kind == AREA_TRANSPARENT) continue;
       const TPixmapRef& tile = Cell(i, j)->Pixmap;
-      if (cellPart.kind == AREA_ONE_COLOR && cellPart.value == 255 && opaqueColorPaste &&
-          cellPart.whole && SelectionTileMask(i, j, 0) == FullAlphaTile) {
+      if (cellPart.coveredWhole) {
         tile->ClearPixels(opaqueColor);
         continue;
       }

@@ -84,6 +84,7 @@ static TPixmapRef TakeMask(const char* function, int32_t width, int32_t height, 
 // The box of set mask pixels, in mask coordinates.
 struct TMaskBox {
   int32_t minX = 99999, minY = 99999, maxX = 0, maxY = 0;
+  bool Empty() const { return minX == 99999; }
   void Add(int32_t x, int32_t y) {
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -174,7 +175,7 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
     }
     FloodFillSeedList.pop_front();
   }
-  if (box.minX == 99999) return nullptr;
+  if (box.Empty()) return nullptr;
   return CropMask(mask, box, f, maskX, maskY);
 }
 
@@ -356,7 +357,7 @@ TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, do
       }
     }
   }
-  if (cells.failed || box.minX == 99999) return nullptr;
+  if (cells.failed || box.Empty()) return nullptr;
   return CropMask(mask, box, f, maskX, maskY);
 }
 
@@ -382,7 +383,7 @@ TPixmapRef SelectionMaskViaColorValue(const TPixmapRef& pixmap, double tolerance
       }
     }
   }
-  if (box.minX == 99999) return nullptr;
+  if (box.Empty()) return nullptr;
   return CropMask(mask, box, f, maskX, maskY);
 }
 
