@@ -40,6 +40,15 @@ int32_t TMask::DeleteData() {
   return 0;
 }
 
+void TMask::PSDGridOrigin(int32_t& gx, int32_t& gy) const {
+  gx = gy = 0;
+  TSuperPanel* panel = GetPanel();
+  if (TSuperBoard* board = panel ? panel->GetBoard() : nullptr) {
+    gx = static_cast<int32_t>(board->x + (panel->xBitmapGridFloat - board->x) / board->scale);
+    gy = static_cast<int32_t>(board->y + (panel->yBitmapGridFloat - board->y) / board->scale);
+  }
+}
+
 int32_t TMask::PastePSDmaskPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y,
                                   int32_t defaultValue) {
   DebugLine("PastePSDmaskPixmap 1");
@@ -52,11 +61,7 @@ int32_t TMask::PastePSDmaskPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y
     }
   DebugLine("PastePSDmaskPixmap 2");
   int32_t gx = 0, gy = 0;
-  TSuperPanel* panel = GetPanel();
-  if (TSuperBoard* board = panel ? panel->GetBoard() : nullptr) {
-    gx = static_cast<int32_t>(board->x + (panel->xBitmapGridFloat - board->x) / board->scale);
-    gy = static_cast<int32_t>(board->y + (panel->yBitmapGridFloat - board->y) / board->scale);
-  }
+  PSDGridOrigin(gx, gy);
   const int32_t a = x - gx, b = y - gy;
   if (pixmap && pixmap->pixels) {
     GetAffectedTilesBounds(a, b, pixmap->width, pixmap->height, 0);

@@ -30,6 +30,9 @@ class TMask : public TBaseBitmapLayer {
   // Fills the mask from a PSD layer mask (255 visible) placed at (x, y) in
   // the board's frame of the panel grid, defaultValue outside it.
   int32_t PastePSDmaskPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y, int32_t defaultValue);
+  // Where the panel's tile grid starts in that frame (0, 0 without a board):
+  // a PSD mask at (x, y) lies at (x - gx, y - gy) on the mask's tiles.
+  void PSDGridOrigin(int32_t& gx, int32_t& gy) const;
 
   TLayerElement* GetParent() override;
   int32_t DeleteData() override;

@@ -38,11 +38,7 @@ void PastePSDmaskAsCompactTiles(TMask& mask, const TPixmapRef& pixmap, int32_t x
     return;
   }
   int32_t gx = 0, gy = 0;
-  TSuperPanel* panel = mask.GetPanel();
-  if (TSuperBoard* board = panel ? panel->GetBoard() : nullptr) {
-    gx = static_cast<int32_t>(board->x + (panel->xBitmapGridFloat - board->x) / board->scale);
-    gy = static_cast<int32_t>(board->y + (panel->yBitmapGridFloat - board->y) / board->scale);
-  }
+  mask.PSDGridOrigin(gx, gy);
   const int32_t a = x - gx, b = y - gy;
   const bool usable = pixmap && pixmap->pixels;
   const int32_t w = usable ? pixmap->width : 0, h = usable ? pixmap->height : 0;
