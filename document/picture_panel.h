@@ -126,6 +126,9 @@ class TPicturePanel : public TSuperPanel {
   virtual TPixmapRef MakePixmapFromCompositeTiles(const TBitmapTarget& target, int32_t& xOut,
                                                   int32_t& yOut, int32_t flags);
   virtual int32_t UpdateCompositeTileContent(int32_t column, int32_t row, int32_t flags);
+  // The 100 % composite tile of a cell in the grid, brought up to date at
+  // every level first if it is stale.
+  TPanelTile& UpToDateCompositeTile(int32_t column, int32_t row);
   virtual int32_t UpdateCompositeTilesOnTransformCamera(int32_t all);
   virtual int32_t UpdateCompositeTilesOnPanelSelect();
   virtual int32_t SetCompositionParameters(int32_t flags);

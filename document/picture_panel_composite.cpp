@@ -440,17 +440,23 @@ TPixmapRef TPicturePanel::MakePixmapFromCompositeTiles(const TBitmapTarget& targ
   for (int32_t i = i0; i <= i1; i++)
     for (int32_t j = j0; j <= j1; j++) {
       if (!InGrid(*this, i, j)) continue;
-      TPanelTile& tile = *CompositeTiles100percent[static_cast<size_t>(i)][static_cast<size_t>(j)];
-      if (tile.maxUpdatedMipmap != 100 || tile.minUpdatedMipmap != 12) {
-        tile.maxUpdatedMipmap = 100;
-        tile.minUpdatedMipmap = 12;
-        UpdateCompositeTileContent(i, j, COMPOSITE_KEEP_IMAGES);
-      }
+      TPanelTile& tile = UpToDateCompositeTile(i, j);
       PixmapsWriter->SetPixmapOnPixmap(result, 0, 0, tile.Pixmap, (i - i0) * pixmapTileSize,
                                        (j - j0) * pixmapTileSize);
       PixmapsWriter->CoverPaste();
     }
   return result;
+}
+
+TPanelTile& TPicturePanel::UpToDateCompositeTile(int32_t column, int32_t row) {
+  TPanelTile& tile =
+      *CompositeTiles100percent[static_cast<size_t>(column)][static_cast<size_t>(row)];
+  if (tile.maxUpdatedMipmap != 100 || tile.minUpdatedMipmap != 12) {
+    tile.maxUpdatedMipmap = 100;
+    tile.minUpdatedMipmap = 12;
+    UpdateCompositeTileContent(column, row, COMPOSITE_KEEP_IMAGES);
+  }
+  return tile;
 }
 
 int32_t TPicturePanel::DeleteTileImages() {

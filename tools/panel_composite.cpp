@@ -18,14 +18,7 @@ bool PanelCompositeTiles(TSuperPanel* panel, TTileGridImage& image) {
   image.rows = picture->nTilesY;
   image.size = pixmapTileSize;
   image.tile = [picture](int32_t i, int32_t j) -> const TPixmap* {
-    TPanelTile& tile =
-        *picture->CompositeTiles100percent[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    if (tile.maxUpdatedMipmap != 100 || tile.minUpdatedMipmap != 12) {
-      tile.maxUpdatedMipmap = 100;
-      tile.minUpdatedMipmap = 12;
-      picture->UpdateCompositeTileContent(i, j, COMPOSITE_KEEP_IMAGES);
-    }
-    return tile.Pixmap.get();
+    return picture->UpToDateCompositeTile(i, j).Pixmap.get();
   };
   return true;
 }
