@@ -22,6 +22,7 @@
 #include "platform/system.h"
 #include "raster/application_buffers.h"
 #include "raster/halving.h"
+#include "raster/pixel_math.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_transforms.h"
 #include "raster/pixmap_utilities.h"
@@ -55,10 +56,6 @@ bool UniformPixels(const TPixmap& p, uint32_t& word) {
       if (std::memcmp(row + 4 * x, &word, 4) != 0) return false;
   }
   return true;
-}
-
-uint32_t SwapRedBlue(uint32_t word) {
-  return (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
 }
 
 bool InGrid(const TPicturePanel& panel, int32_t column, int32_t row) {

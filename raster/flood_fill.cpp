@@ -17,6 +17,7 @@
 #include "platform/runtime_error.h"
 #include "raster/alpha_curves.h"
 #include "raster/color_conversions.h"
+#include "raster/pixel_math.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/raster_services.h"
 
@@ -181,10 +182,6 @@ TPixmapRef FloodFillPixmap(const TPixmapRef& pixmap, uint32_t fillColor, double 
 
 namespace {
 
-uint32_t SwappedRedBlue(uint32_t p) {
-  return (p & 0xFF00FF00u) | (p & 255) << 16 | ((p >> 16) & 255);
-}
-
 // The tiles of a TTileGridImage as the fill reads them: each cell's first
 // pixel and row pitch, asked for once; words of BGRA cells are compared
 // with the seed and fill colours swapped the same way.
@@ -248,7 +245,7 @@ TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, do
   const uint32_t* seedRow = cells.Row(seedX >> shift, seedY, swapped);
   if (!seedRow) return nullptr;
   uint32_t seed = seedRow[seedX & (size - 1)];
-  if (swapped) seed = SwappedRedBlue(seed);
+  if (swapped) seed = SwapRedBlue(seed);
   if (seed == fillColor) return nullptr;
   const int32_t f = std::max(margin, 0) + 1;
   // The pixmap fill's message: a user sees the same box either way.
@@ -256,12 +253,12 @@ TPixmapRef FloodFillTileGrid(const TTileGridImage& image, uint32_t fillColor, do
   if (!mask) return nullptr;
   const bool seedFits = tolerance >= 0;
   // Index 1: as the words of a BGRA cell hold them.
-  const uint32_t seedWord[2] = {seed, SwappedRedBlue(seed)};
-  const uint32_t fillWord[2] = {fillColor, SwappedRedBlue(fillColor)};
+  const uint32_t seedWord[2] = {seed, SwapRedBlue(seed)};
+  const uint32_t fillWord[2] = {fillColor, SwapRedBlue(fillColor)};
   auto fillable = [&](uint32_t p, bool bgra) {
     if (p == fillWord[bgra]) return false;
     if (p == seedWord[bgra]) return seedFits;
-    return PackedDistance(seed, bgra ? SwappedRedBlue(p) : p) <= tolerance;
+    return PackedDistance(seed, bgra ? SwapRedBlue(p) : p) <= tolerance;
   };
   // The first column of x..limit on row y that is not fillable (limit + 1
   // when all are), and leftwards the last one (limit - 1). Runs of the seed

@@ -16,6 +16,7 @@
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/cpu_level.h"
+#include "raster/pixel_math.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
 #include "raster/raster_services.h"
@@ -259,10 +260,6 @@ struct TRotateStretch {
   bool read;
 };
 
-inline uint32_t SwapRedBlueWord(uint32_t pixel) {
-  return (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
-}
-
 // The rows' running sums: x, y and the next column of each output row.
 struct TRotateRows {
   std::vector<double> x, y;
@@ -287,7 +284,7 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
                   pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * pitch +
                       4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
                   4);
-      if constexpr (kSwap) pixel = SwapRedBlueWord(pixel);
+      if constexpr (kSwap) pixel = SwapRedBlue(pixel);
     }
     std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
     x += p, y -= q, ++i;

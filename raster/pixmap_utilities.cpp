@@ -60,10 +60,6 @@ void ZeroRows(const TPixmap& p) {
   for (int32_t y = 0; y < p.height; ++y) std::memset(Row(p, y), 0, bytes);
 }
 
-uint32_t SwapRedBlue(uint32_t c) {
-  return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
-}
-
 // An opaque colour as the packed value of the pixmap's format.
 uint32_t OpaqueValue(int32_t format, uint32_t r, uint32_t g, uint32_t b) {
   if (format == PF_A8) return 0xFF;
