@@ -266,7 +266,6 @@ struct TRotateRows {
   std::vector<int32_t> i;
 };
 
-template <bool kSwap>
 inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows& rows,
                           int32_t width, double p, double q, const TRotateStretch& stretch) {
   // Copied out: the pixel stores may alias anything, which would reload them.
@@ -284,7 +283,6 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
                   pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * pitch +
                       4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
                   4);
-      if constexpr (kSwap) pixel = SwapRedBlue(pixel);
     }
     std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
     x += p, y -= q, ++i;
@@ -303,8 +301,6 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
 // own sums and adds them pixel by pixel in order, so every position has the
 // bits the row-by-row loop gives it. Every pixel of the result is written
 // (clear where no source pixel falls), so the destination needs no clearing.
-// kSwap stores red and blue swapped (BGRA from RGBA).
-template <bool kSwap>
 void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
                           double rowX, double rowY, double p, double q) {
   const double H = s.height;
@@ -359,7 +355,23 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
     };
     for (int32_t j = 0; j < height; ++j) {
       ask();
-      WalkRotateRow<kSwap>(s, dst, j, rows, width, p, q, stretch);
+      WalkRotateRow(s, dst, j, rows, width, p, q, stretch);
+    }
+  }
+}
+
+// Red and blue swapped in place over the first width pixels of each row.
+// Done after the walk, over contiguous pixels, it takes a few vector
+// instructions for several pixels; in the walk it cost its masks and shifts
+// at every scattered pixel (about a sixth of the walk's time).
+void SwapRedBlueRows(TPixmap& p, int32_t width, int32_t height) {
+  for (int32_t j = 0; j < height; ++j) {
+    uint8_t* row = p.pixels + static_cast<ptrdiff_t>(j) * p.pitch;
+    for (int32_t i = 0; i < width; ++i) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row + 4 * static_cast<ptrdiff_t>(i), 4);
+      pixel = SwapRedBlue(pixel);
+      std::memcpy(row + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
     }
   }
 }
@@ -505,7 +517,7 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
   if (inBands) {
-    RotateNearestInBands<false>(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
+    RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
     return dst;
   }
   for (int32_t j = 0; j < heightOut; ++j) {
@@ -710,7 +722,8 @@ TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, doub
   const TPixmap& s = *src;
   const double rowX = (s.width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
   const double rowY = (s.height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
-  RotateNearestInBands<true>(s, *inner, w, h, rowX, rowY, p, q);
+  RotateNearestInBands(s, *inner, w, h, rowX, rowY, p, q);
+  SwapRedBlueRows(*inner, w, h);
   return out;
 }
 
