@@ -402,17 +402,22 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
 // Red and blue swapped in place over the first width pixels of each row.
 // Done after the walk, over contiguous pixels, it takes a few vector
 // instructions for several pixels; in the walk it cost its masks and shifts
-// at every scattered pixel (about a sixth of the walk's time).
-void SwapRedBlueRows(TPixmap& p, int32_t width, int32_t height) {
+// at every scattered pixel (about a sixth of the walk's time). Returns
+// whether every pixel is opaque or clear with no colour, seen on the way, so
+// the preview's frame need not read the pixels once more to find out.
+bool SwapRedBlueRows(TPixmap& p, int32_t width, int32_t height) {
+  uint32_t changed = 0;
   for (int32_t j = 0; j < height; ++j) {
     uint8_t* row = p.pixels + static_cast<ptrdiff_t>(j) * p.pitch;
     for (int32_t i = 0; i < width; ++i) {
       uint32_t pixel;
       std::memcpy(&pixel, row + 4 * static_cast<ptrdiff_t>(i), 4);
+      changed |= static_cast<uint32_t>(pixel < 0xFF000000u) & static_cast<uint32_t>(pixel != 0);
       pixel = SwapRedBlue(pixel);
       std::memcpy(row + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
     }
   }
+  return changed == 0;
 }
 
 }  // namespace
@@ -731,7 +736,8 @@ TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double sca
 }
 
 TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, double scale,
-                                       TPixmapBuffer& buffer) {
+                                       TPixmapBuffer& buffer, bool* premultiplied) {
+  if (premultiplied) *premultiplied = false;
   TPixmapTransform& t = *RGBATransform;
   if (!src || src->format != PF_RGBA8888 || !src->pixels)
     return PadPixmapToPowerOfTwo(FastRotateScalePixmap(src, angle, scale, nullptr), buffer);
@@ -762,7 +768,8 @@ TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, doub
   const double rowX = (s.width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
   const double rowY = (s.height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
   RotateNearestInBands(s, *inner, w, h, rowX, rowY, p, q);
-  SwapRedBlueRows(*inner, w, h);
+  const bool seen = SwapRedBlueRows(*inner, w, h);
+  if (premultiplied) *premultiplied = seen;
   return out;
 }
 
