@@ -280,7 +280,7 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
   uint8_t* const out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
   // Where the columns of every pixel the stretch can take lie well inside
   // the source (the sums stay far closer than a pixel to the line through
-  // its two ends), they need no check: a third of the loop's work.
+  // its two ends), the loop needs no column checks.
   const double xEnd = x + std::min<double>(stretch.reach, width - i) * p;
   if (read && std::min(x, xEnd) >= 1 && std::max(x, xEnd) < W - 1) {
     const auto walk = [&](auto inBand) {
@@ -402,7 +402,7 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
 // Red and blue swapped in place over the first width pixels of each row.
 // Done after the walk, over contiguous pixels, it takes a few vector
 // instructions for several pixels; in the walk it cost its masks and shifts
-// at every scattered pixel (about a sixth of the walk's time). Returns
+// at every scattered pixel (about a tenth of the walk's time). Returns
 // whether every pixel is opaque or clear with no colour, seen on the way, so
 // the preview's frame need not read the pixels once more to find out.
 bool SwapRedBlueRows(TPixmap& p, int32_t width, int32_t height) {
