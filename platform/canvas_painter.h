@@ -57,12 +57,15 @@ enum TDrawBlend : int {
 // opaque, or clear with no colour, is drawn straight from the pixmap's
 // memory instead of a copy (its premultiplied form is the same bytes); the
 // pixmap must then keep its pixels for as long as the image is drawn, as a
-// scratch image made anew for each change does (a preview).
+// scratch image made anew for each change does (a preview). Premultiplied,
+// with Shared: the maker has already seen that every pixel is opaque or clear
+// with no colour (while it wrote them), so the frame skips its own scan.
 enum TImageFlags : int {
   IMAGE_MASKED = 1,
   IMAGE_FILTERED = 2,
   IMAGE_MIPMAPPED = 4,
   IMAGE_SHARED = 8,
+  IMAGE_PREMULTIPLIED = 16,
   IMAGE_DEFAULT_FLAGS = -1,
 };
 

@@ -258,6 +258,8 @@ struct TRotateStretch {
   bool atOrAbove;
   double bound;
   bool read;
+  // The most pixels a row can take in one band (read stretches only).
+  double reach;
 };
 
 // The rows' running sums: x, y and the next column of each output row.
@@ -266,7 +268,6 @@ struct TRotateRows {
   std::vector<int32_t> i;
 };
 
-template <bool kSwap>
 inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows& rows,
                           int32_t width, double p, double q, const TRotateStretch& stretch) {
   // Copied out: the pixel stores may alias anything, which would reload them.
@@ -277,6 +278,27 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
   double x = rows.x[j], y = rows.y[j];
   int32_t i = rows.i[j];
   uint8_t* const out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+  // Where the columns of every pixel the stretch can take lie well inside
+  // the source (the sums stay far closer than a pixel to the line through
+  // its two ends), the loop needs no column checks.
+  const double xEnd = x + std::min<double>(stretch.reach, width - i) * p;
+  if (read && std::min(x, xEnd) >= 1 && std::max(x, xEnd) < W - 1) {
+    const auto walk = [&](auto inBand) {
+      while (i < width && inBand(y)) {
+        std::memcpy(out + 4 * static_cast<ptrdiff_t>(i),
+                    pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * pitch +
+                        4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
+                    4);
+        x += p, y -= q, ++i;
+      }
+    };
+    if (atOrAbove)
+      walk([bound](double v) { return v >= bound; });
+    else
+      walk([bound](double v) { return v < bound; });
+    rows.x[j] = x, rows.y[j] = y, rows.i[j] = i;
+    return;
+  }
   while (i < width && (atOrAbove ? y >= bound : y < bound)) {
     uint32_t pixel = 0;
     if (read && x >= 0 && x < W) {
@@ -284,7 +306,6 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
                   pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * pitch +
                       4 * static_cast<ptrdiff_t>(static_cast<int32_t>(x)),
                   4);
-      if constexpr (kSwap) pixel = SwapRedBlue(pixel);
     }
     std::memcpy(out + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
     x += p, y -= q, ++i;
@@ -303,8 +324,6 @@ inline void WalkRotateRow(const TPixmap& s, TPixmap& dst, int32_t j, TRotateRows
 // own sums and adds them pixel by pixel in order, so every position has the
 // bits the row-by-row loop gives it. Every pixel of the result is written
 // (clear where no source pixel falls), so the destination needs no clearing.
-// kSwap stores red and blue swapped (BGRA from RGBA).
-template <bool kSwap>
 void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t height,
                           double rowX, double rowY, double p, double q) {
   const double H = s.height;
@@ -323,11 +342,16 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
   const int32_t band =
       std::clamp(static_cast<int32_t>(131072 / std::max<int64_t>(s.pitch, 1)), 4, 16);
   const bool falling = q > 0;
+  const double reach = std::ceil(band / std::fabs(q)) + 2;
+  // Row j's source rows run from y0 + j p over y0 + j p + [lowAdd, highAdd].
+  const double y0 = rows.y.empty() ? 0 : rows.y[0];
+  const double lowAdd = std::min(0.0, -(width - 1) * q), highAdd = std::max(0.0, -(width - 1) * q);
   // The source rows from first to last as the rows cross them; first the
   // positions before the source (skipped), then the bands, then those after.
   const int32_t nBands = (s.height + band - 1) / band;
   for (int32_t k = -1; k <= nBands; ++k) {
     TRotateStretch stretch;
+    stretch.reach = reach;
     if (k < 0 || k == nBands) {
       // Outside the source's rows: nothing to read.
       stretch.read = false;
@@ -351,17 +375,49 @@ void RotateNearestInBands(const TPixmap& s, TPixmap& dst, int32_t width, int32_t
       next = s.pixels + static_cast<ptrdiff_t>(first) * s.pitch;
       nextBytes = static_cast<int64_t>(end - first) * s.pitch;
     }
-    const int64_t bytesAStep = (nextBytes / 64 / std::max(height, 1) + 1) * 64;
+    // Only the rows whose path meets the band (with a row to spare either
+    // side) can take a pixel in it; the others would stop at once.
+    int32_t firstRow = 0, endRow = height;
+    if (stretch.read && p != 0) {
+      const double lo = falling ? stretch.bound : stretch.bound - band, hi = lo + band;
+      const double ja = (hi + 1 - lowAdd - y0) / p, jb = (lo - 1 - highAdd - y0) / p;
+      firstRow =
+          static_cast<int32_t>(std::clamp(std::floor(std::min(ja, jb)) - 1, 0.0, double(height)));
+      endRow =
+          static_cast<int32_t>(std::clamp(std::ceil(std::max(ja, jb)) + 2, 0.0, double(height)));
+    }
+    const int64_t bytesAStep = (nextBytes / 64 / std::max(endRow - firstRow, 1) + 1) * 64;
     int64_t asked = 0;
     const auto ask = [&] {
       for (const int64_t end = std::min(nextBytes, asked + bytesAStep); asked < end; asked += 64)
         __builtin_prefetch(next + asked, 0, 3);
     };
-    for (int32_t j = 0; j < height; ++j) {
+    for (int32_t j = firstRow; j < endRow; ++j) {
       ask();
-      WalkRotateRow<kSwap>(s, dst, j, rows, width, p, q, stretch);
+      WalkRotateRow(s, dst, j, rows, width, p, q, stretch);
     }
   }
+}
+
+// Red and blue swapped in place over the first width pixels of each row.
+// Done after the walk, over contiguous pixels, it takes a few vector
+// instructions for several pixels; in the walk it cost its masks and shifts
+// at every scattered pixel (about a tenth of the walk's time). Returns
+// whether every pixel is opaque or clear with no colour, seen on the way, so
+// the preview's frame need not read the pixels once more to find out.
+bool SwapRedBlueRows(TPixmap& p, int32_t width, int32_t height) {
+  uint32_t changed = 0;
+  for (int32_t j = 0; j < height; ++j) {
+    uint8_t* row = p.pixels + static_cast<ptrdiff_t>(j) * p.pitch;
+    for (int32_t i = 0; i < width; ++i) {
+      uint32_t pixel;
+      std::memcpy(&pixel, row + 4 * static_cast<ptrdiff_t>(i), 4);
+      changed |= static_cast<uint32_t>(pixel < 0xFF000000u) & static_cast<uint32_t>(pixel != 0);
+      pixel = SwapRedBlue(pixel);
+      std::memcpy(row + 4 * static_cast<ptrdiff_t>(i), &pixel, 4);
+    }
+  }
+  return changed == 0;
 }
 
 }  // namespace
@@ -505,7 +561,7 @@ TPixmapRef TPixmapTransform_RGBA_normal::RotateScale(const TPixmapRef& src, doub
   double rowX = (s.width / 2) + (0 - xCenterOut) * p + (0 - yCenterOut) * q;
   double rowY = (s.height / 2) - (0 - xCenterOut) * q + (0 - yCenterOut) * p;
   if (inBands) {
-    RotateNearestInBands<false>(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
+    RotateNearestInBands(s, *dst, widthOut, heightOut, rowX, rowY, p, q);
     return dst;
   }
   for (int32_t j = 0; j < heightOut; ++j) {
@@ -680,7 +736,8 @@ TPixmapRef FastRotateScalePixmap(const TPixmapRef& src, double angle, double sca
 }
 
 TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, double scale,
-                                       TPixmapBuffer& buffer) {
+                                       TPixmapBuffer& buffer, bool* premultiplied) {
+  if (premultiplied) *premultiplied = false;
   TPixmapTransform& t = *RGBATransform;
   if (!src || src->format != PF_RGBA8888 || !src->pixels)
     return PadPixmapToPowerOfTwo(FastRotateScalePixmap(src, angle, scale, nullptr), buffer);
@@ -710,7 +767,9 @@ TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, doub
   const TPixmap& s = *src;
   const double rowX = (s.width / 2) + (0 - t.xCenterOut) * p + (0 - t.yCenterOut) * q;
   const double rowY = (s.height / 2) - (0 - t.xCenterOut) * q + (0 - t.yCenterOut) * p;
-  RotateNearestInBands<true>(s, *inner, w, h, rowX, rowY, p, q);
+  RotateNearestInBands(s, *inner, w, h, rowX, rowY, p, q);
+  const bool seen = SwapRedBlueRows(*inner, w, h);
+  if (premultiplied) *premultiplied = seen;
   return out;
 }
 

@@ -144,8 +144,10 @@ class TPixmapBuffer;
 // What PadPixmapToPowerOfTwo makes of FastRotateScalePixmap's result (BGRA,
 // centred in a power-of-two pixmap from the arena, the margin clear), turned
 // straight into place for RGBA sources. Leaves RGBATransform's geometry set.
+// premultiplied, when given, tells whether every pixel was seen to be opaque
+// or clear with no colour (false when not looked at).
 TPixmapRef FastRotateScalePaddedPixmap(const TPixmapRef& src, double angle, double scale,
-                                       TPixmapBuffer& buffer);
+                                       TPixmapBuffer& buffer, bool* premultiplied = nullptr);
 TPixmapRef BilinearRotateScalePixmap(const TPixmapRef& src, double angle, double scale,
                                      TPixmapRef dst);
 TPixmapRef FastScalePixmap(const TPixmapRef& src, double scaleX, double scaleY, TPixmapRef dst);

@@ -155,11 +155,12 @@ void TBitmapTransformEngine::SetPreview(const TPixmapRef& preview, double s) {
   SetPaddedPreview(PadPixmapToPowerOfTwo(preview, *TransformPreviewBufferB));
 }
 
-void TBitmapTransformEngine::SetPaddedPreview(const TPixmapRef& padded) {
+void TBitmapTransformEngine::SetPaddedPreview(const TPixmapRef& padded, bool premultiplied) {
   TransformPreviewBufferB->ResetPosition();
   if (!padded || !padded->pixels) return;
   // A new image each time, so its frame may draw from the arena's bytes.
-  PreviewImage = TImage::Create(padded, IMAGE_MASKED | IMAGE_FILTERED | IMAGE_SHARED);
+  PreviewImage = TImage::Create(padded, IMAGE_MASKED | IMAGE_FILTERED | IMAGE_SHARED |
+                                            (premultiplied ? IMAGE_PREMULTIPLIED : 0));
 }
 
 int32_t TBitmapTransformEngine::MakeStartingPreviewImage() {
@@ -205,7 +206,10 @@ int32_t TBitmapTransformEngine::MakePreviewImage() {
     const int32_t larger = std::max(RGBATransform->widthOut, RGBATransform->heightOut);
     if (larger > TransformPreviewSize) s = 0.98 * TransformPreviewSize / larger;
     previewScale = 1 / s;
-    SetPaddedPreview(FastRotateScalePaddedPixmap(PixmapIN, angle, s, *TransformPreviewBufferB));
+    bool premultiplied = false;
+    const TPixmapRef padded =
+        FastRotateScalePaddedPixmap(PixmapIN, angle, s, *TransformPreviewBufferB, &premultiplied);
+    SetPaddedPreview(padded, premultiplied);
     return 0;
   } else if (operation == "rotate") {
     preview = fitted([&](double k) { RGBATransform->PrepareRotateScale(w, h, angle, k); });

@@ -76,7 +76,7 @@ class TBitmapTransformEngine : public TToolEngine {
   // Builds PreviewImage from a preview pixmap at the reduction s.
   void SetPreview(const TPixmapRef& preview, double s);
   // Makes PreviewImage of a pixmap already padded in TransformPreviewBufferB.
-  void SetPaddedPreview(const TPixmapRef& padded);
+  void SetPaddedPreview(const TPixmapRef& padded, bool premultiplied = false);
 };
 
 extern std::shared_ptr<TBitmapTransformEngine> BitmapTransformEngine;

@@ -167,7 +167,8 @@ TImage::TFrame* TImage::Frame(int frame) {
     auto made = std::make_shared<TFrame>();
     const TPixmap& pixmap = *Pixmaps[frame];
     if ((flags & IMAGE_SHARED) != 0 && pixmap.format == PF_BGRA8888 && pixmap.pixels &&
-        pixmap.pitch % 4 == 0 && PremultipliedAlready(pixmap)) {
+        pixmap.pitch % 4 == 0 &&
+        ((flags & IMAGE_PREMULTIPLIED) != 0 || PremultipliedAlready(pixmap))) {
       // Read-only over the pixmap's bytes: nothing here writes through it.
       made->image = QImage(static_cast<const uchar*>(pixmap.pixels), pixmap.width, pixmap.height,
                            pixmap.pitch, QImage::Format_ARGB32_Premultiplied);

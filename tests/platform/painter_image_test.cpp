@@ -219,11 +219,16 @@ TEST_F(PainterImage, SharedFramesDrawAsCopiedOnes) {
             (x + 16 * y) % 3 == 0 ? c.odd : 0xFF000000u | uint32_t(x * 15 + y * 4096 * 20);
         std::memcpy(pixmap->PixelPtr(x, y), &v, 4);
       }
-    TPixmapRef shots[2];
-    for (int shared = 0; shared < 2; ++shared) {
+    // The third is shared without a scan, as a maker that has seen every
+    // pixel says, which only the clear black case may.
+    TPixmapRef shots[3];
+    const int kinds = c.odd == 0 ? 3 : 2;
+    for (int shared = 0; shared < kinds; ++shared) {
       Clear(40, 200, 90);
-      const TImageRef image =
-          TImage::Create(pixmap, IMAGE_MASKED | IMAGE_FILTERED | (shared != 0 ? IMAGE_SHARED : 0));
+      const int flags = shared == 0   ? 0
+                        : shared == 1 ? IMAGE_SHARED
+                                      : IMAGE_SHARED | IMAGE_PREMULTIPLIED;
+      const TImageRef image = TImage::Create(pixmap, IMAGE_MASKED | IMAGE_FILTERED | flags);
       SetDrawAlpha(0.65f);
       SetDrawScale(2.5f, 3.f);
       DrawImage(image, 5, 7);
@@ -231,9 +236,11 @@ TEST_F(PainterImage, SharedFramesDrawAsCopiedOnes) {
       SetDrawAlpha(1);
       shots[shared] = GrabGraphicsPixmap();
     }
-    ASSERT_EQ(shots[0]->ByteSize(), shots[1]->ByteSize());
-    EXPECT_EQ(std::memcmp(shots[0]->pixels, shots[1]->pixels, size_t(shots[0]->ByteSize())), 0)
-        << c.name;
+    for (int k = 1; k < kinds; ++k) {
+      ASSERT_EQ(shots[0]->ByteSize(), shots[k]->ByteSize());
+      EXPECT_EQ(std::memcmp(shots[0]->pixels, shots[k]->pixels, size_t(shots[0]->ByteSize())), 0)
+          << c.name << " " << k;
+    }
   }
 }
 

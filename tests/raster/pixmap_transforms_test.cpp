@@ -194,6 +194,28 @@ TEST_F(RGBATransforms, PaddedFastRotateMatchesPaddingTheResult) {
   }
 }
 
+// The padded rotate tells the preview whether its frame can be drawn from
+// its own bytes: every pixel opaque, or clear with no colour.
+TEST_F(RGBATransforms, PaddedFastRotateTellsWhetherEveryPixelIsOpaqueOrClear) {
+  auto arena = TPixmapBuffer::Make("padded rotate", 256, 256, PF_RGBA8888);
+  struct Case {
+    uint32_t centre;  // the pixel at the source's centre, which lands in the result
+    bool premultiplied;
+  };
+  for (const Case& c : {Case{0xFF112233u, true}, Case{0u, true}, Case{0x80112233u, false},
+                        Case{0x00112233u, false}}) {
+    auto src = TPixmap::Create(64, 48, PF_RGBA8888);
+    for (int32_t y = 0; y < 48; ++y)
+      for (int32_t x = 0; x < 64; ++x) src->WritePixel(x, y, 0xFF000000u | uint32_t(x * 977 + y));
+    src->WritePixel(32, 24, c.centre);
+    arena->ResetPosition();
+    bool premultiplied = !c.premultiplied;
+    auto got = FastRotateScalePaddedPixmap(src, 30, 0.9, *arena, &premultiplied);
+    ASSERT_TRUE(got && got->pixels);
+    EXPECT_EQ(premultiplied, c.premultiplied) << std::hex << c.centre;
+  }
+}
+
 TEST_P(RGBATransformsAtLevel, ScaleMatchesTheTwinOnRandomPixmaps) {
   // With transparent pixels here and there, and opaque all over.
   auto opaque = RandomRGBA(19, 13, 11);
