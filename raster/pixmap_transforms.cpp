@@ -216,10 +216,23 @@ __attribute__((target("avx2"), always_inline)) inline void BlendWidenedAvx2(cons
 __attribute__((target("avx2"))) void BilinearScaleRowAvx2(const uint8_t* row0, const uint8_t* row1,
                                                           const double* d0, const double* d1,
                                                           bool opaque, const TScaleColumn* columns,
-                                                          int32_t count, double fy, uint8_t* out) {
+                                                          int32_t count, double fy, uint8_t* out,
+                                                          const uint8_t* ahead = nullptr,
+                                                          const uint8_t* aheadEnd = nullptr) {
   const __m256d Fy = _mm256_set1_pd(fy), Gy = _mm256_set1_pd(1 - fy);
   if (opaque) {
-    for (int32_t i = 0; i < count; ++i) BlendWidenedAvx2(d0, d1, columns[i], Fy, Gy, out + 4 * i);
+    // The bytes the next source row will be made of are asked for from
+    // memory a line every four pixels, so they arrive while this row is
+    // worked out.
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      if (ahead < aheadEnd) {
+        _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T1);
+        ahead += 64;
+      }
+      for (int32_t k = i; k < i + 4; ++k) BlendWidenedAvx2(d0, d1, columns[k], Fy, Gy, out + 4 * k);
+    }
+    for (; i < count; ++i) BlendWidenedAvx2(d0, d1, columns[i], Fy, Gy, out + 4 * i);
     return;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -580,6 +593,13 @@ class TSourceRows {
     if (halve) halved_.resize(static_cast<size_t>(8) * width);
     if (widen) widened_.resize(static_cast<size_t>(8) * width);
   }
+  // The source bytes row iy is made of (none past the last row or when only
+  // held).
+  std::pair<const uint8_t*, const uint8_t*> Bytes(int32_t iy) const {
+    if (!halve_ || iy >= height) return {nullptr, nullptr};
+    const uint8_t* first = s_.pixels + static_cast<ptrdiff_t>(2 * iy) * s_.pitch;
+    return {first, first + s_.pitch + static_cast<ptrdiff_t>(s_.width) * 4};
+  }
   // Row iy, keeping row `keep` if it is held.
   const TSourceRow& Row(int32_t iy, int32_t keep) {
     int k = held_[0] == iy ? 0 : held_[1] == iy ? 1 : -1;
@@ -647,8 +667,10 @@ int32_t BilinearScaleRows(TSourceRows& rows, TPixmap& dst, const std::vector<TSc
                 static_cast<size_t>(dst.width - count) * 4);
 #ifdef SCALE_AVX2
     if (row0.widened) {
+      const std::pair<const uint8_t*, const uint8_t*> ahead = rows.Bytes(iy1 + 1);
       BilinearScaleRowAvx2(row0.bytes, row1.bytes, row0.widened, row1.widened,
-                           row0.opaque && row1.opaque, columns.data(), count, fy, out);
+                           row0.opaque && row1.opaque, columns.data(), count, fy, out, ahead.first,
+                           ahead.second);
       continue;
     }
 #endif
