@@ -119,7 +119,7 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
     auto halved = [&](int32_t width, int32_t height) {
       TPixmapRef out = PanelBuffer->GetPixmap(width, height, PF_RGBA8888);
       PanelBuffer->ResetPosition();
-      MapInPixmapPages(*out);
+      if (out->pixels != result->pixels) MapInPixmapPages(*out);  // else on the source's pages
       return out;
     };
     auto scaled = [&](int32_t width, int32_t height) {
