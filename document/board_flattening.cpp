@@ -110,15 +110,16 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
   if (widthNew != -1 && widthNew != result->width) {
     DebugLine("RESCALE");
     double r = static_cast<double>(widthNew) / result->width;
-    // Every pass stays on pages the flattening has mapped in. A halving
-    // writes over the start of PanelBuffer, in place over its source there
-    // (its rows never overtake the rows it reads); the bilinear pass writes
-    // right after its source in PanelBuffer when it fits there, else at the
-    // start of TransformBuffer. Nothing is copied between passes.
+    // Every pass stays on pages the flattening has mapped in. A halving, and
+    // a halving with the bilinear pass after it, write over the start of
+    // PanelBuffer, in place over their source there (their rows never
+    // overtake the rows they read); a bilinear pass alone writes right after
+    // its source in PanelBuffer when it fits there, else at the start of
+    // TransformBuffer. Nothing is copied between passes.
     auto halved = [&](int32_t width, int32_t height) {
       TPixmapRef out = PanelBuffer->GetPixmap(width, height, PF_RGBA8888);
       PanelBuffer->ResetPosition();
-      MapInPixmapPages(*out);
+      if (out->pixels != result->pixels) MapInPixmapPages(*out);  // else on the source's pages
       return out;
     };
     auto scaled = [&](int32_t width, int32_t height) {
@@ -146,6 +147,17 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
         break;
       }
       DebugLine("scale:", 0.5);
+      if (!(r > 0.4999f) && r / 0.5 >= 0.5001f) {
+        // The last halving feeds the bilinear pass row by row: the half is
+        // never stored, and the result goes in place over the start of the
+        // page.
+        r = r / 0.5;
+        DebugLine("scale:", r);
+        RGBATransform->PrepareScale(result->width / 2, result->height / 2, r, r);
+        result = HalveBilinearScalePixmap(
+            result, r, r, halved(RGBATransform->widthOut, RGBATransform->heightOut));
+        break;
+      }
       result = HalveRGBAPixmapFunc(result, halved(result->width / 2, result->height / 2));
       if (r > 0.4999f) break;
       r = r / 0.5;

@@ -105,6 +105,10 @@ TPixmapRef HalveRGBAPixmapFast(const TPixmapRef& src, TPixmapRef dst) {
   return dst;
 }
 
+void HalveRGBARow(const uint8_t* row0, const uint8_t* row1, int32_t outWidth, uint8_t* out) {
+  BoxHalveRGBA(row0, row1 - row0, out, 0, outWidth, 1);
+}
+
 TPixmapRef HalveApixmapFast(const TPixmapRef& src, TPixmapRef dst) {
   return HalveA8Pixmap("F:HalveApixmapFast", src, std::move(dst));
 }

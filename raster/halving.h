@@ -20,6 +20,9 @@
 // ones it reads, so nothing is overwritten before it is read (halving in
 // place, as the export does over the page).
 TPixmapRef HalveRGBAPixmapFast(const TPixmapRef& src, TPixmapRef dst);
+// One row of it: outWidth pixels from the source rows row0 and row1 (each at
+// least 2 x outWidth pixels), the same bytes.
+void HalveRGBARow(const uint8_t* row0, const uint8_t* row1, int32_t outWidth, uint8_t* out);
 // A8.
 TPixmapRef HalveApixmapFast(const TPixmapRef& src, TPixmapRef dst);
 TPixmapRef HalveApixmap(const TPixmapRef& src, TPixmapRef dst);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -16,6 +17,7 @@
 #include "platform/runtime_error.h"
 #include "raster/alpha_transforms.h"
 #include "raster/cpu_level.h"
+#include "raster/halving.h"
 #include "raster/pixel_math.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
@@ -144,36 +146,49 @@ __attribute__((target("avx2"))) bool WidenRowAvx2(const uint8_t* row, int32_t wi
   return alpha > 0;
 }
 
-// The two source rows a bilinear output row reads, widened to doubles once
-// each and kept while the output rows read them (at a scale near 1 the lower
-// row of one is the upper row of the next).
-class TWidenedRows {
- public:
-  explicit TWidenedRows(const TPixmap& s)
-      : s_(s),
-        widened_(static_cast<size_t>(8) * s.width),
-        slot_{widened_.data(), widened_.data() + static_cast<size_t>(4) * s.width} {}
-  // Row iy, keeping row `keep` if it is held; `opaque` tells whether none of
-  // its pixels is transparent.
-  const double* Row(int32_t iy, int32_t keep, bool& opaque) {
-    int k = held_[0] == iy ? 0 : held_[1] == iy ? 1 : -1;
-    if (k < 0) {
-      k = held_[0] == keep ? 1 : 0;
-      opaque_[k] =
-          WidenRowAvx2(s_.pixels + static_cast<ptrdiff_t>(iy) * s_.pitch, s_.width, slot_[k]);
-      held_[k] = iy;
-    }
-    opaque = opaque_[k];
-    return slot_[k];
+// The 2 x 2 box halving of two source rows (HalveRGBARow's bytes) into
+// `bytes` and widened to doubles, four pixels a step. True when no pixel of
+// the halved row is transparent.
+__attribute__((target("avx2"))) bool HalveWidenRowAvx2(const uint8_t* s0, const uint8_t* s1,
+                                                       int32_t width, uint8_t* bytes, double* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m128i low = _mm_set1_epi8(-1);
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    // Each 128-bit lane holds four source pixels of a row: the two rows'
+    // channels summed in 16-bit lanes, then each pixel pair's sums added.
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s0 + 8 * x));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s1 + 8 * x));
+    const __m256i lo =
+        _mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
+    const __m256i hi =
+        _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
+    const __m256i sums =
+        _mm256_srli_epi16(_mm256_unpacklo_epi64(_mm256_add_epi16(lo, _mm256_srli_si256(lo, 8)),
+                                                _mm256_add_epi16(hi, _mm256_srli_si256(hi, 8))),
+                          2);
+    const __m128i first = _mm256_castsi256_si128(sums), second = _mm256_extracti128_si256(sums, 1);
+    const __m128i packed =
+        _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(sums, sums), 0x08));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 4 * x), packed);
+    low = _mm_min_epu8(low, packed);
+    double* d = out + 4 * x;
+    _mm256_storeu_pd(d, _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(first)));
+    _mm256_storeu_pd(d + 4, _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(_mm_srli_si128(first, 8))));
+    _mm256_storeu_pd(d + 8, _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(second)));
+    _mm256_storeu_pd(d + 12, _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(_mm_srli_si128(second, 8))));
   }
-
- private:
-  const TPixmap& s_;
-  std::vector<double> widened_;
-  double* slot_[2];
-  int32_t held_[2] = {-1, -1};
-  bool opaque_[2] = {false, false};
-};
+  alignas(16) uint8_t lows[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+  uint32_t alpha = std::min({lows[3], lows[7], lows[11], lows[15]});
+  if (x < width) {
+    HalveRGBARow(s0 + 8 * x, s1 + 8 * x, width - x, bytes + 4 * x);
+    alpha =
+        std::min<uint32_t>(alpha, WidenRowAvx2(bytes + 4 * x, width - x, out + 4 * x) ? 255 : 0);
+  }
+  _mm256_zeroupper();
+  return alpha > 0;
+}
 
 // One output pixel of two widened rows with its four channels in one
 // register: every lane does the plain loop's sum in the same order (no fused
@@ -194,40 +209,43 @@ __attribute__((target("avx2"), always_inline)) inline void BlendWidenedAvx2(cons
   std::memcpy(out, &packed, 4);
 }
 
-// The rows of a bilinear scale, a pixel's channels in one register. Where
-// neither source row has a transparent pixel no pixel is checked; elsewhere a
-// pixel with a transparent corner takes the plain loop's colour path.
-__attribute__((target("avx2"))) void BilinearScaleRowsAvx2(const TPixmap& s, TPixmap& dst,
-                                                           const TScaleColumn* columns,
-                                                           int32_t count, int32_t height,
-                                                           double stepY) {
-  TWidenedRows rows(s);
-  for (int32_t j = 0; j < height; ++j) {
-    const double y = j * stepY;
-    if (!(y < s.height)) break;
-    const int32_t iy = static_cast<int32_t>(y), iy1 = std::min(iy + 1, s.height - 1);
-    const double fy = y - iy, gy = 1 - fy;
-    bool opaque0 = false, opaque1 = false;
-    const double* d0 = rows.Row(iy, iy1, opaque0);
-    const double* d1 = rows.Row(iy1, iy, opaque1);
-    uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
-    const __m256d Fy = _mm256_set1_pd(fy), Gy = _mm256_set1_pd(gy);
-    if (opaque0 && opaque1) {
-      for (int32_t i = 0; i < count; ++i) BlendWidenedAvx2(d0, d1, columns[i], Fy, Gy, out + 4 * i);
-      continue;
-    }
-    const uint8_t* row0 = s.pixels + static_cast<ptrdiff_t>(iy) * s.pitch;
-    const uint8_t* row1 = s.pixels + static_cast<ptrdiff_t>(iy1) * s.pitch;
-    for (int32_t i = 0; i < count; ++i) {
-      const TScaleColumn& c = columns[i];
-      const uint8_t *p00 = row0 + 4 * c.x0, *p10 = row0 + 4 * c.x1, *p01 = row1 + 4 * c.x0,
-                    *p11 = row1 + 4 * c.x1;
-      if (p00[3] > 0 && p10[3] > 0 && p01[3] > 0 && p11[3] > 0) {
-        BlendWidenedAvx2(d0, d1, c, Fy, Gy, out + 4 * i);
-      } else {
-        _mm256_zeroupper();
-        BlendBilinear(p00, p10, p01, p11, c.fx, c.gx, fy, gy, out + 4 * i);
+// One output row of a bilinear scale, a pixel's channels in one register,
+// from two source rows as bytes and widened. Where neither row has a
+// transparent pixel (`opaque`) no pixel is checked; elsewhere a pixel with a
+// transparent corner takes the plain loop's colour path, and one with four
+// transparent corners is written 0.
+__attribute__((target("avx2"))) void BilinearScaleRowAvx2(const uint8_t* row0, const uint8_t* row1,
+                                                          const double* d0, const double* d1,
+                                                          bool opaque, const TScaleColumn* columns,
+                                                          int32_t count, double fy, uint8_t* out,
+                                                          const uint8_t* ahead = nullptr,
+                                                          const uint8_t* aheadEnd = nullptr) {
+  const __m256d Fy = _mm256_set1_pd(fy), Gy = _mm256_set1_pd(1 - fy);
+  if (opaque) {
+    // The bytes the next source row will be made of are asked for from
+    // memory a line every four pixels, so they arrive while this row is
+    // worked out.
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      if (ahead < aheadEnd) {
+        _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T1);
+        ahead += 64;
       }
+      for (int32_t k = i; k < i + 4; ++k) BlendWidenedAvx2(d0, d1, columns[k], Fy, Gy, out + 4 * k);
+    }
+    for (; i < count; ++i) BlendWidenedAvx2(d0, d1, columns[i], Fy, Gy, out + 4 * i);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const TScaleColumn& c = columns[i];
+    const uint8_t *p00 = row0 + 4 * c.x0, *p10 = row0 + 4 * c.x1, *p01 = row1 + 4 * c.x0,
+                  *p11 = row1 + 4 * c.x1;
+    if (p00[3] > 0 && p10[3] > 0 && p01[3] > 0 && p11[3] > 0) {
+      BlendWidenedAvx2(d0, d1, c, Fy, Gy, out + 4 * i);
+    } else {
+      _mm256_zeroupper();
+      std::memset(out + 4 * i, 0, 4);
+      BlendBilinear(p00, p10, p01, p11, c.fx, c.gx, fy, 1 - fy, out + 4 * i);
     }
   }
   _mm256_zeroupper();
@@ -592,6 +610,143 @@ TPixmapRef TPixmapTransform_RGBA_normal::BilinearRotateScale(const TPixmapRef& s
   return RotateScale(src, angle, scale, std::move(dst), true, "BilinearRotateScale");
 }
 
+namespace {
+
+// Where every output column of a scale reads: the same on every row.
+std::vector<TScaleColumn> ScaleColumns(int32_t widthOut, double stepX, int32_t width) {
+  std::vector<TScaleColumn> columns;
+  columns.reserve(widthOut);
+  for (int32_t i = 0; i < widthOut; ++i) {
+    const double x = i * stepX;
+    if (!(x < width)) break;
+    const int32_t ix = static_cast<int32_t>(x);
+    const double fx = x - ix;
+    columns.push_back({ix, std::min(ix + 1, width - 1), fx, 1 - fx});
+  }
+  return columns;
+}
+
+// A source row of a bilinear scale as the blend reads it.
+struct TSourceRow {
+  const uint8_t* bytes = nullptr;
+  const double* widened = nullptr;  // every channel as a double, for the AVX2 blend
+  bool opaque = false;              // no pixel of the row is transparent (when widened)
+};
+
+// The two source rows a bilinear output row reads, kept while the output
+// rows read them (at a scale near 1 the lower row of one is the upper row of
+// the next). The rows are those of `s`, or with `halve` those of its 2 x 2
+// box halving, each made from two rows of `s` when first asked for: rows are
+// asked for top down, so a halved row is made once and `s` is read once, in
+// order.
+class TSourceRows {
+ public:
+  TSourceRows(const TPixmap& s, bool halve, bool widen)
+      : s_(s),
+        halve_(halve),
+        widen_(widen),
+        width(halve ? s.width / 2 : s.width),
+        height(halve ? s.height / 2 : s.height) {
+    if (halve) halved_.resize(static_cast<size_t>(8) * width);
+    if (widen) widened_.resize(static_cast<size_t>(8) * width);
+  }
+  // The source bytes row iy is made of (none past the last row or when only
+  // held).
+  std::pair<const uint8_t*, const uint8_t*> Bytes(int32_t iy) const {
+    if (!halve_ || iy >= height) return {nullptr, nullptr};
+    const uint8_t* first = s_.pixels + static_cast<ptrdiff_t>(2 * iy) * s_.pitch;
+    return {first, first + s_.pitch + static_cast<ptrdiff_t>(s_.width) * 4};
+  }
+  // Row iy, keeping row `keep` if it is held.
+  const TSourceRow& Row(int32_t iy, int32_t keep) {
+    int k = held_[0] == iy ? 0 : held_[1] == iy ? 1 : -1;
+    if (k >= 0) return rows_[k];
+    k = held_[0] == keep ? 1 : 0;
+    held_[k] = iy;
+    TSourceRow& row = rows_[k];
+    if (halve_) {
+      const uint8_t* s0 = s_.pixels + static_cast<ptrdiff_t>(2 * iy) * s_.pitch;
+      uint8_t* out = halved_.data() + static_cast<size_t>(4) * width * k;
+      row.bytes = out;
+#ifdef SCALE_AVX2
+      if (widen_) {
+        double* widened = widened_.data() + static_cast<size_t>(4) * width * k;
+        row.opaque = HalveWidenRowAvx2(s0, s0 + s_.pitch, width, out, widened);
+        row.widened = widened;
+        return row;
+      }
+#endif
+      HalveRGBARow(s0, s0 + s_.pitch, width, out);
+    } else {
+      row.bytes = s_.pixels + static_cast<ptrdiff_t>(iy) * s_.pitch;
+    }
+#ifdef SCALE_AVX2
+    if (widen_) {
+      double* out = widened_.data() + static_cast<size_t>(4) * width * k;
+      row.opaque = WidenRowAvx2(row.bytes, width, out);
+      row.widened = out;
+    }
+#endif
+    return row;
+  }
+
+ private:
+  const TPixmap& s_;
+  const bool halve_, widen_;
+
+ public:
+  const int32_t width, height;
+
+ private:
+  std::vector<uint8_t> halved_;
+  std::vector<double> widened_;
+  TSourceRow rows_[2];
+  int32_t held_[2] = {-1, -1};
+};
+
+// Output rows from the top of a bilinear scale of `rows` into dst, every
+// pixel of each up to dst's width written (0 where the blend leaves a pixel
+// or past the source's last column); the rows written. The source rows are
+// asked for top down.
+int32_t BilinearScaleRows(TSourceRows& rows, TPixmap& dst, const std::vector<TScaleColumn>& columns,
+                          int32_t height, double stepY) {
+  const int32_t count = static_cast<int32_t>(columns.size());
+  int32_t j = 0;
+  for (; j < height; ++j) {
+    const double y = j * stepY;
+    if (!(y < rows.height)) break;
+    const int32_t iy = static_cast<int32_t>(y), iy1 = std::min(iy + 1, rows.height - 1);
+    const double fy = y - iy;
+    const TSourceRow& row0 = rows.Row(iy, iy1);
+    const TSourceRow& row1 = rows.Row(iy1, iy);
+    uint8_t* out = dst.pixels + static_cast<ptrdiff_t>(j) * dst.pitch;
+    std::memset(out + 4 * static_cast<ptrdiff_t>(count), 0,
+                static_cast<size_t>(dst.width - count) * 4);
+#ifdef SCALE_AVX2
+    if (row0.widened) {
+      const std::pair<const uint8_t*, const uint8_t*> ahead = rows.Bytes(iy1 + 1);
+      BilinearScaleRowAvx2(row0.bytes, row1.bytes, row0.widened, row1.widened,
+                           row0.opaque && row1.opaque, columns.data(), count, fy, out, ahead.first,
+                           ahead.second);
+      continue;
+    }
+#endif
+    std::memset(out, 0, static_cast<size_t>(count) * 4);
+    BilinearScaleRow(row0.bytes, row1.bytes, columns.data(), count, fy, 1 - fy, out);
+  }
+  return j;
+}
+
+bool WidenedRowsAllowed() {
+#ifdef SCALE_AVX2
+  return CpuLevel() >= CPU_LEVEL_AVX2;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
 TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double scaleX, double scaleY,
                                                TPixmapRef dst, bool bilinear, const char* op) {
   CheckSource(src, PF_RGBA8888, op);
@@ -602,37 +757,21 @@ TPixmapRef TPixmapTransform_RGBA_normal::Scale(const TPixmapRef& src, double sca
   if (!dst->pixels) return dst;
   const TPixmap& s = *src;
   const double stepX = 1 / scaleX, stepY = 1 / scaleY;
-  // Column positions are the same on every row: resolve them once.
-  std::vector<TScaleColumn> columns;
-  columns.reserve(widthOut);
-  for (int32_t i = 0; i < widthOut; ++i) {
-    const double x = i * stepX;
-    if (!(x < s.width)) break;
-    const int32_t ix = static_cast<int32_t>(x);
-    const double fx = x - ix;
-    columns.push_back({ix, std::min(ix + 1, s.width - 1), fx, 1 - fx});
-  }
-  const int32_t nColumns = static_cast<int32_t>(columns.size());
-#ifdef SCALE_AVX2
-  if (bilinear && CpuLevel() >= CPU_LEVEL_AVX2) {
-    BilinearScaleRowsAvx2(s, *dst, columns.data(), nColumns, heightOut, stepY);
+  const std::vector<TScaleColumn> columns = ScaleColumns(widthOut, stepX, s.width);
+  if (bilinear) {
+    TSourceRows rows(s, false, WidenedRowsAllowed());
+    BilinearScaleRows(rows, *dst, columns, heightOut, stepY);
     return dst;
   }
-#endif
   for (int32_t j = 0; j < heightOut; ++j) {
     const double y = j * stepY;
     if (!(y < s.height)) break;
-    const int32_t iy = static_cast<int32_t>(y);
+    const uint8_t* row0 = s.pixels + static_cast<ptrdiff_t>(static_cast<int32_t>(y)) * s.pitch;
     uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch;
-    const uint8_t* row0 = s.pixels + static_cast<ptrdiff_t>(iy) * s.pitch;
-    if (!bilinear) {
-      for (int32_t i = 0; i < nColumns; ++i) std::memcpy(out + 4 * i, row0 + 4 * columns[i].x0, 4);
-      continue;
+    for (const TScaleColumn& c : columns) {
+      std::memcpy(out, row0 + 4 * c.x0, 4);
+      out += 4;
     }
-    const uint8_t* row1 =
-        s.pixels + static_cast<ptrdiff_t>(std::min(iy + 1, s.height - 1)) * s.pitch;
-    const double fy = y - iy;
-    BilinearScaleRow(row0, row1, columns.data(), nColumns, fy, 1 - fy, out);
   }
   return dst;
 }
@@ -788,6 +927,45 @@ TPixmapRef BilinearScalePixmap(const TPixmapRef& src, double scaleX, double scal
                                TPixmapRef dst) {
   TPixmapTransform* t = TransformFor(src);
   return t ? t->BilinearScale(src, scaleX, scaleY, std::move(dst)) : nullptr;
+}
+
+TPixmapRef HalveBilinearScalePixmap(const TPixmapRef& src, double scaleX, double scaleY,
+                                    TPixmapRef dst) {
+  if (!RGBATransform) return nullptr;
+  TPixmapTransform& t = *RGBATransform;
+  if (!src || src->format != PF_RGBA8888 || !src->pixels)
+    RuntimeError("F:HalveBilinearScalePixmap Pixmap.format<>PF_RGBA8888!");
+  const int32_t width = src->width / 2, height = src->height / 2;
+  t.PrepareScale(width, height, scaleX, scaleY);
+  if (width < 1 || height < 1 || t.widthOut < 1 || t.heightOut < 1 || !(scaleX >= 0.01) ||
+      !(scaleY >= 0.01))
+    return BilinearScalePixmap(HalveRGBAPixmapFunc(src, nullptr), scaleX, scaleY, std::move(dst));
+  const int32_t widthOut = t.widthOut, heightOut = t.heightOut;
+  if (!dst) {
+    dst = AllocatePixmap(widthOut, heightOut, PF_RGBA8888, 4);
+    if (!dst->pixels) return dst;
+  } else {
+    if (dst->format != PF_RGBA8888 || !dst->pixels)
+      RuntimeError("F:HalveBilinearScalePixmap Destination.format<>Source.format!");
+    if (dst->width < widthOut || dst->height < heightOut ||
+        dst->pitch < static_cast<int64_t>(widthOut) * 4)
+      RuntimeError("F:HalveBilinearScalePixmap Destination smaller than " +
+                   std::to_string(widthOut) + " x " + std::to_string(heightOut) + "!");
+    // In place: output row j ends before byte (j + 1) x the source's pitch,
+    // and at a scale of at most 1 every halved row it reads is at least j, so
+    // the source rows still to be read when it is written start at row
+    // 2 (j + 1) or lower down.
+    const bool inPlace = dst->pixels == src->pixels && dst->pitch <= src->pitch && scaleY <= 1;
+    if (!inPlace && Overlaps(*src, *dst))
+      RuntimeError("F:HalveBilinearScalePixmap Destination overlaps Source!");
+  }
+  TSourceRows rows(*src, true, WidenedRowsAllowed());
+  const int32_t written = BilinearScaleRows(rows, *dst, ScaleColumns(widthOut, 1 / scaleX, width),
+                                            heightOut, 1 / scaleY);
+  for (int32_t j = written; j < dst->height; ++j)
+    std::memset(dst->pixels + static_cast<ptrdiff_t>(j) * dst->pitch, 0,
+                static_cast<size_t>(dst->width) * 4);
+  return dst;
 }
 
 TPixmapRef FastShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst) {

@@ -156,3 +156,12 @@ TPixmapRef FastShearPixmap(const TPixmapRef& src, double shearX, double shearY, 
 TPixmapRef BilinearShearPixmap(const TPixmapRef& src, double shearX, double shearY, TPixmapRef dst);
 TPixmapRef XFlipPixmap(const TPixmapRef& src, TPixmapRef dst);
 TPixmapRef YFlipPixmap(const TPixmapRef& src, TPixmapRef dst);
+
+// BilinearScalePixmap of the source's 2 x 2 box halving (HalveRGBAPixmapFunc),
+// the same bytes, in one pass: each halved row is made when the scale first
+// reads it and kept while it is read, so the half is never stored. RGBA. dst
+// may start on the source's first pixel with a pitch no wider than the
+// source's when scaleY is at most 1 (in place: no output row overtakes the
+// source rows still to be read). Leaves RGBATransform's geometry set.
+TPixmapRef HalveBilinearScalePixmap(const TPixmapRef& src, double scaleX, double scaleY,
+                                    TPixmapRef dst);
