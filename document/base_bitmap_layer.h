@@ -30,7 +30,6 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   int32_t textureIntensity = 0;  // paper texture strength, percent
   TTileGrid PixmapTiles;
   int32_t tileXstart = 0, tileXend = 0, tileYstart = 0, tileYend = 0;
-  TTileList AllGridDummyTiles;
   int32_t preservePixmapTiles = 0;
 
   // The stamp of the running operation's tile lists (TPixmapTile::listStamp);
@@ -102,6 +101,9 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   virtual int32_t SetOneColorPixmapsAndDeleteEmptyTiles();
   virtual int32_t IsEmpty();
   virtual TTileList& GetUsedTilesList();
+  // A placeholder tile for every cell of the grid the last MakeGrid made,
+  // made when first asked for: only a spline change's undo record uses them.
+  const TTileList& AllGridDummyTiles();
   virtual int32_t MakeLayerThumbnailImage();
 
   // ---- helpers ----
@@ -129,6 +131,8 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   // Cover-paste helpers: the cells the pixmap covers, and one new tile in an
   // empty cell.
   void CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact);
+  // The same with the pixmap placed at (px, py) in the grid's pixels.
+  void CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, int32_t py, bool compact);
   void CoverPasteTile(int32_t column, int32_t row, const TPixmapRef& pixmap, int32_t px, int32_t py,
                       TPixmapTileRef& cell);
   // Empties StoredTiles and ChangedTiles and starts a new list stamp.
@@ -141,6 +145,10 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void UpdatePanel(TTileList* tiles, int32_t flags);
   // The grid's shape from the panel (nTilesX x nTilesY, 0 x 0 without one).
   void PanelGridSize(int32_t& columns, int32_t& rows) const;
+  // The grid shape AllGridDummyTiles covers (set by MakeGrid), and its
+  // tiles once asked for.
+  int32_t dummyGridColumns = 0, dummyGridRows = 0;
+  TTileList gridDummyTiles;
 };
 
 // The drawable image of the last layer thumbnail, or null.
