@@ -352,13 +352,13 @@ int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap,
 }
 
 int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x,
-                                                         double y) {
+                                                         double y, bool keepShared) {
   TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapAsCompactTiles");
   if (!pixmap || pixmap->format != format || (format != PF_A8 && format != PF_RGBA8888)) {
     CoverPastePixmapOnEmptyTiles(pixmap, x, y);
     return SetOneColorPixmapsAndDeleteEmptyTiles();
   }
   CoverPasteCells(pixmap, x, y, true);
-  SharedOneColorPixmaps.clear();
+  if (!keepShared) SharedOneColorPixmaps.clear();
   return 0;
 }
