@@ -118,14 +118,21 @@ int32_t TBaseBitmapLayer::MakeGrid(int32_t) {
   PanelGridSize(columns, rows);
   PixmapTiles.assign(static_cast<size_t>(columns),
                      std::vector<TPixmapTileRef>(static_cast<size_t>(rows)));
-  AllGridDummyTiles.clear();
-  for (int32_t i = 0; i < columns; i++)
-    for (int32_t j = 0; j < rows; j++) {
-      auto dummy = std::make_shared<TPixmapTile>();
-      dummy->MakeDummy(i, j);
-      AllGridDummyTiles.push_back(dummy);
-    }
+  gridDummyTiles.clear();
+  dummyGridColumns = columns;
+  dummyGridRows = rows;
   return 0;
+}
+
+const TTileList& TBaseBitmapLayer::AllGridDummyTiles() {
+  if (gridDummyTiles.empty())
+    for (int32_t i = 0; i < dummyGridColumns; i++)
+      for (int32_t j = 0; j < dummyGridRows; j++) {
+        auto dummy = std::make_shared<TPixmapTile>();
+        dummy->MakeDummy(i, j);
+        gridDummyTiles.push_back(dummy);
+      }
+  return gridDummyTiles;
 }
 
 int32_t TBaseBitmapLayer::ResetGrid() {

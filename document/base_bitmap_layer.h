@@ -30,7 +30,6 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   int32_t textureIntensity = 0;  // paper texture strength, percent
   TTileGrid PixmapTiles;
   int32_t tileXstart = 0, tileXend = 0, tileYstart = 0, tileYend = 0;
-  TTileList AllGridDummyTiles;
   int32_t preservePixmapTiles = 0;
 
   // The stamp of the running operation's tile lists (TPixmapTile::listStamp);
@@ -79,8 +78,12 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   // SetOneColorPixmapsAndDeleteEmptyTiles leaves, in one pass: each tile is
   // judged from the pixmap before a pool slot is taken, so a transparent tile
   // takes none and a one-colour tile shares the one-colour pixmap. For big
-  // imports.
-  int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y);
+  // imports. With `keepShared` the one-colour pixmaps stay shared with the
+  // caller's next pastes into this surface (a layer pasted in bands shares
+  // them as one paste would); the caller empties SharedOneColorPixmaps after
+  // its last one.
+  int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y,
+                                         bool keepShared = false);
 
   // ---- transform pixmaps and tile export ----
   virtual TPixmapRef GetTilePixmapForComposite(int32_t column, int32_t row,
@@ -102,6 +105,9 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   virtual int32_t SetOneColorPixmapsAndDeleteEmptyTiles();
   virtual int32_t IsEmpty();
   virtual TTileList& GetUsedTilesList();
+  // A placeholder tile for every cell of the grid the last MakeGrid made,
+  // made when first asked for: only a spline change's undo record uses them.
+  const TTileList& AllGridDummyTiles();
   virtual int32_t MakeLayerThumbnailImage();
 
   // ---- helpers ----
@@ -129,6 +135,8 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   // Cover-paste helpers: the cells the pixmap covers, and one new tile in an
   // empty cell.
   void CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact);
+  // The same with the pixmap placed at (px, py) in the grid's pixels.
+  void CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, int32_t py, bool compact);
   void CoverPasteTile(int32_t column, int32_t row, const TPixmapRef& pixmap, int32_t px, int32_t py,
                       TPixmapTileRef& cell);
   // Empties StoredTiles and ChangedTiles and starts a new list stamp.
@@ -141,6 +149,10 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void UpdatePanel(TTileList* tiles, int32_t flags);
   // The grid's shape from the panel (nTilesX x nTilesY, 0 x 0 without one).
   void PanelGridSize(int32_t& columns, int32_t& rows) const;
+  // The grid shape AllGridDummyTiles covers (set by MakeGrid), and its
+  // tiles once asked for.
+  int32_t dummyGridColumns = 0, dummyGridRows = 0;
+  TTileList gridDummyTiles;
 };
 
 // The drawable image of the last layer thumbnail, or null.

@@ -292,7 +292,11 @@ void TBaseBitmapLayer::CoverPasteCells(const TPixmapRef& pixmap, double x, doubl
     gx = board->x + (panel->xBitmapGridFloat - board->x) / board->scale;
     gy = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
   }
-  const int32_t px = Int(x - gx), py = Int(y - gy);
+  CoverPasteCellsAt(pixmap, Int(x - gx), Int(y - gy), compact);
+}
+
+void TBaseBitmapLayer::CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, int32_t py,
+                                         bool compact) {
   if (!pixmap) RuntimeError("TransformedPixmap = null");
   if (!pixmap->pixels) RuntimeError("TransformedPixmap.pixels = null");
   GetAffectedTilesBounds(px, py, pixmap->width, pixmap->height, 0);
@@ -331,6 +335,10 @@ void TBaseBitmapLayer::CoverPasteTile(int32_t i, int32_t j, const TPixmapRef& pi
                        px + pixmap->width >= left + tileSize &&
                        py + pixmap->height >= top + tileSize;
   cell = std::make_shared<TPixmapTile>();
+  if (covered && (format == PF_RGBA8888 || format == PF_A8)) {
+    cell->MakeFromPixmapArea(tileSize, i, j, *pixmap, left - px, top - py);
+    return;
+  }
   cell->Make(tileSize, format, i, j, covered ? 1 : 0);
   PixmapsWriter->SetPixmapOnPixmap(cell->Pixmap, left, top, pixmap, px, py);
   PixmapsWriter->CoverPaste();
@@ -344,13 +352,13 @@ int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap,
 }
 
 int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x,
-                                                         double y) {
+                                                         double y, bool keepShared) {
   TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapAsCompactTiles");
   if (!pixmap || pixmap->format != format || (format != PF_A8 && format != PF_RGBA8888)) {
     CoverPastePixmapOnEmptyTiles(pixmap, x, y);
     return SetOneColorPixmapsAndDeleteEmptyTiles();
   }
   CoverPasteCells(pixmap, x, y, true);
-  SharedOneColorPixmaps.clear();
+  if (!keepShared) SharedOneColorPixmaps.clear();
   return 0;
 }

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "document/panel_tile.h"
 #include "platform/runtime_error.h"
 #include "raster/application_buffers.h"
@@ -29,6 +33,33 @@ TPixmapRef PoolPixmap(int32_t size, int32_t format, int32_t xt, int32_t yt, cons
   return p;
 }
 
+// Copies `rows` rows of `rowBytes` bytes. Where the destination allows it
+// the stores stream past the cache: the slot's old bytes are not read in
+// first, and a tile just written is not read again soon.
+void StreamRows(const uint8_t* from, int64_t fromPitch, uint8_t* to, int64_t toPitch,
+                int32_t rowBytes, int32_t rows) {
+#if defined(__SSE2__)
+  if (rowBytes % 64 == 0 && reinterpret_cast<uintptr_t>(to) % 16 == 0 && toPitch % 16 == 0) {
+    for (int32_t y = 0; y < rows; y++, from += fromPitch, to += toPitch)
+      for (int32_t k = 0; k < rowBytes; k += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + k + 48), d);
+      }
+    // Later plain loads and stores see the streamed bytes in order.
+    _mm_sfence();
+    return;
+  }
+#endif
+  for (int32_t y = 0; y < rows; y++, from += fromPitch, to += toPitch)
+    std::memcpy(to, from, static_cast<size_t>(rowBytes));
+}
+
 }  // namespace
 
 int32_t FloorToInt(double x) {
@@ -48,6 +79,14 @@ TPixmapTile* TPixmapTile::Make(int32_t tileSize, int32_t tileFormat, int32_t col
   yt = row;
   Pixmap = PoolPixmap(size, format, xt, yt, " /Make  Pixmap=null!");
   if (noClear != 1) Pixmap->ClearPixels(0);
+  return this;
+}
+
+TPixmapTile* TPixmapTile::MakeFromPixmapArea(int32_t tileSize, int32_t column, int32_t row,
+                                             const TPixmap& source, int32_t x, int32_t y) {
+  Make(tileSize, source.format, column, row, 1);
+  StreamRows(source.PixelPtr(x, y), source.pitch, Pixmap->PixelPtr(0, 0), Pixmap->pitch,
+             tileSize * BytesPerPixel(source.format), tileSize);
   return this;
 }
 

@@ -44,6 +44,10 @@ class TPixmapTile {
 
   TPixmapTile* Make(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
                     int32_t noClear);
+  // A new tile holding the source's square of the tile's side at (x, y),
+  // which must lie inside the source; the tile takes the source's format.
+  TPixmapTile* MakeFromPixmapArea(int32_t tileSize, int32_t column, int32_t row,
+                                  const TPixmap& source, int32_t x, int32_t y);
   TPixmapTile* MakePixmapTileFromPixmap(int32_t column, int32_t row, const TPixmapRef& pixmap);
   TPixmapTile* MakeDummy(int32_t column, int32_t row);
   TPixmapTile* MakePixmapTileFromPSDmask(int32_t column, int32_t row, int32_t value);

@@ -172,13 +172,16 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message) {
     file.ColourBands = [&](const TPSDlayer& record, const TPixmapRef& band, int32_t y) {
       if (!layer) settings(record);
       layer->CoverPastePixmapAsCompactTiles(band, Int(board->x + record.xLayerPixmap),
-                                            Int(board->y + y));
+                                            Int(board->y + y), true);
     };
   }
   const auto& records = file.LayersAndMasks.Layers.Layer;
   for (size_t index = 0; index < records.size(); index++) {
     layer = nullptr;
     std::string result = file.ReadPixmap();
+    // The layer's bands shared their one-colour pixmaps; the next layer or
+    // mask makes its own.
+    SharedOneColorPixmaps.clear();
     if (result != PSDok) return fail("PSD file load layer pixmap error - " + result);
     TPSDlayer& record = *records[index];
     if (!layer) {

@@ -164,6 +164,10 @@ void TBufferTilePixmap::RemoveInstance() {
   --used;
   if (used == 0 && TilePixmapSet) {
     --TilePixmapSet->nUsedTiles;
+    if (TilePixmapSet->buff && TilePixmapSet->tileCapacity > 0)
+      TilePixmapSet->firstFreeSlot = std::min(
+          TilePixmapSet->firstFreeSlot,
+          static_cast<int32_t>((pixels - TilePixmapSet->buff) / TilePixmapSet->tileCapacity));
     TTilePixmapGroup* group = TilePixmapSet->TilePixmapGroup;
     if (group && group->nFullSets == static_cast<int32_t>(group->Sets.size())) --group->nFullSets;
     if (group && group->TilePixmapBuffer)
@@ -251,9 +255,10 @@ TPixmapRef TTilePixmapSet::GetBufferTilePixmap(int32_t tileSize, int32_t format)
       return sub;
     }
   } else {
-    for (int32_t index = 0; index < made; ++index) {
+    for (int32_t index = std::max(firstFreeSlot, 0); index < made; ++index) {
       auto& slot = Tiles[static_cast<size_t>(index)];
       if (slot->used != 0) continue;
+      firstFreeSlot = index + 1;
       MapSlotPages(index);
       slot->SetParamaters(tileSize, format);
       slot->used = 1;
@@ -329,6 +334,7 @@ int64_t TTilePixmapSet::GetUsedSize() const {
 void TTilePixmapSet::Reset() {
   for (auto& slot : Tiles) slot->Reset();
   nUsedTiles = 0;
+  firstFreeSlot = 0;
 }
 
 void TTilePixmapSet::DeleteData() {

@@ -103,6 +103,9 @@ class TTilePixmapSet {
   int32_t nUsedTiles = 0;
   int64_t capacity = 0;
   int32_t tileCapacity = 0;
+  // No slot below this one is free: the search for a whole free slot starts
+  // here. A slot that becomes free lowers it.
+  int32_t firstFreeSlot = 0;
 
   TTilePixmapSet() = default;
   TTilePixmapSet(const TTilePixmapSet&) = delete;

@@ -1,4 +1,5 @@
-// Compaction, pixel reading, copies and the layer thumbnail.
+// Compaction, pixel reading, copies, the layer thumbnail and the grid's
+// placeholder tiles.
 #include <gtest/gtest.h>
 
 #include "layer_test_setup.h"
@@ -115,4 +116,30 @@ TEST_F(LayerCompaction, ThumbnailSizes) {
   EXPECT_EQ(shown->ReadPixel(3, 256),
             (backdrop & 0xFF00FF00u) | (backdrop & 0xFFu) << 16 | (backdrop >> 16 & 0xFFu));
   EXPECT_NE(shown->ReadPixel(470, 365), 0xFFFF0000u);  // left of the red tile
+}
+
+// The grid's placeholder tiles: one per cell of the grid the last MakeGrid
+// made, column by column, the same objects until the grid is made again.
+TEST_F(LayerCompaction, GridPlaceholdersFollowTheLastMadeGrid) {
+  auto layer = AddLayer(colour);
+  auto places = [&] {
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (const auto& tile : layer->AllGridDummyTiles()) {
+      EXPECT_FALSE(tile->Pixmap);
+      got.emplace_back(tile->xt, tile->yt);
+    }
+    return got;
+  };
+  const std::vector<std::pair<int32_t, int32_t>> threeByTwo = {{0, 0}, {0, 1}, {1, 0},
+                                                               {1, 1}, {2, 0}, {2, 1}};
+  panel->nTilesX = 4;  // the grid stays as it was made
+  panel->nTilesY = 1;
+  EXPECT_EQ(places(), threeByTwo);
+  const TPixmapTile* first = layer->AllGridDummyTiles().front().get();
+  EXPECT_EQ(layer->AllGridDummyTiles().front().get(), first);
+  layer->MakeGrid(0);
+  EXPECT_EQ(places(), (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+  panel->nTilesX = panel->nTilesY = 0;
+  layer->MakeGrid(0);
+  EXPECT_TRUE(layer->AllGridDummyTiles().empty());
 }

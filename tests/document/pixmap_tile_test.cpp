@@ -170,3 +170,41 @@ TEST_F(PixmapTileTest, LongTileListsKeepEachPlaceOnceInOrder) {
   for (const auto& t : target) got.emplace_back(t->xt, t->yt);
   EXPECT_EQ(got, expected);
 }
+
+// A tile made from a square of a larger pixmap holds exactly that square,
+// whatever the source's offset, pitch or format and the bytes the pool slot
+// held before.
+TEST_F(PixmapTileTest, ATileFromAPixmapAreaHoldsExactlyThatSquare) {
+  struct TCase {
+    int32_t format, side, width, height, x, y;
+  };
+  const TCase cases[] = {
+      {PF_RGBA8888, pixmapTileSize, 200, 130, 0, 0},
+      {PF_RGBA8888, pixmapTileSize, 200, 130, 3, 5},  // an odd source address
+      {PF_A8, pixmapTileSize, 131, 70, 1, 6},         // rows padded to 132 bytes
+      {PF_A8, pixmapTileSizeHires, 300, 129, 17, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.format << " " << c.side << " at " << c.x << "," << c.y);
+    // A slot with other bytes in it, handed out again below.
+    NewTile(c.format, 0x5A5A5A5Au)->DeleteData();
+    TPixmapRef source = TPixmap::Create(c.width, c.height, c.format);
+    const int32_t rowBytes = c.width * BytesPerPixel(c.format);
+    for (int32_t y = 0; y < c.height; y++)
+      for (int32_t k = 0; k < rowBytes; k++)
+        source->PixelPtr(0, y)[k] = static_cast<uint8_t>(k * 7 + y * 13 + (k >> 8));
+    TPixmapTile tile;
+    tile.MakeFromPixmapArea(c.side, 4, 3, *source, c.x, c.y);
+    ASSERT_TRUE(tile.Pixmap);
+    EXPECT_EQ(tile.Pixmap->format, c.format);
+    EXPECT_EQ(tile.Pixmap->width, c.side);
+    EXPECT_EQ(tile.xt, 4);
+    EXPECT_EQ(tile.yt, 3);
+    const auto bytes = static_cast<size_t>(c.side * BytesPerPixel(c.format));
+    int32_t wrongRows = 0;
+    for (int32_t y = 0; y < c.side; y++)
+      wrongRows +=
+          std::memcmp(tile.Pixmap->PixelPtr(0, y), source->PixelPtr(c.x, c.y + y), bytes) != 0;
+    EXPECT_EQ(wrongRows, 0);
+  }
+}

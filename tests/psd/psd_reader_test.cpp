@@ -705,6 +705,44 @@ TEST_F(PSDTest, ImportedLayersAndMasksNeedNoCompaction) {
   EXPECT_GT(tiles, shared);
 }
 
+// A layer handed over in bands shares its one-colour pixmaps as one paste
+// and its compaction would: one pixmap per colour for the whole layer, and
+// none with the next layer.
+TEST_F(PSDTest, ALayerPastedInBandsSharesOnePixmapPerColour) {
+  constexpr int32_t kW = 150, kH = 330;
+  TTestLayer layer;
+  layer.right = kW;
+  layer.bottom = kH;
+  const auto channel = [&](int32_t c) {
+    return ChannelOf(kW, kH, true, [c](int32_t, int32_t y) -> uint8_t {
+      return c < 0 ? 255 : static_cast<uint8_t>(y < 150 ? 30 + c : 90 + c);
+    });
+  };
+  layer.channels = {{-1, channel(-1)}, {0, channel(0)}, {1, channel(1)}, {2, channel(2)}};
+  TTestDocument d;
+  d.width = kW;
+  d.height = kH;
+  d.layers = {layer, layer};
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  auto layers = Layers(*b);
+  ASSERT_EQ(layers.size(), 2u);
+  std::set<const TPixmap*> pixmaps[2];
+  int32_t shared = 0;
+  for (size_t n = 0; n < 2; n++)
+    for (int32_t i = 0; i < layers[n]->Columns(); i++)
+      for (int32_t j = 0; j < layers[n]->Rows(); j++)
+        if (TPixmapTile* tile = layers[n]->TileAt(i, j); tile && tile->sharedOneColorPixmap) {
+          pixmaps[n].insert(tile->Pixmap.get());
+          shared++;
+        }
+  EXPECT_GT(shared, 8);  // both colours reach several bands
+  EXPECT_EQ(pixmaps[0].size(), 2u);
+  EXPECT_EQ(pixmaps[1].size(), 2u);
+  for (const TPixmap* p : pixmaps[0]) EXPECT_EQ(pixmaps[1].count(p), 0u);
+}
+
 // The import's mask paste leaves each cell exactly as the plain paste and the
 // compaction after it would: no tile, a shared one-value tile or a tile of
 // its own with the same bytes, for masks that cover cells wholly, partly or

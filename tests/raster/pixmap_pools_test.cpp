@@ -396,3 +396,50 @@ TEST_F(PixmapPools, SlotsAreMadeAtFirstUse) {
 }
 
 }  // namespace
+
+// Whole slots are always handed out lowest free first, whatever order they
+// come back in, with quarters taking and returning slots between them.
+TEST_F(PixmapPools, TheLowestFreeSlotIsHandedOutFirst) {
+  constexpr int kSlots = 24;
+  auto pool = TTilePixmapBuffer::Make(1, 1, kSlots, kSlot);
+  TTilePixmapSet& set = *pool->Groups[0]->Sets[0];
+  std::vector<TPixmapRef> held(kSlots);
+  auto index = [&](const TPixmapRef& p) {
+    return static_cast<int>((Slot(p) ? p->pixels : Quarter(p)->ParentBufferTilePixmap->pixels) -
+                            set.buff) /
+           kSlot;
+  };
+  auto lowestFree = [&] {
+    for (int k = 0; k < kSlots; ++k)
+      if (!held[k]) return k;
+    return -1;
+  };
+  auto take = [&](int32_t format) {
+    const int expected = lowestFree();
+    TPixmapRef p = pool->GetBufferTilePixmap(pixmapTileSize, format);
+    ASSERT_EQ(index(p), expected);
+    held[static_cast<size_t>(expected)] = p;
+  };
+  auto give = [&](int k) {
+    TPixmapRef& p = held[static_cast<size_t>(k)];
+    if (Slot(p))
+      Slot(p)->RemoveInstance();
+    else
+      Quarter(p)->RemoveInstance();
+    p = nullptr;
+  };
+  for (int k = 0; k < 16; ++k) take(PF_RGBA8888);
+  uint32_t seed = 7;
+  for (int round = 0; round < 200; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    const int k = static_cast<int>(seed >> 16) % kSlots;
+    if (held[static_cast<size_t>(k)]) {
+      give(k);
+    } else if (lowestFree() >= 0 && pool->FragmentetTiles.empty()) {
+      // A quarter opens a whole slot only when no slot has a free quarter.
+      take((seed >> 8) % 5 == 0 ? PF_A8 : PF_RGBA8888);
+    } else if (lowestFree() >= 0) {
+      take(PF_RGBA8888);
+    }
+  }
+}

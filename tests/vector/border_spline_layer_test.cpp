@@ -1,10 +1,14 @@
 // The panel frame and the panel's other groups as data: the "bsla" chunk
 // byte for byte, a whole board with splines layers read back byte for byte,
-// the frame following its panel's transforms, and the poses, texts and
-// perspectives groups.
+// the frame following its panel's transforms, a new frame's compact fill,
+// and the poses, texts and perspectives groups.
 #include "vector/splines/border_spline_layer.h"
 
 #include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "document/board_test_setup.h"
 #include "document/chunk_io.h"
@@ -141,6 +145,57 @@ TEST_F(FrameTest, ABoardResizeScalesTheFrameWidthWithinItsLimits) {
     BoardResizing = 0;
     EXPECT_EQ(frame.lineWidth, expected) << width;
     EXPECT_DOUBLE_EQ(frame.Spline->CPoints[2]->size, expected) << width;
+  }
+}
+
+// A new frame's fill is pasted compact; it ends as the plain paste and the
+// compaction after it leave it: the same cells empty, shared or with pixels
+// of their own, the same pixels, one shared pixmap.
+TEST_F(FrameTest, ANewFramesFillEndsAsThePlainPasteAndCompactionLeaveIt) {
+  struct TCell {
+    bool made = false;
+    int32_t shared = 0;
+    std::string bytes;
+    bool operator==(const TCell&) const = default;
+  };
+  auto cells = [](const TSplineSurfaceLayer& fill, std::set<const TPixmap*>& sharedPixmaps) {
+    std::vector<TCell> out;
+    for (int32_t i = 0; i < fill.Columns(); i++)
+      for (int32_t j = 0; j < fill.Rows(); j++) {
+        TCell cell;
+        if (TPixmapTile* tile = fill.TileAt(i, j); tile && tile->Pixmap) {
+          cell.made = true;
+          cell.shared = tile->sharedOneColorPixmap;
+          if (cell.shared) sharedPixmaps.insert(tile->Pixmap.get());
+          const TPixmap& p = *tile->Pixmap;
+          for (int32_t y = 0; y < p.height; y++)
+            cell.bytes.append(reinterpret_cast<const char*>(p.PixelPtr(0, y)),
+                              static_cast<size_t>(p.width));
+        }
+        out.push_back(cell);
+      }
+    return out;
+  };
+  for (auto [x, y, w, h] : {std::tuple{100.0, 100.0, 700.0, 500.0}, {37.0, 11.5, 650.0, 431.0}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    auto panel = board->AddPanel(x, y, w, h, 0);
+    TSpline& spline = *Frame(*panel).Spline;
+    TSplineSurfaceLayer& fill = *spline.FillLayer;
+    std::set<const TPixmap*> compactShared, plainShared;
+    const std::vector<TCell> compact = cells(fill, compactShared);
+    const std::string line = SavedChunk(*panel);
+    fill.ResetGrid();
+    spline.UpdateBitmaps(false);
+    const std::vector<TCell> plain = cells(fill, plainShared);
+    EXPECT_TRUE(compact == plain);
+    EXPECT_EQ(SavedChunk(*panel), line);
+    EXPECT_EQ(compactShared.size(), 1u);
+    EXPECT_EQ(plainShared.size(), 1u);
+    int32_t empty = 0, shared = 0, own = 0;
+    for (const TCell& cell : plain) (!cell.made ? empty : cell.shared ? shared : own)++;
+    EXPECT_GT(empty, 0);
+    EXPECT_GT(shared, 0);
+    EXPECT_GT(own, 0);
   }
 }
 

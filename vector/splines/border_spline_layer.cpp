@@ -86,7 +86,7 @@ int32_t TBorderSplineLayer::SetDefaultControlPoints() {
   }
   Spline->CPoints.push_back(Spline->CPoints.front());
   Spline->CalculateSpline();
-  Spline->UpdateBitmaps();
+  Spline->UpdateBitmaps(true);
   Spline->StoredTiles.clear();
   return 0;
 }
@@ -104,7 +104,7 @@ int32_t TBorderSplineLayer::SetNewControlPoints(const TControlPointArray& points
     if (point) point->opacity = 1;
   SetPointSizes();
   Spline->CalculateSpline();
-  Spline->UpdateBitmaps();
+  Spline->UpdateBitmaps(true);
   Spline->StoredTiles.clear();
   return 0;
 }

@@ -18,7 +18,7 @@ std::shared_ptr<TUchangeSpline> TUchangeSpline::MakeB(const TSplineRef& spline,
   if (tiles) {
     record->StoredTiles = TilePositions(*tiles);
   } else if (layer) {
-    record->StoredTiles = layer->AllGridDummyTiles;
+    record->StoredTiles = layer->AllGridDummyTiles();
   }
   return record;
 }

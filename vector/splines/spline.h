@@ -113,7 +113,9 @@ class TSpline {
   // The segments the running edit cannot change, once per edit: 1 when it
   // rendered.
   int32_t UpdateStaticBitmaps2();
-  int32_t UpdateBitmaps();
+  // `unlisted`: the caller drops StoredTiles afterwards, so a frame's fill
+  // on an empty surface may be pasted compact without listing its tiles.
+  int32_t UpdateBitmaps(bool unlisted = false);
   int32_t UpdateFillLayer();
   int32_t StoreUsedTiles();
   int32_t DeletePixmaps();
@@ -132,7 +134,7 @@ class TSpline {
 
  private:
   void StrokeRasterizedPoints();
-  void RenderFill();
+  void RenderFill(bool compact = false);
 };
 
 // A new point at (x, y) with the current spline pen's size and opacity.

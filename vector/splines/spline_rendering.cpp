@@ -54,7 +54,7 @@ void TSpline::StrokeRasterizedPoints() {
   MoveStoredTiles(*LineLayer, StoredTiles);
 }
 
-void TSpline::RenderFill() {
+void TSpline::RenderFill(bool compact) {
   TRPolygon& polygon = *RasterPolygon;
   polygon.Reset();
   const size_t n = Closed() ? CPoints.size() - 1 : CPoints.size();
@@ -68,12 +68,12 @@ void TSpline::RenderFill() {
   polygon.SetAreaLimit(oldWidth, oldHeight);
   if (PanelBuffer) PanelBuffer->ResetPosition();
   if (polygon.FillPixmap)
-    FillLayer->PasteSplineFillPixmap(polygon.FillPixmap, polygon.xArea, polygon.yArea);
+    FillLayer->PasteSplineFillPixmap(polygon.FillPixmap, polygon.xArea, polygon.yArea, compact);
   polygon.Reset();
   MoveStoredTiles(*FillLayer, StoredTiles);
 }
 
-int32_t TSpline::UpdateBitmaps() {
+int32_t TSpline::UpdateBitmaps(bool unlisted) {
   if (!LineLayer || !FillLayer) return 0;
   RasterPolygon->Reset();
   for (const auto& point : CPoints) RasterPolygon->AddPoints(point->BrushPoints);
@@ -81,9 +81,10 @@ int32_t TSpline::UpdateBitmaps() {
   StrokeRasterizedPoints();
   RasterPolygon->Reset();
   if (filled == 1) {
-    RenderFill();
-    if (dynamic_cast<TBorderSplineLayer*>(Layer()))
-      FillLayer->SetOneColorPixmapsAndDeleteEmptyTiles();
+    // A frame's fill is compacted at once, so it may as well be pasted so.
+    const bool frame = dynamic_cast<TBorderSplineLayer*>(Layer()) != nullptr;
+    RenderFill(frame && unlisted);
+    if (frame) FillLayer->SetOneColorPixmapsAndDeleteEmptyTiles();
   }
   return 0;
 }

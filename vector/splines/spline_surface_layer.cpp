@@ -4,6 +4,7 @@
 
 #include "brushes/brush_point.h"
 #include "brushes/tool_settings.h"
+#include "document/pixmap_tile.h"
 #include "foundation/function_trace.h"
 #include "raster/pixmap_pools.h"
 #include "raster/pixmap_utilities.h"
@@ -33,7 +34,8 @@ int32_t TSplineSurfaceLayer::MakeGrid(int32_t) {
   PanelGridSize(columns, rows);
   PixmapTiles.assign(static_cast<size_t>(columns),
                      std::vector<TPixmapTileRef>(static_cast<size_t>(rows)));
-  AllGridDummyTiles.clear();
+  gridDummyTiles.clear();
+  dummyGridColumns = dummyGridRows = 0;
   return 0;
 }
 
@@ -142,10 +144,16 @@ int32_t TSplineSurfaceLayer::FinishFillArea(int32_t) {
   return 0;
 }
 
-int32_t TSplineSurfaceLayer::PasteSplineFillPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y) {
+int32_t TSplineSurfaceLayer::PasteSplineFillPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y,
+                                                   bool compact) {
   if (!pixmap || pixmap->width == 0 || pixmap->height == 0 || !pixmap->pixels) return 0;
-  GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, 0);
   StoredTiles.clear();
+  if (compact && pixmap->format == PF_A8 && format == PF_A8 && IsEmpty()) {
+    CoverPasteCellsAt(pixmap, x, y, true);
+    SharedOneColorPixmaps.clear();
+    return 0;
+  }
+  GetAffectedTilesBounds(x, y, pixmap->width, pixmap->height, 0);
   TPixmapsWrite& w = *PixmapsWriter;
   for (int32_t i = tileXstart; i <= tileXend; i++)
     for (int32_t j = tileYstart; j <= tileYend; j++) {

@@ -30,6 +30,11 @@ class TSplineSurfaceLayer : public TBaseBitmapLayer {
   // the stroke state stays.
   int32_t RemoveStroke() override;
   int32_t FinishFillArea(int32_t flag) override;
-  // Copies an A8 mask (layer pixels at x, y) over the tiles it touches.
-  int32_t PasteSplineFillPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y);
+  // Copies an A8 mask (layer pixels at x, y) over the tiles it touches,
+  // listing them in StoredTiles. With `compact` on a surface without tiles,
+  // the tiles come out as compaction would leave them (none where the mask
+  // is empty, a shared one-value pixmap where it is one value) and none is
+  // listed.
+  int32_t PasteSplineFillPixmap(const TPixmapRef& pixmap, int32_t x, int32_t y,
+                                bool compact = false);
 };
