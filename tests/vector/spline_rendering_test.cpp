@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "document/chunk_io.h"
@@ -182,6 +183,20 @@ TEST_F(SplinesTest, TheFrameHidesWhatLiesOutside) {
   frame.SetNewControlPoints(rect);
   frame.SetOneColorPixmapsAndDeleteEmptyTiles();
   // Inside: nothing; outside: all; an edge tile: 255 - fill.
+  EXPECT_EQ(frame.GetOutsideAreaTilePixmapAforComposite(3, 3, 1), nullptr);
+  // A shared fill tile of any other value is not inside: its outside is 255 - value.
+  TPixmapTile& inside = *frame.Spline->FillLayer->TileAt(3, 3);
+  ASSERT_EQ(inside.sharedOneColorPixmap, 1);
+  const std::list<TPixmapRef> sharedBefore = SharedOneColorPixmaps;
+  for (uint32_t value : {254u, 1u, 0u}) {
+    inside.SetSharedOneColorPixmap(value);
+    TPixmapRef part = frame.GetOutsideAreaTilePixmapAforComposite(3, 3, 1);
+    ASSERT_TRUE(part) << value;
+    EXPECT_EQ(*part->PixelPtr(0, 0), 255 - value);
+    EXPECT_EQ(*part->PixelPtr(127, 127), 255 - value);
+  }
+  inside.SetSharedOneColorPixmap(255);
+  SharedOneColorPixmaps = sharedBefore;
   EXPECT_EQ(frame.GetOutsideAreaTilePixmapAforComposite(3, 3, 1), nullptr);
   TPixmapRef out = frame.GetOutsideAreaTilePixmapAforComposite(6, 6, 1);
   ASSERT_TRUE(out);
