@@ -1,7 +1,6 @@
 #include "vector/splines/border_spline_layer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "brushes/spline_brush_tool.h"
 #include "document/chunk_io.h"
@@ -25,15 +24,6 @@ int32_t PanelFrameLineWidth = 5;
 
 namespace {
 constexpr int32_t kFrameSplineId = -999;
-
-// The value a one-colour judging of the pixmap reports for its colour: the
-// byte of an A8 pixel, the word of an RGBA one.
-uint32_t FirstPixelValue(const TPixmap& pixmap) {
-  if (pixmap.format == PF_A8) return *pixmap.PixelPtr(0, 0);
-  uint32_t value = 0;
-  std::memcpy(&value, pixmap.PixelPtr(0, 0), 4);
-  return value;
-}
 }  // namespace
 
 void TBorderSplineLayer::SetUp(TSuperLayersGroup* group) {
@@ -230,7 +220,7 @@ TPixmapRef TBorderSplineLayer::GetOutsideAreaTilePixmapAforComposite(int32_t col
     // Wholly inside: nothing is outside. A shared one-colour pixmap holds its
     // colour in every pixel, so its first pixel tells it without reading the
     // whole tile (every tile of the panel asks this when it is composited).
-    if (fill->sharedOneColorPixmap == 1 && (FirstPixelValue(*fill->Pixmap) & 255) == 255)
+    if (fill->sharedOneColorPixmap == 1 && (fill->Pixmap->ReadPixel(0, 0) & 255) == 255)
       return nullptr;
     SameSizePixmapsWriter->ColorizeWithInvertedSelection(buffer, fill->Pixmap, 0);
   }
