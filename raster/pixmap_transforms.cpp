@@ -642,11 +642,11 @@ struct TSourceRow {
 class TSourceRows {
  public:
   TSourceRows(const TPixmap& s, bool halve, bool widen)
-      : s_(s),
+      : width(halve ? s.width / 2 : s.width),
+        height(halve ? s.height / 2 : s.height),
+        s_(s),
         halve_(halve),
-        widen_(widen),
-        width(halve ? s.width / 2 : s.width),
-        height(halve ? s.height / 2 : s.height) {
+        widen_(widen) {
     if (halve) halved_.resize(static_cast<size_t>(8) * width);
     if (widen) widened_.resize(static_cast<size_t>(8) * width);
   }
@@ -690,14 +690,12 @@ class TSourceRows {
     return row;
   }
 
- private:
-  const TPixmap& s_;
-  const bool halve_, widen_;
-
- public:
+  // The rows' size: the source's, or its half's.
   const int32_t width, height;
 
  private:
+  const TPixmap& s_;
+  const bool halve_, widen_;
   std::vector<uint8_t> halved_;
   std::vector<double> widened_;
   TSourceRow rows_[2];
