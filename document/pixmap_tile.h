@@ -32,15 +32,13 @@ class TPixmapTile {
   // stroke's end copies none of them.
   TPixmapRef UndoPixmap;
   int32_t sharedOneColorPixmap = 0;
-  int32_t cached = 0;
-  uint8_t* cachePosPtr = nullptr;
   // The operation whose tile lists hold this tile (its layer's stamp while
   // the operation runs): tells a prepared tile without searching the lists.
   uint64_t listStamp = 0;
   // The stamp of the layer's ChangedTiles while this tile is in it.
   uint64_t changedStamp = 0;
 
-  virtual ~TPixmapTile();
+  ~TPixmapTile();
 
   TPixmapTile* Make(int32_t tileSize, int32_t tileFormat, int32_t column, int32_t row,
                     int32_t noClear);

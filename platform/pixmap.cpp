@@ -30,22 +30,6 @@ std::unordered_map<void*, size_t>& MappedBlocks() {
 
 }  // namespace
 
-int BytesPerPixel(int32_t format) {
-  switch (format) {
-    case PF_I8:
-    case PF_A8:
-      return 1;
-    case PF_BGR888:
-    case PF_RGB888:
-      return 3;
-    case PF_BGRA8888:
-    case PF_RGBA8888:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
 int32_t AlignedPitch(int32_t width, int32_t format) {
   const int64_t bytes = static_cast<int64_t>(width) * BytesPerPixel(format);
   return static_cast<int32_t>((bytes + 3) & ~int64_t(3));

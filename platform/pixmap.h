@@ -18,8 +18,23 @@ enum TPixelFormat : int32_t {
   PF_RGBA8888 = 6,
 };
 
-// Bytes one pixel of the format takes; 0 for an unknown format.
-int BytesPerPixel(int32_t format);
+// Bytes one pixel of the format takes; 0 for an unknown format. Inline:
+// every PixelPtr asks it.
+inline int BytesPerPixel(int32_t format) {
+  switch (format) {
+    case PF_I8:
+    case PF_A8:
+      return 1;
+    case PF_BGR888:
+    case PF_RGB888:
+      return 3;
+    case PF_BGRA8888:
+    case PF_RGBA8888:
+      return 4;
+    default:
+      return 0;
+  }
+}
 
 // Row length in bytes for a pixmap of this width and format: rows start on
 // 4-byte boundaries.
