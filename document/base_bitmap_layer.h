@@ -132,6 +132,8 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   void CopyTilesInto(TBaseBitmapLayer& copy) const;
   // The 8-bit tile that limits writing into the cell (the selection's).
   TPixmapRef SelectionTileMask(int32_t column, int32_t row, int32_t forceNormalSize) const;
+  // Where a pixmap at (x, y) on the board lies in the grid's pixels.
+  void GridPlace(double x, double y, int32_t& px, int32_t& py) const;
   // Cover-paste helpers: the cells the pixmap covers, and one new tile in an
   // empty cell.
   void CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact);

@@ -285,6 +285,12 @@ int32_t TBaseBitmapLayer::PastePixmapComplete(const TPixmapRef& pixmap, double x
 // `compact`, each tile is judged from the pixmap first: a transparent one is
 // not made, a wholly covered one-colour one shares the one-colour pixmap.
 void TBaseBitmapLayer::CoverPasteCells(const TPixmapRef& pixmap, double x, double y, bool compact) {
+  int32_t px = 0, py = 0;
+  GridPlace(x, y, px, py);
+  CoverPasteCellsAt(pixmap, px, py, compact);
+}
+
+void TBaseBitmapLayer::GridPlace(double x, double y, int32_t& px, int32_t& py) const {
   double gx = 0, gy = 0;
   TSuperPanel* panel = GetPanel();
   TSuperBoard* board = panel ? panel->GetBoard() : nullptr;
@@ -292,7 +298,8 @@ void TBaseBitmapLayer::CoverPasteCells(const TPixmapRef& pixmap, double x, doubl
     gx = board->x + (panel->xBitmapGridFloat - board->x) / board->scale;
     gy = board->y + (panel->yBitmapGridFloat - board->y) / board->scale;
   }
-  CoverPasteCellsAt(pixmap, Int(x - gx), Int(y - gy), compact);
+  px = Int(x - gx);
+  py = Int(y - gy);
 }
 
 void TBaseBitmapLayer::CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, int32_t py,
@@ -300,8 +307,33 @@ void TBaseBitmapLayer::CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, i
   if (!pixmap) RuntimeError("TransformedPixmap = null");
   if (!pixmap->pixels) RuntimeError("TransformedPixmap.pixels = null");
   GetAffectedTilesBounds(px, py, pixmap->width, pixmap->height, 0);
-  for (int32_t i = tileXstart; i <= tileXend; i++) {
-    for (int32_t j = tileYstart; j <= tileYend; j++) {
+  const int32_t columns = std::max(tileXend - tileXstart + 1, 0);
+  // Per column of the row of cells: where the pixmap's part over it starts
+  // (the last entry where the last part ends), then its kind and colour.
+  std::vector<int32_t> edges(static_cast<size_t>(columns) + 1), kinds(static_cast<size_t>(columns));
+  std::vector<uint32_t> colors(static_cast<size_t>(columns));
+  for (int32_t j = tileYstart; j <= tileYend; j++) {
+    const int32_t top = std::max(j * tileSize, py);
+    const int32_t bottom = std::min((j + 1) * tileSize, py + pixmap->height);
+    // The cells the pixmap covers in part or whole: `count` of them from
+    // column `first`.
+    int32_t first = tileXstart, count = 0;
+    for (int32_t i = tileXstart; compact && bottom > top && i <= tileXend; i++) {
+      const int32_t left = std::max(i * tileSize, px);
+      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
+      if (right <= left) {
+        if (count > 0) break;
+        first = i + 1;
+        continue;
+      }
+      edges[static_cast<size_t>(count)] = left - px;
+      edges[static_cast<size_t>(count) + 1] = right - px;
+      count++;
+    }
+    if (count > 0)
+      ClassifyPixmapAreas(*pixmap, edges.data(), count, top - py, bottom - top, kinds.data(),
+                          colors.data());
+    for (int32_t i = tileXstart; i <= tileXend; i++) {
       TPixmapTileRef& cell = Cell(i, j);
       if (cell)
         RuntimeError(
@@ -310,14 +342,15 @@ void TBaseBitmapLayer::CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, i
         CoverPasteTile(i, j, pixmap, px, py, cell);
         continue;
       }
-      uint32_t color = 0;
-      bool whole = false;
-      const int32_t kind = ClassifyOverTile(*pixmap, px, py, i, j, tileSize, color, whole);
-      if (kind == AREA_TRANSPARENT) continue;
-      if (kind == AREA_ONE_COLOR && whole) {
+      const int32_t k = i - first;
+      if (k < 0 || k >= count || kinds[static_cast<size_t>(k)] == AREA_TRANSPARENT) continue;
+      const bool whole =
+          edges[static_cast<size_t>(k) + 1] - edges[static_cast<size_t>(k)] == tileSize &&
+          bottom - top == tileSize;
+      if (kinds[static_cast<size_t>(k)] == AREA_ONE_COLOR && whole) {
         cell = std::make_shared<TPixmapTile>();
         cell->MakeEmpty(tileSize, format, i, j, 0);
-        cell->SetSharedOneColorPixmap(color);
+        cell->SetSharedOneColorPixmap(colors[static_cast<size_t>(k)]);
         continue;
       }
       CoverPasteTile(i, j, pixmap, px, py, cell);

@@ -555,6 +555,56 @@ int32_t ClassifyPixmapArea(const TPixmap& p, int32_t x, int32_t y, int32_t w, in
   return transparent ? AREA_TRANSPARENT : AREA_ONE_COLOR;
 }
 
+void ClassifyPixmapAreas(const TPixmap& p, const int32_t* edges, int32_t count, int32_t y,
+                         int32_t h, int32_t* kinds, uint32_t* colors) {
+  const bool a8 = p.format == PF_A8;
+  for (int32_t k = 0; k < count; k++) {
+    if (a8) {
+      colors[k] = *p.PixelPtr(edges[k], y);
+      kinds[k] = colors[k] == 0 ? AREA_TRANSPARENT : AREA_ONE_COLOR;
+    } else {
+      std::memcpy(&colors[k], p.PixelPtr(edges[k], y), 4);
+      kinds[k] = (colors[k] >> 24) == 0 ? AREA_TRANSPARENT : AREA_ONE_COLOR;
+    }
+  }
+  const int32_t bytes = a8 ? 1 : 4;
+  for (int32_t row = 0; row < h; row++) {
+    const uint8_t* line = p.PixelPtr(0, y + row);
+    int32_t open = 0;
+    for (int32_t k = 0; k < count; k++) {
+      if (kinds[k] == AREA_MIXED) continue;
+      const uint8_t* s = line + static_cast<ptrdiff_t>(edges[k]) * bytes;
+      const int32_t w = edges[k + 1] - edges[k];
+      // Each stretch is compared whole (no early exit inside it), which
+      // vectorizes.
+      bool differ = false;
+      if (a8) {
+        const auto first = static_cast<uint8_t>(colors[k]);
+        uint8_t any = 0;
+        for (int32_t i = 0; i < w; i++) any |= static_cast<uint8_t>(s[i] ^ first);
+        differ = any != 0;
+      } else {
+        const bool transparent = kinds[k] == AREA_TRANSPARENT;
+        const uint32_t want = transparent ? 0 : colors[k];
+        const uint32_t bits = transparent ? 0xFF000000u : 0xFFFFFFFFu;
+        uint32_t any = 0;
+        for (int32_t i = 0; i < w; i++) {
+          uint32_t v;
+          std::memcpy(&v, s + 4 * i, 4);
+          any |= (v ^ want) & bits;
+        }
+        differ = any != 0;
+      }
+      if (differ) {
+        kinds[k] = AREA_MIXED;
+      } else {
+        open++;
+      }
+    }
+    if (open == 0) return;
+  }
+}
+
 bool PixmapOpaque(const TPixmap& p) {
   // Each row is folded whole (no early exit inside it), which vectorizes.
   for (int32_t row = 0; row < p.height; row++) {

@@ -77,5 +77,11 @@ TPixmapRef PadPixmapToPowerOfTwo(const TPixmapRef& pixmap, TPixmapBuffer& buffer
 enum TAreaKind { AREA_TRANSPARENT, AREA_ONE_COLOR, AREA_MIXED };
 int32_t ClassifyPixmapArea(const TPixmap& pixmap, int32_t x, int32_t y, int32_t width,
                            int32_t height, uint32_t& color);
+// The same for `count` rectangles side by side over rows [y, y + height):
+// rectangle k spans columns [edges[k], edges[k + 1]), each at least one
+// wide. The rows are read once, in order, where one rectangle at a time
+// would stride down the pixmap.
+void ClassifyPixmapAreas(const TPixmap& pixmap, const int32_t* edges, int32_t count, int32_t y,
+                         int32_t height, int32_t* kinds, uint32_t* colors);
 // True when every pixel of a 4-byte pixmap has alpha 255 (its last byte).
 bool PixmapOpaque(const TPixmap& pixmap);

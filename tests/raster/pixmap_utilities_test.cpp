@@ -348,6 +348,16 @@ TEST(PixmapUtilities, ClassifiesAnAreaAsCompactionReadsIt) {
     uint32_t color = 1;
     EXPECT_EQ(ClassifyPixmapArea(*p, 2, 1, 10, 6, color), c.kind);
     EXPECT_EQ(color, p->ReadPixel(2, 1));  // the first pixel
+    // Side by side, each part judged as alone, the one-pixel part too.
+    const int32_t edges[] = {2, 5, 6, 10, 12};
+    int32_t kinds[4] = {};
+    uint32_t colors[4] = {};
+    ClassifyPixmapAreas(*p, edges, 4, 1, 6, kinds, colors);
+    for (int32_t k = 0; k < 4; k++) {
+      const int32_t want = ClassifyPixmapArea(*p, edges[k], 1, edges[k + 1] - edges[k], 6, color);
+      EXPECT_EQ(kinds[k], want) << "part " << k;
+      EXPECT_EQ(colors[k], color) << "part " << k;
+    }
   }
 }
 
