@@ -16,6 +16,22 @@
 #include "psd/psd_document.h"
 #include "raster/pixmap_pools.h"
 
+// Rows of a layer's colour pixels as the file stores them, one plane per
+// byte of the RGBA pixel: byte k of pixel x in row r is
+// plane[k][r * pitch[k] + x]. A byte no channel fills comes from a plane of
+// one repeated row (pitch 0).
+struct TPSDplaneBand {
+  const uint8_t* plane[4] = {};
+  int64_t pitch[4] = {};
+  int32_t width = 0, rows = 0;
+};
+
+// The band's pixels [x, x + w) x [y, y + h) into RGBA rows at `out`, `pitch`
+// bytes apart. With `stream`, 16-byte aligned rows are written past the
+// cache: for pixels that will not be read again soon.
+void InterleavePlaneRows(const TPSDplaneBand& band, int32_t x, int32_t y, int32_t w, int32_t h,
+                         uint8_t* out, int64_t pitch, bool stream = false);
+
 class TPSDfile;
 using TPSDfileRef = std::shared_ptr<TPSDfile>;
 
@@ -41,12 +57,11 @@ class TPSDfile {
   std::vector<int32_t> rowCounts;
   std::vector<TPSDplane> planes;
   // When set, ReadPixmap hands a layer's colour pixels to it a band of rows
-  // at a time instead of making the layer's pixmap: the record, the band and
-  // the document row of its first row. Bands start at document rows
-  // bandOrigin + k x BandRows (the first may start lower).
-  std::function<void(const TPSDlayer& layer, const TPixmapRef& band, int32_t y)> ColourBands;
+  // at a time instead of making the layer's pixmap: the record, the band
+  // (still as planes) and the document row of its first row. Bands start at
+  // document rows bandOrigin + k x BandRows (the first may start lower).
+  std::function<void(const TPSDlayer& layer, const TPSDplaneBand& band, int32_t y)> ColourBands;
   int32_t bandOrigin = 0;
-  TPixmapRef bandPixmap;
 
   static TPSDfileRef Make(const std::string& path, int32_t width, int32_t height, int32_t colorMode,
                           std::function<void(double)> progress);

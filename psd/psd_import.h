@@ -18,6 +18,7 @@
 #include "platform/stream.h"
 #include "psd/psd_file.h"
 
+class TBaseBitmapLayer;
 class TBoard;
 class TMask;
 
@@ -42,3 +43,11 @@ std::shared_ptr<TBoard> MakeBoardFromPSD(TPSDfile& file, std::string& message);
 // of their own, written once, inverted as it is copied.
 void PastePSDmaskAsCompactTiles(TMask& mask, const TPixmapRef& pixmap, int32_t x, int32_t y,
                                 int32_t defaultValue);
+
+// Pastes a band of an RGBA layer's pixels at (x, y) on the board into new
+// tiles of the empty cells it covers, leaving what
+// CoverPastePixmapAsCompactTiles(pixmap, x, y, true) leaves for the same
+// pixels interleaved into a pixmap: each cell is judged from the planes, and
+// a wholly covered cell's tile is interleaved straight from them.
+void PastePSDplaneBandAsCompactTiles(TBaseBitmapLayer& layer, const TPSDplaneBand& band, double x,
+                                     double y);

@@ -464,43 +464,68 @@ std::string DecodeRows(TStream& stream, TPSDfile& file, TPSDplane& plane, int64_
   return PSDok;
 }
 
-// Four planes of n bytes into n RGBA pixels.
-void InterleaveRow(const uint8_t* const planes[4], uint8_t* out, int32_t n) {
-  int32_t x = 0;
+// Row r's pixels [x, x + n) of the band into n RGBA pixels at `out`.
+template <bool stream>
+void InterleavePlaneRow(const TPSDplaneBand& band, int32_t r, int32_t x, int32_t n, uint8_t* out) {
+  const uint8_t* planes[4];
+  for (int k = 0; k < 4; k++) planes[k] = band.plane[k] + r * band.pitch[k] + x;
+  int32_t i = 0;
 #if defined(__SSE2__)
   if (CpuLevel() >= CPU_LEVEL_SSE2)
-    for (; x + 16 <= n; x += 16) {
-      const auto load = [x](const uint8_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+    for (; i + 16 <= n; i += 16) {
+      const auto load = [i](const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       };
-      const __m128i r = load(planes[0]), g = load(planes[1]);
-      const __m128i b = load(planes[2]), a = load(planes[3]);
-      const __m128i rgLo = _mm_unpacklo_epi8(r, g), rgHi = _mm_unpackhi_epi8(r, g);
-      const __m128i baLo = _mm_unpacklo_epi8(b, a), baHi = _mm_unpackhi_epi8(b, a);
-      __m128i* at = reinterpret_cast<__m128i*>(out + 4 * x);
-      _mm_storeu_si128(at, _mm_unpacklo_epi16(rgLo, baLo));
-      _mm_storeu_si128(at + 1, _mm_unpackhi_epi16(rgLo, baLo));
-      _mm_storeu_si128(at + 2, _mm_unpacklo_epi16(rgHi, baHi));
-      _mm_storeu_si128(at + 3, _mm_unpackhi_epi16(rgHi, baHi));
+      const __m128i red = load(planes[0]), green = load(planes[1]);
+      const __m128i blue = load(planes[2]), alpha = load(planes[3]);
+      const __m128i rgLo = _mm_unpacklo_epi8(red, green), rgHi = _mm_unpackhi_epi8(red, green);
+      const __m128i baLo = _mm_unpacklo_epi8(blue, alpha), baHi = _mm_unpackhi_epi8(blue, alpha);
+      const __m128i quads[4] = {_mm_unpacklo_epi16(rgLo, baLo), _mm_unpackhi_epi16(rgLo, baLo),
+                                _mm_unpacklo_epi16(rgHi, baHi), _mm_unpackhi_epi16(rgHi, baHi)};
+      __m128i* at = reinterpret_cast<__m128i*>(out + 4 * i);
+      for (int q = 0; q < 4; q++) {
+        if constexpr (stream)
+          _mm_stream_si128(at + q, quads[q]);
+        else
+          _mm_storeu_si128(at + q, quads[q]);
+      }
     }
 #endif
-  for (; x < n; x++)
-    for (int k = 0; k < 4; k++) out[4 * x + k] = planes[k][x];
+  for (; i < n; i++)
+    for (int k = 0; k < 4; k++) out[4 * i + k] = planes[k][i];
 }
+
+}  // namespace
+
+void InterleavePlaneRows(const TPSDplaneBand& band, int32_t x, int32_t y, int32_t w, int32_t h,
+                         uint8_t* out, int64_t pitch, bool stream) {
+#if defined(__SSE2__)
+  if (stream && reinterpret_cast<uintptr_t>(out) % 16 == 0 && pitch % 16 == 0) {
+    for (int32_t r = 0; r < h; r++) InterleavePlaneRow<true>(band, y + r, x, w, out + r * pitch);
+    // Later plain loads and stores see the streamed bytes in order.
+    _mm_sfence();
+    return;
+  }
+#endif
+  for (int32_t r = 0; r < h; r++) InterleavePlaneRow<false>(band, y + r, x, w, out + r * pitch);
+}
+
+namespace {
 
 // Decodes the colour planes (targets 0-3, the byte of the pixel each fills;
 // -1 only checked) band by band: stored rows [0, height) are document rows
 // from `top`, and those inside the pixmap's rows (document rows from
-// pixmapTop) land there, their columns from skipX on. A byte no plane fills
-// takes `missing[target]`. Bands start at document rows bandOrigin + k x
-// kBandRows. With `bands`, the pixmap holds one band: each band's rows go to
-// its top and `bands` takes them (the rows, the document row of the first).
+// pixmapTop, `width` columns) are kept, their columns from skipX on. A byte
+// no plane fills takes `missing[target]`. Bands start at document rows
+// bandOrigin + k x kBandRows. The kept rows of each band go to `out` when it
+// is given, else to `bands` (the band, the pixmap row of its first row).
 std::string DecodeColourPlanes(TStream& stream, TPSDfile& file, std::vector<TPSDplane*>& planes,
                                const std::vector<int32_t>& targets, int64_t height, int64_t top,
-                               int64_t skipX, const uint8_t missing[4], const TPixmap& out,
-                               int64_t pixmapTop, int64_t pixmapHeight, int64_t bandOrigin,
-                               const std::function<void(int32_t, int64_t)>& bands) {
-  const int64_t n = out.width;
+                               int64_t skipX, int64_t width, const uint8_t missing[4],
+                               const TPixmap* out, int64_t pixmapTop, int64_t pixmapHeight,
+                               int64_t bandOrigin,
+                               const std::function<void(const TPSDplaneBand&, int64_t)>& bands) {
+  const int64_t n = width;
   // The last plane of a target wins, as if each were written in turn.
   int32_t source[4] = {-1, -1, -1, -1};
   for (size_t i = 0; i < planes.size(); i++)
@@ -523,16 +548,24 @@ std::string DecodeColourPlanes(TStream& stream, TPSDfile& file, std::vector<TPSD
     }
     const int64_t first = std::max<int64_t>(top + y0 - pixmapTop, 0);
     const int64_t end = std::min<int64_t>(top + y1 - pixmapTop, pixmapHeight);
-    for (int64_t py = first; py < end; py++) {
-      const int64_t y = py + pixmapTop - top;
-      const uint8_t* rows[4];
-      for (int k = 0; k < 4; k++)
-        rows[k] = source[k] < 0 ? constant + k * n
-                                : file.bandBuffer.data() + k * n * kBandRows + (y - y0) * n;
-      const int64_t at = bands ? py - first : py;
-      InterleaveRow(rows, out.PixelPtr(0, static_cast<int32_t>(at)), static_cast<int32_t>(n));
+    if (end > first) {
+      // The band's kept rows, from stored row `first + pixmapTop - top`.
+      TPSDplaneBand kept;
+      const int64_t skip = first + pixmapTop - top - y0;
+      for (int k = 0; k < 4; k++) {
+        kept.plane[k] = source[k] < 0 ? constant + k * n
+                                      : file.bandBuffer.data() + k * n * kBandRows + skip * n;
+        kept.pitch[k] = source[k] < 0 ? 0 : n;
+      }
+      kept.width = static_cast<int32_t>(n);
+      kept.rows = static_cast<int32_t>(end - first);
+      if (out) {
+        InterleavePlaneRows(kept, 0, 0, kept.width, kept.rows,
+                            out->PixelPtr(0, static_cast<int32_t>(first)), out->pitch);
+      } else {
+        bands(kept, first);
+      }
     }
-    if (bands && end > first) bands(static_cast<int32_t>(end - first), pixmapTop + first);
     y0 = y1;
   }
   return PSDok;
@@ -633,29 +666,26 @@ std::string TPSDlayers::ReadPixmap(TStream& stream, TPSDfile& file) {
   }
   if (!colour.empty()) {
     const bool banded = file.ColourBands != nullptr;
-    TPixmapRef& out = banded ? file.bandPixmap : layer.LayerPixmap;
-    if (banded) {
-      if (!out || out->width != layer.wLayerPixmap) {
-        out = TPixmap::Create(layer.wLayerPixmap, static_cast<int32_t>(kBandRows), PF_RGBA8888);
-      }
-    } else {
+    if (!banded) {
+      TPixmapRef& out = layer.LayerPixmap;
       out = TakePixmap(PSDLayerPixmapBuffer, layer.wLayerPixmap, layer.hLayerPixmap, PF_RGBA8888);
-    }
-    if (!out || !out->pixels) {
-      out = nullptr;
-      return "PSD layer pixmap allocation error!";
+      if (!out || !out->pixels) {
+        out = nullptr;
+        return "PSD layer pixmap allocation error!";
+      }
     }
     // Bytes no channel with pixels fills are clear (alpha 255 without a
     // transparency channel).
     const uint8_t missing[4] = {0, 0, 0, uint8_t(!layer.HasChannel(-1) ? 255 : 0)};
-    std::function<void(int32_t, int64_t)> bands;
+    std::function<void(const TPSDplaneBand&, int64_t)> bands;
     if (banded)
-      bands = [&](int32_t rows, int64_t y) {
-        file.ColourBands(layer, out->Window(0, 0, out->width, rows), static_cast<int32_t>(y));
+      bands = [&](const TPSDplaneBand& band, int64_t y) {
+        file.ColourBands(layer, band, static_cast<int32_t>(layer.yLayerPixmap + y));
       };
     std::string result =
         DecodeColourPlanes(stream, file, colour, targets, colour[0]->height, layer.yTop,
-                           layer.xLayerPixmap - layer.xLeft, missing, *out, layer.yLayerPixmap,
+                           layer.xLayerPixmap - layer.xLeft, layer.wLayerPixmap, missing,
+                           banded ? nullptr : layer.LayerPixmap.get(), layer.yLayerPixmap,
                            layer.hLayerPixmap, file.bandOrigin, bands);
     if (result != PSDok) return result;
   }
@@ -738,8 +768,8 @@ std::string TPSDimageData::Read(TStream& stream, TPSDfile& file) {
     targets.push_back(c <= 3 ? c : -1);
   }
   const uint8_t opaque[4] = {255, 255, 255, 255};
-  std::string result =
-      DecodeColourPlanes(stream, file, planes, targets, h, 0, 0, opaque, *Pixmap, 0, h, 0, {});
+  std::string result = DecodeColourPlanes(stream, file, planes, targets, h, 0, 0, w, opaque,
+                                          Pixmap.get(), 0, h, 0, {});
   if (result != PSDok) return result;
   file.MarkProgress(stream);
   return byteCounterBitmapData == imageDataLength ? PSDok : lengthError;

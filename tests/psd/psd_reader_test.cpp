@@ -743,6 +743,97 @@ TEST_F(PSDTest, ALayerPastedInBandsSharesOnePixmapPerColour) {
   for (const TPixmap* p : pixmaps[0]) EXPECT_EQ(pixmaps[1].count(p), 0u);
 }
 
+// A band pasted from its planes leaves each cell as the same pixels
+// interleaved and pasted compact would: no tile, a shared one-colour tile or
+// a tile of its own with the same bytes, for bands that cover cells wholly or
+// in part (left, right, fewer rows), and with a plane of one repeated row.
+TEST_F(PSDTest, PlaneBandPasteMatchesTheInterleavedPaste) {
+  TTestDocument d;
+  d.width = 300;
+  d.height = 260;
+  d.layers = {TTestLayer::Solid(10, 20, 30, 255)};
+  std::string message;
+  TBoardRef b = Import(d.Bytes(), message);
+  ASSERT_TRUE(b) << message;
+  auto group = Group(*OnlyPanel(*b));
+  struct Case {
+    int32_t x, y, w, rows;
+    bool opaque;  // the alpha plane one repeated row of 255
+  };
+  int32_t allTiles = 0, allShared = 0, allEmpty = 0;
+  const Case cases[] = {{0, 0, 300, 64, false},    {-5, 64, 200, 64, false},
+                        {70, 128, 150, 64, false}, {0, 192, 300, 30, false},
+                        {33, 10, 129, 20, false},  {0, 64, 300, 64, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) + "x" +
+                 std::to_string(c.rows) + (c.opaque ? " opaque" : ""));
+    // Blocks of 64 columns: transparent (colour bytes left in), one colour,
+    // a colour differing in one byte of the last pixel, varied.
+    std::vector<uint8_t> planes[4];
+    for (auto& plane : planes) plane.assign(static_cast<size_t>(c.w * c.rows), 0);
+    for (int32_t y = 0; y < c.rows; y++)
+      for (int32_t x = 0; x < c.w; x++) {
+        const int32_t block = ((x + c.x) / 64 + y / 64) % 4;
+        const size_t at = static_cast<size_t>(y * c.w + x);
+        const bool last = x % 64 == 63 && y == c.rows - 1;
+        for (int32_t k = 0; k < 4; k++)
+          planes[k][at] = static_cast<uint8_t>(block == 0   ? (k == 3 ? 0 : x + k)
+                                               : block == 1 ? 50 + k
+                                               : block == 2 ? (last && k == 1 ? 9 : 90 + k)
+                                                            : (x * 7 + y * 3 + k * 11) & 255);
+      }
+    const std::vector<uint8_t> full(static_cast<size_t>(c.w), 255);
+    TPSDplaneBand band;
+    for (int32_t k = 0; k < 4; k++) {
+      band.plane[k] = planes[k].data();
+      band.pitch[k] = c.w;
+    }
+    if (c.opaque) {
+      band.plane[3] = full.data();
+      band.pitch[3] = 0;
+    }
+    band.width = c.w;
+    band.rows = c.rows;
+    TPixmapRef pixmap = TPixmap::Create(c.w, c.rows, PF_RGBA8888);
+    InterleavePlaneRows(band, 0, 0, c.w, c.rows, pixmap->PixelPtr(0, 0), pixmap->pitch);
+    auto plain = group->AddNewBitmapLayer(0), fromPlanes = group->AddNewBitmapLayer(0);
+    // (c.x, c.y) in the grid's pixels.
+    int32_t gx = 0, gy = 0;
+    plain->GridPlace(0, 0, gx, gy);
+    const double x = c.x - gx, y = c.y - gy;
+    int32_t px = 0, py = 0;
+    plain->GridPlace(x, y, px, py);
+    ASSERT_EQ(px, c.x);
+    ASSERT_EQ(py, c.y);
+    plain->CoverPastePixmapAsCompactTiles(pixmap, x, y, true);
+    PastePSDplaneBandAsCompactTiles(*fromPlanes, band, x, y);
+    ASSERT_EQ(plain->Columns(), fromPlanes->Columns());
+    ASSERT_EQ(plain->Rows(), fromPlanes->Rows());
+    int32_t tiles = 0, shared = 0;
+    for (int32_t i = 0; i < plain->Columns(); i++)
+      for (int32_t j = 0; j < plain->Rows(); j++) {
+        TPixmapTile *p = plain->TileAt(i, j), *q = fromPlanes->TileAt(i, j);
+        ASSERT_EQ(p == nullptr, q == nullptr) << i << "," << j;
+        if (!p) continue;
+        tiles++;
+        shared += p->sharedOneColorPixmap;
+        ASSERT_EQ(p->sharedOneColorPixmap, q->sharedOneColorPixmap) << i << "," << j;
+        if (p->sharedOneColorPixmap) EXPECT_EQ(p->Pixmap, q->Pixmap) << i << "," << j;
+        for (int32_t row = 0; row < p->Pixmap->height; row++)
+          ASSERT_EQ(std::memcmp(p->Pixmap->PixelPtr(0, row), q->Pixmap->PixelPtr(0, row), 256), 0)
+              << i << "," << j << " row " << row;
+      }
+    allTiles += tiles;
+    allShared += shared;
+    allEmpty += plain->Columns() * plain->Rows() - tiles;
+    SharedOneColorPixmaps.clear();
+  }
+  // The table reaches every outcome.
+  EXPECT_GT(allShared, 0);
+  EXPECT_GT(allTiles - allShared, 0);
+  EXPECT_GT(allEmpty, 0);
+}
+
 // The import's mask paste leaves each cell exactly as the plain paste and the
 // compaction after it would: no tile, a shared one-value tile or a tile of
 // its own with the same bytes, for masks that cover cells wholly, partly or
