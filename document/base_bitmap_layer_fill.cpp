@@ -318,18 +318,9 @@ void TBaseBitmapLayer::CoverPasteCellsAt(const TPixmapRef& pixmap, int32_t px, i
     // The cells the pixmap covers in part or whole: `count` of them from
     // column `first`.
     int32_t first = tileXstart, count = 0;
-    for (int32_t i = tileXstart; compact && bottom > top && i <= tileXend; i++) {
-      const int32_t left = std::max(i * tileSize, px);
-      const int32_t right = std::min((i + 1) * tileSize, px + pixmap->width);
-      if (right <= left) {
-        if (count > 0) break;
-        first = i + 1;
-        continue;
-      }
-      edges[static_cast<size_t>(count)] = left - px;
-      edges[static_cast<size_t>(count) + 1] = right - px;
-      count++;
-    }
+    if (compact && bottom > top)
+      count =
+          CoveredCellParts(px, pixmap->width, tileSize, tileXstart, tileXend, first, edges.data());
     if (count > 0)
       ClassifyPixmapAreas(*pixmap, edges.data(), count, top - py, bottom - top, kinds.data(),
                           colors.data());

@@ -114,17 +114,7 @@ void PastePSDmaskAsCompactTiles(TMask& mask, const TPixmapRef& pixmap, int32_t x
     // The cells the pixmap covers in part or whole: `count` of them from
     // column `first`.
     int32_t first = 0, count = 0;
-    for (int32_t i = 0; bottom > top && i < columns; i++) {
-      const int32_t left = std::max(i * side, a), right = std::min((i + 1) * side, a + w);
-      if (right <= left) {
-        if (count > 0) break;
-        first = i + 1;
-        continue;
-      }
-      edges[static_cast<size_t>(count)] = left - a;
-      edges[static_cast<size_t>(count) + 1] = right - a;
-      count++;
-    }
+    if (bottom > top) count = CoveredCellParts(a, w, side, 0, columns - 1, first, edges.data());
     if (count > 0)
       ClassifyPixmapAreas(*pixmap, edges.data(), count, top - b, bottom - top, kinds.data(),
                           firsts.data());

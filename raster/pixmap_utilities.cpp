@@ -555,6 +555,24 @@ int32_t ClassifyPixmapArea(const TPixmap& p, int32_t x, int32_t y, int32_t w, in
   return transparent ? AREA_TRANSPARENT : AREA_ONE_COLOR;
 }
 
+int32_t CoveredCellParts(int32_t x, int32_t width, int32_t side, int32_t firstCell,
+                         int32_t lastCell, int32_t& first, int32_t* edges) {
+  first = firstCell;
+  int32_t count = 0;
+  for (int32_t i = firstCell; i <= lastCell; i++) {
+    const int32_t left = std::max(i * side, x), right = std::min((i + 1) * side, x + width);
+    if (right <= left) {
+      if (count > 0) break;
+      first = i + 1;
+      continue;
+    }
+    edges[count] = left - x;
+    edges[count + 1] = right - x;
+    count++;
+  }
+  return count;
+}
+
 void ClassifyPixmapAreas(const TPixmap& p, const int32_t* edges, int32_t count, int32_t y,
                          int32_t h, int32_t* kinds, uint32_t* colors) {
   const bool a8 = p.format == PF_A8;

@@ -81,6 +81,13 @@ int32_t ClassifyPixmapArea(const TPixmap& pixmap, int32_t x, int32_t y, int32_t 
 // rectangle k spans columns [edges[k], edges[k + 1]), each at least one
 // wide. The rows are read once, in order, where one rectangle at a time
 // would stride down the pixmap.
+// The cells [firstCell, lastCell] of a row of `side`-pixel cells that a
+// pixmap `width` wide at column x covers in part or whole: how many, the
+// first of them in `first`, and in `edges` (one entry more) where the
+// pixmap's part over each starts, in the pixmap's columns, then where the
+// last ends. What ClassifyPixmapAreas takes.
+int32_t CoveredCellParts(int32_t x, int32_t width, int32_t side, int32_t firstCell,
+                         int32_t lastCell, int32_t& first, int32_t* edges);
 void ClassifyPixmapAreas(const TPixmap& pixmap, const int32_t* edges, int32_t count, int32_t y,
                          int32_t height, int32_t* kinds, uint32_t* colors);
 // True when every pixel of a 4-byte pixmap has alpha 255 (its last byte).

@@ -743,6 +743,33 @@ TEST_F(PSDTest, ALayerPastedInBandsSharesOnePixmapPerColour) {
   for (const TPixmap* p : pixmaps[0]) EXPECT_EQ(pixmaps[1].count(p), 0u);
 }
 
+namespace {
+
+// Cell by cell, `b` holds what `a` holds: a tile or none, shared or not, the
+// same bytes (with `samePixmap`, a shared tile the very same pixmap). Counts
+// a's tiles and shared tiles.
+void ExpectSameCells(const TBaseBitmapLayer& a, const TBaseBitmapLayer& b, bool samePixmap,
+                     int32_t& tiles, int32_t& shared) {
+  ASSERT_EQ(a.Columns(), b.Columns());
+  ASSERT_EQ(a.Rows(), b.Rows());
+  for (int32_t i = 0; i < a.Columns(); i++)
+    for (int32_t j = 0; j < a.Rows(); j++) {
+      TPixmapTile *p = a.TileAt(i, j), *q = b.TileAt(i, j);
+      ASSERT_EQ(p == nullptr, q == nullptr) << i << "," << j;
+      if (!p) continue;
+      tiles++;
+      shared += p->sharedOneColorPixmap;
+      ASSERT_EQ(p->sharedOneColorPixmap, q->sharedOneColorPixmap) << i << "," << j;
+      if (samePixmap && p->sharedOneColorPixmap) EXPECT_EQ(p->Pixmap, q->Pixmap) << i << "," << j;
+      const auto bytes = static_cast<size_t>(p->Pixmap->width * BytesPerPixel(p->Pixmap->format));
+      for (int32_t row = 0; row < p->Pixmap->height; row++)
+        ASSERT_EQ(std::memcmp(p->Pixmap->PixelPtr(0, row), q->Pixmap->PixelPtr(0, row), bytes), 0)
+            << i << "," << j << " row " << row;
+    }
+}
+
+}  // namespace
+
 // A band pasted from its planes leaves each cell as the same pixels
 // interleaved and pasted compact would: no tile, a shared one-colour tile or
 // a tile of its own with the same bytes, for bands that cover cells wholly or
@@ -807,22 +834,9 @@ TEST_F(PSDTest, PlaneBandPasteMatchesTheInterleavedPaste) {
     ASSERT_EQ(py, c.y);
     plain->CoverPastePixmapAsCompactTiles(pixmap, x, y, true);
     PastePSDplaneBandAsCompactTiles(*fromPlanes, band, x, y);
-    ASSERT_EQ(plain->Columns(), fromPlanes->Columns());
-    ASSERT_EQ(plain->Rows(), fromPlanes->Rows());
     int32_t tiles = 0, shared = 0;
-    for (int32_t i = 0; i < plain->Columns(); i++)
-      for (int32_t j = 0; j < plain->Rows(); j++) {
-        TPixmapTile *p = plain->TileAt(i, j), *q = fromPlanes->TileAt(i, j);
-        ASSERT_EQ(p == nullptr, q == nullptr) << i << "," << j;
-        if (!p) continue;
-        tiles++;
-        shared += p->sharedOneColorPixmap;
-        ASSERT_EQ(p->sharedOneColorPixmap, q->sharedOneColorPixmap) << i << "," << j;
-        if (p->sharedOneColorPixmap) EXPECT_EQ(p->Pixmap, q->Pixmap) << i << "," << j;
-        for (int32_t row = 0; row < p->Pixmap->height; row++)
-          ASSERT_EQ(std::memcmp(p->Pixmap->PixelPtr(0, row), q->Pixmap->PixelPtr(0, row), 256), 0)
-              << i << "," << j << " row " << row;
-      }
+    // Both pastes keep the one-colour pixmaps shared: the same pixmap too.
+    ASSERT_NO_FATAL_FAILURE(ExpectSameCells(*plain, *fromPlanes, true, tiles, shared));
     allTiles += tiles;
     allShared += shared;
     allEmpty += plain->Columns() * plain->Rows() - tiles;
@@ -875,21 +889,8 @@ TEST_F(PSDTest, CompactMaskPasteMatchesPasteThenCompaction) {
     plain->SetOneColorPixmapsAndDeleteEmptyTiles();
     PastePSDmaskAsCompactTiles(*compact, pixmap, int32_t(b->x) + c.x, int32_t(b->y) + c.y,
                                c.defaultValue);
-    ASSERT_EQ(plain->Columns(), compact->Columns());
-    ASSERT_EQ(plain->Rows(), compact->Rows());
     int32_t tiles = 0, shared = 0;
-    for (int32_t i = 0; i < plain->Columns(); i++)
-      for (int32_t j = 0; j < plain->Rows(); j++) {
-        TPixmapTile *p = plain->TileAt(i, j), *q = compact->TileAt(i, j);
-        ASSERT_EQ(p == nullptr, q == nullptr) << i << "," << j;
-        if (!p) continue;
-        tiles++;
-        shared += p->sharedOneColorPixmap;
-        ASSERT_EQ(p->sharedOneColorPixmap, q->sharedOneColorPixmap) << i << "," << j;
-        for (int32_t y = 0; y < p->Pixmap->height; y++)
-          ASSERT_EQ(std::memcmp(p->Pixmap->PixelPtr(0, y), q->Pixmap->PixelPtr(0, y), 64), 0)
-              << i << "," << j << " row " << y;
-      }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameCells(*plain, *compact, false, tiles, shared));
     // The same one-value tiles share one pixmap per value in both.
     std::set<const TPixmap*> plainShared, compactShared;
     for (int32_t i = 0; i < plain->Columns(); i++)
