@@ -78,12 +78,8 @@ class TBaseBitmapLayer : public TSuperBitmapLayer {
   // SetOneColorPixmapsAndDeleteEmptyTiles leaves, in one pass: each tile is
   // judged from the pixmap before a pool slot is taken, so a transparent tile
   // takes none and a one-colour tile shares the one-colour pixmap. For big
-  // imports. With `keepShared` the one-colour pixmaps stay shared with the
-  // caller's next pastes into this surface (a layer pasted in bands shares
-  // them as one paste would); the caller empties SharedOneColorPixmaps after
-  // its last one.
-  int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y,
-                                         bool keepShared = false);
+  // imports.
+  int32_t CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x, double y);
 
   // ---- transform pixmaps and tile export ----
   virtual TPixmapRef GetTilePixmapForComposite(int32_t column, int32_t row,

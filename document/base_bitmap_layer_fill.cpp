@@ -376,13 +376,13 @@ int32_t TBaseBitmapLayer::CoverPastePixmapOnEmptyTiles(const TPixmapRef& pixmap,
 }
 
 int32_t TBaseBitmapLayer::CoverPastePixmapAsCompactTiles(const TPixmapRef& pixmap, double x,
-                                                         double y, bool keepShared) {
+                                                         double y) {
   TAFdebugScope af("TBaseBitmapLayer/CoverPastePixmapAsCompactTiles");
   if (!pixmap || pixmap->format != format || (format != PF_A8 && format != PF_RGBA8888)) {
     CoverPastePixmapOnEmptyTiles(pixmap, x, y);
     return SetOneColorPixmapsAndDeleteEmptyTiles();
   }
   CoverPasteCells(pixmap, x, y, true);
-  if (!keepShared) SharedOneColorPixmaps.clear();
+  SharedOneColorPixmaps.clear();
   return 0;
 }

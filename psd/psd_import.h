@@ -46,8 +46,10 @@ void PastePSDmaskAsCompactTiles(TMask& mask, const TPixmapRef& pixmap, int32_t x
 
 // Pastes a band of an RGBA layer's pixels at (x, y) on the board into new
 // tiles of the empty cells it covers, leaving what
-// CoverPastePixmapAsCompactTiles(pixmap, x, y, true) leaves for the same
-// pixels interleaved into a pixmap: each cell is judged from the planes, and
-// a wholly covered cell's tile is interleaved straight from them.
+// CoverPastePixmapAsCompactTiles leaves for the same pixels interleaved into
+// a pixmap: each cell is judged from the planes, and a wholly covered cell's
+// tile is interleaved straight from them. The one-colour pixmaps stay shared
+// with the layer's next bands (a layer pasted in bands shares them as one
+// paste would); the caller empties SharedOneColorPixmaps after the layer.
 void PastePSDplaneBandAsCompactTiles(TBaseBitmapLayer& layer, const TPSDplaneBand& band, double x,
                                      double y);

@@ -832,15 +832,15 @@ TEST_F(PSDTest, PlaneBandPasteMatchesTheInterleavedPaste) {
     plain->GridPlace(x, y, px, py);
     ASSERT_EQ(px, c.x);
     ASSERT_EQ(py, c.y);
-    plain->CoverPastePixmapAsCompactTiles(pixmap, x, y, true);
+    // The band first: the plain paste then finds its one-colour pixmaps
+    // shared, and lets them go.
     PastePSDplaneBandAsCompactTiles(*fromPlanes, band, x, y);
+    plain->CoverPastePixmapAsCompactTiles(pixmap, x, y);
     int32_t tiles = 0, shared = 0;
-    // Both pastes keep the one-colour pixmaps shared: the same pixmap too.
     ASSERT_NO_FATAL_FAILURE(ExpectSameCells(*plain, *fromPlanes, true, tiles, shared));
     allTiles += tiles;
     allShared += shared;
     allEmpty += plain->Columns() * plain->Rows() - tiles;
-    SharedOneColorPixmaps.clear();
   }
   // The table reaches every outcome.
   EXPECT_GT(allShared, 0);
