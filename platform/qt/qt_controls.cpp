@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <QTimer>
 #include <cmath>
@@ -576,13 +577,40 @@ void QuStepper::sliderChange(SliderChange change) {
   QScrollBar::sliderChange(change);
 }
 
+QRect QuTrackbar::HandleRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void QuTrackbar::paintEvent(QPaintEvent* event) {
+  paintedHandle = HandleRect();
+  QSlider::paintEvent(event);
+}
+
+void QuTrackbar::sliderChange(SliderChange change) {
+  if (change != SliderValueChange || paintedHandle.isEmpty()) {
+    QSlider::sliderChange(change);
+    return;
+  }
+  QRect strip = paintedHandle.united(HandleRect());
+  if (orientation() == Qt::Horizontal) {
+    strip.setTop(0);
+    strip.setBottom(height() - 1);
+  } else {
+    strip.setLeft(0);
+    strip.setRight(width() - 1);
+  }
+  update(strip);
+}
+
 TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
                         int32_t style) {
   QWidget* host = ClientWidgetOf(parent);
   Qt::Orientation orientation = style & SLIDER_VERTICAL ? Qt::Vertical : Qt::Horizontal;
   QAbstractSlider* slider;
   if (style & SLIDER_TRACKBAR) {
-    slider = new QSlider(orientation, host);
+    slider = new QuTrackbar(orientation, host);
   } else if (style & SLIDER_STEPPER) {
     slider = new QuStepper(orientation, host);
     slider->setPageStep(1);

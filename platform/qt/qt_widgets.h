@@ -99,6 +99,23 @@ class QuStepper : public QScrollBar {
   bool atEnd = true;
 };
 
+// A trackbar. A new value moves the handle and what a style fills beside the
+// groove up to it, nothing else, so it repaints only the strip across the
+// trackbar from the handle it painted last to the new one (a spinner's
+// trackbar steps on every move of a drag).
+class QuTrackbar : public QSlider {
+ public:
+  QuTrackbar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {}
+
+ protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QRect HandleRect() const;
+  QRect paintedHandle;  // empty until painted
+};
+
 // A scroll area that can keep its client as wide as its viewport (the
 // vertical scroll panel): whenever the viewport or the client changes size,
 // the client's width is put back to the viewport's.

@@ -1,8 +1,8 @@
 // What the program's own widgets need of the platform: the shown pixmap read
 // back, grabs of what a gadget shows, held buttons on moves, raising a window
 // without taking the focus, disabled panels passing the mouse to their parent,
-// freed gadgets letting go of their extra, and a group shown anew after a
-// change.
+// freed gadgets letting go of their extra, and a group and a trackbar shown
+// anew after a change.
 #include "gui_test_support.h"
 
 namespace {
@@ -18,6 +18,14 @@ class GuiWidgetSupport : public GuiTest {
   }
   TGadgetRef window;
 };
+
+std::vector<uint32_t> PixelsOf(const TPixmapRef& p) {
+  std::vector<uint32_t> v;
+  if (p)
+    for (int32_t y = 0; y < p->height; y++)
+      for (int32_t x = 0; x < p->width; x++) v.push_back(p->ReadPixel(x, y));
+  return v;
+}
 
 TPixmapRef SolidPixmap(int32_t w, int32_t h, uint32_t rgba) {
   TPixmapRef p = TPixmap::Create(w, h, PF_RGBA8888);
@@ -210,13 +218,6 @@ TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
 // a new title, size or state (also while hidden) it shows what a group made
 // so shows.
 TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
-  const auto pixels = [](const TPixmapRef& p) {
-    std::vector<uint32_t> v;
-    if (p)
-      for (int32_t y = 0; y < p->height; y++)
-        for (int32_t x = 0; x < p->width; x++) v.push_back(p->ReadPixel(x, y));
-    return v;
-  };
   struct Case {
     const char* change;
     const char* title;
@@ -242,20 +243,66 @@ TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
   for (const Case& c : cases) {
     auto group = CreatePanel(5, 5, 120, 80, window.get(), PANEL_GROUP, c.title);
     ProcessToolkitEvents();
-    const std::vector<uint32_t> before = pixels(GrabGadgetPixmap(group.get()));
+    const std::vector<uint32_t> before = PixelsOf(GrabGadgetPixmap(group.get()));
     c.apply(*group);
     ProcessToolkitEvents();
-    const std::vector<uint32_t> after = pixels(GrabGadgetPixmap(group.get()));
+    const std::vector<uint32_t> after = PixelsOf(GrabGadgetPixmap(group.get()));
     group->Free();
     auto made = CreatePanel(5, 5, c.madeW, c.madeH, window.get(), PANEL_GROUP, c.madeTitle);
     if (c.madeDisabled) made->Disable();
     ProcessToolkitEvents();
-    const std::vector<uint32_t> expected = pixels(GrabGadgetPixmap(made.get()));
+    const std::vector<uint32_t> expected = PixelsOf(GrabGadgetPixmap(made.get()));
     made->Free();
     ASSERT_FALSE(expected.empty()) << c.change;
     EXPECT_NE(after, before) << c.change;
     EXPECT_EQ(after, expected) << c.change;
   }
+}
+
+// A trackbar repaints only the strip its handle moved over; after every kind
+// of change the screen shows what painting it whole shows.
+TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
+  auto wide = CreateSlider(10, 10, 150, 20, window.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
+  auto tall = CreateSlider(170, 10, 20, 120, window.get(), SLIDER_VERTICAL | SLIDER_TRACKBAR);
+  struct Change {
+    const char* what;
+    void (*apply)(TGadget& trackbar);
+  };
+  const Change changes[] = {
+      {"a step up", [](TGadget& t) { SimulateSliderMove(&t, t.Value() + 2); }},
+      {"a step down", [](TGadget& t) { SimulateSliderMove(&t, t.Value() - 3); }},
+      {"to the end", [](TGadget& t) { SimulateSliderMove(&t, 101); }},
+      {"to the start", [](TGadget& t) { t.SetValue(1); }},
+      {"a jump", [](TGadget& t) { SimulateSliderMove(&t, 77); }},
+      {"two steps before a paint",
+       [](TGadget& t) {
+         SimulateSliderMove(&t, 60);
+         SimulateSliderMove(&t, 20);
+       }},
+      {"a new range", [](TGadget& t) { t.SetRange(1, 11); }},
+      {"a step in it", [](TGadget& t) { t.SetValue(9); }},
+      {"shortened",
+       [](TGadget& t) {
+         const bool wide = t.Width() > t.Height();
+         t.SetShape(t.X(), t.Y(), t.Width() - (wide ? 30 : 0), t.Height() - (wide ? 0 : 30));
+       }},
+      {"a step after", [](TGadget& t) { t.SetValue(2); }},
+  };
+  for (TGadget* trackbar : {wide.get(), tall.get()}) {
+    trackbar->SetRange(1, 101);
+    trackbar->SetValue(30);
+  }
+  ProcessToolkitEvents();
+  for (const Change& c : changes) {
+    for (TGadget* trackbar : {wide.get(), tall.get()}) c.apply(*trackbar);
+    ProcessToolkitEvents();
+    for (TGadget* trackbar : {wide.get(), tall.get()}) {
+      const std::vector<uint32_t> shown = PixelsOf(GrabShownPixmap(trackbar));
+      ASSERT_FALSE(shown.empty()) << c.what;
+      EXPECT_EQ(shown, PixelsOf(GrabGadgetPixmap(trackbar))) << c.what;
+    }
+  }
+  FlushEvents();
 }
 
 }  // namespace
