@@ -67,6 +67,14 @@ void QuPanel::resizeEvent(QResizeEvent* event) {
   UpdateOpaqueness();
 }
 
+bool QuPanel::PaintsNothing() const {
+  if (frameShape() != QFrame::NoFrame || autoFillBackground() ||
+      testAttribute(Qt::WA_StyledBackground))
+    return false;
+  const TGadget* g = GadgetOfWidget(const_cast<QuPanel*>(this));
+  return !g || (!g->impl->hasColor && g->impl->pixmap.isNull());
+}
+
 void QuPanel::UpdateOpaqueness() {
   TGadget* g = GadgetOfWidget(this);
   bool opaque = false;
@@ -111,7 +119,58 @@ bool QuPanel::event(QEvent* event) {
   return QFrame::event(event);
 }
 
-QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {}
+QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {
+  if (auto* window = dynamic_cast<QuWindow*>(this->window())) window->groups.emplace_back(this);
+}
+
+std::optional<QRgb> QuGroupPanel::PlainBackdrop() const {
+  // A copy at a fractional pixel ratio may not be a plain copy of pixels.
+  const qreal ratio = devicePixelRatioF();
+  if (ratio != std::floor(ratio) || autoFillBackground() ||
+      testAttribute(Qt::WA_StyledBackground) || graphicsEffect())
+    return std::nullopt;
+  const QWidget* child = this;
+  QRect area = geometry();
+  for (const QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+    // Nothing lower in the parent's stack reaches under the group.
+    for (const QObject* object : parent->children()) {
+      if (object == child) break;
+      if (!object->isWidgetType()) continue;
+      const auto* sibling = static_cast<const QWidget*>(object);
+      if (!sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(area))
+        return std::nullopt;
+    }
+    if (parent->isWindow()) {
+      // The toolkit fills a window with its palette's window brush.
+      const QBrush& brush = parent->palette().brush(QPalette::Window);
+      if (parent->autoFillBackground() || parent->testAttribute(Qt::WA_StyledBackground) ||
+          parent->testAttribute(Qt::WA_NoSystemBackground) ||
+          parent->testAttribute(Qt::WA_TranslucentBackground) ||
+          parent->testAttribute(Qt::WA_OpaquePaintEvent) || brush.style() != Qt::SolidPattern ||
+          !brush.isOpaque() || palette().brush(QPalette::Window) != brush)
+        return std::nullopt;
+      return brush.color().rgba();
+    }
+    const auto* panel = dynamic_cast<const QuPanel*>(parent);
+    if (!panel || !panel->PaintsNothing()) return std::nullopt;
+    area.translate(parent->pos());
+    child = parent;
+  }
+  return std::nullopt;
+}
+
+void QuGroupPanel::UpdateBackdrop() {
+  const std::optional<QRgb> plain = PlainBackdrop();
+  if (plain.has_value() != testAttribute(Qt::WA_OpaquePaintEvent)) {
+    setAttribute(Qt::WA_OpaquePaintEvent, plain.has_value());
+    // What lies under the group shows again, or the group paints it.
+    if (plain || !parentWidget())
+      update();
+    else
+      parentWidget()->update(geometry());
+  }
+  backdrop = plain;
+}
 
 void QuGroupPanel::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
@@ -154,6 +213,23 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
     titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
     drawnLook = look;
   }
+  const QPixmap* picture = &drawn;
+  if (backdrop) {
+    if (shown.isNull() || shownFrom != drawn.cacheKey() || shownBackdrop != *backdrop) {
+      // The window's background as the toolkit fills it, then the frame as
+      // it is copied onto that.
+      QImage image(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(look.ratio);
+      image.fill(QColor::fromRgba(*backdrop));
+      QPainter backdropPainter(&image);
+      backdropPainter.drawPixmap(0, 0, drawn);
+      backdropPainter.end();
+      shown = QPixmap::fromImage(std::move(image));
+      shownFrom = drawn.cacheKey();
+      shownBackdrop = *backdrop;
+    }
+    picture = &shown;
+  }
   QStylePainter painter(this);
   // Piece by piece of the repainted region, in bands of fewer than 96 device
   // rows: the painter hands a copy of more rows than that to its worker
@@ -164,7 +240,7 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
       const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
       painter.setClipRect(piece);
       painter.drawPixmap(
-          QRectF(piece), drawn,
+          QRectF(piece), *picture,
           QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
     }
   }

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <optional>
+#include <vector>
 
 #include "platform/qt/qt_gadget_impl.h"
 
@@ -28,6 +30,8 @@ class QuPanel : public QFrame {
   // opaque picture at least its size), so what lies under it need not be
   // painted first.
   void UpdateOpaqueness();
+  // Whether the panel paints nothing at all: no frame, colour or picture.
+  bool PaintsNothing() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,6 +44,12 @@ class QuGroupPanel : public QGroupBox {
  public:
   explicit QuGroupPanel(QWidget* parent);
   QuPanel* inner;
+  // Called before its window repaints. A group that lies on nothing but the
+  // window's plain background paints that background under its frame itself
+  // and is opaque to the toolkit, so nothing under it is painted first when
+  // a control inside changes (a spinner's field and trackbar, on each step
+  // of a drag); any other group is not.
+  void UpdateBackdrop();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -68,9 +78,17 @@ class QuGroupPanel : public QGroupBox {
   };
   // Room below the title for what a style draws around it (a focus frame).
   static constexpr int TitleBandMargin = 4;
+  // The window's background colour under the group when nothing else lies
+  // there.
+  std::optional<QRgb> PlainBackdrop() const;
   TLook drawnLook;
   QPixmap drawn;
   QRect titleBand;
+  std::optional<QRgb> backdrop;  // while opaque
+  // The frame drawn over the backdrop, and what it was made from.
+  QPixmap shown;
+  qint64 shownFrom = 0;
+  QRgb shownBackdrop = 0;
 };
 
 class QuCanvas : public QWidget {
@@ -152,6 +170,8 @@ class QuWindow : public QWidget {
   // filter drops it); its controls keep their own enabled state and look, so
   // opening a dialog does not repaint every other window greyed.
   bool takesNoInput = false;
+  // The titled groups made in the window (see QuGroupPanel::UpdateBackdrop).
+  std::vector<QPointer<QuGroupPanel>> groups;
   // Height taken by the menu bar and the status bar.
   int BarsHeight() const;
   void PlaceParts();
@@ -163,8 +183,14 @@ class QuWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  // The window system's requests to repaint a part (an uncovered window) do
+  // not pass through event().
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+
+ private:
+  void UpdateGroupBackdrops();
 };
 
 // Whether `widget` lies in a window that is disabled (see QuWindow).

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/gui_windows.h"
@@ -93,7 +94,21 @@ void QuWindow::changeEvent(QEvent* event) {
 bool QuWindow::event(QEvent* event) {
   // Its own pixels are the background the window system fills.
   if (PassActivationOn(this, event, {backgroundRole()})) return true;
+  if (event->type() == QEvent::UpdateRequest) UpdateGroupBackdrops();
+  // Made once shown; installing again changes nothing.
+  if (event->type() == QEvent::Show && windowHandle()) windowHandle()->installEventFilter(this);
   return QWidget::event(event);
+}
+
+bool QuWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle()) UpdateGroupBackdrops();
+  return QWidget::eventFilter(watched, event);
+}
+
+void QuWindow::UpdateGroupBackdrops() {
+  std::erase_if(groups, [](const QPointer<QuGroupPanel>& group) { return group.isNull(); });
+  for (const QPointer<QuGroupPanel>& group : groups)
+    if (group->isVisible()) group->UpdateBackdrop();
 }
 
 void QuWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,6 +3,8 @@
 // without taking the focus, disabled panels passing the mouse to their parent,
 // freed gadgets letting go of their extra, and a group and a trackbar shown
 // anew after a change.
+#include <functional>
+
 #include "gui_test_support.h"
 
 namespace {
@@ -301,6 +303,88 @@ TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
       ASSERT_FALSE(shown.empty()) << c.what;
       EXPECT_EQ(shown, PixelsOf(GrabGadgetPixmap(trackbar))) << c.what;
     }
+  }
+  FlushEvents();
+}
+
+// A titled group on nothing but its window's plain background paints that
+// background itself; when something else comes to lie under it, that shows
+// through it again. The band above the group's frame shows what lies under
+// it, and the screen shows what the same controls made so from the start
+// show.
+TEST_F(GuiWidgetSupport, WhatLiesUnderAGroupShowsThroughIt) {
+  struct Layout {
+    TGadgetRef panel, blank, below, group, field, trackbar;
+  };
+  // A plain panel over the client; lower in its stack, where the group lies,
+  // a hidden panel that paints nothing and a hidden green picture reaching
+  // into the band above the group's frame; the group with a field and a
+  // trackbar.
+  const auto make = [this]() {
+    Layout l;
+    l.panel = CreatePanel(0, 0, 200, 150, window.get());
+    l.blank = CreatePanel(20, 90, 60, 20, l.panel.get());
+    l.blank->Hide();
+    l.below = CreatePanel(120, 2, 60, 14, l.panel.get());
+    l.below->SetPixmap(SolidPixmap(60, 14, 0xFF20C020u));
+    l.below->Hide();
+    l.group = CreatePanel(5, 5, 170, 120, l.panel.get(), PANEL_GROUP, "Layer");
+    l.field = CreateTextField(10, 30, 40, 20, l.group.get());
+    l.trackbar = CreateSlider(60, 30, 100, 20, l.group.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
+    l.trackbar->SetRange(1, 101);
+    return l;
+  };
+  const auto step = [](Layout& l) {
+    l.field->SetText("41");
+    l.trackbar->SetValue(41);
+  };
+  // In the band above the frame, clear of the title.
+  const int32_t s = InterfaceImageScale(), bandX = 150 * s, bandY = 8 * s;
+  const TPixmapRef empty = GrabShownPixmap(window.get());
+  ASSERT_TRUE(empty);
+  const uint32_t background = empty->ReadPixel(bandX, bandY);
+  struct Case {
+    const char* what;
+    std::function<void(Layout&)> change;  // after the first paint
+    std::function<void(Layout&)> made;    // before it
+    uint32_t under;                       // 0: the window's background
+  };
+  const Case cases[] = {
+      // Painted under the group, as when anything else lay there.
+      {"nothing under it", [](Layout&) {}, [](Layout& l) { l.blank->Show(); }, 0},
+      {"a colour under it", [](Layout& l) { l.panel->SetColor(200, 40, 40); },
+       [](Layout& l) { l.panel->SetColor(200, 40, 40); }, 0xFF2828C8u},
+      {"a picture under it",
+       [](Layout& l) { l.panel->SetPixmap(SolidPixmap(200, 150, 0xFF2020C0u)); },
+       [](Layout& l) { l.panel->SetPixmap(SolidPixmap(200, 150, 0xFF2020C0u)); }, 0xFF2020C0u},
+      {"a control shown under it", [](Layout& l) { l.below->Show(); },
+       [](Layout& l) { l.below->Show(); }, 0xFF20C020u},
+      {"the colour taken away",
+       [](Layout& l) {
+         l.panel->SetColor(200, 40, 40);
+         ProcessToolkitEvents();
+         l.panel->RemoveColor();
+       },
+       [](Layout&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    Layout changed = make();
+    ProcessToolkitEvents();
+    c.change(changed);
+    ProcessToolkitEvents();
+    step(changed);
+    ProcessToolkitEvents();
+    const TPixmapRef shown = GrabShownPixmap(changed.panel.get());
+    changed.panel->Free();
+    ASSERT_TRUE(shown) << c.what;
+    EXPECT_EQ(shown->ReadPixel(bandX, bandY), c.under ? c.under : background) << c.what;
+    Layout made = make();
+    c.made(made);
+    step(made);
+    ProcessToolkitEvents();
+    const std::vector<uint32_t> expected = PixelsOf(GrabShownPixmap(made.panel.get()));
+    made.panel->Free();
+    EXPECT_EQ(PixelsOf(shown), expected) << c.what;
   }
   FlushEvents();
 }
