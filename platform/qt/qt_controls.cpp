@@ -124,9 +124,10 @@ QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPan
 }
 
 std::optional<QRgb> QuGroupPanel::PlainBackdrop() const {
-  // A copy at a fractional pixel ratio may not be a plain copy of pixels.
-  const qreal ratio = devicePixelRatioF();
-  if (ratio != std::floor(ratio) || autoFillBackground() ||
+  // A copy at a fractional pixel ratio may not be a plain copy of pixels
+  // (the ratio of the last paint; none before it).
+  const qreal ratio = drawnLook.ratio;
+  if (ratio < 1 || ratio != std::floor(ratio) || autoFillBackground() ||
       testAttribute(Qt::WA_StyledBackground) || graphicsEffect())
     return std::nullopt;
   const QWidget* child = this;
