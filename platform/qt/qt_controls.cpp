@@ -2,8 +2,13 @@
 // canvases, labels, buttons, text fields and areas, combo and list boxes,
 // sliders and scroll panels.
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
@@ -158,6 +163,13 @@ std::optional<QRgb> QuGroupPanel::PlainBackdrop() const {
     child = parent;
   }
   return std::nullopt;
+}
+
+const QPixmap* QuGroupPanel::KeptPicture() const {
+  return backdrop && testAttribute(Qt::WA_OpaquePaintEvent) && !shown.isNull() &&
+                 shownFrom == drawn.cacheKey() && shownBackdrop == *backdrop
+             ? &shown
+             : nullptr;
 }
 
 void QuGroupPanel::UpdateBackdrop() {
@@ -537,6 +549,110 @@ static QAbstractButton* NearestButtonOfStyle(QWidget* widget, int32_t kind) {
 }
 
 // ---- text fields ----
+
+namespace {
+
+// The style of text fields: the application's, except that a field may copy
+// the panel it kept instead of having it drawn (QuTextField::DrawKeptPanel).
+class TTextFieldStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelLineEdit && painter) {
+      const auto* field = dynamic_cast<const QuTextField*>(widget);
+      const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+      if (field && frame && field->DrawKeptPanel(*frame, *painter, *baseStyle())) return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+// One for all fields, made of the application's style; none when that
+// cannot be made again by its name.
+QStyle* TextFieldStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base) return nullptr;
+    style = new TTextFieldStyle(base);
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
+
+QuTextField::QuTextField(QWidget* parent) : QLineEdit(parent) {
+  if (QStyle* style = TextFieldStyle()) setStyle(style);
+}
+
+bool QuTextField::DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter,
+                                const QStyle& style) const {
+  if (getenv("NOKEPT")) return false;
+  // Only when painting into the window, on what the window holds there: a
+  // grab paints the field on something else.
+  QBackingStore* store = window()->backingStore();
+  QPaintEngine* engine = painter.paintEngine();
+  if (!store || !engine || engine->paintDevice() != store->paintDevice() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.opacity() != 1.0 || painter.worldTransform().type() > QTransform::TxTranslate)
+    return false;
+  // A field that fills its own background (one given a colour) paints on
+  // that instead.
+  const auto* target = dynamic_cast<const QImage*>(engine->paintDevice());
+  if (!target || autoFillBackground() || testAttribute(Qt::WA_StyledBackground)) return false;
+  // Up to the group through panels that paint nothing, with nothing lower in
+  // a parent's stack reaching under the field.
+  const QWidget* child = this;
+  QRect area = geometry();
+  const QuGroupPanel* group = nullptr;
+  for (const QWidget* parent = parentWidget(); parent && !group; parent = parent->parentWidget()) {
+    for (const QObject* object : parent->children()) {
+      if (object == child) break;
+      if (!object->isWidgetType()) continue;
+      const auto* sibling = static_cast<const QWidget*>(object);
+      if (!sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(area))
+        return false;
+    }
+    group = dynamic_cast<const QuGroupPanel*>(parent);
+    if (group) break;
+    const auto* panel = dynamic_cast<const QuPanel*>(parent);
+    if (!panel || !panel->PaintsNothing()) return false;
+    area.translate(parent->pos());
+    child = parent;
+  }
+  const QPixmap* picture = group ? group->KeptPicture() : nullptr;
+  if (!picture || !group->rect().contains(area) || area.intersects(group->TitleBand()) ||
+      option.rect != rect())
+    return false;
+  const TPanelLook look{option.rect,
+                        option.state,
+                        option.palette.cacheKey(),
+                        option.lineWidth,
+                        option.midLineWidth,
+                        static_cast<int>(option.features),
+                        option.direction,
+                        &style,
+                        picture->cacheKey(),
+                        area,
+                        target->format()};
+  if (kept.isNull() || !(look == keptLook)) {
+    // What lies under the field in the window, in the window's format, with
+    // the panel drawn on it as the style draws it there.
+    const qreal ratio = picture->devicePixelRatio();
+    kept = picture->toImage()
+               .copy(QRect(area.topLeft() * ratio, area.size() * ratio))
+               .convertToFormat(target->format());
+    kept.setDevicePixelRatio(ratio);
+    QPainter keptPainter(&kept);
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &keptPainter, this);
+    keptPainter.end();
+    keptLook = look;
+  }
+  painter.drawImage(option.rect.topLeft(), kept);
+  return true;
+}
 
 void QuTextField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,11 @@ class QuGroupPanel : public QGroupBox {
   // a control inside changes (a spinner's field and trackbar, on each step
   // of a drag); any other group is not.
   void UpdateBackdrop();
+  // While opaque: the picture it paints (backdrop, frame, no title) in
+  // device pixels, and the band its title is drawn in over that; null when
+  // it is not opaque or has not painted it yet.
+  const QPixmap* KeptPicture() const;
+  QRect TitleBand() const { return titleBand; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -152,11 +158,35 @@ class QuScrollArea : public QScrollArea {
 
 class QuTextField : public QLineEdit {
  public:
-  explicit QuTextField(QWidget* parent) : QLineEdit(parent) {}
+  explicit QuTextField(QWidget* parent);
+  // The fields' style asks this before it draws a field's panel (background
+  // and frame). A field that lies, through panels that paint nothing, on a
+  // group's kept picture (see QuGroupPanel::UpdateBackdrop) keeps its panel
+  // drawn on that picture and copies it when painting into its window, so a
+  // new text does not draw the frame again (a spinner's field on each step
+  // of a drag). The frame's smoothed corners are drawn over what lies under
+  // them, hence the picture under it. False when the style must draw it.
+  bool DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter, const QStyle& style) const;
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct TPanelLook {
+    QRect rect;
+    QStyle::State state;
+    qint64 palette = 0;
+    int lineWidth = 0, midLineWidth = 0, features = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    const QStyle* style = nullptr;
+    qint64 picture = 0;  // the group's picture and where the field lies on it
+    QRect area;
+    QImage::Format format = QImage::Format_Invalid;
+    bool operator==(const TPanelLook&) const = default;
+  };
+  mutable TPanelLook keptLook;
+  mutable QImage kept;
 };
 
 class QuWindow : public QWidget {
