@@ -40,20 +40,25 @@ class QuPanel : public QFrame {
   bool event(QEvent* event) override;
 };
 
+struct TKeptBackdrop;
+
 // A framed group with a title; children go into its inner panel.
 class QuGroupPanel : public QGroupBox {
  public:
   explicit QuGroupPanel(QWidget* parent);
   QuPanel* inner;
-  // Called before its window repaints. A group that lies on nothing but the
+  // Around a repaint of its window: a group that lies on nothing but the
   // window's plain background paints that background under its frame itself
-  // and is opaque to the toolkit, so nothing under it is painted first when
-  // a control inside changes (a spinner's field and trackbar, on each step
-  // of a drag); any other group is not.
-  void UpdateBackdrop();
-  // While opaque: the picture it paints (backdrop, frame, no title) in
-  // device pixels, and the band its title is drawn in over that; null when
-  // it is not opaque or has not painted it yet.
+  // and is opaque to the toolkit meanwhile, so nothing under it is painted
+  // first when a control inside changes (a spinner's field and trackbar, on
+  // each step of a drag); so do its controls that lie on it (TKeptBackdrop).
+  // Grabs and the window system's own repaints paint them as before.
+  void TakeBackdrop();
+  void DropBackdrop();
+  // The text fields and trackbars made in the group.
+  std::vector<std::pair<QPointer<QWidget>, TKeptBackdrop*>> controls;
+  // Meanwhile: the picture it paints (backdrop and frame, not the title),
+  // and the band its title is drawn in over that; null at other times.
   const QPixmap* KeptPicture() const;
   QRect TitleBand() const { return titleBand; }
 
@@ -87,14 +92,36 @@ class QuGroupPanel : public QGroupBox {
   // The window's background colour under the group when nothing else lies
   // there.
   std::optional<QRgb> PlainBackdrop() const;
+  TLook CurrentLook(QStyleOptionGroupBox& option) const;
+  // Draws the frame again when its look changed, and the picture over the
+  // backdrop while there is one.
+  void KeepPicture(const QStyleOptionGroupBox& option, const TLook& look);
   TLook drawnLook;
   QPixmap drawn;
   QRect titleBand;
-  std::optional<QRgb> backdrop;  // while opaque
+  std::optional<QRgb> backdrop;  // while taken
   // The frame drawn over the backdrop, and what it was made from.
   QPixmap shown;
   qint64 shownFrom = 0;
   QRgb shownBackdrop = 0;
+};
+
+// The kept picture of the opaque group (QuGroupPanel::TakeBackdrop) a
+// control lies on, through panels that paint nothing and with nothing lower
+// in a parent's stack reaching under it, and the control's place on it in
+// the group's coordinates; null when there is none.
+const QPixmap* KeptPictureUnder(const QWidget& control, QRect& area);
+
+// A control on a group's kept picture copies the part under it itself and
+// is opaque to the toolkit meanwhile, so the group and the panels between
+// paint nothing when only the control changes.
+struct TKeptBackdrop {
+  const QPixmap* picture = nullptr;
+  QRect area;
+  void Take(QWidget& control);
+  void Drop(QWidget& control);
+  // The part under the control, where `painter` paints it.
+  void Paint(QPainter& painter, const QWidget& control) const;
 };
 
 class QuCanvas : public QWidget {
@@ -126,10 +153,12 @@ class QuStepper : public QScrollBar {
 // A trackbar. A new value moves the handle and what a style fills beside the
 // groove up to it, nothing else, so it repaints only the strip across the
 // trackbar from the handle it painted last to the new one (a spinner's
-// trackbar steps on every move of a drag).
+// trackbar steps on every move of a drag). On a group's kept picture it
+// copies the part under it itself (TKeptBackdrop).
 class QuTrackbar : public QSlider {
  public:
-  QuTrackbar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {}
+  QuTrackbar(Qt::Orientation orientation, QWidget* parent);
+  TKeptBackdrop keptBackdrop;
 
  protected:
   void sliderChange(SliderChange change) override;
@@ -159,13 +188,13 @@ class QuScrollArea : public QScrollArea {
 class QuTextField : public QLineEdit {
  public:
   explicit QuTextField(QWidget* parent);
+  TKeptBackdrop keptBackdrop;
   // The fields' style asks this before it draws a field's panel (background
-  // and frame). A field that lies, through panels that paint nothing, on a
-  // group's kept picture (see QuGroupPanel::UpdateBackdrop) keeps its panel
-  // drawn on that picture and copies it when painting into its window, so a
-  // new text does not draw the frame again (a spinner's field on each step
-  // of a drag). The frame's smoothed corners are drawn over what lies under
-  // them, hence the picture under it. False when the style must draw it.
+  // and frame). A field on a group's kept picture keeps its panel drawn on
+  // that picture and copies it, so a new text does not draw the frame again
+  // (a spinner's field on each step of a drag). The frame's smoothed corners
+  // are drawn over what lies under them, hence the picture under it. False
+  // when the style must draw it.
   bool DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter, const QStyle& style) const;
 
  protected:
@@ -200,7 +229,7 @@ class QuWindow : public QWidget {
   // filter drops it); its controls keep their own enabled state and look, so
   // opening a dialog does not repaint every other window greyed.
   bool takesNoInput = false;
-  // The titled groups made in the window (see QuGroupPanel::UpdateBackdrop).
+  // The titled groups made in the window (see QuGroupPanel::TakeBackdrop).
   std::vector<QPointer<QuGroupPanel>> groups;
   // Height taken by the menu bar and the status bar.
   int BarsHeight() const;
@@ -213,14 +242,12 @@ class QuWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
-  // The window system's requests to repaint a part (an uncovered window) do
-  // not pass through event().
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void UpdateGroupBackdrops();
+  void TakeBackdrops();
+  void DropBackdrops();
 };
 
 // Whether `widget` lies in a window that is disabled (see QuWindow).

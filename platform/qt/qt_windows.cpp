@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStringList>
-#include <QWindow>
 #include <cmath>
 
 #include "platform/gui_windows.h"
@@ -94,21 +93,24 @@ void QuWindow::changeEvent(QEvent* event) {
 bool QuWindow::event(QEvent* event) {
   // Its own pixels are the background the window system fills.
   if (PassActivationOn(this, event, {backgroundRole()})) return true;
-  if (event->type() == QEvent::UpdateRequest) UpdateGroupBackdrops();
-  // Made once shown; installing again changes nothing.
-  if (event->type() == QEvent::Show && windowHandle()) windowHandle()->installEventFilter(this);
-  return QWidget::event(event);
+  if (event->type() != QEvent::UpdateRequest) return QWidget::event(event);
+  // The repaint of what changed; the groups and their controls take what
+  // lies under them for as long as it lasts.
+  TakeBackdrops();
+  const bool done = QWidget::event(event);
+  DropBackdrops();
+  return done;
 }
 
-bool QuWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle()) UpdateGroupBackdrops();
-  return QWidget::eventFilter(watched, event);
-}
-
-void QuWindow::UpdateGroupBackdrops() {
+void QuWindow::TakeBackdrops() {
   std::erase_if(groups, [](const QPointer<QuGroupPanel>& group) { return group.isNull(); });
   for (const QPointer<QuGroupPanel>& group : groups)
-    if (group->isVisible()) group->UpdateBackdrop();
+    if (group->isVisible()) group->TakeBackdrop();
+}
+
+void QuWindow::DropBackdrops() {
+  for (const QPointer<QuGroupPanel>& group : groups)
+    if (group) group->DropBackdrop();
 }
 
 void QuWindow::dragEnterEvent(QDragEnterEvent* event) {

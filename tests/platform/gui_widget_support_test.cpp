@@ -1,8 +1,8 @@
 // What the program's own widgets need of the platform: the shown pixmap read
 // back, grabs of what a gadget shows, held buttons on moves, raising a window
 // without taking the focus, disabled panels passing the mouse to their parent,
-// freed gadgets letting go of their extra, and a group and a trackbar shown
-// anew after a change.
+// freed gadgets letting go of their extra, and groups, trackbars and fields
+// shown anew after a change as painting them whole shows them.
 #include <functional>
 
 #include "gui_test_support.h"
@@ -266,6 +266,12 @@ TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
 TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
   auto wide = CreateSlider(10, 10, 150, 20, window.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
   auto tall = CreateSlider(170, 10, 20, 120, window.get(), SLIDER_VERTICAL | SLIDER_TRACKBAR);
+  // One in a group, which copies the group's kept picture under itself: read
+  // with the group around it.
+  auto group = CreatePanel(10, 40, 150, 90, window.get(), PANEL_GROUP, "Layer");
+  auto grouped = CreateSlider(5, 25, 130, 20, group.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
+  const std::pair<TGadget*, TGadget*> trackbars[] = {
+      {wide.get(), wide.get()}, {tall.get(), tall.get()}, {grouped.get(), group.get()}};
   struct Change {
     const char* what;
     void (*apply)(TGadget& trackbar);
@@ -290,18 +296,18 @@ TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
        }},
       {"a step after", [](TGadget& t) { t.SetValue(2); }},
   };
-  for (TGadget* trackbar : {wide.get(), tall.get()}) {
+  for (const auto& [trackbar, read] : trackbars) {
     trackbar->SetRange(1, 101);
     trackbar->SetValue(30);
   }
   ProcessToolkitEvents();
   for (const Change& c : changes) {
-    for (TGadget* trackbar : {wide.get(), tall.get()}) c.apply(*trackbar);
+    for (const auto& [trackbar, read] : trackbars) c.apply(*trackbar);
     ProcessToolkitEvents();
-    for (TGadget* trackbar : {wide.get(), tall.get()}) {
-      const std::vector<uint32_t> shown = PixelsOf(GrabShownPixmap(trackbar));
+    for (const auto& [trackbar, read] : trackbars) {
+      const std::vector<uint32_t> shown = PixelsOf(GrabShownPixmap(read));
       ASSERT_FALSE(shown.empty()) << c.what;
-      EXPECT_EQ(shown, PixelsOf(GrabGadgetPixmap(trackbar))) << c.what;
+      EXPECT_EQ(shown, PixelsOf(GrabGadgetPixmap(read))) << c.what;
     }
   }
   FlushEvents();

@@ -120,8 +120,11 @@ inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_
   ProcessToolkitEvents(20);
   TPixmapRef grab = GrabGadgetPixmap(win.get());
   ASSERT_TRUE(grab) << name;
-  // The window shows what painting it anew shows: what its repaints keep
-  // and copy (group frames, field panels) gives the same pixels.
+  // The window repainted whole shows what a grab paints anew: what its
+  // repaints keep and copy (group frames, field panels) gives the same
+  // pixels.
+  win->Redraw();
+  ProcessToolkitEvents();
   TPixmapRef shown = GrabShownPixmap(win.get());
   ASSERT_TRUE(shown) << name;
   EXPECT_TRUE(SamePixels(*shown, *grab)) << name;
