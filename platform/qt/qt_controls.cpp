@@ -165,7 +165,9 @@ const QPixmap* KeptPictureUnder(const QWidget& control, QRect& area) {
 
 void TKeptBackdrop::Take(QWidget& control) {
   // A control that fills its own background paints on that.
-  if (control.autoFillBackground() || control.testAttribute(Qt::WA_StyledBackground)) return;
+  if (control.autoFillBackground() || control.testAttribute(Qt::WA_StyledBackground) ||
+      control.graphicsEffect())
+    return;
   picture = KeptPictureUnder(control, area);
   if (picture) control.setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
