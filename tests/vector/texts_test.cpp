@@ -68,6 +68,9 @@ TEST_F(TextTest, ChangingTheTextKeepsTheStylesOfWhatStays) {
   EXPECT_EQ(text->Characters[1]->size, 32);
   EXPECT_EQ(b->size, 16);
   EXPECT_EQ(b->RGBA & 0xFFFFFF, 255);
+  // The character just after the restyled one keeps its own style.
+  EXPECT_EQ(c->size, 8);
+  EXPECT_EQ(c->RGBA & 0xFFFFFF, 0);
   text->SetText(u"AxBC", PanelBuffer.get());
   EXPECT_EQ(text->Characters[1]->size, 32);
   text->SetText(u"xBC", PanelBuffer.get());
@@ -82,6 +85,7 @@ TEST_F(TextTest, ChangingTheTextKeepsTheStylesOfWhatStays) {
   text->UpdateSelection(1, 1, PanelBuffer.get());
   EXPECT_EQ(text->Characters[0]->size, 32);
   EXPECT_EQ(text->Characters[1]->size, 16);
+  EXPECT_EQ(text->Characters[2]->size, 32);
   PanelBuffer->ResetPosition();
 }
 
