@@ -7,7 +7,9 @@
 # its black swatch makes the brush black again; in the Tools window the
 # bucket fills the panel and
 # Ctrl+Z takes the fill back, "+5" four times makes a clearly wider stroke,
-# and "Brush editor" opens the Brush Editor, which its close box hides; Save
+# Ctrl+A, 40 and Return in the size field leave no Ctrl held (the next drag
+# paints a stroke that one Ctrl+Z takes back), and "Brush editor" opens the
+# Brush Editor, which its close box hides; Save
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
 # (nothing to ask: the board is saved). A second
 # start opens the board again from File > Open Recent and checks the stroke
@@ -361,6 +363,47 @@ wider_stroke() {
 }
 poll 30 "a clearly wider second stroke" wider_stroke
 cat "$work/screenshot.txt"
+
+# The size field (40 x 20 at (89, 205) of the window, under the dab preview)
+# with Ctrl+A, 40 and Return: the field keeps Ctrl's release, and Ctrl must
+# not stay held for the drag that follows, a V through the bucket's clean
+# spot, which would draw only the held-Ctrl straight line from its start to
+# its end. The V's arms are black where the pointer passed (but at the
+# corner, which the pen rounds, and the end), and one Ctrl+Z takes it all
+# back. The size then goes back to the 25 the "+5" presses made.
+size_field() {
+  xdotool mousemove --window "$tools" 109 215 click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key --clearmodifiers Return
+}
+size_field 40
+xdotool mousemove "$((fx - 40))" "$((fy - 20))" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove "$((fx - 40 + step * 6))" "$((fy - 20 + (step <= 6 ? step : 12 - step) * 6))"
+done
+xdotool sleep 0.25 mouseup 1
+pointer_off_canvas
+v_points=""
+for step in 0 1 2 3 4 8 9 10; do
+  v_points="$v_points $((10 + step * 6)),$((30 + (step <= 6 ? step : 12 - step) * 6))"
+done
+field_stroke() {
+  scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" colour 000000 $v_points \
+      >"$work/screenshot.txt"
+}
+poll 30 "a stroke after Ctrl+A in the size field" field_stroke
+cat "$work/screenshot.txt"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+z
+field_clean() {
+  scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
+}
+poll 30 "the size field's stroke gone after one Undo" field_clean
+cat "$work/screenshot.txt"
+size_field 25
 
 # The Tools window made tall enough to show the "Brush editor" button; the
 # Brush Editor it opens goes with its close box. The window then goes back.
