@@ -175,17 +175,48 @@ TEST_F(TextTest, MixedDejaVuRowsEqualTheSlowTwin) {
 }
 
 TEST_F(TextTest, TilesCutTheImageAndGiveItBack) {
+  // The pool first holds opaque tiles given back, so the next cut gets
+  // slots with old pixels: the edge tiles must come clear past the image.
+  TPixmapRef opaque = TPixmap::Create(200, 140, PF_RGBA8888);
+  opaque->ClearPixels(0xFFFFFFFFu);
+  TComposedTiles::Make(opaque, PF_RGBA8888)->DeleteData();
   TPixmapRef image = TPixmap::Create(130, 70, PF_RGBA8888);
   for (int32_t y = 0; y < 70; ++y)
     for (int32_t x = 0; x < 130; ++x)
       image->WritePixel(x, y, static_cast<uint32_t>(x * 7 + y * 131) | 0x80000000u);
-  auto tiles = TComposedTiles::Make(image, PF_RGBA8888);
-  EXPECT_EQ(tiles->Pixmaps.size(), 2u);
-  EXPECT_EQ(tiles->Pixmaps[0].size(), 3u);
-  TPixmapRef back = tiles->ConvertToPixmap(PanelBuffer.get());
-  PanelBuffer->ResetPosition();
-  EXPECT_EQ(Bytes(*back), Bytes(*image));
-  tiles->DeleteData();
+  // The same image given line by line: from column y, with every third
+  // line and everything outside the pixels clear.
+  std::vector<uint32_t> source(130);
+  for (int32_t x = 0; x < 130; ++x) source[x] = static_cast<uint32_t>(x * 7) | 0x80000000u;
+  TPixmapRef partial = TPixmap::Create(130, 70, PF_RGBA8888);
+  partial->ClearPixels(0);
+  for (int32_t y = 0; y < 70; ++y)
+    for (int32_t x = y; y % 3 != 0 && x < std::min(130, y + 100); ++x)
+      partial->WritePixel(x, y, source[x - y]);
+  auto byLine = [&source](int32_t y) {
+    return y % 3 == 0 ? TImageLine()
+                      : TImageLine{reinterpret_cast<const uint8_t*>(source.data()), y, 100};
+  };
+  const struct {
+    const char* form;
+    std::shared_ptr<TComposedTiles> tiles;
+    TPixmapRef expected;
+  } cuts[] = {{"whole image", TComposedTiles::Make(image, PF_RGBA8888), image},
+              {"by line", TComposedTiles::Make(130, 70, PF_RGBA8888, byLine), partial}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.form);
+    ASSERT_EQ(cut.tiles->Pixmaps.size(), 2u);
+    ASSERT_EQ(cut.tiles->Pixmaps[0].size(), 3u);
+    TPixmapRef back = cut.tiles->ConvertToPixmap(PanelBuffer.get());
+    PanelBuffer->ResetPosition();
+    EXPECT_EQ(Bytes(*back), Bytes(*cut.expected));
+    for (int32_t y = 0; y < 128; ++y)
+      for (int32_t x = 0; x < 192; ++x)
+        if (x >= 130 || y >= 70)
+          ASSERT_EQ(cut.tiles->Pixmaps[y / 64][x / 64]->ReadPixel(x % 64, y % 64), 0u)
+              << x << "," << y;
+  }
+  for (const auto& cut : cuts) cut.tiles->DeleteData();
 }
 
 TEST_F(TextTest, ExportImagesHoldTheLettersWhereTheTextShowsThem) {
