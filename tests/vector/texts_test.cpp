@@ -1,5 +1,5 @@
 // Texts: keeping styles while the text changes, breaking into rows, the
-// rendered rows against a slow twin of the glyph compositing, pinned qboxes
+// rendered rows and their stacking against slow twins, pinned qboxes
 // pixels, tiles, resizing, the texts group, its chunks and undo records.
 #include <cmath>
 
@@ -107,6 +107,39 @@ TEST_F(TextTest, RowsOverlapWithASmallRowDistance) {
   text->dyFactor = 0.5;
   text->Render(PanelBuffer.get());
   EXPECT_EQ(text->ComposedTiles->height, 12 / 2 + 12);
+}
+
+TEST_F(TextTest, StackedRowsEqualTheSlowTwinAtEveryRowDistance) {
+  // Rows of different widths and an empty one, stacked apart, with gaps
+  // and overlapping; the full block fills its row from the top line to the
+  // bottom one.
+  auto text = NewText(u"");
+  const struct {
+    std::shared_ptr<TIFont> font;
+    int32_t size, r, g, b;
+    const char16_t* add;
+  } pieces[] = {{dejavu, 24, 200, 10, 10, u"Wide gy"},
+                {dejavu, 36, 10, 150, 220, u"\n\nAj\u2588"},
+                {qboxes, 16, 30, 30, 30, u"\nBB"}};
+  std::u16string content;
+  for (const auto& piece : pieces) {
+    Style(piece.font, piece.size, piece.r, piece.g, piece.b);
+    content += piece.add;
+    text->SetText(content, PanelBuffer.get());
+  }
+  PanelBuffer->ResetPosition();
+  for (double dy : {1.0, 1.4, 0.5, 0.8}) {
+    SCOPED_TRACE(dy);
+    text->dyFactor = dy;
+    text->Update(PanelBuffer.get());
+    std::vector<TPixmapRef> rows;
+    for (const TTLine& row : text->Lines) rows.push_back(row.Pixmap);
+    const std::string slow =
+        Bytes(*SlowStackedRows(rows, dy, text->ComposedTiles->width, text->ComposedTiles->height));
+    EXPECT_EQ(Bytes(*text->ComposedTiles->ConvertToPixmap(PanelBuffer.get())), slow);
+    EXPECT_EQ(Bytes(*text->StackRows(PanelBuffer.get())), slow);
+    PanelBuffer->ResetPosition();
+  }
 }
 
 TEST_F(TextTest, QBoxesRowsArePinnedPixels) {
