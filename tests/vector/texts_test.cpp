@@ -190,7 +190,11 @@ TEST_F(TextTest, MixedDejaVuRowsEqualTheSlowTwin) {
   } pieces[] = {{12, 200, 10, 10, u"Wo"},
                 {36, 10, 150, 220, u"rld f"},
                 {20, 30, 30, 30, u"ig\nA"},
-                {48, 250, 200, 0, u"VAW"}};
+                {48, 250, 200, 0, u"VAW"},
+                // Boxes that reach over their neighbours': f's hook, j's tail.
+                {48, 0, 120, 60, u"\nf"},
+                {40, 220, 0, 200, u"jf"},
+                {48, 0, 0, 255, u"j"}};
   std::u16string content;
   for (const auto& piece : pieces) {
     Style(dejavu, piece.size, piece.r, piece.g, piece.b);
