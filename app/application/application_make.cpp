@@ -294,12 +294,12 @@ void TApplication::MakeInterface(TAFdebug& marker) {
     SetMaxWindowSize(side.get(), shape->w, ch);
     return side;
   };
-  PresetsWindow = makeSide("Presets", PresetsWindowShape, "PresetsWindow",
-                           PresetsWindowDefault(x, y, cw, canvasHeight), 60);
+  const TSideWindowDefaults sides =
+      SideWindowDefaultsOnScreen(x, y, cw, canvasHeight, ScreenAreas());
+  PresetsWindow = makeSide("Presets", PresetsWindowShape, "PresetsWindow", sides.presets, 60);
   GGbrushPresetsList = TBrushPresetsList::Make(0, 0, PresetsWindow->ClientWidth(),
                                                PresetsWindow->ClientHeight(), PresetsWindow.get());
-  TreeViewWindow = makeSide("Elements", TreeViewWindowShape, "TreeViewWindow",
-                            ElementsWindowDefault(x, y, cw, canvasHeight), 50);
+  TreeViewWindow = makeSide("Elements", TreeViewWindowShape, "TreeViewWindow", sides.elements, 50);
   GGtreeView = TGGtreeView::Make(0, 0, TreeViewWindow->ClientWidth(),
                                  TreeViewWindow->ClientHeight(), TreeViewWindow.get());
   const TWindowPlace elements = {TreeViewWindowShape->x, TreeViewWindowShape->y,

@@ -27,6 +27,10 @@
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
+void PrintTo(const TWindowPlace& p, std::ostream* os) {
+  *os << "{" << p.x << ", " << p.y << ", " << p.w << ", " << p.h << "}";
+}
+
 void PrintTo(const TDialogPlace& p, std::ostream* os) {
   *os << "{" << p.title << ", " << p.x << ", " << p.y << ", " << p.w << ", " << p.h << "}";
 }
@@ -79,6 +83,48 @@ TEST(MainWindowLayout, SideWindowsByDefault) {
   const TWindowPlace elements = ElementsWindowDefault(10, 20, 1900, 1001);
   EXPECT_EQ(elements, (TWindowPlace{1660, 50, 250, 600}));
   EXPECT_EQ(ToolsWindowDefault(elements, 1001), (TWindowPlace{1660, 650, 250, 401}));
+}
+
+// Under a window manager the main window may be read halfway through being
+// maximised: its old place with its new size puts the side windows past the
+// screen's edges, and they move back onto it together.
+TEST(MainWindowLayout, SideWindowDefaultsMoveOntoTheScreenTogether) {
+  const std::vector<TScreenRect> screen = {{0, 0, 1920, 1080}};
+  // The main window as read: its place, its client width and the canvas
+  // area's height.
+  struct TMain {
+    int32_t x, y, clientWidth, canvasHeight;
+  };
+  struct TCase {
+    const char* what;
+    TMain main;
+    std::vector<TScreenRect> areas;
+    TWindowPlace presets, elements;
+  };
+  const TCase cases[] = {
+      {"on the screen as they are",
+       {192, 108, 1536, 800},
+       screen,
+       {1318, 138, 160, 320},
+       {1478, 138, 250, 480}},
+      {"old place, new size",
+       {191, 107, 1920, 1000},
+       screen,
+       {1510, 80, 160, 400},
+       {1670, 80, 250, 600}},
+      {"no screen to go by",
+       {191, 107, 1920, 1000},
+       {},
+       {1701, 137, 160, 400},
+       {1861, 137, 250, 600}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TSideWindowDefaults places = SideWindowDefaultsOnScreen(
+        c.main.x, c.main.y, c.main.clientWidth, c.main.canvasHeight, c.areas);
+    EXPECT_EQ(places.presets, c.presets);
+    EXPECT_EQ(places.elements, c.elements);
+  }
 }
 
 TEST(MainWindowLayout, DialogPlacesFollowTheMainWindow) {
