@@ -30,8 +30,12 @@ TWindowPlace ToolsWindowDefault(const TWindowPlace& elements, int32_t canvasHeig
 TSideWindowDefaults SideWindowDefaultsOnScreen(int32_t x, int32_t y, int32_t clientWidth,
                                                int32_t canvasHeight,
                                                const std::vector<TScreenRect>& areas) {
-  TSideWindowDefaults places{PresetsWindowDefault(x, y, clientWidth, canvasHeight),
+  TSideWindowDefaults places{ColorsWindowDefault(x, y),
+                             PresetsWindowDefault(x, y, clientWidth, canvasHeight),
                              ElementsWindowDefault(x, y, clientWidth, canvasHeight)};
+  const TScreenRect colors = FitShapeOnScreens(
+      {places.colors.x, places.colors.y, places.colors.w, places.colors.h}, areas);
+  places.colors = {colors.x, colors.y, colors.w, colors.h};
   const TWindowPlace tools = ToolsWindowDefault(places.elements, canvasHeight);
   const int32_t left = std::min(places.presets.x, places.elements.x);
   const int32_t top = std::min(places.presets.y, places.elements.y);

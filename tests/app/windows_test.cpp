@@ -87,7 +87,8 @@ TEST(MainWindowLayout, SideWindowsByDefault) {
 
 // Under a window manager the main window may be read halfway through being
 // maximised: its old place with its new size puts the side windows past the
-// screen's edges, and they move back onto it together.
+// screen's edges, and they move back onto it together; its new place with
+// its old frame puts the Colors window a pixel past the left edge.
 TEST(MainWindowLayout, SideWindowDefaultsMoveOntoTheScreenTogether) {
   const std::vector<TScreenRect> screen = {{0, 0, 1920, 1080}};
   // The main window as read: its place, its client width and the canvas
@@ -99,22 +100,31 @@ TEST(MainWindowLayout, SideWindowDefaultsMoveOntoTheScreenTogether) {
     const char* what;
     TMain main;
     std::vector<TScreenRect> areas;
-    TWindowPlace presets, elements;
+    TWindowPlace colors, presets, elements;
   };
   const TCase cases[] = {
       {"on the screen as they are",
        {192, 108, 1536, 800},
        screen,
+       {192, 168, 130, 600},
        {1318, 138, 160, 320},
        {1478, 138, 250, 480}},
       {"old place, new size",
        {191, 107, 1920, 1000},
        screen,
+       {191, 167, 130, 600},
        {1510, 80, 160, 400},
        {1670, 80, 250, 600}},
+      {"new place, old frame",
+       {-1, -1, 1920, 1000},
+       screen,
+       {0, 59, 130, 600},
+       {1509, 29, 160, 400},
+       {1669, 29, 250, 600}},
       {"no screen to go by",
        {191, 107, 1920, 1000},
        {},
+       {191, 167, 130, 600},
        {1701, 137, 160, 400},
        {1861, 137, 250, 600}},
   };
@@ -122,6 +132,7 @@ TEST(MainWindowLayout, SideWindowDefaultsMoveOntoTheScreenTogether) {
     SCOPED_TRACE(c.what);
     const TSideWindowDefaults places = SideWindowDefaultsOnScreen(
         c.main.x, c.main.y, c.main.clientWidth, c.main.canvasHeight, c.areas);
+    EXPECT_EQ(places.colors, c.colors);
     EXPECT_EQ(places.presets, c.presets);
     EXPECT_EQ(places.elements, c.elements);
   }
