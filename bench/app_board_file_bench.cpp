@@ -4,6 +4,8 @@
 // (BM_LoadBoardFile), in the same run as its "page" chunk alone saved to and
 // loaded from memory (BM_SaveBoard, BM_LoadBoard). Targets: the file save
 // within 1.25x BM_SaveBoard, the file load within 1.25x BM_LoadBoard.
+// The file save's figure includes the flush of its 49 MB to the disk under
+// $TMPDIR; with TMPDIR=/dev/shm (a tmpfs) it is the file work alone.
 // Run: build/app_board_file_bench (Release build).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,6 +24,26 @@
 
 namespace {
 
+// A load of the page into a board let go at once. The first load of a
+// process takes new slots from the tile pool, whose pages are touched then
+// for the first time: on a virtual machine that made it three to four times
+// as long as a later one, and whichever load benchmark ran first carried it
+// alone in its single timed iteration. Done once in the set-up, it leaves
+// both loads timed on slots a load has used before.
+void TouchLoadSlots(const TBoardRef& page) {
+  const std::string bytes = SavedPage(*page);
+  TMemoryStream stream(reinterpret_cast<const uint8_t*>(bytes.data()),
+                       static_cast<int64_t>(bytes.size()));
+  stream.ReadChars(4);
+  const int32_t size = stream.ReadInt();
+  auto loaded = std::make_shared<TBoard>();
+  ActiveBoard = loaded;
+  loaded->Load(stream, size);
+  ClearActiveElements();
+  loaded->DeleteData();
+  ActiveBoard = page;
+}
+
 // The page, made once with the program's modules, and the folder of its file.
 TBoardRef PageBoard;
 std::string FileFolder;
@@ -35,6 +57,7 @@ TBoardRef Page() {
     std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/quillora-file-bench-XXXXXX";
     if (const char* made = mkdtemp(pattern.data())) FileFolder = made;
     PageBoard = MakeBoardPage();
+    TouchLoadSlots(PageBoard);
   }
   return PageBoard;
 }

@@ -23,7 +23,6 @@
 #include "platform/files.h"
 #include "raster/application_buffers.h"
 #include "raster/pixmap_pools.h"
-#include "raster/stroke_compositor.h"
 #include "slow_text_pixmap.h"
 #include "vector/text/font.h"
 #include "vector/text/font_lists.h"
@@ -93,20 +92,10 @@ uint32_t SlowTwinCrc(TText& text) {
     rows.push_back(line.Characters.empty()
                        ? line.Pixmap
                        : SlowTextPixmap(line.Pixmap->width, line.Pixmap->height, line.Characters));
-  const int32_t width = text.ComposedTiles->width, height = text.ComposedTiles->height;
-  TPixmapRef image = TPixmap::Create(width, height, PF_RGBA8888);
-  image->ClearPixels(0);
-  double top = 0;
-  for (const TPixmapRef& row : rows) {
-    if (row->width > 0 && row->height > 0) {
-      PixmapsWriter->SetPixmapOnPixmap(image, 0, 0, row, (width - row->width) / 2,
-                                       static_cast<int32_t>(top));
-      PixmapsWriter->AlphaPaste();
-    }
-    top = static_cast<int32_t>(top + row->height * text.dyFactor);
-  }
+  const uint32_t crc = Crc(
+      *SlowStackedRows(rows, text.dyFactor, text.ComposedTiles->width, text.ComposedTiles->height));
   PanelBuffer->ResetPosition();
-  return Crc(*image);
+  return crc;
 }
 
 void WritePeerFiles(const TText& text, const TIFont& font) {

@@ -61,7 +61,8 @@ class TBoard : public TSuperBoard {
   int32_t GetActivePanel();
   int32_t ContainHiresLayers();
   // The page as one RGBA pixmap at page resolution (transparent 1 leaves
-  // paper and panel colours out), scaled to widthNew unless -1; taken from
+  // paper and panel colours out), scaled to widthNew x heightNew unless
+  // widthNew is -1 (a heightNew below 1 keeps the page's ratio); taken from
   // the start of PanelBuffer or TransformBuffer when pixmap is null, so it
   // is valid until the next user of those arenas.
   TPixmapRef MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transparent, int32_t widthNew,

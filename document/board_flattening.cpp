@@ -1,6 +1,6 @@
 // TBoard: the page as one RGBA pixmap for export, at page resolution: the
 // paper, every visible panel's colour and content, its border line and its
-// texts, optionally scaled to another width. Nothing of page size is
+// texts, optionally scaled to another size. Nothing of page size is
 // allocated: the page and its scaled copies come from the two shared arenas.
 #include "document/bitmap_layer.h"
 #include "document/board.h"
@@ -51,7 +51,7 @@ void MapInPixmapPages(const TPixmap& pixmap) {
 }  // namespace
 
 TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transparent,
-                                       int32_t widthNew, int32_t) {
+                                       int32_t widthNew, int32_t heightNew) {
   TAFdebugScope af("TBoard/MakeFlattenedPixmap");
   const uint32_t background = transparent == 1 ? 0 : static_cast<uint32_t>(PP->ColorPaper.RGBA);
   TPixmapRef result = pixmap;
@@ -107,15 +107,18 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
         group->PasteTexts(result, x, y, scale);
   }
   PointerShapeCallback(0);
-  if (widthNew != -1 && widthNew != result->width) {
+  // Without a height (below 1) the page keeps its ratio at the new width.
+  const bool sized = heightNew >= 1;
+  if (widthNew != -1 && (widthNew != result->width || (sized && heightNew != result->height))) {
     DebugLine("RESCALE");
     double r = static_cast<double>(widthNew) / result->width;
     // Every pass stays on pages the flattening has mapped in. A halving, and
     // a halving with the bilinear pass after it, write over the start of
     // PanelBuffer, in place over their source there (their rows never
-    // overtake the rows they read); a bilinear pass alone writes right after
-    // its source in PanelBuffer when it fits there, else at the start of
-    // TransformBuffer. Nothing is copied between passes.
+    // overtake the rows they read); a bilinear pass alone, or one that
+    // enlarges the half, writes right after its source in PanelBuffer when it
+    // fits there, else at the start of TransformBuffer. Nothing is copied
+    // between passes.
     auto halved = [&](int32_t width, int32_t height) {
       TPixmapRef out = PanelBuffer->GetPixmap(width, height, PF_RGBA8888);
       PanelBuffer->ResetPosition();
@@ -138,28 +141,50 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
       MapInPixmapPages(*out);
       return out;
     };
+    // The last pass scales a width x height source by r on both sides as
+    // long as that gives the size asked for; a side it would miss by the
+    // rounding gets the scale that gives it exactly. The result is then
+    // widthNew x heightNew, and a page whose size came out right keeps its
+    // pixels.
+    double scaleX = r, scaleY = r;
+    auto lastScales = [&](int32_t width, int32_t height, double ratio) {
+      RGBATransform->PrepareScale(width, height, ratio, ratio);
+      scaleX =
+          RGBATransform->widthOut == widthNew || width < 1 ? ratio : ScaleToSide(width, widthNew);
+      scaleY = !sized || RGBATransform->heightOut == heightNew || height < 1
+                   ? ratio
+                   : ScaleToSide(height, heightNew);
+      RGBATransform->PrepareScale(width, height, scaleX, scaleY);
+    };
     for (;;) {
       if (r >= 0.5001f) {
         DebugLine("scale:", r);
-        RGBATransform->PrepareScale(result->width, result->height, r, r);
-        result = BilinearScalePixmap(result, r, r,
+        lastScales(result->width, result->height, r);
+        result = BilinearScalePixmap(result, scaleX, scaleY,
                                      scaled(RGBATransform->widthOut, RGBATransform->heightOut));
         break;
       }
       DebugLine("scale:", 0.5);
-      if (!(r > 0.4999f) && r / 0.5 >= 0.5001f) {
+      const int32_t width = result->width / 2, height = result->height / 2;
+      const bool lastHalving = r > 0.4999f;
+      if (lastHalving || r / 0.5 >= 0.5001f) {
         // The last halving feeds the bilinear pass row by row: the half is
         // never stored, and the result goes in place over the start of the
-        // page.
-        r = r / 0.5;
-        DebugLine("scale:", r);
-        RGBATransform->PrepareScale(result->width / 2, result->height / 2, r, r);
+        // page. A half of the size asked for is the result as it is.
+        r = lastHalving ? 1.0 : r / 0.5;
+        if (!lastHalving) DebugLine("scale:", r);
+        lastScales(width, height, r);
+        if (lastHalving && scaleX == 1.0 && scaleY == 1.0) {
+          result = HalveRGBAPixmapFunc(result, halved(width, height));
+          break;
+        }
+        const int32_t widthOut = RGBATransform->widthOut, heightOut = RGBATransform->heightOut;
         result = HalveBilinearScalePixmap(
-            result, r, r, halved(RGBATransform->widthOut, RGBATransform->heightOut));
+            result, scaleX, scaleY,
+            scaleY <= 1 ? halved(widthOut, heightOut) : scaled(widthOut, heightOut));
         break;
       }
-      result = HalveRGBAPixmapFunc(result, halved(result->width / 2, result->height / 2));
-      if (r > 0.4999f) break;
+      result = HalveRGBAPixmapFunc(result, halved(width, height));
       r = r / 0.5;
     }
   }

@@ -76,8 +76,11 @@ TLayerElementRef TLayersGroup::CPpaste(int32_t storeUndo) {
     const int32_t y = static_cast<int32_t>(gy) + clip->yCPpixmap;
     pasted->CoverPastePixmapOnEmptyTiles(pixels, x, y);
     if (pack.Bitmaps.size() >= 2) {
+      // The clipboard holds the mask's whole extent: compacted as a load
+      // compacts it, so the cells it leaves at zero hold no tiles.
       pasted->Mask = TMask::Make(pasted.get());
       pasted->Mask->CoverPastePixmapOnEmptyTiles(pack.Bitmaps[1]->Pixmap, x, y);
+      pasted->Mask->SetOneColorPixmapsAndDeleteEmptyTiles();
     }
   }
   pasted->name = CopyName(pasted->name);

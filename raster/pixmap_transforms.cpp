@@ -447,6 +447,12 @@ void TPixmapTransform::PrepareScale(int32_t w, int32_t h, double scaleX, double 
   heightOut = SizeToInt(std::ceil(h * scaleY));
 }
 
+double ScaleToSide(int32_t side, int32_t sideOut) {
+  double scale = static_cast<double>(sideOut) / side;
+  while (std::ceil(side * scale) > sideOut) scale = std::nextafter(scale, 0.0);
+  return scale;
+}
+
 void TPixmapTransform::PrepareRotateScale(int32_t w, int32_t h, double angle, double scale) {
   rWidth = w * scale / 2;
   rHeight = h * scale / 2;

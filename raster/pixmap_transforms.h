@@ -157,6 +157,11 @@ TPixmapRef BilinearShearPixmap(const TPixmapRef& src, double shearX, double shea
 TPixmapRef XFlipPixmap(const TPixmapRef& src, TPixmapRef dst);
 TPixmapRef YFlipPixmap(const TPixmapRef& src, TPixmapRef dst);
 
+// The scale that makes a side of `side` pixels exactly `sideOut` pixels in
+// PrepareScale (both at least 1): sideOut / side, or the double just below it
+// where the product rounds past sideOut.
+double ScaleToSide(int32_t side, int32_t sideOut);
+
 // BilinearScalePixmap of the source's 2 x 2 box halving (HalveRGBAPixmapFunc),
 // the same bytes, in one pass: each halved row is made when the scale first
 // reads it and kept while it is read, so the half is never stored. RGBA. dst

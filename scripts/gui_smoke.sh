@@ -7,7 +7,9 @@
 # its black swatch makes the brush black again; in the Tools window the
 # bucket fills the panel and
 # Ctrl+Z takes the fill back, "+5" four times makes a clearly wider stroke,
-# and "Brush editor" opens the Brush Editor, which its close box hides; Save
+# Ctrl+A, 40 and Return in the size field leave no Ctrl held (the next drag
+# paints a stroke that one Ctrl+Z takes back), and "Brush editor" opens the
+# Brush Editor, which its close box hides; Save
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
 # (nothing to ask: the board is saved). A second
 # start opens the board again from File > Open Recent and checks the stroke
@@ -29,6 +31,11 @@
 # windows' places by the screen's right edge) and one at 200 %
 # (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, and a
 # stroke drawn on a new board must land under the pointer.
+# Last, under the openbox window manager, on a 1920 x 1080 screen and on a
+# 3840 x 2160 one at 200 %: with a new board the frames of Elements, Tools,
+# Presets and Colors lie on the screen and over no other side window, the
+# layer panel's blend combo opens its list, and after a saved session the
+# next start puts every frame back where it was.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -361,6 +368,47 @@ wider_stroke() {
 }
 poll 30 "a clearly wider second stroke" wider_stroke
 cat "$work/screenshot.txt"
+
+# The size field (40 x 20 at (89, 205) of the window, under the dab preview)
+# with Ctrl+A, 40 and Return: the field keeps Ctrl's release, and Ctrl must
+# not stay held for the drag that follows, a V through the bucket's clean
+# spot, which would draw only the held-Ctrl straight line from its start to
+# its end. The V's arms are black where the pointer passed (but at the
+# corner, which the pen rounds, and the end), and one Ctrl+Z takes it all
+# back. The size then goes back to the 25 the "+5" presses made.
+size_field() {
+  xdotool mousemove --window "$tools" 109 215 click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key --clearmodifiers Return
+}
+size_field 40
+xdotool mousemove "$((fx - 40))" "$((fy - 20))" mousedown 1
+for step in $(seq 1 12); do
+  xdotool mousemove "$((fx - 40 + step * 6))" "$((fy - 20 + (step <= 6 ? step : 12 - step) * 6))"
+done
+xdotool sleep 0.25 mouseup 1
+pointer_off_canvas
+v_points=""
+for step in 0 1 2 3 4 8 9 10; do
+  v_points="$v_points $((10 + step * 6)),$((30 + (step <= 6 ? step : 12 - step) * 6))"
+done
+field_stroke() {
+  scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" colour 000000 $v_points \
+      >"$work/screenshot.txt"
+}
+poll 30 "a stroke after Ctrl+A in the size field" field_stroke
+cat "$work/screenshot.txt"
+xdotool windowfocus "$main"
+xdotool key --clearmodifiers ctrl+z
+field_clean() {
+  scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
+}
+poll 30 "the size field's stroke gone after one Undo" field_clean
+cat "$work/screenshot.txt"
+size_field 25
 
 # The Tools window made tall enough to show the "Brush editor" button; the
 # Brush Editor it opens goes with its close box. The window then goes back.
@@ -718,4 +766,143 @@ cat "$work/screenshot.txt"
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
+
+# ---- Under a window manager ----
+# openbox frames each window with a title bar and borders, which the window
+# system adds only once a window shows. The side windows' shapes are outer
+# sizes, so by default the frames of Elements, Tools, Presets and Colors lie
+# on the screen and over no other side window, and the layer panel's blend
+# combo at the Elements window's bottom is not under the Tools window's title
+# bar. What the first session saves puts every frame back in the next.
+
+# A fresh screen of $1 device pixels with openbox running on it.
+openbox_screen() {
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  poll 20 "the $1 X server" file_has_text "$work/display"
+  export DISPLAY=":$(cat "$work/display")"
+  # It ends with its X server.
+  HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
+  poll 20 "openbox" wm_running
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# Writes "name x y width height" of each side window's frame, in device
+# pixels, into $1: the client area (xwininfo; xdotool counts a framed
+# window's place twice over) grown by the frame extents openbox set on it.
+# Fails when one is not shown, has no frame yet, leaves the screen of
+# $screen_w x $screen_h or lies over another, saying which in $1.
+frames_apart() {
+  local out=$1 name id x y w h l r t b
+  local -a names=() xs=() ys=() ws=() hs=()
+  : >"$out"
+  for name in Elements Tools Presets Colors; do
+    id="$(visible "$name" | head -n 1)" || true
+    [ -n "$id" ] || { echo "$name not shown" >>"$out"; return 1; }
+    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF }
+      /Absolute upper-left Y/ { y = $NF } /^  Width/ { w = $NF } /^  Height/ { h = $NF }
+      END { print x, y, w, h }')
+    [ -n "${h:-}" ] || { echo "$name gone" >>"$out"; return 1; }
+    IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    [ -n "${b:-}" ] || { echo "$name has no frame" >>"$out"; return 1; }
+    names+=("$name") xs+=($((x - l))) ys+=($((y - t))) ws+=($((w + l + r))) hs+=($((h + t + b)))
+    echo "$name ${xs[-1]} ${ys[-1]} ${ws[-1]} ${hs[-1]}" >>"$out"
+  done
+  local i j ok=0
+  for i in "${!names[@]}"; do
+    if [ "${xs[i]}" -lt 0 ] || [ "${ys[i]}" -lt 0 ] || [ $((xs[i] + ws[i])) -gt "$screen_w" ] ||
+      [ $((ys[i] + hs[i])) -gt "$screen_h" ]; then
+      echo "${names[i]} leaves the screen" >>"$out"
+      ok=1
+    fi
+    for ((j = i + 1; j < ${#names[@]}; j++)); do
+      if [ "${xs[i]}" -lt $((xs[j] + ws[j])) ] && [ "${xs[j]}" -lt $((xs[i] + ws[i])) ] &&
+        [ "${ys[i]}" -lt $((ys[j] + hs[j])) ] && [ "${ys[j]}" -lt $((ys[i] + hs[i])) ]; then
+        echo "${names[i]} and ${names[j]} overlap" >>"$out"
+        ok=1
+      fi
+    done
+  done
+  return $ok
+}
+
+# Waits up to 20 seconds for frames_apart to pass, writing into $1, and,
+# given $2, for what it writes to equal that file; fails saying what it found.
+wait_for_frames() {
+  local deadline=$((SECONDS + 20))
+  until frames_apart "$1" && { [ -z "${2:-}" ] || cmp -s "$1" "$2"; }; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "under openbox on $screen_w x $screen_h: $(tr '\n' ';' <"$1")${2:+ (before: $(tr '\n' ';' <"$2"))}"
+    sleep 0.05
+  done
+}
+
+# Whether the blend combo's list is open: a window of the program as wide as
+# the combo, 110 interface pixels.
+blend_list_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --class quillora); do
+    [ "$(xwininfo -id "$id" | awk '/^  Width/ { print $NF }')" -eq $((110 * scale)) ] && return 0
+  done
+  return 1
+}
+blend_list_closed() { ! blend_list_open; }
+
+# A start with a new board: its colour layer brings the Colors and Presets
+# windows.
+framed_board() {
+  start_program QT_SCALE_FACTOR="$scale"
+  xdotool key --clearmodifiers ctrl+n
+  window_id setup "Board Setup"
+  xdotool mousemove --window "$setup" $((345 * scale)) $((26 * scale)) click 1
+  poll 20 "Board Setup to close" hidden "Board Setup"
+  poll 20 "the Colors window" visible Colors
+  poll 20 "the Presets window" visible Presets
+}
+
+# One screen of $1 device pixels at $2 device pixels per interface pixel: a
+# new board, the frames checked and the blend combo opened, the board saved
+# so that the program ends without asking and saves the windows' shapes;
+# then a second start with a new board finds every frame where it was.
+framed_session() {
+  local size=$1
+  scale=$2 screen_w=${1%x*} screen_h=${1#*x}
+  openbox_screen "$size"
+  data="$work/data-framed-$scale"
+  local frames="$work/frames-$scale.txt" again="$work/frames-$scale-again.txt"
+  framed_board
+  wait_for_frames "$frames"
+  cat "$frames"
+
+  # The blend combo ("M: normal", 110 x 22 at x 31 of the Elements window's
+  # client, its lower edge 14 above the client's bottom), clicked near that
+  # edge; Escape closes its list.
+  window_id elements Elements
+  local height
+  height="$(xwininfo -id "$elements" | awk '/^  Height/ { print $NF }')"
+  xdotool mousemove --window "$elements" $((60 * scale)) $((height - 17 * scale)) click 1
+  poll 20 "the blend combo's list at $size under openbox" blend_list_open
+  xdotool key --clearmodifiers Escape
+  poll 20 "the blend combo's list to close" blend_list_closed
+
+  xdotool windowfocus "$main"
+  xdotool key --clearmodifiers ctrl+s
+  choose_file Save "framed-$scale"
+  poll 30 "the saved board" file_has_text "$home/framed-$scale.qlr"
+  close_program
+
+  framed_board
+  wait_for_frames "$again" "$frames"
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  program=""
+}
+
+framed_session 1920x1080 1
+framed_session 3840x2160 2
+
 echo "gui_smoke: passed (screenshots $shot, $shot_hidpi)"

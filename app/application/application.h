@@ -47,9 +47,7 @@ class TApplication : public TObject {
   virtual int32_t Logic();
   virtual int32_t Logic_mode_PANEL();
   virtual int32_t Logic_mode_PERSPECTIVE();
-  virtual int32_t SetUndoPerspectiveTransform();
   virtual int32_t Logic_mode_POSE();
-  virtual int32_t SetUndoPoseTransform();
   virtual int32_t Logic_mode_BITMAP_LAYER();
   virtual int32_t Logic_mode_SPLINES_LAYER();
   virtual int32_t Logic_mode_TEXT();

@@ -273,7 +273,9 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   RunDebugLog->Out("makeGUI 3");
 
   const int32_t canvasHeight = CanvasArea->ClientHeight();
-  const TWindowPlace colors = ColorsWindowDefault(x, y);
+  const TSideWindowDefaults sides =
+      SideWindowDefaultsOnScreen(x, y, cw, canvasHeight, ScreenAreas());
+  const TWindowPlace& colors = sides.colors;
   ColorsWindowShape = TWindowShape::Make("ColorsWindow", colors.x, colors.y, colors.w, colors.h);
   ColorsWindowShape->KeepOnScreen();
   ColorsWindow = CreateWindow(
@@ -294,12 +296,10 @@ void TApplication::MakeInterface(TAFdebug& marker) {
     SetMaxWindowSize(side.get(), shape->w, ch);
     return side;
   };
-  PresetsWindow = makeSide("Presets", PresetsWindowShape, "PresetsWindow",
-                           PresetsWindowDefault(x, y, cw, canvasHeight), 60);
+  PresetsWindow = makeSide("Presets", PresetsWindowShape, "PresetsWindow", sides.presets, 60);
   GGbrushPresetsList = TBrushPresetsList::Make(0, 0, PresetsWindow->ClientWidth(),
                                                PresetsWindow->ClientHeight(), PresetsWindow.get());
-  TreeViewWindow = makeSide("Elements", TreeViewWindowShape, "TreeViewWindow",
-                            ElementsWindowDefault(x, y, cw, canvasHeight), 50);
+  TreeViewWindow = makeSide("Elements", TreeViewWindowShape, "TreeViewWindow", sides.elements, 50);
   GGtreeView = TGGtreeView::Make(0, 0, TreeViewWindow->ClientWidth(),
                                  TreeViewWindow->ClientHeight(), TreeViewWindow.get());
   const TWindowPlace elements = {TreeViewWindowShape->x, TreeViewWindowShape->y,

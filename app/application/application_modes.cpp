@@ -61,18 +61,10 @@ int32_t TApplication::Logic_mode_PERSPECTIVE() {
   return PerspectiveMode().Logic(TransformMode);
 }
 
-int32_t TApplication::SetUndoPerspectiveTransform() {
-  return 0;
-}
-
 int32_t TApplication::Logic_mode_POSE() {
   MouseOverPanel = 1;
   PoseMode().Logic(TransformMode);
   SelectFromSceneActive = PoseMode().selectFromSceneActive;
-  return 0;
-}
-
-int32_t TApplication::SetUndoPoseTransform() {
   return 0;
 }
 

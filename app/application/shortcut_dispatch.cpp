@@ -66,8 +66,8 @@ bool Down(const TShortCutRef& shortcut) {
 // does not reach a text field as well.
 constexpr int32_t FLUSH = 1;
 
-// One key of a list and the command it runs. A null command takes the key
-// and does nothing: its control is not made yet.
+// One key of a list and the command it runs. A null command would take the
+// key and do nothing; every row names one.
 struct TKeyCommand {
   const TShortCutRef& shortcut;
   const char* command;

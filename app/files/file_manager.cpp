@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "app/files/block_streams.h"
 #include "app/files/board_activation.h"
 #include "app/files/pending_file_operations.h"
 #include "app/loop/loop_callbacks.h"
@@ -201,6 +202,17 @@ bool TFileManager::SaveMiscData(TStream& stream) {
 }
 
 bool TFileManager::WriteBoardFile(TStream& stream) {
+  if (dynamic_cast<TFileStream*>(&stream)) {
+    TWriteBehindStream behind(stream);
+    const bool ok = WriteChunks(behind);
+    const bool flushed = behind.Flush();
+    if (!flushed) stream.MarkFailed();
+    return flushed && ok;
+  }
+  return WriteChunks(stream);
+}
+
+bool TFileManager::WriteChunks(TStream& stream) {
   bool ok = stream.WriteChars(BoardFileSignature);
   ok = stream.WriteInt(BoardFileVersion) && ok;
   ok = SaveHeader(stream) && ok;
@@ -252,6 +264,16 @@ int32_t TFileManager::LoadMiscData(TStream& stream, int32_t size) {
 }
 
 int32_t TFileManager::Load(TStream& stream) {
+  if (dynamic_cast<TFileStream*>(&stream)) {
+    TReadAheadStream ahead(stream);
+    const int32_t result = ReadChunks(ahead);
+    if (!ahead.HandBack() || ahead.Failed()) stream.MarkFailed();
+    return result;
+  }
+  return ReadChunks(stream);
+}
+
+int32_t TFileManager::ReadChunks(TStream& stream) {
   if (stream.ReadChars(4) != BoardFileSignature) return Fail("Wrong format!");
   stream.ReadInt();  // the version: any is read
   if (stream.Failed()) return Fail("Wrong format!");

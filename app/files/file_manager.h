@@ -43,6 +43,12 @@ class TFileManager {
   virtual int32_t LoadMiscData(TStream& stream, int32_t size);
   // The whole file for ActiveBoard; false when a write failed.
   virtual bool WriteBoardFile(TStream& stream);
+
+ private:
+  // Load's and WriteBoardFile's work on the stream they read or write; a
+  // file is wrapped in a block stream first (app/files/block_streams.h).
+  int32_t ReadChunks(TStream& stream);
+  bool WriteChunks(TStream& stream);
 };
 
 extern std::shared_ptr<TFileManager> FileManager;

@@ -258,11 +258,22 @@ void MouseButton(const TEventRef& event, bool down) {
   LogicAndRedraw();
 }
 
+// A key that goes down in a text field (a modifier: the rest is typing) is
+// held from now on but no key hit, so typing there fires no shortcut.
+bool FromTextEntry(const TEventRef& event) {
+  const TGadgetRef source = SourceGadget(event);
+  TGadget* target = source ? source->Target() : nullptr;
+  return target && (target->kind == GADGET_TEXTFIELD || target->kind == GADGET_TEXTAREA);
+}
+
 void Key(const TEventRef& event, bool down) {
-  if (down)
+  if (down && FromTextEntry(event)) {
+    if (event->data >= 0 && event->data < 256) KeyDownFlags[event->data] = 1;
+  } else if (down) {
     InputKeyDown(event->data);
-  else
+  } else {
     InputKeyUp(event->data);
+  }
   if (FromModelCanvas(event)) LogicAndRedraw();
 }
 

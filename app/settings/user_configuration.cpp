@@ -335,9 +335,9 @@ int32_t SaveWindowsShapes() {
     bool ok = stream.WriteLine("windows shapes");
     for (const auto& [shape, window] : windows) {
       if (!shape || !window) continue;
-      // The size the window is made with again: its frame is the window
-      // system's and comes on top of it.
-      shape->Set(window->X(), window->Y(), window->ClientWidth(), window->ClientHeight());
+      // As the window is made again: the side windows by their frame, the
+      // Colors window by its client area.
+      shape->Set(window->X(), window->Y(), window->Width(), window->Height());
       ok = shape->Save(stream) && ok;
     }
     return ok;

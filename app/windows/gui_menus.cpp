@@ -50,6 +50,7 @@ std::shared_ptr<TGuiMenus> GuiMenus;
 #endif
 std::string UpdateCheckUrl = QUILLORA_UPDATE_URL;
 std::function<bool(const std::string&)> OpenUrlHook = OpenDesktopUrl;
+std::string ManualPage = "doc/index_help.html";
 int32_t UpdateCheckTimeoutMs = 10000;
 std::function<bool(const std::string&, std::string&)> FetchTextHook = FetchUpdateText;
 
@@ -470,6 +471,13 @@ void CheckForUpdates() {
   }
 }
 
+// The help page beside the program. Without it, or without a program that
+// shows it, the user learns where it should be instead of seeing nothing.
+void OpenManual() {
+  const std::string path = EnsureTrailingSlash(ExecutableFolder()) + ManualPage;
+  if (!OpenUrlHook(path)) Notify("The help page could not be opened:\n" + path);
+}
+
 void NewBoard() {
   if (!SaveFirst("The current image has been changed! Do you want to save it before making a "
                  "new one?",
@@ -707,8 +715,7 @@ void RegisterMenuCommands() {
       BoardRow(716, "view.diagonal-method", [] { FlipShown(ShowDiagonalMethod); }),
       BoardRow(718, "view.helpers-always", [] { FlipShown(ShowHelpersAlways); }),
       BoardRow(719, "view.panels-names", [] { FlipShown(ShowPanelsNames); }),
-      Row(801, "help.manual",
-          [] { OpenUrlHook(EnsureTrailingSlash(ExecutableFolder()) + "doc/index_help.html"); }),
+      Row(801, "help.manual", OpenManual),
       Row(802, "help.keyboard-shortcuts", [] { SetState(TWindowsManager::DEFINE_SHORTCUTS); }),
       Row(803, "help.about", [] { SetState(TWindowsManager::ABOUT); }),
       Row(

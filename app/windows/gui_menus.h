@@ -68,6 +68,9 @@ extern std::shared_ptr<TGuiMenus> GuiMenus;
 extern std::string UpdateCheckUrl;
 // Opens a web address or an absolute file path with the desktop's handler.
 extern std::function<bool(const std::string& url)> OpenUrlHook;
+// The help page Help > Manual opens, relative to the program's folder
+// ("doc/index_help.html").
+extern std::string ManualPage;
 // Reads a small text from a web address; false when it could not be read.
 // FetchUpdateText by default.
 extern std::function<bool(const std::string& url, std::string& text)> FetchTextHook;

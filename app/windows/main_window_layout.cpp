@@ -1,5 +1,7 @@
 #include "app/windows/main_window_layout.h"
 
+#include <algorithm>
+
 TWindowPlace MainWindowPlace(int32_t desktopWidth, int32_t desktopHeight) {
   const int32_t w = static_cast<int32_t>(desktopWidth * 0.8f);
   const int32_t h = static_cast<int32_t>(desktopHeight * 0.8f);
@@ -23,4 +25,29 @@ TWindowPlace ElementsWindowDefault(int32_t x, int32_t y, int32_t clientWidth,
 
 TWindowPlace ToolsWindowDefault(const TWindowPlace& elements, int32_t canvasHeight) {
   return {elements.x, elements.y + elements.h, elements.w, canvasHeight - elements.h};
+}
+
+TSideWindowDefaults SideWindowDefaultsOnScreen(int32_t x, int32_t y, int32_t clientWidth,
+                                               int32_t canvasHeight,
+                                               const std::vector<TScreenRect>& areas) {
+  TSideWindowDefaults places{ColorsWindowDefault(x, y),
+                             PresetsWindowDefault(x, y, clientWidth, canvasHeight),
+                             ElementsWindowDefault(x, y, clientWidth, canvasHeight)};
+  const TScreenRect colors = FitShapeOnScreens(
+      {places.colors.x, places.colors.y, places.colors.w, places.colors.h}, areas);
+  places.colors = {colors.x, colors.y, colors.w, colors.h};
+  const TWindowPlace tools = ToolsWindowDefault(places.elements, canvasHeight);
+  const int32_t left = std::min(places.presets.x, places.elements.x);
+  const int32_t top = std::min(places.presets.y, places.elements.y);
+  const int32_t right = std::max({places.presets.x + places.presets.w,
+                                  places.elements.x + places.elements.w, tools.x + tools.w});
+  const int32_t bottom = std::max({places.presets.y + places.presets.h,
+                                   places.elements.y + places.elements.h, tools.y + tools.h});
+  const TScreenRect all{left, top, right - left, bottom - top};
+  const TScreenRect fitted = FitShapeOnScreens(all, areas);
+  for (TWindowPlace* place : {&places.presets, &places.elements}) {
+    place->x += fitted.x - all.x;
+    place->y += fitted.y - all.y;
+  }
+  return places;
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/gui_windows.h"
 
 inline constexpr int32_t ToolbarHeight = 30;
 inline constexpr int32_t SideWindowWidth = 250;
@@ -23,3 +26,16 @@ TWindowPlace PresetsWindowDefault(int32_t x, int32_t y, int32_t clientWidth, int
 TWindowPlace ElementsWindowDefault(int32_t x, int32_t y, int32_t clientWidth, int32_t canvasHeight);
 // Right under the Elements window, taking the rest of the canvas height.
 TWindowPlace ToolsWindowDefault(const TWindowPlace& elements, int32_t canvasHeight);
+
+// The default shapes on the screen. Under a window manager the main
+// window's place and size are read while it is being maximised, and one may
+// be the new and the other still the old. The Colors window moves onto the
+// screen on its own; the Presets and Elements windows move by one offset so
+// that they and the Tools window under the Elements window lie on the
+// screen area that shows most of them.
+struct TSideWindowDefaults {
+  TWindowPlace colors, presets, elements;
+};
+TSideWindowDefaults SideWindowDefaultsOnScreen(int32_t x, int32_t y, int32_t clientWidth,
+                                               int32_t canvasHeight,
+                                               const std::vector<TScreenRect>& areas);

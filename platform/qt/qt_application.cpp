@@ -1,14 +1,10 @@
-// The one QApplication of the process, the pump WaitEvent blocks in, and the
-// application-wide filter (tablet, text-field keys before shortcuts, focus).
-#include <QAbstractSpinBox>
+// The one QApplication of the process, the pump WaitEvent blocks in, the
+// application-wide filter (tablet, text-field keys before shortcuts, focus)
+// and the modifier keys followed wherever the focus is.
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QTabletEvent>
-#include <QTextEdit>
 #include <clocale>
 #include <cstdlib>
 
@@ -19,14 +15,6 @@
 #include "platform/qt/qt_widgets.h"
 
 namespace {
-
-bool IsTextEntry(QObject* object) {
-  if (qobject_cast<QLineEdit*>(object) || qobject_cast<QPlainTextEdit*>(object) ||
-      qobject_cast<QTextEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object))
-    return true;
-  auto* combo = qobject_cast<QComboBox*>(object);
-  return combo && combo->isEditable();
-}
 
 // Keys that edit text: characters and the editing and caret keys. Function
 // keys and Escape stay available as hot keys.
@@ -111,6 +99,21 @@ class QuApplicationFilter : public QObject {
   }
 };
 
+// Key events are seen here once each, before the propagation to the parents
+// of their receiver, which runs the filters at every step.
+class QuApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        receiver->isWidgetType())
+      return DeliverKeyEvent(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event),
+                             [&] { return QApplication::notify(receiver, event); });
+    return QApplication::notify(receiver, event);
+  }
+};
+
 void OnApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive) {
     EmitFromToolkit(TEvent::Make(EVENT_APP_RESUME));
@@ -137,7 +140,7 @@ void EnsureGuiApplication() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: gadgets held by globals outlive main() and their
     // widgets must not outlive the application.
-    new QApplication(argc, argv);
+    new QuApplication(argc, argv);
     // Qt sets the locale from the environment; numbers in files are C.
     std::setlocale(LC_NUMERIC, "C");
   }

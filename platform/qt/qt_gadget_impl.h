@@ -102,6 +102,13 @@ int QtKeyFromVirtualKey(int32_t vk);
 bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event);
 // Keys the platform saw down and not yet up, with the gadget that saw them.
 void ReleaseKeysSeenDown();
+// A line edit, text edit, spin box or editable combo box: where keys type.
+bool IsTextEntry(const QObject* object);
+// Runs `deliver` for a key event the application hands to `receiver`, once
+// per event and before any widget or filter has it. Shift, Ctrl and Alt are
+// followed here wherever the focus is: a text field takes their releases
+// and tells nobody, so a modifier would otherwise stay held in the program.
+bool DeliverKeyEvent(QWidget* receiver, QKeyEvent* key, const std::function<bool()>& deliver);
 
 QColor ColorFromRgb(int32_t r, int32_t g, int32_t b);
 QFont QtFontOf(const TGuiFont& font);

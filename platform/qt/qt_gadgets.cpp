@@ -271,12 +271,12 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (!t || !t->impl->widget) return;
   if (t->kind == GADGET_WINDOW) {
     auto* window = static_cast<QuWindow*>(t->impl->widget.data());
-    QSize frameExtra = window->frameGeometry().size() - window->size();
+    if (!(window->flags & WINDOW_CLIENTCOORDS)) {
+      window->SetOuterShape(x, y, w, h);
+      return;
+    }
     window->move(x, y);
-    QSize size =
-        window->flags & WINDOW_CLIENTCOORDS
-            ? QSize(std::max(1, w), std::max(1, h + window->BarsHeight()))
-            : QSize(std::max(1, w - frameExtra.width()), std::max(1, h - frameExtra.height()));
+    const QSize size(std::max(1, w), std::max(1, h + window->BarsHeight()));
     // A window the user cannot resize still takes the sizes the program sets.
     if (window->flags & WINDOW_RESIZABLE)
       window->resize(size);
@@ -295,14 +295,16 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
 int32_t TGadget::X() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
-  if (t->kind == GADGET_WINDOW) return t->impl->widget->frameGeometry().x();
+  if (t->kind == GADGET_WINDOW)
+    return static_cast<QuWindow*>(t->impl->widget.data())->OuterGeometry().x();
   return t->impl->widget->x();
 }
 
 int32_t TGadget::Y() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
-  if (t->kind == GADGET_WINDOW) return t->impl->widget->frameGeometry().y();
+  if (t->kind == GADGET_WINDOW)
+    return static_cast<QuWindow*>(t->impl->widget.data())->OuterGeometry().y();
   return t->impl->widget->y();
 }
 
@@ -310,7 +312,7 @@ int32_t TGadget::Width() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
   if (t->kind == GADGET_WINDOW && !(t->impl->windowFlags & WINDOW_CLIENTCOORDS))
-    return t->impl->widget->frameGeometry().width();
+    return static_cast<QuWindow*>(t->impl->widget.data())->OuterGeometry().width();
   if (t->kind == GADGET_WINDOW) return ClientWidth();
   return t->impl->widget->width();
 }
@@ -319,7 +321,7 @@ int32_t TGadget::Height() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
   if (t->kind == GADGET_WINDOW && !(t->impl->windowFlags & WINDOW_CLIENTCOORDS))
-    return t->impl->widget->frameGeometry().height();
+    return static_cast<QuWindow*>(t->impl->widget.data())->OuterGeometry().height();
   if (t->kind == GADGET_WINDOW) return ClientHeight();
   return t->impl->widget->height();
 }

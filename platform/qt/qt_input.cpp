@@ -1,22 +1,35 @@
 // Mouse and keyboard input of canvases and active panels, turned into the
-// program's events; Qt keys become Windows virtual-key codes.
+// program's events, and Shift, Ctrl and Alt wherever the focus is; Qt keys
+// become Windows virtual-key codes.
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/qt/qt_gadget_impl.h"
+#include "platform/qt/qt_widgets.h"
 
 namespace {
 
 // Keys seen down and not yet up, with the gadget that saw them, so losing the
 // application focus can release them.
 std::map<int32_t, std::weak_ptr<TGadget>> KeysSeenDown;
+
+// The modifier key event being delivered, when the program was told of it
+// before any widget had it: the canvas or panel it reaches then reports it no
+// more.
+const QKeyEvent* ModifierToldEarly = nullptr;
 
 // X11 key symbols that tell the two modifier keys of a kind apart.
 constexpr quint32 KeySymShiftR = 0xffe2;
@@ -377,7 +390,7 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       int32_t mods = ModifiersFromQt(key->modifiers());
       int32_t vk = VirtualKeyFromQt(key);
       // Auto-repeat counts as further hits of the held key.
-      if (vk) {
+      if (vk && key != ModifierToldEarly) {
         KeysSeenDown[vk] = gadget->EventSource();
         EmitInput(gadget, EVENT_KEY_DOWN, vk, mods, 0, 0);
       }
@@ -393,7 +406,7 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       event->accept();
       if (key->isAutoRepeat()) return true;
       int32_t vk = VirtualKeyFromQt(key);
-      if (vk) {
+      if (vk && key != ModifierToldEarly) {
         KeysSeenDown.erase(vk);
         EmitInput(gadget, EVENT_KEY_UP, vk, ModifiersFromQt(key->modifiers()), 0, 0);
       }
@@ -402,6 +415,82 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
     default:
       return false;
   }
+}
+
+bool IsTextEntry(const QObject* object) {
+  if (qobject_cast<const QLineEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object) ||
+      qobject_cast<const QTextEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object))
+    return true;
+  auto* combo = qobject_cast<const QComboBox*>(object);
+  return combo && combo->isEditable();
+}
+
+namespace {
+
+bool IsModifierKey(int32_t vk) {
+  return vk >= 160 && vk <= 165;  // left and right Shift, Ctrl, Alt
+}
+
+// The gadget of the widget, or of the nearest widget holding it that is one.
+TGadget* NearestGadget(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (TGadget* g = GadgetOfWidget(w)) return g;
+  return nullptr;
+}
+
+// A modifier let go, wherever the focus is: reported by the gadget that saw
+// it go down, or else by the one that has the key now. Queued even while a
+// modal box is open, which would otherwise swallow it for good.
+void TellModifierUp(QWidget* receiver, const QKeyEvent* key, int32_t vk) {
+  std::shared_ptr<TGadget> source;
+  if (auto seen = KeysSeenDown.find(vk); seen != KeysSeenDown.end()) {
+    source = seen->second.lock();
+    KeysSeenDown.erase(seen);
+  } else if (TGadget* g = NearestGadget(receiver)) {
+    source = g->EventSource();
+  }
+  auto event = TEvent::Make(EVENT_KEY_UP, source, vk, ModifiersFromQt(key->modifiers()), 0, 0);
+  if (ModalDepth > 0)
+    PostEvent(event);
+  else
+    EmitFromToolkit(event);
+}
+
+// A modifier pressed in a text entry is held from now on, reported by the
+// text entry itself; the program takes that for no key hit, so typing fires
+// no shortcut.
+void TellModifierDownInTextEntry(QWidget* receiver, const QKeyEvent* key, int32_t vk) {
+  if (ModalDepth > 0 || InDisabledWindow(receiver)) return;
+  TGadget* g = NearestGadget(receiver);
+  if (!g) return;
+  TGadgetRef source = g->EventSource();
+  KeysSeenDown[vk] = source;
+  EmitFromToolkit(
+      TEvent::Make(EVENT_KEY_DOWN, source, vk, ModifiersFromQt(key->modifiers()), 0, 0));
+}
+
+}  // namespace
+
+bool DeliverKeyEvent(QWidget* receiver, QKeyEvent* key, const std::function<bool()>& deliver) {
+  const int32_t vk = VirtualKeyFromQt(key);
+  if (!IsModifierKey(vk)) return deliver();
+  bool toldEarly = false;
+  if (key->type() == QEvent::KeyRelease) {
+    if (!key->isAutoRepeat()) {
+      TellModifierUp(receiver, key, vk);
+      toldEarly = true;
+    }
+  } else if (key->type() == QEvent::KeyPress && IsTextEntry(receiver)) {
+    // An auto-repeat only keeps the key held: no panel counts it either.
+    if (!key->isAutoRepeat()) TellModifierDownInTextEntry(receiver, key, vk);
+    toldEarly = true;
+  }
+  if (!toldEarly) return deliver();
+  // Restored after, as a widget may send key events of its own meanwhile.
+  const QKeyEvent* outer = std::exchange(ModifierToldEarly, key);
+  const bool delivered = deliver();
+  ModifierToldEarly = outer;
+  return delivered;
 }
 
 void ReleaseKeysSeenDown() {

@@ -237,8 +237,21 @@ class QuWindow : public QWidget {
   // The bar's height follows its menus (an empty bar has none).
   void MenuBarChanged();
 
+  // A window shaped by its outer size (made without WINDOW_CLIENTCOORDS):
+  // Qt places a window's frame but sizes its client area, and the window
+  // system gives the frame only once the window is shown. So the client is
+  // sized to the outer size less the frame known now, and sized again when
+  // the frame arrives or changes, keeping the outer size.
+  void SetOuterShape(int x, int y, int w, int h);
+  void SetOuterMinimumSize(int w, int h);
+  void SetOuterMaximumSize(int w, int h);
+  // Where the frame lies and how large it is; the client area's rectangle
+  // for a window without a frame.
+  QRect OuterGeometry() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
@@ -248,6 +261,18 @@ class QuWindow : public QWidget {
  private:
   void TakeBackdrops();
   void DropBackdrops();
+  QMargins fittedFrame;
+  QSize outerMinimum{0, 0};
+  QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  bool outerLimits = false;  // set by SetOuterMinimumSize or SetOuterMaximumSize
+  // The frame the window system gives now; the last fitted one while the
+  // window has no platform window or is not shown.
+  QMargins CurrentFrame() const;
+  void ApplySizeLimits();
+  void ResizeClient(const QSize& outer);
+  // Sizes the client again when the window system's frame differs from the
+  // fitted one.
+  void FollowFrame();
 };
 
 // Whether `widget` lies in a window that is disabled (see QuWindow).

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/gui_windows.h"
@@ -73,15 +74,87 @@ void QuWindow::MenuBarChanged() {
     resize(width(), height() + lost);
 }
 
+QMargins QuWindow::CurrentFrame() const {
+  // A hidden window's frame is the window system's to take away or keep; the
+  // client keeps its size until the window shows again.
+  const QWindow* handle = windowHandle();
+  if (!handle || !handle->handle() || !isVisible()) return fittedFrame;
+  return handle->frameMargins();
+}
+
+void QuWindow::ApplySizeLimits() {
+  const int frameWidth = fittedFrame.left() + fittedFrame.right();
+  const int frameHeight = fittedFrame.top() + fittedFrame.bottom();
+  const auto less = [](int outer, int frame) {
+    return outer >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::max(0, outer - frame);
+  };
+  setMinimumSize(less(outerMinimum.width(), frameWidth), less(outerMinimum.height(), frameHeight));
+  setMaximumSize(std::max(1, less(outerMaximum.width(), frameWidth)),
+                 std::max(1, less(outerMaximum.height(), frameHeight)));
+}
+
+void QuWindow::ResizeClient(const QSize& outer) {
+  const QSize size(std::max(1, outer.width() - fittedFrame.left() - fittedFrame.right()),
+                   std::max(1, outer.height() - fittedFrame.top() - fittedFrame.bottom()));
+  // A window the user cannot resize still takes the sizes the program sets.
+  if (flags & WINDOW_RESIZABLE)
+    resize(size);
+  else
+    setFixedSize(size);
+}
+
+void QuWindow::SetOuterShape(int x, int y, int w, int h) {
+  fittedFrame = CurrentFrame();
+  if (outerLimits) ApplySizeLimits();
+  // Qt places a window by its frame.
+  move(x, y);
+  ResizeClient(QSize(w, h));
+}
+
+void QuWindow::SetOuterMinimumSize(int w, int h) {
+  outerMinimum = QSize(std::max(0, w), std::max(0, h));
+  outerLimits = true;
+  ApplySizeLimits();
+}
+
+void QuWindow::SetOuterMaximumSize(int w, int h) {
+  outerMaximum = QSize(std::max(1, w), std::max(1, h));
+  outerLimits = true;
+  ApplySizeLimits();
+}
+
+QRect QuWindow::OuterGeometry() const {
+  if (flags & WINDOW_CLIENTCOORDS) return frameGeometry();
+  return geometry().marginsAdded(fittedFrame);
+}
+
+void QuWindow::FollowFrame() {
+  if ((flags & WINDOW_CLIENTCOORDS) || !isVisible()) return;
+  const QMargins frame = CurrentFrame();
+  if (frame == fittedFrame) return;
+  const QSize outer = size().grownBy(fittedFrame);
+  fittedFrame = frame;
+  if (outerLimits) ApplySizeLimits();
+  // The frame's top left corner stays where it was placed: Qt asks the
+  // window system to keep a placed window's frame corner.
+  ResizeClient(outer);
+}
+
 void QuWindow::closeEvent(QCloseEvent* event) {
   // The program decides what closing means (hide, cancel, exit).
   event->ignore();
   EmitWindowEvent(this, EVENT_WINDOW_CLOSE);
 }
 
+void QuWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FollowFrame();
+}
+
 void QuWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceParts();
+  FollowFrame();
 }
 
 void QuWindow::changeEvent(QEvent* event) {
@@ -93,13 +166,18 @@ void QuWindow::changeEvent(QEvent* event) {
 bool QuWindow::event(QEvent* event) {
   // Its own pixels are the background the window system fills.
   if (PassActivationOn(this, event, {backgroundRole()})) return true;
-  if (event->type() != QEvent::UpdateRequest) return QWidget::event(event);
-  // The repaint of what changed; the groups and their controls take what
-  // lies under them for as long as it lasts.
-  TakeBackdrops();
-  const bool done = QWidget::event(event);
-  DropBackdrops();
-  return done;
+  if (event->type() == QEvent::UpdateRequest) {
+    // The repaint of what changed; the groups and their controls take what
+    // lies under them for as long as it lasts.
+    TakeBackdrops();
+    const bool done = QWidget::event(event);
+    DropBackdrops();
+    return done;
+  }
+  const bool handled = QWidget::event(event);
+  // A window system that frames a window before showing it sends no move.
+  if (event->type() == QEvent::Show) FollowFrame();
+  return handled;
 }
 
 void QuWindow::TakeBackdrops() {
@@ -191,26 +269,30 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
 
 int32_t WindowOuterWidth(TGadget* window) {
   QuWindow* q = WindowWidget(window);
-  return q ? q->frameGeometry().width() : 0;
+  return q ? q->OuterGeometry().width() : 0;
 }
 
 int32_t WindowOuterHeight(TGadget* window) {
   QuWindow* q = WindowWidget(window);
-  return q ? q->frameGeometry().height() : 0;
+  return q ? q->OuterGeometry().height() : 0;
 }
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
-  if (QuWindow* q = WindowWidget(window)) {
-    int extra = (q->flags & WINDOW_CLIENTCOORDS) ? q->BarsHeight() : 0;
-    q->setMinimumSize(std::max(0, w), std::max(0, h + extra));
-  }
+  QuWindow* q = WindowWidget(window);
+  if (!q) return;
+  if (q->flags & WINDOW_CLIENTCOORDS)
+    q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
+  else
+    q->SetOuterMinimumSize(w, h);
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
-  if (QuWindow* q = WindowWidget(window)) {
-    int extra = (q->flags & WINDOW_CLIENTCOORDS) ? q->BarsHeight() : 0;
-    q->setMaximumSize(std::max(1, w), std::max(1, h + extra));
-  }
+  QuWindow* q = WindowWidget(window);
+  if (!q) return;
+  if (q->flags & WINDOW_CLIENTCOORDS)
+    q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
+  else
+    q->SetOuterMaximumSize(w, h);
 }
 
 void MaximizeWindow(TGadget* window) {

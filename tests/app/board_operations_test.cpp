@@ -112,9 +112,9 @@ class BoardOperationsTest : public AppTest {
 
 TEST_F(BoardOperationsTest, ExportsTheFlattenedBoardAsPngOrJpeg) {
   FillLayer(*ActiveBitmapLayer, Flat);
-  GGexportBoard->widthNew = 300;
-  GGexportBoard->heightNew = 1;  // only the width scales
   const int32_t height = ActiveBoard->PP->height * 300 / ActiveBoard->PP->width;
+  GGexportBoard->widthNew = 300;
+  GGexportBoard->heightNew = height;
   struct TCase {
     std::string* pending;
     std::string path;
@@ -152,13 +152,68 @@ TEST_F(BoardOperationsTest, ExportsTheFlattenedBoardAsPngOrJpeg) {
     const TPixmapRef page = LoadPixmap(c.path);
     ASSERT_TRUE(page && page->pixels) << c.path;
     EXPECT_EQ(page->width, 300);
-    EXPECT_NEAR(page->height, height, 1);
+    EXPECT_EQ(page->height, height);
     const TPixmapRef rgba = page->Convert(PF_RGBA8888);
     const uint32_t middle = rgba->ReadPixel(150, page->height / 2);
     for (int32_t shift : {0, 8, 16})
       EXPECT_NEAR(static_cast<int32_t>((middle >> shift) & 0xFF),
                   static_cast<int32_t>((Flat >> shift) & 0xFF), 4)
           << c.path << " " << shift;
+  }
+}
+
+// The file written has the size the Export Image window showed, whatever
+// the scale, a width or a height typed, the board's sides and the format.
+TEST_F(BoardOperationsTest, TheExportedPictureHasTheSizeTheDialogShows) {
+  struct TBoardCase {
+    int32_t width, height;
+    const char *typedWidth, *typedHeight;
+  };
+  const TBoardCase boards[] = {
+      {2551, 3579, "1001", "1003"},
+      {1000, 701, "333", "351"},  // an odd height under an even width
+      {777, 1203, "389", "600"},
+      {600, 1501, "599", "1502"},  // a height one more keeps the width
+  };
+  const std::pair<const char*, const char*> entries[] = {
+      {"s", "25"}, {"s", "33"},  {"s", "50"},    {"s", "51"},
+      {"s", "75"}, {"s", "100"}, {"w", nullptr}, {"h", nullptr},
+  };
+  for (const TBoardCase& b : boards) {
+    if (ActiveBoard) CloseActiveBoard();
+    auto parameters = std::make_shared<TBoardParameters>();
+    parameters->MakeForSize(b.width, b.height);
+    ActiveBoard = std::make_shared<TBoard>();
+    ActiveBoard->Make(parameters);
+    OpenActiveBoard();
+    for (const auto& [field, scale] : entries)
+      for (const bool png : {true, false}) {
+        const std::string f = field;
+        const std::string typed = f == "w" ? b.typedWidth : f == "h" ? b.typedHeight : scale;
+        const std::string where =
+            std::to_string(b.width) + "x" + std::to_string(b.height) + " " + f + "=" + typed;
+        DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 109));  // File > Export Image
+        ASSERT_EQ(WindowsManager->state, TWindowsManager::EXPORT) << where;
+        const TGadgetRef& entered = f == "w"   ? GGexportBoard->TFwidth
+                                    : f == "h" ? GGexportBoard->TFheight
+                                               : GGexportBoard->TFscale;
+        entered->SetText(typed);
+        DispatchEvent(TEvent::Make(EVENT_GADGET_ACTION, entered));
+        const std::string shown =
+            GGexportBoard->TFwidth->Text() + " x " + GGexportBoard->TFheight->Text();
+        SimulateClick((png ? GGexportBoard->Bpng : GGexportBoard->Bjpg).get());
+        const std::string path = folder + (png ? "/page.png" : "/page.jpg");
+        Responder->paths = {path};
+        SimulateClick(GGexportBoard->Bsave.get());
+        Pump();
+        ASSERT_EQ(png ? ExportPNGPath : ExportJPEGPath, path) << where;
+        TwoSteps();
+        const TPixmapRef written = LoadPixmap(path);
+        ASSERT_TRUE(written && written->pixels) << where << " " << path;
+        EXPECT_EQ(std::to_string(written->width) + " x " + std::to_string(written->height), shown)
+            << where << " " << path;
+        DeleteFile(path);
+      }
   }
 }
 

@@ -1,9 +1,11 @@
 // The menu bar: what is enabled with and without a board and for each kind
 // of selected element, the save-first question of the commands that drop the
-// board, the save requesters, the view commands and the update check.
+// board, the save requesters, the view commands, the help page and the
+// update check.
 #include "platform/menus.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "document/picture_panel.h"
 #include "document/records/undo_manager.h"
 #include "document/view_state.h"
+#include "foundation/paths.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"
 #include "platform/stream.h"
@@ -400,6 +403,48 @@ TEST_F(UpdateCheckTest, FetchesTheVersionFileFromAServer) {
                 "check if there is an updated version available?"});
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(server.Requests(), 2);
+}
+
+TEST_F(MenusTest, AManualThatCannotBeOpenedIsReportedWithItsPath) {
+  const std::string folder = EnsureTrailingSlash(ExecutableFolder());
+  std::vector<std::string> opened;
+  const auto failing = [&](const std::string& url) {
+    opened.push_back(url);
+    return false;
+  };
+  const auto working = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  struct TCase {
+    const char* page;
+    std::function<bool(const std::string&)> opener;
+    bool reported;
+  };
+  // The platform's own opener refuses a page that is not there, and starts
+  // nothing.
+  const TCase cases[] = {
+      {"doc/index_help.html", failing, true},
+      {"doc/no_such_page.html", OpenDesktopUrl, true},
+      {"doc/index_help.html", working, false},
+  };
+  for (const TCase& c : cases) {
+    ManualPage = c.page;
+    OpenUrlHook = c.opener;
+    Responder->records.clear();
+    GuiMenus->ManageEvent(801);
+    const std::string path = folder + c.page;
+    if (c.reported)
+      EXPECT_EQ(Responder->Texts(),
+                std::vector<std::string>{"The help page could not be opened:\n" + path})
+          << c.page;
+    else
+      EXPECT_TRUE(Responder->records.empty()) << c.page;
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{folder + "doc/index_help.html",
+                                              folder + "doc/index_help.html"}));
+  ManualPage = "doc/index_help.html";
+  OpenUrlHook = OpenDesktopUrl;
 }
 
 TEST_F(MenusTest, PanelResizeToCommandsFollowTheBoardAreas) {

@@ -27,6 +27,10 @@
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
+void PrintTo(const TWindowPlace& p, std::ostream* os) {
+  *os << "{" << p.x << ", " << p.y << ", " << p.w << ", " << p.h << "}";
+}
+
 void PrintTo(const TDialogPlace& p, std::ostream* os) {
   *os << "{" << p.title << ", " << p.x << ", " << p.y << ", " << p.w << ", " << p.h << "}";
 }
@@ -81,6 +85,59 @@ TEST(MainWindowLayout, SideWindowsByDefault) {
   EXPECT_EQ(ToolsWindowDefault(elements, 1001), (TWindowPlace{1660, 650, 250, 401}));
 }
 
+// Under a window manager the main window may be read halfway through being
+// maximised: its old place with its new size puts the side windows past the
+// screen's edges, and they move back onto it together; its new place with
+// its old frame puts the Colors window a pixel past the left edge.
+TEST(MainWindowLayout, SideWindowDefaultsMoveOntoTheScreenTogether) {
+  const std::vector<TScreenRect> screen = {{0, 0, 1920, 1080}};
+  // The main window as read: its place, its client width and the canvas
+  // area's height.
+  struct TMain {
+    int32_t x, y, clientWidth, canvasHeight;
+  };
+  struct TCase {
+    const char* what;
+    TMain main;
+    std::vector<TScreenRect> areas;
+    TWindowPlace colors, presets, elements;
+  };
+  const TCase cases[] = {
+      {"on the screen as they are",
+       {192, 108, 1536, 800},
+       screen,
+       {192, 168, 130, 600},
+       {1318, 138, 160, 320},
+       {1478, 138, 250, 480}},
+      {"old place, new size",
+       {191, 107, 1920, 1000},
+       screen,
+       {191, 167, 130, 600},
+       {1510, 80, 160, 400},
+       {1670, 80, 250, 600}},
+      {"new place, old frame",
+       {-1, -1, 1920, 1000},
+       screen,
+       {0, 59, 130, 600},
+       {1509, 29, 160, 400},
+       {1669, 29, 250, 600}},
+      {"no screen to go by",
+       {191, 107, 1920, 1000},
+       {},
+       {191, 167, 130, 600},
+       {1701, 137, 160, 400},
+       {1861, 137, 250, 600}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TSideWindowDefaults places = SideWindowDefaultsOnScreen(
+        c.main.x, c.main.y, c.main.clientWidth, c.main.canvasHeight, c.areas);
+    EXPECT_EQ(places.colors, c.colors);
+    EXPECT_EQ(places.presets, c.presets);
+    EXPECT_EQ(places.elements, c.elements);
+  }
+}
+
 TEST(MainWindowLayout, DialogPlacesFollowTheMainWindow) {
   const std::vector<TDialogPlace> expected = {
       {"Brush Editor", 205, 37, 585, 750},
@@ -122,11 +179,15 @@ TEST(MainWindowLayout, ASavedShapeWinsOverTheDefault) {
   EXPECT_EQ(TreeViewWindowShape->y, 50);
   EXPECT_EQ(TreeViewWindowShape->w, 260);
   EXPECT_EQ(TreeViewWindowShape->h, 300);
-  EXPECT_EQ(TreeViewWindow->ClientWidth(), 260);
-  EXPECT_EQ(TreeViewWindow->ClientHeight(), 300);
+  // The shape is the framed window's, as it was saved.
+  EXPECT_EQ(TreeViewWindow->X(), 40);
+  EXPECT_EQ(TreeViewWindow->Y(), 50);
+  EXPECT_EQ(TreeViewWindow->Width(), 260);
+  EXPECT_EQ(TreeViewWindow->Height(), 300);
   // The Tools window goes under the Elements window where that now is.
   EXPECT_EQ(ToolsWindowShape->x, 40);
   EXPECT_EQ(ToolsWindowShape->y, 350);
+  EXPECT_EQ(ToolsWindow->Y(), 350);
 }
 
 // Places saved at 100 % on a wide screen lie past the right edge of the same
@@ -150,7 +211,7 @@ TEST(MainWindowLayout, ASavedShapeOffEveryScreenComesBackOntoIt) {
   EXPECT_EQ(TreeViewWindowShape->w, 260);
   EXPECT_EQ(TreeViewWindowShape->h, 300);
   EXPECT_EQ(TreeViewWindow->X(), TreeViewWindowShape->x);
-  EXPECT_EQ(TreeViewWindow->ClientHeight(), 300);
+  EXPECT_EQ(TreeViewWindow->Height(), 300);
 }
 
 TEST_F(AppTest, ConstructionShowsTheToolbarElementsAndTools) {
@@ -166,6 +227,48 @@ TEST_F(AppTest, ConstructionShowsTheToolbarElementsAndTools) {
   EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
   EXPECT_EQ(Canvas->Width(), CanvasArea->ClientWidth());
   EXPECT_EQ(CanvasArea->Y(), ToolbarHeight);
+}
+
+// The side windows' shapes are outer sizes: by default their frames meet
+// and none lies over another or off the screen, and the shapes saved at the
+// end are those they were made with.
+TEST_F(AppTest, SideWindowFramesMeetWithoutOverlapping) {
+  PresetsWindow->Show();
+  ProcessToolkitEvents();
+  const TGadgetRef sides[] = {PresetsWindow, TreeViewWindow, ToolsWindow};
+  // The windows are framed: without a frame this would prove nothing.
+  ASSERT_LT(TreeViewWindow->ClientHeight(), TreeViewWindow->Height());
+  const std::vector<TScreenRect> screens = ScreenAreas();
+  ASSERT_EQ(screens.size(), 1u);
+  const TScreenRect& screen = screens[0];
+  for (const TGadgetRef& a : sides) {
+    SCOPED_TRACE(a->Text());
+    EXPECT_GE(a->X(), screen.x);
+    EXPECT_GE(a->Y(), screen.y);
+    EXPECT_LE(a->X() + a->Width(), screen.x + screen.w);
+    EXPECT_LE(a->Y() + a->Height(), screen.y + screen.h);
+    for (const TGadgetRef& b : sides) {
+      if (a == b) continue;
+      const bool apart = a->X() + a->Width() <= b->X() || b->X() + b->Width() <= a->X() ||
+                         a->Y() + a->Height() <= b->Y() || b->Y() + b->Height() <= a->Y();
+      EXPECT_TRUE(apart) << "over " << b->Text();
+    }
+  }
+  EXPECT_EQ(TreeViewWindow->Width(), SideWindowWidth);
+  EXPECT_EQ(ToolsWindow->Y(), TreeViewWindow->Y() + TreeViewWindow->Height());
+  EXPECT_EQ(PresetsWindow->X() + PresetsWindow->Width(), TreeViewWindow->X());
+
+  const TWindowShape made[] = {*PresetsWindowShape, *TreeViewWindowShape, *ToolsWindowShape};
+  ASSERT_EQ(SaveWindowsShapes(), 0);
+  for (const TWindowShape& shape : made) {
+    SCOPED_TRACE(shape.nameID);
+    const auto saved = TWindowShape::Make(shape.nameID, 0, 0, 0, 0);
+    EXPECT_EQ(saved->x, shape.x);
+    EXPECT_EQ(saved->y, shape.y);
+    EXPECT_EQ(saved->w, shape.w);
+    EXPECT_EQ(saved->h, shape.h);
+  }
+  PresetsWindow->Hide();
 }
 
 TEST_F(AppTest, SameStateTwiceRefreshesOnce) {

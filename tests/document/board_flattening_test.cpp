@@ -1,5 +1,6 @@
 // Flattening the page for export: paper, panel colours and content at page
 // resolution, transparency, hidden panels, and scaling to another width.
+#include <cmath>
 #include <random>
 
 #include "document/board_test_setup.h"
@@ -83,6 +84,37 @@ TEST_F(FlattenTest, AnotherWidthHalvesThenScales) {
       ASSERT_EQ(exported->ReadPixel(x, y), quarter->ReadPixel(x, y));
 }
 
+// A height that the width's ratio misses by one is made exactly, on every
+// path: no scale, a bilinear pass alone, an exact halving, halvings before a
+// bilinear pass, an enlargement. The picture still fills the page.
+TEST_F(FlattenTest, TheHeightAskedForIsMadeExactly) {
+  const std::pair<int32_t, int32_t> sizes[] = {
+      {1000, 801}, {999, 799}, {600, 479}, {500, 401},
+      {500, 399},  {250, 201}, {300, 241}, {2000, 1599},
+  };
+  // Each channel within the bilinear pass's rounding.
+  auto near = [](uint32_t pixel, uint32_t expected) {
+    for (int32_t shift = 0; shift < 32; shift += 8)
+      if (std::abs(static_cast<int32_t>((pixel >> shift) & 0xFF) -
+                   static_cast<int32_t>((expected >> shift) & 0xFF)) > 2)
+        return false;
+    return true;
+  };
+  for (const auto& [width, height] : sizes) {
+    const TPixmapRef page = board->MakeFlattenedPixmap(nullptr, 0, width, height);
+    ASSERT_EQ(page->width, width) << width << " x " << height;
+    ASSERT_EQ(page->height, height) << width << " x " << height;
+    const double sx = width / 1000.0, sy = height / 800.0;
+    EXPECT_PRED2(near,
+                 page->ReadPixel(static_cast<int32_t>(std::lround(205 * sx)),
+                                 static_cast<int32_t>(std::lround(155 * sy))),
+                 0xFF0000FFu)
+        << width << " x " << height;
+    EXPECT_PRED2(near, page->ReadPixel(width - 1, height - 1), 0xFFC8FAFAu)
+        << width << " x " << height;
+  }
+}
+
 TEST_F(FlattenTest, StaleTilesOfAZoomedOutViewAreMadeFirst) {
   // At 25 % a change is composited at 25 % only.
   const int32_t x = MarkX() + 20, y = MarkY();
@@ -134,13 +166,17 @@ TEST_F(OddPageFlattenTest, ScaledPagesHaveTheBytesOfSeparatePasses) {
         if (r > 0.4999f) break;
         r = r / 0.5;
       }
-      const TPixmapRef got = board->MakeFlattenedPixmap(nullptr, transparent, width, -1);
-      ASSERT_EQ(got->width, want->width) << width;
-      ASSERT_EQ(got->height, want->height) << width;
-      int32_t bad = 0;
-      for (int32_t y = 0; y < want->height; y++)
-        for (int32_t x = 0; x < want->width; x++)
-          bad += got->ReadPixel(x, y) != want->ReadPixel(x, y);
-      EXPECT_EQ(bad, 0) << "width " << width << " transparent " << transparent;
+      // Asking for the height the ratio gives changes nothing.
+      for (const int32_t height : {-1, want->height}) {
+        const TPixmapRef got = board->MakeFlattenedPixmap(nullptr, transparent, width, height);
+        ASSERT_EQ(got->width, want->width) << width;
+        ASSERT_EQ(got->height, want->height) << width;
+        int32_t bad = 0;
+        for (int32_t y = 0; y < want->height; y++)
+          for (int32_t x = 0; x < want->width; x++)
+            bad += got->ReadPixel(x, y) != want->ReadPixel(x, y);
+        EXPECT_EQ(bad, 0) << "width " << width << " height " << height << " transparent "
+                          << transparent;
+      }
     }
 }

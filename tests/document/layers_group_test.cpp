@@ -3,6 +3,10 @@
 // temporary folder that cannot be written does.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "document/active_elements.h"
 #include "document/records/change_selection_record.h"
 #include "document/records/changed_pixmap_tiles_record.h"
@@ -19,6 +23,15 @@ class LayersGroup : public LayerTest {
     LayerTest::TearDown();
   }
 };
+
+// The cells of the surface that hold a tile, as "column,row".
+std::vector<std::string> OccupiedCells(const TBaseBitmapLayer& layer) {
+  std::vector<std::string> cells;
+  for (int32_t i = 0; i < layer.Columns(); i++)
+    for (int32_t j = 0; j < layer.Rows(); j++)
+      if (layer.TileAt(i, j)) cells.push_back(std::to_string(i) + "," + std::to_string(j));
+  return cells;
+}
 
 }  // namespace
 
@@ -105,6 +118,37 @@ TEST_F(LayersGroup, CopyAndPasteAWholeLayerWithItsMask) {
   EXPECT_EQ(selected, pasted.get());
   // Not into a group of the other kind.
   EXPECT_EQ(hires->CPpaste(1), nullptr);
+}
+
+// The pasted mask holds tiles only where the copied one had content, as a
+// loaded mask does: an empty mask pastes as no tiles at all.
+TEST_F(LayersGroup, APastedMaskKeepsOnlyItsNonEmptyTiles) {
+  struct TCase {
+    const char* name;
+    std::function<void(TMask&)> paint;
+    std::vector<std::string> cells;
+  };
+  const TCase cases[] = {
+      {"empty", [](TMask&) {}, {}},
+      {"painted",
+       [](TMask& mask) {
+         FillTile(mask, 1, 1, 90);
+         FillTile(mask, 2, 0, 0);
+         mask.TileAt(2, 0)->Pixmap->WritePixel(5, 7, 200);
+       },
+       {"1,1", "2,0"}},
+  };
+  for (const TCase& c : cases) {
+    auto layer = AddLayer(colour);
+    FillTile(*layer, 1, 1, 0xFF123456u);
+    layer->AddMaskLayer(0);
+    c.paint(*layer->Mask);
+    layer->MakeCPelement();
+    auto pasted = std::dynamic_pointer_cast<TBitmapLayer>(colour->CPpaste(0));
+    ASSERT_TRUE(pasted && pasted->Mask) << c.name;
+    EXPECT_EQ(OccupiedCells(*pasted->Mask), c.cells) << c.name;
+    EXPECT_TRUE(Snapshot(*pasted->Mask) == Visible(Snapshot(*layer->Mask))) << c.name;
+  }
 }
 
 TEST_F(LayersGroup, PastingIntoAGridOfAnotherSizeCentres) {

@@ -82,6 +82,13 @@ TEST_F(ElementOperations, EachOperationIsOneUndoStep) {
        &V::BDeleteElement, true},
       {"delete the border's mask", [&] { return first->BorderSplineLayer->Mask; }, nullptr,
        &V::BDeleteElement, false},
+      // Last: it leaves "L1" hidden.
+      {"merge onto a hidden layer",
+       [&] {
+         lowerLayer->hidden = 1;
+         return lowerTop;
+       },
+       nullptr, &V::BMergeElement, false},
   };
   for (const TOperation& c : cases) {
     SCOPED_TRACE(c.what);

@@ -64,6 +64,8 @@ TEST_F(ExportDialog, TheWindowShrinksAndTheSizesFollowTheRatio) {
       {1000, 500, "s", "99999999999", 6400, 3200, 640, true},
       {1000, 500, "s", "-5", 10, 5, 1, false},
       {1000, 300, "w", "1001", 1001, 300, 100, false},
+      // The height from 2 % would be 0: it is 1, and the width follows it.
+      {1000, 10, "s", "2", 100, 1, 10, false},
   };
   for (const TCase& c : cases) {
     Resize(c.boardW, c.boardH);

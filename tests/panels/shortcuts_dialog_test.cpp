@@ -65,14 +65,38 @@ TEST_F(ShortcutsDialog, ALetterIsTakenOnlyWithoutAClash) {
 }
 
 TEST_F(ShortcutsDialog, CtrlRulesMeetWhenOneKeyCouldFireBoth) {
-  EXPECT_TRUE(CtrlRulesMeet(0, 0));
-  EXPECT_TRUE(CtrlRulesMeet(0, TShortCut::noKeyCONTROL));
-  EXPECT_TRUE(CtrlRulesMeet(TShortCut::keyCONTROL, TShortCut::keyCONTROL));
-  EXPECT_FALSE(CtrlRulesMeet(0, TShortCut::keyCONTROL));
-  EXPECT_FALSE(CtrlRulesMeet(TShortCut::noKeyCONTROL, TShortCut::keyCONTROL));
+  const int32_t any = 0, ctrl = TShortCut::keyCONTROL, up = TShortCut::noKeyCONTROL;
+  const struct {
+    int32_t a, b;
+    bool meet;
+  } cases[] = {
+      {any, any, true}, {any, up, true}, {ctrl, ctrl, true}, {any, ctrl, false}, {up, ctrl, false},
+  };
+  // Each pair answers the same whichever of the two is asked about.
+  for (const auto& c : cases) {
+    EXPECT_EQ(CtrlRulesMeet(c.a, c.b), c.meet) << c.a << " " << c.b;
+    EXPECT_EQ(CtrlRulesMeet(c.b, c.a), c.meet) << c.b << " " << c.a;
+  }
   // Two editable letters of one scope made to clash are caught.
   SelectLassoShortcut->Set('B');
   EXPECT_FALSE(EditableShortcutsConsistent());
+}
+
+TEST_F(ShortcutsDialog, ACtrlFreeKeyAndABareOnlyKeyClashEitherWayRound) {
+  // The quick eye dropper answers with Ctrl up or down; moved onto K it is
+  // live beside the lasso, which wants Ctrl up.
+  QuickEyeDropperShortcut->Set('K');
+  Type(dialog->TFlasso, "k");
+  EXPECT_EQ(dialog->TFlasso->GetText(), "L");
+  EXPECT_EQ(KeyCodeToLetter(SelectLassoShortcut->keyCode), "L");
+  // The other way round: select from scene answers with Ctrl up or down,
+  // here against a Ctrl-up K of its own scope.
+  auto bareK = std::make_shared<TShortCut>();
+  bareK->Make('K', "keyBARE_K", TShortCut::noKeyCONTROL);
+  AddShortcutToList(bareK, PanelPoseShortcuts);
+  Type(dialog->TFselectFromView, "k");
+  EXPECT_EQ(dialog->TFselectFromView->GetText(), "S");
+  EXPECT_EQ(KeyCodeToLetter(SelectFromSceneShortcut->keyCode), "S");
 }
 
 TEST_F(ShortcutsDialog, OkClosesAndTheContentHoldsEveryRow) {

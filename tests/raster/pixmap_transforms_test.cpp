@@ -278,6 +278,24 @@ TEST_F(RGBATransforms, UnrotatedResultKeepsTheFirstRowAndColumn) {
   EXPECT_EQ(RGBATransform->heightOut, 0);
 }
 
+// The scale for a side of sideOut pixels gives exactly that many in
+// PrepareScale, where the plain quotient's product can round one pixel past,
+// and the scale's last output row or column still reads inside the source.
+TEST_F(RGBATransforms, ScaleToSideGivesThatSideExactly) {
+  int32_t missed = 0;
+  for (int32_t side = 1; side <= 4000; ++side)
+    for (const int32_t sideOut :
+         {1, side / 3 + 1, side / 2 + 1, side - 1, side + 1, 3 * side + 1}) {
+      if (sideOut < 1) continue;
+      const double scale = ScaleToSide(side, sideOut);
+      RGBATransform->PrepareScale(side, side, scale, scale);
+      ASSERT_EQ(RGBATransform->widthOut, sideOut) << side << " to " << sideOut;
+      ASSERT_LT((sideOut - 1) * (1 / scale), side) << side << " to " << sideOut;
+      missed += std::ceil(side * (static_cast<double>(sideOut) / side)) != sideOut;
+    }
+  EXPECT_GT(missed, 0);  // the quotient alone is not enough
+}
+
 TEST_F(RGBATransforms, DoublingKeepsEveryPixel) {
   auto src = TPixmap::Create(2, 2, PF_RGBA8888);
   const uint32_t colours[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};

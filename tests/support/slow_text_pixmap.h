@@ -1,12 +1,15 @@
-// The slow twin of a text row's glyph compositing, shared by the text tests
-// and the text benchmark: every covered pixel through the whole source-over
-// formula in single precision, in the order it is written, no shortcuts.
+// The slow twins of a text's rendering, shared by the text tests and the
+// text benchmark: a row's glyph compositing, every covered pixel through the
+// whole source-over formula in single precision, in the order it is written,
+// no shortcuts; and the stacking of rows, each pasted source-over onto a
+// cleared image.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/pixmap.h"
+#include "raster/stroke_compositor.h"
 #include "vector/text/font.h"
 #include "vector/text/text_character.h"
 
@@ -38,4 +41,23 @@ inline TPixmapRef SlowTextPixmap(int32_t width, int32_t height,
     penX = static_cast<float>(static_cast<int32_t>(penX + glyph.advance));
   }
   return pixmap;
+}
+
+// Rows pasted one by one onto a cleared width x height image, each centred,
+// each top the one before plus that row's height times dyFactor (whole
+// pixels).
+inline TPixmapRef SlowStackedRows(const std::vector<TPixmapRef>& rows, double dyFactor,
+                                  int32_t width, int32_t height) {
+  TPixmapRef image = TPixmap::Create(width, height, PF_RGBA8888);
+  image->ClearPixels(0);
+  double top = 0;
+  for (const TPixmapRef& row : rows) {
+    if (row->width > 0 && row->height > 0) {
+      PixmapsWriter->SetPixmapOnPixmap(image, 0, 0, row, (width - row->width) / 2,
+                                       static_cast<int32_t>(top));
+      PixmapsWriter->AlphaPaste();
+    }
+    top = static_cast<int32_t>(top + row->height * dyFactor);
+  }
+  return image;
 }

@@ -257,13 +257,17 @@ TEST_F(FillTest, EyeDropperPicksTheTopmostPanelNotTransparentThere) {
   const double dy = (top->yBitmapGrid - panel->yBitmapGrid) / board->scale;
   struct TCase {
     double x, y;
+    int32_t topHidden;
     uint32_t picked;
   } cases[] = {
-      {dx + 10, dy + 10, 0xFF00FF00u},  // the top panel's paint
-      {21, 60, Black},                  // transparent on top: the panel below
+      {dx + 10, dy + 10, 0, 0xFF00FF00u},  // the top panel's paint
+      {21, 60, 0, Black},                  // transparent on top: the panel below
+      {dx + 21, dy + 30, 0, 0xFF00FF00u},  // paint on top of the box's outline
+      {dx + 21, dy + 30, 1, Black},        // a hidden panel on top is looked through
   };
   for (const TCase& c : cases) {
+    top->hidden = c.topHidden;
     Pick(c.x, c.y);
-    EXPECT_EQ(uint32_t(PrimaryColor->RGBA), c.picked) << c.x;
+    EXPECT_EQ(uint32_t(PrimaryColor->RGBA), c.picked) << c.x << "," << c.y << " " << c.topHidden;
   }
 }

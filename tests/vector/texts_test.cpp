@@ -1,5 +1,5 @@
 // Texts: keeping styles while the text changes, breaking into rows, the
-// rendered rows against a slow twin of the glyph compositing, pinned qboxes
+// rendered rows and their stacking against slow twins, pinned qboxes
 // pixels, tiles, resizing, the texts group, its chunks and undo records.
 #include <cmath>
 
@@ -68,6 +68,9 @@ TEST_F(TextTest, ChangingTheTextKeepsTheStylesOfWhatStays) {
   EXPECT_EQ(text->Characters[1]->size, 32);
   EXPECT_EQ(b->size, 16);
   EXPECT_EQ(b->RGBA & 0xFFFFFF, 255);
+  // The character just after the restyled one keeps its own style.
+  EXPECT_EQ(c->size, 8);
+  EXPECT_EQ(c->RGBA & 0xFFFFFF, 0);
   text->SetText(u"AxBC", PanelBuffer.get());
   EXPECT_EQ(text->Characters[1]->size, 32);
   text->SetText(u"xBC", PanelBuffer.get());
@@ -82,6 +85,7 @@ TEST_F(TextTest, ChangingTheTextKeepsTheStylesOfWhatStays) {
   text->UpdateSelection(1, 1, PanelBuffer.get());
   EXPECT_EQ(text->Characters[0]->size, 32);
   EXPECT_EQ(text->Characters[1]->size, 16);
+  EXPECT_EQ(text->Characters[2]->size, 32);
   PanelBuffer->ResetPosition();
 }
 
@@ -107,6 +111,39 @@ TEST_F(TextTest, RowsOverlapWithASmallRowDistance) {
   text->dyFactor = 0.5;
   text->Render(PanelBuffer.get());
   EXPECT_EQ(text->ComposedTiles->height, 12 / 2 + 12);
+}
+
+TEST_F(TextTest, StackedRowsEqualTheSlowTwinAtEveryRowDistance) {
+  // Rows of different widths and an empty one, stacked apart, with gaps
+  // and overlapping; the full block fills its row from the top line to the
+  // bottom one.
+  auto text = NewText(u"");
+  const struct {
+    std::shared_ptr<TIFont> font;
+    int32_t size, r, g, b;
+    const char16_t* add;
+  } pieces[] = {{dejavu, 24, 200, 10, 10, u"Wide gy"},
+                {dejavu, 36, 10, 150, 220, u"\n\nAj\u2588"},
+                {qboxes, 16, 30, 30, 30, u"\nBB"}};
+  std::u16string content;
+  for (const auto& piece : pieces) {
+    Style(piece.font, piece.size, piece.r, piece.g, piece.b);
+    content += piece.add;
+    text->SetText(content, PanelBuffer.get());
+  }
+  PanelBuffer->ResetPosition();
+  for (double dy : {1.0, 1.4, 0.5, 0.8}) {
+    SCOPED_TRACE(dy);
+    text->dyFactor = dy;
+    text->Update(PanelBuffer.get());
+    std::vector<TPixmapRef> rows;
+    for (const TTLine& row : text->Lines) rows.push_back(row.Pixmap);
+    const std::string slow =
+        Bytes(*SlowStackedRows(rows, dy, text->ComposedTiles->width, text->ComposedTiles->height));
+    EXPECT_EQ(Bytes(*text->ComposedTiles->ConvertToPixmap(PanelBuffer.get())), slow);
+    EXPECT_EQ(Bytes(*text->StackRows(PanelBuffer.get())), slow);
+    PanelBuffer->ResetPosition();
+  }
 }
 
 TEST_F(TextTest, QBoxesRowsArePinnedPixels) {
@@ -157,7 +194,11 @@ TEST_F(TextTest, MixedDejaVuRowsEqualTheSlowTwin) {
   } pieces[] = {{12, 200, 10, 10, u"Wo"},
                 {36, 10, 150, 220, u"rld f"},
                 {20, 30, 30, 30, u"ig\nA"},
-                {48, 250, 200, 0, u"VAW"}};
+                {48, 250, 200, 0, u"VAW"},
+                // Boxes that reach over their neighbours': f's hook, j's tail.
+                {48, 0, 120, 60, u"\nf"},
+                {40, 220, 0, 200, u"jf"},
+                {48, 0, 0, 255, u"j"}};
   std::u16string content;
   for (const auto& piece : pieces) {
     Style(dejavu, piece.size, piece.r, piece.g, piece.b);
@@ -175,17 +216,48 @@ TEST_F(TextTest, MixedDejaVuRowsEqualTheSlowTwin) {
 }
 
 TEST_F(TextTest, TilesCutTheImageAndGiveItBack) {
+  // The pool first holds opaque tiles given back, so the next cut gets
+  // slots with old pixels: the edge tiles must come clear past the image.
+  TPixmapRef opaque = TPixmap::Create(200, 140, PF_RGBA8888);
+  opaque->ClearPixels(0xFFFFFFFFu);
+  TComposedTiles::Make(opaque, PF_RGBA8888)->DeleteData();
   TPixmapRef image = TPixmap::Create(130, 70, PF_RGBA8888);
   for (int32_t y = 0; y < 70; ++y)
     for (int32_t x = 0; x < 130; ++x)
       image->WritePixel(x, y, static_cast<uint32_t>(x * 7 + y * 131) | 0x80000000u);
-  auto tiles = TComposedTiles::Make(image, PF_RGBA8888);
-  EXPECT_EQ(tiles->Pixmaps.size(), 2u);
-  EXPECT_EQ(tiles->Pixmaps[0].size(), 3u);
-  TPixmapRef back = tiles->ConvertToPixmap(PanelBuffer.get());
-  PanelBuffer->ResetPosition();
-  EXPECT_EQ(Bytes(*back), Bytes(*image));
-  tiles->DeleteData();
+  // The same image given line by line: from column y, with every third
+  // line and everything outside the pixels clear.
+  std::vector<uint32_t> source(130);
+  for (int32_t x = 0; x < 130; ++x) source[x] = static_cast<uint32_t>(x * 7) | 0x80000000u;
+  TPixmapRef partial = TPixmap::Create(130, 70, PF_RGBA8888);
+  partial->ClearPixels(0);
+  for (int32_t y = 0; y < 70; ++y)
+    for (int32_t x = y; y % 3 != 0 && x < std::min(130, y + 100); ++x)
+      partial->WritePixel(x, y, source[x - y]);
+  auto byLine = [&source](int32_t y) {
+    return y % 3 == 0 ? TImageLine()
+                      : TImageLine{reinterpret_cast<const uint8_t*>(source.data()), y, 100};
+  };
+  const struct {
+    const char* form;
+    std::shared_ptr<TComposedTiles> tiles;
+    TPixmapRef expected;
+  } cuts[] = {{"whole image", TComposedTiles::Make(image, PF_RGBA8888), image},
+              {"by line", TComposedTiles::Make(130, 70, PF_RGBA8888, byLine), partial}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.form);
+    ASSERT_EQ(cut.tiles->Pixmaps.size(), 2u);
+    ASSERT_EQ(cut.tiles->Pixmaps[0].size(), 3u);
+    TPixmapRef back = cut.tiles->ConvertToPixmap(PanelBuffer.get());
+    PanelBuffer->ResetPosition();
+    EXPECT_EQ(Bytes(*back), Bytes(*cut.expected));
+    for (int32_t y = 0; y < 128; ++y)
+      for (int32_t x = 0; x < 192; ++x)
+        if (x >= 130 || y >= 70)
+          ASSERT_EQ(cut.tiles->Pixmaps[y / 64][x / 64]->ReadPixel(x % 64, y % 64), 0u)
+              << x << "," << y;
+  }
+  for (const auto& cut : cuts) cut.tiles->DeleteData();
 }
 
 TEST_F(TextTest, ExportImagesHoldTheLettersWhereTheTextShowsThem) {

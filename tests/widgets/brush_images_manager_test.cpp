@@ -401,6 +401,20 @@ TEST_F(DefineImage, MasksTheSelectionAndSurvivesAReuseOfThePanelBuffer) {
   ExpectNoUndo();
 }
 
+TEST_F(DefineImage, MasksWithTheSelectionsOwnXAndY) {
+  // Columns 15..34 and rows 0..24: a 15 x 15 corner of the red square; the
+  // same mask with x and y swapped would take a 10 x 15 strip of it.
+  Select(15, 0, 20, 25);
+  Press(manager->BdefineBrush);
+  Name("corner");
+  TPixmapRef saved = LoadPixmap(brushes + "basic_QRK/corner.png");
+  ASSERT_TRUE(saved);
+  int32_t inked = 0;
+  for (int32_t y = 0; y < saved->height; y++)
+    for (int32_t x = 0; x < saved->width; x++) inked += (saved->ReadPixel(x, y) >> 24) ? 1 : 0;
+  EXPECT_EQ(inked, 15 * 15);
+}
+
 TEST_F(DefineImage, NameDialogRefusesNamesThatAreNoPlainFileName) {
   Select(5, 5, 30, 30);
   Press(manager->BdefineBrush);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "platform/pixmap.h"
 
 class TPixmapBuffer;
+
+// One line of an image being cut: `width` RGBA pixels from `pixels` cover
+// columns left .. left + width - 1 and the rest of the line is clear (all of
+// it when pixels is null).
+struct TImageLine {
+  const uint8_t* pixels = nullptr;
+  int32_t left = 0, width = 0;
+};
+using TImageLines = std::function<TImageLine(int32_t y)>;
 
 class TComposedTiles {
  public:
@@ -21,6 +31,10 @@ class TComposedTiles {
   int32_t tileSize = 0;
 
   static std::shared_ptr<TComposedTiles> Make(const TPixmapRef& pixmap, int32_t format);
+  // The same from an image given line by line (top to bottom, each line
+  // asked once), for an image that is never put together whole.
+  static std::shared_ptr<TComposedTiles> Make(int32_t width, int32_t height, int32_t format,
+                                              const TImageLines& lines);
   // A cleared RGBA pixmap of the whole image (from the buffer) with every
   // tile copied back.
   TPixmapRef ConvertToPixmap(TPixmapBuffer* buffer) const;

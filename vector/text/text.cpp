@@ -1,6 +1,7 @@
 #include "vector/text/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "brushes/painting_colors.h"
 #include "document/active_elements.h"
@@ -28,6 +29,72 @@ class TBufferRewind {
  private:
   TPixmapBuffer* buffer;
   int64_t used;
+};
+
+// A row image and where its top-left corner lands in the stacked image.
+struct TPlacedRow {
+  TPixmapRef pixmap;
+  int32_t left, top;
+};
+
+// The rows of a text as they stack: centred, each top the one before plus
+// that row's height times the row distance (whole pixels), the image as
+// wide as the widest row and cut at MaxTextPixmapSide high. `apart` when no
+// two rows share a line, as with a row distance of at least 1.
+struct TRowStack {
+  int32_t width = 0, height = 0;
+  std::vector<TPlacedRow> rows;  // those with pixels, top to bottom
+  bool apart = true;
+};
+
+TRowStack PlaceRows(const std::vector<TTLine>& lines, double dyFactor) {
+  TRowStack stack;
+  std::vector<const TPixmap*> rows;
+  for (const TTLine& line : lines)
+    if (line.Pixmap) rows.push_back(line.Pixmap.get());
+  int64_t height = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    stack.width = std::max(stack.width, rows[i]->width);
+    if (i + 1 < rows.size())
+      height = static_cast<int64_t>(static_cast<double>(height) + rows[i]->height * dyFactor);
+    else
+      height += rows[i]->height;
+  }
+  stack.height = static_cast<int32_t>(std::min<int64_t>(height, MaxTextPixmapSide));
+  double top = 0;
+  for (const TTLine& line : lines) {
+    const TPixmapRef& pixmap = line.Pixmap;
+    if (!pixmap) continue;
+    if (pixmap->width > 0 && pixmap->height > 0 && pixmap->pixels) {
+      const TPlacedRow row{pixmap, (stack.width - pixmap->width) / 2, static_cast<int32_t>(top)};
+      if (!stack.rows.empty() && row.top < stack.rows.back().top + stack.rows.back().pixmap->height)
+        stack.apart = false;
+      stack.rows.push_back(row);
+    }
+    top = static_cast<int32_t>(top + pixmap->height * dyFactor);
+  }
+  return stack;
+}
+
+// The lines of apart rows, asked top to bottom. Pasting a row over cleared
+// pixels leaves the row's own pixels: a covered pixel keeps its colour and
+// coverage, and an uncovered one is 0 in the row (rendered over a cleared
+// pixmap) as in the image. So a line of the stack is a line of the row that
+// reaches it, or clear.
+class TApartRowLines {
+ public:
+  explicit TApartRowLines(const TRowStack& s) : stack(s) {}
+  TImageLine operator()(int32_t y) {
+    const std::vector<TPlacedRow>& rows = stack.rows;
+    while (next < rows.size() && rows[next].top + rows[next].pixmap->height <= y) ++next;
+    if (next == rows.size() || rows[next].top > y) return TImageLine();
+    const TPlacedRow& row = rows[next];
+    return TImageLine{row.pixmap->PixelPtr(0, y - row.top), row.left, row.pixmap->width};
+  }
+
+ private:
+  const TRowStack& stack;
+  size_t next = 0;
 };
 
 }  // namespace
@@ -190,41 +257,42 @@ int32_t TText::UpdateLines(TPixmapBuffer* buffer) {
 int32_t TText::MakePixmap(TPixmapBuffer* buffer) {
   if (ComposedTiles) ComposedTiles->DeleteData();
   ComposedTiles = nullptr;
-  if (TPixmapRef image = StackRows(buffer))
+  const TRowStack stack = PlaceRows(Lines, dyFactor);
+  if (stack.width == 0 || stack.height <= 0) return 0;
+  // Rows apart are cut into tiles straight, without the whole image.
+  if (stack.apart)
+    ComposedTiles =
+        TComposedTiles::Make(stack.width, stack.height, PF_RGBA8888, TApartRowLines(stack));
+  else if (TPixmapRef image = StackRows(buffer))
     ComposedTiles = TComposedTiles::Make(image, PF_RGBA8888);
   return 0;
 }
 
 TPixmapRef TText::StackRows(TPixmapBuffer* buffer) const {
-  int32_t width = 0;
-  int64_t height = 0;
-  std::vector<const TTLine*> rows;
-  for (const TTLine& line : Lines)
-    if (line.Pixmap) rows.push_back(&line);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const TPixmap& pixmap = *rows[i]->Pixmap;
-    width = std::max(width, pixmap.width);
-    if (i + 1 < rows.size())
-      height = static_cast<int64_t>(static_cast<double>(height) + pixmap.height * dyFactor);
-    else
-      height += pixmap.height;
-  }
-  height = std::min<int64_t>(height, MaxTextPixmapSide);
-  if (width == 0 || height <= 0) return nullptr;
-  TPixmapRef image = buffer ? buffer->GetPixmap(width, static_cast<int32_t>(height), PF_RGBA8888)
-                            : CreatePixmapSafe(width, static_cast<int32_t>(height), PF_RGBA8888,
-                                               "TText/MakePixmap");
+  const TRowStack stack = PlaceRows(Lines, dyFactor);
+  if (stack.width == 0 || stack.height <= 0) return nullptr;
+  TPixmapRef image =
+      buffer ? buffer->GetPixmap(stack.width, stack.height, PF_RGBA8888)
+             : CreatePixmapSafe(stack.width, stack.height, PF_RGBA8888, "TText/MakePixmap");
   if (!image || !image->pixels) return nullptr;
-  image->ClearPixels(0);
-  double top = 0;
-  for (const TTLine* line : rows) {
-    const TPixmapRef& pixmap = line->Pixmap;
-    if (pixmap->width > 0 && pixmap->height > 0 && pixmap->pixels) {
-      PixmapsWriter->SetPixmapOnPixmap(image, 0, 0, pixmap, (width - pixmap->width) / 2,
-                                       static_cast<int32_t>(top));
-      PixmapsWriter->AlphaPaste();
+  if (stack.apart) {
+    TApartRowLines lines(stack);
+    const size_t lineBytes = static_cast<size_t>(stack.width) * 4;
+    for (int32_t y = 0; y < stack.height; ++y) {
+      uint8_t* d = image->PixelPtr(0, y);
+      const TImageLine line = lines(y);
+      const size_t left = static_cast<size_t>(line.left) * 4;
+      const size_t bytes = line.pixels ? static_cast<size_t>(line.width) * 4 : 0;
+      std::memset(d, 0, left);
+      if (bytes > 0) std::memcpy(d + left, line.pixels, bytes);
+      std::memset(d + left + bytes, 0, lineBytes - left - bytes);
     }
-    top = static_cast<int32_t>(top + pixmap->height * dyFactor);
+    return image;
+  }
+  image->ClearPixels(0);
+  for (const TPlacedRow& row : stack.rows) {
+    PixmapsWriter->SetPixmapOnPixmap(image, 0, 0, row.pixmap, row.left, row.top);
+    PixmapsWriter->AlphaPaste();
   }
   return image;
 }

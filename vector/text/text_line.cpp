@@ -1,6 +1,7 @@
 #include "vector/text/text_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "raster/pixmap_pools.h"
 #include "vector/text/font.h"
@@ -48,24 +49,39 @@ TPixmapRef MakeTextPixmapB(int32_t width, int32_t height,
   if (!pixmap || !pixmap->pixels) return pixmap;
   TFontGlyph glyph;
   int32_t penX = 0;
+  // Columns from `touched` on hold no glyph yet: the glyphs go left to
+  // right, and only an overhang reaches back over the one before.
+  int32_t touched = 0;
   for (const TTCharacter* c : characters) {
     TFontSizeFace* face = c->IFont ? c->IFont->Face(c->size) : nullptr;
     if (!LoadCharacterGlyph(face, c->value, glyph)) continue;
-    if (glyph.w > 0 && glyph.h > 0) {
+    const int32_t left = penX + glyph.x;
+    const int32_t x0 = std::max(0, -left), x1 = std::min(glyph.w, width - left);
+    if (glyph.w > 0 && glyph.h > 0 && x0 < x1) {
       const int32_t top = (height - c->height) / 2 + glyph.y;
       const int32_t cr = c->RGBA & 255, cg = (c->RGBA >> 8) & 255, cb = (c->RGBA >> 16) & 255;
-      const int32_t left = penX + glyph.x;
-      const int32_t x0 = std::max(0, -left), x1 = std::min(glyph.w, width - left);
+      const uint32_t colour = static_cast<uint32_t>(c->RGBA) & 0xFFFFFFu;
+      const int32_t split = std::clamp(touched - left, x0, x1);
       for (int32_t gy = 0; gy < glyph.h; ++gy) {
         const int32_t py = top + gy;
         if (py < 0 || py >= height) continue;
         const uint8_t* src = glyph.coverage.data() + static_cast<size_t>(gy) * glyph.w;
         uint8_t* row = pixmap->PixelPtr(0, py);
-        for (int32_t gx = x0; gx < x1; ++gx) {
+        for (int32_t gx = x0; gx < split; ++gx) {
           const int32_t a = src[gx];
           if (a != 0) BlendGlyphPixel(row + static_cast<ptrdiff_t>(left + gx) * 4, a, cr, cg, cb);
         }
+        // Over clear pixels the blend gives the colour with the coverage as
+        // alpha, and no coverage leaves the pixel clear: one store a pixel,
+        // with no branch.
+        uint8_t* d = row + static_cast<ptrdiff_t>(left) * 4;
+        for (int32_t gx = split; gx < x1; ++gx) {
+          const uint32_t a = src[gx];
+          const uint32_t pixel = a != 0 ? colour | a << 24 : 0u;
+          std::memcpy(d + static_cast<ptrdiff_t>(gx) * 4, &pixel, 4);
+        }
       }
+      touched = std::max(touched, left + x1);
     }
     penX = static_cast<int32_t>(static_cast<float>(penX) + glyph.advance);
   }

@@ -1,0 +1,171 @@
+// A modifier pressed while a text field of the Tools window or of the Brush
+// Editor has the focus (Ctrl+A to select the number, or a tap of Ctrl) is
+// let go there too: the drag on the canvas that follows paints a stroke, one
+// undo step, not the held-Ctrl straight line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/files/board_activation.h"
+#include "app_test_setup.h"
+#include "brushes/tool_settings.h"
+#include "document/active_elements.h"
+#include "document/bitmap_layer.h"
+#include "document/board.h"
+#include "document/records/undo_manager.h"
+#include "foundation/input_state.h"
+#include "platform/gui_test_driver.h"
+#include "tools/brush_engine.h"
+#include "tools/tool_engine.h"
+#include "widgets/base/commands.h"
+#include "widgets/brushes/brush_editor.h"
+#include "widgets/controls/spinner.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
+#include "widgets/toolboxes/brush_options.h"
+
+namespace {
+
+const TSimKey CtrlDown{SIM_KEY_CONTROL, "", 0, false, false, 0xffe3};
+const TSimKey CtrlUp{SIM_KEY_CONTROL, "", MODIFIER_CONTROL, false, false, 0xffe3};
+const TSimKey CtrlA{'A', "\x01", MODIFIER_CONTROL};
+const TSimKey Enter{SIM_KEY_RETURN, "\r"};
+
+class TextFieldModifiersShellTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    if (ActiveBoard) CloseActiveBoard();
+    NewBoard();
+    if (HasFatalFailure()) return;
+    RunLogicStep();
+    size = CurrentBrushTool->sizeDefault;
+  }
+  void TearDown() override {
+    CurrentBrushTool->sizeDefault = size;
+    DropRequests();
+    if (ActiveBoard) CloseActiveBoard();
+    RunLogicStep();
+    AppTest::TearDown();
+  }
+
+  // A drag across the middle of the canvas, with logic steps between the
+  // moves as the clock runs, until the stroke is rendered.
+  static void Stroke() {
+    const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
+    SimulateMouseMove(Canvas.get(), x0, y);
+    Pump();
+    SimulateMousePress(Canvas.get(), 1, x0, y);
+    Pump();
+    for (int32_t step = 1; step <= 12; step++) {
+      SimulateMouseMove(Canvas.get(), x0 + step * 10, y);
+      Pump();
+      for (int32_t tick = 0; tick < 3; tick++) {
+        FakeNow += 16;
+        RunLogicStep();
+      }
+    }
+    SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y);
+    Pump();
+    for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
+  }
+
+  int32_t size = 0;
+};
+
+TEST_F(TextFieldModifiersShellTest, ACtrlLetGoInATextFieldLeavesTheNextDragAStroke) {
+  struct TCase {
+    const char* name;
+    std::function<TGadgetRef()> field;  // after `open` ran
+    bool selectAll;                     // Ctrl+A and "40", or a tap of Ctrl
+    std::function<void()> open, close;
+    int32_t sizeAfter;  // 0: unchanged
+  };
+  const auto none = [] {};
+  const TCase cases[] = {
+      {"the brush size field, Ctrl+A 40 Enter",
+       [] { return GGbitmapLayer->GGbrush->BrushSizeSelector->TFdabSize->textfield; }, true, none,
+       none, 40},
+      {"the opacity spinner, Ctrl tapped",
+       [] { return GGbitmapLayer->GGbrush->OpacitySpinner->textfield; }, false, none, none, 0},
+      {"the Brush Editor's size spinner, Ctrl tapped",
+       [] { return GGbrushEditor->SizeSpinner->textfield; }, false,
+       [] {
+         ASSERT_TRUE(RunCommand("toolbox.bitmap.brush-editor"));
+         Pump();
+         ASSERT_EQ(WindowsManager->state, TWindowsManager::BRUSH_EDITOR);
+       },
+       [] {
+         SimulateClick(GGbrushEditor->Bok.get());
+         Pump();
+         ASSERT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
+       },
+       0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    if (HasFatalFailure()) return;
+    const TGadgetRef field = c.field();
+    ASSERT_TRUE(field);
+    // Clicking the field takes the focus from the canvas.
+    field->Activate();
+    Pump();
+    SimulateKeyPress(field.get(), CtrlDown);
+    Pump();
+    RunLogicStep();
+    if (c.selectAll) {
+      SimulateKeyPress(field.get(), CtrlA);
+      SimulateKeyRelease(field.get(), CtrlA);
+    }
+    SimulateKeyRelease(field.get(), CtrlUp);
+    Pump();
+    RunLogicStep();
+    EXPECT_EQ(KeyDownBuffered(162), 0);
+    if (c.selectAll) {
+      SimulateTyping(field.get(), "40");
+      SimulateKeyPress(field.get(), Enter);
+      Pump();
+    }
+    c.close();
+    if (HasFatalFailure()) return;
+    if (c.sizeAfter) {
+      EXPECT_EQ(CurrentBrushTool->sizeDefault, c.sizeAfter);
+    }
+    ASSERT_EQ(ActiveToolEngine, BrushEngine);
+
+    ASSERT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+    UndoManager->Reset();
+    Stroke();
+    const int64_t painted = PaintedPixels(*ActiveBitmapLayer);
+    EXPECT_GT(painted, 100);
+    // One undo step takes the whole stroke back; there is none before it.
+    const TUndoStateRef stroke = UndoManager->LastState;
+    ASSERT_TRUE(stroke);
+    UndoManager->Undo();
+    EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+    const TUndoStateRef start = UndoManager->LastState;
+    EXPECT_NE(start, stroke);
+    UndoManager->Undo();
+    EXPECT_EQ(UndoManager->LastState, start);
+    CurrentBrushTool->sizeDefault = size;
+  }
+}
+
+// Typing in a field is no key hit: Ctrl held there is not seen as pressed,
+// only as held, so a key rule that asks for a Ctrl hit stays quiet.
+TEST_F(TextFieldModifiersShellTest, ACtrlPressedInATextFieldIsHeldButNoKeyHit) {
+  const TGadgetRef field = GGbitmapLayer->GGbrush->BrushSizeSelector->TFdabSize->textfield;
+  field->Activate();
+  Pump();
+  ClearKeyHitsBuffered();
+  SimulateKeyPress(field.get(), CtrlDown);
+  Pump();
+  EXPECT_EQ(KeyDownBuffered(162), 1);
+  EXPECT_EQ(KeyHitBuffered(162), 0);
+  SimulateKeyRelease(field.get(), CtrlUp);
+  Pump();
+  EXPECT_EQ(KeyDownBuffered(162), 0);
+}
+
+}  // namespace
