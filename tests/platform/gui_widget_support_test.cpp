@@ -445,6 +445,8 @@ TEST_F(GuiWidgetSupport, AFieldOnAGroupShowsItsFrameAsDrawn) {
       {"widened", [](Layout& l) { l.field->SetShape(2, 2, 60, 20); }},
       {"a picture under it", [](Layout& l) { l.under->Show(); }},
       {"the picture gone", [](Layout& l) { l.under->Hide(); }},
+      {"a picture on its row",
+       [](Layout& l) { l.row->SetPixmap(SolidPixmap(150, 24, 0xFF20C020u)); }},
       {"another background", [](Layout& l) { l.field->SetColor(250, 240, 200); }},
   };
   Layout kept = make(false), drawn = make(true);
