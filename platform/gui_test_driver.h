@@ -105,6 +105,10 @@ int64_t CanvasPresentedPixels(TGadget* canvas);
 // RGBA 8888 pixmap of the gadget's size in device pixels (a window: its
 // client area); null for a gadget without a live control.
 TPixmapRef GrabGadgetPixmap(TGadget* gadget);
+// What the gadget's window last put on screen where the gadget lies, in the
+// same form: unlike a grab, nothing is painted anew, so a part that was not
+// repainted after a change still shows what it showed before.
+TPixmapRef GrabShownPixmap(TGadget* gadget);
 // Where the gadget's top-left corner lies in its window's client area as the
 // toolkit placed it (the children of a titled group sit below its title, a
 // scrolled client above its viewport); false for a gadget without a live

@@ -2,13 +2,20 @@
 // canvases, labels, buttons, text fields and areas, combo and list boxes,
 // sliders and scroll panels.
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QResizeEvent>
+#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/dialog_responder.h"
 #include "platform/gui_requesters.h"
@@ -66,6 +73,14 @@ void QuPanel::resizeEvent(QResizeEvent* event) {
   UpdateOpaqueness();
 }
 
+bool QuPanel::PaintsNothing() const {
+  if (frameShape() != QFrame::NoFrame || autoFillBackground() ||
+      testAttribute(Qt::WA_StyledBackground))
+    return false;
+  const TGadget* g = GadgetOfWidget(const_cast<QuPanel*>(this));
+  return !g || (!g->impl->hasColor && g->impl->pixmap.isNull());
+}
+
 void QuPanel::UpdateOpaqueness() {
   TGadget* g = GadgetOfWidget(this);
   bool opaque = false;
@@ -110,29 +125,113 @@ bool QuPanel::event(QEvent* event) {
   return QFrame::event(event);
 }
 
-QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {}
+namespace {
 
-void QuGroupPanel::resizeEvent(QResizeEvent* event) {
-  QGroupBox::resizeEvent(event);
-  inner->setGeometry(contentsRect());
+// Whether a visible widget lower than `child` in `parent`'s stack reaches
+// into `area` (in `parent`'s coordinates).
+bool LowerSiblingUnder(const QWidget& parent, const QWidget& child, const QRect& area) {
+  for (const QObject* object : parent.children()) {
+    if (object == &child) break;
+    if (!object->isWidgetType()) continue;
+    const auto* sibling = static_cast<const QWidget*>(object);
+    if (!sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(area))
+      return true;
+  }
+  return false;
 }
 
-void QuGroupPanel::paintEvent(QPaintEvent* event) {
-  QStyleOptionGroupBox option;
+}  // namespace
+
+const QPixmap* KeptPictureUnder(const QWidget& control, QRect& area) {
+  const QWidget* child = &control;
+  area = control.geometry();
+  for (const QWidget* parent = control.parentWidget(); parent; parent = parent->parentWidget()) {
+    if (LowerSiblingUnder(*parent, *child, area)) return nullptr;
+    if (typeid(*parent) == typeid(QuGroupPanel)) {
+      const auto* group = static_cast<const QuGroupPanel*>(parent);
+      const QPixmap* picture = group->KeptPicture();
+      return picture && group->rect().contains(area) && !area.intersects(group->TitleBand())
+                 ? picture
+                 : nullptr;
+    }
+    // The exact class: cheaper to ask than a cast, on every repaint.
+    if (typeid(*parent) != typeid(QuPanel) || !static_cast<const QuPanel*>(parent)->PaintsNothing())
+      return nullptr;
+    area.translate(parent->pos());
+    child = parent;
+  }
+  return nullptr;
+}
+
+void TKeptBackdrop::Take(QWidget& control) {
+  // A control that fills its own background paints on that.
+  if (control.autoFillBackground() || control.testAttribute(Qt::WA_StyledBackground) ||
+      control.graphicsEffect())
+    return;
+  picture = KeptPictureUnder(control, area);
+  if (picture) control.setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void TKeptBackdrop::Drop(QWidget& control) {
+  if (!picture) return;
+  picture = nullptr;
+  control.setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TKeptBackdrop::Paint(QPainter& painter, const QWidget& control) const {
+  const qreal ratio = picture->devicePixelRatio();
+  painter.drawPixmap(QRectF(control.rect()), *picture,
+                     QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {
+  if (auto* window = dynamic_cast<QuWindow*>(this->window())) window->groups.emplace_back(this);
+}
+
+std::optional<QRgb> QuGroupPanel::PlainBackdrop() const {
+  if (autoFillBackground() || testAttribute(Qt::WA_StyledBackground) || graphicsEffect())
+    return std::nullopt;
+  const QWidget* child = this;
+  QRect area = geometry();
+  for (const QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+    if (LowerSiblingUnder(*parent, *child, area)) return std::nullopt;
+    if (parent->isWindow()) {
+      // The toolkit fills a window with its palette's window brush.
+      const QBrush& brush = parent->palette().brush(QPalette::Window);
+      if (parent->autoFillBackground() || parent->testAttribute(Qt::WA_StyledBackground) ||
+          parent->testAttribute(Qt::WA_NoSystemBackground) ||
+          parent->testAttribute(Qt::WA_TranslucentBackground) ||
+          parent->testAttribute(Qt::WA_OpaquePaintEvent) || brush.style() != Qt::SolidPattern ||
+          !brush.isOpaque() || palette().brush(QPalette::Window) != brush)
+        return std::nullopt;
+      return brush.color().rgba();
+    }
+    if (typeid(*parent) != typeid(QuPanel) || !static_cast<const QuPanel*>(parent)->PaintsNothing())
+      return std::nullopt;
+    area.translate(parent->pos());
+    child = parent;
+  }
+  return std::nullopt;
+}
+
+QuGroupPanel::TLook QuGroupPanel::CurrentLook(QStyleOptionGroupBox& option) const {
   initStyleOption(&option);
-  const TLook look{option.state,
-                   option.rect,
-                   option.text,
-                   static_cast<int>(option.textAlignment),
-                   option.textColor.rgba(),
-                   option.palette.cacheKey(),
-                   font(),
-                   devicePixelRatioF(),
-                   style(),
-                   static_cast<int>(option.features),
-                   option.lineWidth,
-                   option.midLineWidth,
-                   static_cast<int>(option.subControls)};
+  return TLook{option.state,
+               option.rect,
+               option.text,
+               static_cast<int>(option.textAlignment),
+               option.textColor.rgba(),
+               option.palette.cacheKey(),
+               font(),
+               devicePixelRatioF(),
+               style(),
+               static_cast<int>(option.features),
+               option.lineWidth,
+               option.midLineWidth,
+               static_cast<int>(option.subControls)};
+}
+
+void QuGroupPanel::KeepPicture(const QStyleOptionGroupBox& option, const TLook& look) {
   if (drawn.isNull() || !(look == drawnLook)) {
     // The style's frame alone on a clear picture of the same pixel size;
     // its parts do not overlap, so copying it gives the pixels drawing it
@@ -153,6 +252,58 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
     titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
     drawnLook = look;
   }
+  if (backdrop && (shown.isNull() || shownFrom != drawn.cacheKey() || shownBackdrop != *backdrop)) {
+    // The window's background as the toolkit fills it, then the frame as it
+    // is copied onto that.
+    QImage image(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.ratio);
+    image.fill(QColor::fromRgba(*backdrop));
+    QPainter backdropPainter(&image);
+    backdropPainter.drawPixmap(0, 0, drawn);
+    backdropPainter.end();
+    shown = QPixmap::fromImage(std::move(image));
+    shownFrom = drawn.cacheKey();
+    shownBackdrop = *backdrop;
+  }
+}
+
+void QuGroupPanel::TakeBackdrop() {
+  QStyleOptionGroupBox option;
+  const TLook look = CurrentLook(option);
+  // A copy at a fractional pixel ratio may not be a plain copy of pixels.
+  if (look.ratio != std::floor(look.ratio)) return;
+  backdrop = PlainBackdrop();
+  if (!backdrop) return;
+  // Made now: the controls copy it under themselves in this repaint.
+  KeepPicture(option, look);
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  std::erase_if(controls, [](const auto& control) { return control.first.isNull(); });
+  for (const auto& [control, kept] : controls)
+    if (control->isVisible()) kept->Take(*control);
+}
+
+void QuGroupPanel::DropBackdrop() {
+  if (!backdrop) return;
+  for (const auto& [control, kept] : controls)
+    if (control) kept->Drop(*control);
+  backdrop.reset();
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+const QPixmap* QuGroupPanel::KeptPicture() const {
+  return backdrop ? &shown : nullptr;
+}
+
+void QuGroupPanel::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  inner->setGeometry(contentsRect());
+}
+
+void QuGroupPanel::paintEvent(QPaintEvent* event) {
+  QStyleOptionGroupBox option;
+  const TLook look = CurrentLook(option);
+  KeepPicture(option, look);
+  const QPixmap& picture = backdrop ? shown : drawn;
   QStylePainter painter(this);
   // Piece by piece of the repainted region, in bands of fewer than 96 device
   // rows: the painter hands a copy of more rows than that to its worker
@@ -163,7 +314,7 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
       const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
       painter.setClipRect(piece);
       painter.drawPixmap(
-          QRectF(piece), drawn,
+          QRectF(piece), picture,
           QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
     }
   }
@@ -460,6 +611,108 @@ static QAbstractButton* NearestButtonOfStyle(QWidget* widget, int32_t kind) {
 
 // ---- text fields ----
 
+namespace {
+
+// The style of text fields and trackbars: the application's, except that
+// one on a group's kept picture copies the part under it (a field: its panel
+// kept drawn on that) instead of having what lies under it painted first.
+class TControlStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelLineEdit && painter) {
+      const auto* field = dynamic_cast<const QuTextField*>(widget);
+      const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+      if (field && frame && field->DrawKeptPanel(*frame, *painter, *baseStyle())) return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    if (control == CC_Slider && painter)
+      if (const auto* trackbar = dynamic_cast<const QuTrackbar*>(widget);
+          trackbar && trackbar->keptBackdrop.picture)
+        trackbar->keptBackdrop.Paint(*painter, *trackbar);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+};
+
+// One for all, made of the application's style; none when that cannot be
+// made again by its name.
+QStyle* ControlStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base) return nullptr;
+    style = new TControlStyle(base);
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+// A control made in a group may lie on it.
+void AddBackdroppedControl(QWidget* control, TKeptBackdrop* backdrop) {
+  for (QWidget* parent = control->parentWidget(); parent && !parent->isWindow();
+       parent = parent->parentWidget()) {
+    if (auto* group = dynamic_cast<QuGroupPanel*>(parent)) {
+      QStyle* style = ControlStyle();
+      if (!style) return;
+      control->setStyle(style);
+      group->controls.emplace_back(control, backdrop);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+QuTextField::QuTextField(QWidget* parent) : QLineEdit(parent) {
+  AddBackdroppedControl(this, &keptBackdrop);
+}
+
+bool QuTextField::DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter,
+                                const QStyle& style) const {
+  const QPixmap* picture = keptBackdrop.picture;
+  if (!picture) return false;
+  QPaintEngine* engine = painter.paintEngine();
+  const auto* target = engine ? dynamic_cast<const QImage*>(engine->paintDevice()) : nullptr;
+  if (!target || option.rect != rect() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.opacity() != 1.0 || painter.worldTransform().type() > QTransform::TxTranslate) {
+    // Opaque meanwhile all the same: the panel is drawn on the part under it.
+    keptBackdrop.Paint(painter, *this);
+    return false;
+  }
+  const TPanelLook look{option.rect,
+                        option.state,
+                        option.palette.cacheKey(),
+                        option.lineWidth,
+                        option.midLineWidth,
+                        static_cast<int>(option.features),
+                        option.direction,
+                        &style,
+                        picture->cacheKey(),
+                        keptBackdrop.area,
+                        target->format()};
+  if (kept.isNull() || !(look == keptLook)) {
+    // What lies under the field in the window, in the window's format, with
+    // the panel drawn on it as the style draws it there.
+    const qreal ratio = picture->devicePixelRatio();
+    const QRect& area = keptBackdrop.area;
+    kept = picture->toImage()
+               .copy(QRect(area.topLeft() * ratio, area.size() * ratio))
+               .convertToFormat(target->format());
+    kept.setDevicePixelRatio(ratio);
+    QPainter keptPainter(&kept);
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &keptPainter, this);
+    keptPainter.end();
+    keptLook = look;
+  }
+  painter.drawImage(option.rect.topLeft(), kept);
+  return true;
+}
+
 void QuTextField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (TGadget* g = GadgetOfWidget(this)) EmitAction(g, EVENT_GADGET_LOST_FOCUS, 0);
@@ -576,13 +829,45 @@ void QuStepper::sliderChange(SliderChange change) {
   QScrollBar::sliderChange(change);
 }
 
+QuTrackbar::QuTrackbar(Qt::Orientation orientation, QWidget* parent)
+    : QSlider(orientation, parent) {
+  AddBackdroppedControl(this, &keptBackdrop);
+}
+
+QRect QuTrackbar::HandleRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void QuTrackbar::paintEvent(QPaintEvent* event) {
+  paintedHandle = HandleRect();
+  QSlider::paintEvent(event);
+}
+
+void QuTrackbar::sliderChange(SliderChange change) {
+  if (change != SliderValueChange || paintedHandle.isEmpty()) {
+    QSlider::sliderChange(change);
+    return;
+  }
+  QRect strip = paintedHandle.united(HandleRect());
+  if (orientation() == Qt::Horizontal) {
+    strip.setTop(0);
+    strip.setBottom(height() - 1);
+  } else {
+    strip.setLeft(0);
+    strip.setRight(width() - 1);
+  }
+  update(strip);
+}
+
 TGadgetRef CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* parent,
                         int32_t style) {
   QWidget* host = ClientWidgetOf(parent);
   Qt::Orientation orientation = style & SLIDER_VERTICAL ? Qt::Vertical : Qt::Horizontal;
   QAbstractSlider* slider;
   if (style & SLIDER_TRACKBAR) {
-    slider = new QSlider(orientation, host);
+    slider = new QuTrackbar(orientation, host);
   } else if (style & SLIDER_STEPPER) {
     slider = new QuStepper(orientation, host);
     slider->setPageStep(1);

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/gui_application.h"
 #include "platform/gui_requesters.h"
@@ -37,11 +38,16 @@ void BindObject(QObject* object, TGadget* gadget) {
   bound.insert(object, gadget);
 }
 
+// The toolkit's own classes are told apart by their meta-objects, which is
+// cheaper than a dynamic_cast (the spinners set and read values and texts on
+// every trackbar step); only a class that declares its own meta-object can
+// be asked for this way.
 template <typename T>
 T* WidgetAs(TGadget* gadget) {
+  static_assert(std::is_same_v<decltype(&T::qt_metacast), void* (T::*)(const char*)>);
   TGadget* target = gadget ? gadget->Target() : nullptr;
   if (!target || !target->impl || !target->impl->widget) return nullptr;
-  return dynamic_cast<T*>(target->impl->widget.data());
+  return qobject_cast<T*>(target->impl->widget.data());
 }
 
 QWidget* WidgetOf(TGadget* gadget) {
@@ -583,20 +589,20 @@ void TGadget::SetText(const std::string& text) {
   QWidget* w = t->impl->widget;
   if (!w) return;
   const QSignalBlocker blocker(w);
-  if (auto* b = dynamic_cast<QAbstractButton*>(w))
+  if (auto* b = qobject_cast<QAbstractButton*>(w))
     b->setText(q);
-  else if (auto* l = dynamic_cast<QLabel*>(w)) {
+  else if (auto* l = qobject_cast<QLabel*>(w)) {
     if (t->kind == GADGET_HYPERLINK)
       l->setText(QStringLiteral("<a href=\"link\">%1</a>").arg(q.toHtmlEscaped()));
     else
       l->setText(q);
-  } else if (auto* f = dynamic_cast<QLineEdit*>(w))
+  } else if (auto* f = qobject_cast<QLineEdit*>(w))
     f->setText(q);
-  else if (auto* a = dynamic_cast<QPlainTextEdit*>(w))
+  else if (auto* a = qobject_cast<QPlainTextEdit*>(w))
     a->setPlainText(q);
-  else if (auto* g = dynamic_cast<QGroupBox*>(w))
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
     g->setTitle(q);
-  else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->isEditable())
+  else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
     c->setEditText(q);
   else if (t->kind == GADGET_WINDOW)
     w->setWindowTitle(q);
@@ -608,12 +614,12 @@ std::string TGadget::Text() {
   if (t->impl->action) return t->impl->action->text().toStdString();
   QWidget* w = t->impl->widget;
   if (!w) return {};
-  if (auto* b = dynamic_cast<QAbstractButton*>(w)) return b->text().toStdString();
-  if (auto* f = dynamic_cast<QLineEdit*>(w)) return f->text().toStdString();
-  if (auto* a = dynamic_cast<QPlainTextEdit*>(w)) return a->toPlainText().toStdString();
-  if (auto* g = dynamic_cast<QGroupBox*>(w)) return g->title().toStdString();
-  if (auto* c = dynamic_cast<QComboBox*>(w)) return c->currentText().toStdString();
-  if (auto* l = dynamic_cast<QLabel*>(w)) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+  if (auto* f = qobject_cast<QLineEdit*>(w)) return f->text().toStdString();
+  if (auto* a = qobject_cast<QPlainTextEdit*>(w)) return a->toPlainText().toStdString();
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
+  if (auto* l = qobject_cast<QLabel*>(w)) {
     if (t->kind == GADGET_HYPERLINK) {
       QTextDocument doc;
       doc.setHtml(l->text());
@@ -628,7 +634,7 @@ std::string TGadget::Text() {
 void TGadget::SetState(int32_t state) {
   if (auto* b = WidgetAs<QAbstractButton>(this)) {
     const QSignalBlocker blocker(b);
-    if (state && dynamic_cast<QRadioButton*>(b))
+    if (state && qobject_cast<QRadioButton*>(b))
       UncheckSiblingRadios(static_cast<QRadioButton*>(b));
     if (state && (Target()->style & 7) == BUTTON_RADIO && (Target()->style & BUTTON_PUSHLIKE)) {
       for (auto* other :

@@ -1,6 +1,7 @@
 // Synthetic Qt input for the GUI tests (see platform/gui_test_driver.h).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -297,13 +298,18 @@ class TGrabbedPixmap : public TPixmap {
   QImage image;
 };
 
-TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
+namespace {
+
+QWidget* GrabbedWidget(TGadget* gadget) {
   TGadget* t = gadget ? gadget->Target() : nullptr;
   if (!t || !t->impl->widget) return nullptr;
-  QWidget* widget =
-      t->kind == GADGET_WINDOW && t->impl->client ? t->impl->client.data() : t->impl->widget.data();
+  return t->kind == GADGET_WINDOW && t->impl->client ? t->impl->client.data()
+                                                     : t->impl->widget.data();
+}
+
+TPixmapRef PixmapOfGrab(const QImage& image) {
   auto grabbed = std::make_shared<TGrabbedPixmap>();
-  grabbed->image = widget->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+  grabbed->image = image.convertToFormat(QImage::Format_RGBA8888);
   if (grabbed->image.isNull()) return nullptr;
   grabbed->pixels = grabbed->image.bits();
   grabbed->width = grabbed->image.width();
@@ -312,6 +318,26 @@ TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
   grabbed->format = PF_RGBA8888;
   grabbed->capacity = -1;
   return grabbed;
+}
+
+}  // namespace
+
+TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
+  QWidget* widget = GrabbedWidget(gadget);
+  return widget ? PixmapOfGrab(widget->grab().toImage()) : nullptr;
+}
+
+TPixmapRef GrabShownPixmap(TGadget* gadget) {
+  QWidget* widget = GrabbedWidget(gadget);
+  if (!widget || !widget->isVisible()) return nullptr;
+  // The window's backing store holds what it last painted.
+  QWidget* window = widget->window();
+  QBackingStore* store = window->backingStore();
+  const auto* shown = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+  if (!shown) return nullptr;
+  const qreal ratio = widget->devicePixelRatioF();
+  const QRect area(widget->mapTo(window, QPoint(0, 0)) * ratio, widget->size() * ratio);
+  return PixmapOfGrab(shown->copy(area));
 }
 
 bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y) {

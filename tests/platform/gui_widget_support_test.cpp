@@ -1,8 +1,10 @@
 // What the program's own widgets need of the platform: the shown pixmap read
 // back, grabs of what a gadget shows, held buttons on moves, raising a window
 // without taking the focus, disabled panels passing the mouse to their parent,
-// freed gadgets letting go of their extra, and a group shown anew after a
-// change.
+// freed gadgets letting go of their extra, and groups, trackbars and fields
+// shown anew after a change as painting them whole shows them.
+#include <functional>
+
 #include "gui_test_support.h"
 
 namespace {
@@ -18,6 +20,14 @@ class GuiWidgetSupport : public GuiTest {
   }
   TGadgetRef window;
 };
+
+std::vector<uint32_t> PixelsOf(const TPixmapRef& p) {
+  std::vector<uint32_t> v;
+  if (p)
+    for (int32_t y = 0; y < p->height; y++)
+      for (int32_t x = 0; x < p->width; x++) v.push_back(p->ReadPixel(x, y));
+  return v;
+}
 
 TPixmapRef SolidPixmap(int32_t w, int32_t h, uint32_t rgba) {
   TPixmapRef p = TPixmap::Create(w, h, PF_RGBA8888);
@@ -210,13 +220,6 @@ TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
 // a new title, size or state (also while hidden) it shows what a group made
 // so shows.
 TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
-  const auto pixels = [](const TPixmapRef& p) {
-    std::vector<uint32_t> v;
-    if (p)
-      for (int32_t y = 0; y < p->height; y++)
-        for (int32_t x = 0; x < p->width; x++) v.push_back(p->ReadPixel(x, y));
-    return v;
-  };
   struct Case {
     const char* change;
     const char* title;
@@ -242,20 +245,231 @@ TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
   for (const Case& c : cases) {
     auto group = CreatePanel(5, 5, 120, 80, window.get(), PANEL_GROUP, c.title);
     ProcessToolkitEvents();
-    const std::vector<uint32_t> before = pixels(GrabGadgetPixmap(group.get()));
+    const std::vector<uint32_t> before = PixelsOf(GrabGadgetPixmap(group.get()));
     c.apply(*group);
     ProcessToolkitEvents();
-    const std::vector<uint32_t> after = pixels(GrabGadgetPixmap(group.get()));
+    const std::vector<uint32_t> after = PixelsOf(GrabGadgetPixmap(group.get()));
     group->Free();
     auto made = CreatePanel(5, 5, c.madeW, c.madeH, window.get(), PANEL_GROUP, c.madeTitle);
     if (c.madeDisabled) made->Disable();
     ProcessToolkitEvents();
-    const std::vector<uint32_t> expected = pixels(GrabGadgetPixmap(made.get()));
+    const std::vector<uint32_t> expected = PixelsOf(GrabGadgetPixmap(made.get()));
     made->Free();
     ASSERT_FALSE(expected.empty()) << c.change;
     EXPECT_NE(after, before) << c.change;
     EXPECT_EQ(after, expected) << c.change;
   }
+}
+
+// A trackbar repaints only the strip its handle moved over; after every kind
+// of change the screen shows what painting it whole shows.
+TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
+  auto wide = CreateSlider(10, 10, 150, 20, window.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
+  auto tall = CreateSlider(170, 10, 20, 120, window.get(), SLIDER_VERTICAL | SLIDER_TRACKBAR);
+  // One in a group, which copies the group's kept picture under itself: read
+  // with the group around it.
+  auto group = CreatePanel(10, 40, 150, 90, window.get(), PANEL_GROUP, "Layer");
+  auto grouped = CreateSlider(5, 25, 130, 20, group.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
+  const std::pair<TGadget*, TGadget*> trackbars[] = {
+      {wide.get(), wide.get()}, {tall.get(), tall.get()}, {grouped.get(), group.get()}};
+  struct Change {
+    const char* what;
+    void (*apply)(TGadget& trackbar);
+  };
+  const Change changes[] = {
+      {"a step up", [](TGadget& t) { SimulateSliderMove(&t, t.Value() + 2); }},
+      {"a step down", [](TGadget& t) { SimulateSliderMove(&t, t.Value() - 3); }},
+      {"to the end", [](TGadget& t) { SimulateSliderMove(&t, 101); }},
+      {"to the start", [](TGadget& t) { t.SetValue(1); }},
+      {"a jump", [](TGadget& t) { SimulateSliderMove(&t, 77); }},
+      {"two steps before a paint",
+       [](TGadget& t) {
+         SimulateSliderMove(&t, 60);
+         SimulateSliderMove(&t, 20);
+       }},
+      {"a new range", [](TGadget& t) { t.SetRange(1, 11); }},
+      {"a step in it", [](TGadget& t) { t.SetValue(9); }},
+      {"shortened",
+       [](TGadget& t) {
+         const bool wide = t.Width() > t.Height();
+         t.SetShape(t.X(), t.Y(), t.Width() - (wide ? 30 : 0), t.Height() - (wide ? 0 : 30));
+       }},
+      {"a step after", [](TGadget& t) { t.SetValue(2); }},
+  };
+  for (const auto& [trackbar, read] : trackbars) {
+    trackbar->SetRange(1, 101);
+    trackbar->SetValue(30);
+  }
+  ProcessToolkitEvents();
+  for (const Change& c : changes) {
+    for (const auto& [trackbar, read] : trackbars) c.apply(*trackbar);
+    ProcessToolkitEvents();
+    for (const auto& [trackbar, read] : trackbars) {
+      const std::vector<uint32_t> shown = PixelsOf(GrabShownPixmap(read));
+      ASSERT_FALSE(shown.empty()) << c.what;
+      EXPECT_EQ(shown, PixelsOf(GrabGadgetPixmap(read))) << c.what;
+    }
+  }
+  FlushEvents();
+}
+
+// A titled group on nothing but its window's plain background paints that
+// background itself; when something else comes to lie under it, that shows
+// through it again. The band above the group's frame shows what lies under
+// it, and the screen shows what the same controls made so from the start
+// show.
+TEST_F(GuiWidgetSupport, WhatLiesUnderAGroupShowsThroughIt) {
+  struct Layout {
+    TGadgetRef panel, blank, below, group, field, trackbar;
+  };
+  // A plain panel over the client; lower in its stack, where the group lies,
+  // a hidden panel that paints nothing and a hidden green picture reaching
+  // into the band above the group's frame; the group with a field and a
+  // trackbar.
+  const auto make = [this]() {
+    Layout l;
+    l.panel = CreatePanel(0, 0, 200, 150, window.get());
+    l.blank = CreatePanel(20, 90, 60, 20, l.panel.get());
+    l.blank->Hide();
+    l.below = CreatePanel(120, 2, 60, 14, l.panel.get());
+    l.below->SetPixmap(SolidPixmap(60, 14, 0xFF20C020u));
+    l.below->Hide();
+    l.group = CreatePanel(5, 5, 170, 120, l.panel.get(), PANEL_GROUP, "Layer");
+    l.field = CreateTextField(10, 30, 40, 20, l.group.get());
+    l.trackbar = CreateSlider(60, 30, 100, 20, l.group.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
+    l.trackbar->SetRange(1, 101);
+    return l;
+  };
+  const auto step = [](Layout& l) {
+    l.field->SetText("41");
+    l.trackbar->SetValue(41);
+  };
+  // In the band above the frame, clear of the title.
+  const int32_t s = InterfaceImageScale(), bandX = 150 * s, bandY = 8 * s;
+  const TPixmapRef empty = GrabShownPixmap(window.get());
+  ASSERT_TRUE(empty);
+  const uint32_t background = empty->ReadPixel(bandX, bandY);
+  struct Case {
+    const char* what;
+    std::function<void(Layout&)> change;  // after the first paint
+    std::function<void(Layout&)> made;    // before it
+    uint32_t under;                       // 0: the window's background
+  };
+  const Case cases[] = {
+      // Painted under the group, as when anything else lay there.
+      {"nothing under it", [](Layout&) {}, [](Layout& l) { l.blank->Show(); }, 0},
+      {"a colour under it", [](Layout& l) { l.panel->SetColor(200, 40, 40); },
+       [](Layout& l) { l.panel->SetColor(200, 40, 40); }, 0xFF2828C8u},
+      {"a picture under it",
+       [](Layout& l) { l.panel->SetPixmap(SolidPixmap(200, 150, 0xFF2020C0u)); },
+       [](Layout& l) { l.panel->SetPixmap(SolidPixmap(200, 150, 0xFF2020C0u)); }, 0xFF2020C0u},
+      {"a control shown under it", [](Layout& l) { l.below->Show(); },
+       [](Layout& l) { l.below->Show(); }, 0xFF20C020u},
+      {"the colour taken away",
+       [](Layout& l) {
+         l.panel->SetColor(200, 40, 40);
+         ProcessToolkitEvents();
+         l.panel->RemoveColor();
+       },
+       [](Layout&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    Layout changed = make();
+    ProcessToolkitEvents();
+    c.change(changed);
+    ProcessToolkitEvents();
+    step(changed);
+    ProcessToolkitEvents();
+    const TPixmapRef shown = GrabShownPixmap(changed.panel.get());
+    changed.panel->Free();
+    ASSERT_TRUE(shown) << c.what;
+    EXPECT_EQ(shown->ReadPixel(bandX, bandY), c.under ? c.under : background) << c.what;
+    Layout made = make();
+    c.made(made);
+    step(made);
+    ProcessToolkitEvents();
+    const std::vector<uint32_t> expected = PixelsOf(GrabShownPixmap(made.panel.get()));
+    made.panel->Free();
+    EXPECT_EQ(PixelsOf(shown), expected) << c.what;
+  }
+  FlushEvents();
+}
+
+// A field on a group's kept picture copies the panel it kept drawn there;
+// on screen it shows what it shows when its frame is drawn each time (in a
+// group with something under it), through every kind of change.
+TEST_F(GuiWidgetSupport, AFieldOnAGroupShowsItsFrameAsDrawn) {
+  struct Layout {
+    TGadgetRef panel, group, row, under, field, elsewhere;
+  };
+  // The field in a row panel of the group, over a hidden picture; `covered`:
+  // a panel that paints nothing lies under the group, so the group is not
+  // opaque.
+  const auto make = [this](bool covered) {
+    Layout l;
+    l.panel = CreatePanel(0, 0, 200, 150, window.get());
+    if (covered) CreatePanel(20, 90, 60, 20, l.panel.get());
+    l.group = CreatePanel(5, 5, 170, 120, l.panel.get(), PANEL_GROUP, "Layer");
+    l.row = CreatePanel(10, 30, 150, 24, l.group.get());
+    l.under = CreatePanel(0, 0, 30, 24, l.row.get());
+    l.under->SetPixmap(SolidPixmap(30, 24, 0xFF2020C0u));
+    l.under->Hide();
+    l.field = CreateTextField(2, 2, 44, 20, l.row.get());
+    l.field->SetText("30");
+    l.elsewhere = CreateTextField(130, 130, 40, 20, l.panel.get());
+    return l;
+  };
+  struct Change {
+    const char* what;
+    void (*apply)(Layout& l);
+  };
+  const Change changes[] = {
+      {"a new text", [](Layout& l) { l.field->SetText("31"); }},
+      {"a longer text", [](Layout& l) { l.field->SetText("100.5"); }},
+      {"disabled", [](Layout& l) { l.field->Disable(); }},
+      {"enabled with a text",
+       [](Layout& l) {
+         l.field->Enable();
+         l.field->SetText("7");
+       }},
+      {"focused",
+       [](Layout& l) {
+         l.field->Activate();
+         l.field->SetText("8");
+       }},
+      {"unfocused",
+       [](Layout& l) {
+         l.elsewhere->Activate();
+         l.field->SetText("9");
+       }},
+      {"widened", [](Layout& l) { l.field->SetShape(2, 2, 60, 20); }},
+      {"a picture under it", [](Layout& l) { l.under->Show(); }},
+      {"the picture gone", [](Layout& l) { l.under->Hide(); }},
+      {"a picture on its row",
+       [](Layout& l) { l.row->SetPixmap(SolidPixmap(150, 24, 0xFF20C020u)); }},
+      {"another background", [](Layout& l) { l.field->SetColor(250, 240, 200); }},
+  };
+  Layout kept = make(false), drawn = make(true);
+  window->Activate();
+  // Each shown alone while changed and read (the focus goes with it): what
+  // the window shows, and a grab of the field alone (painted on its own
+  // background).
+  const auto changed = [](Layout& shown, Layout& hidden, const Change& c) {
+    hidden.panel->Hide();
+    shown.panel->Show();
+    c.apply(shown);
+    ProcessToolkitEvents();
+    return std::make_pair(PixelsOf(GrabShownPixmap(shown.field.get())),
+                          PixelsOf(GrabGadgetPixmap(shown.field.get())));
+  };
+  for (const Change& c : changes) {
+    const auto shown = changed(kept, drawn, c);
+    const auto expected = changed(drawn, kept, c);
+    ASSERT_FALSE(expected.first.empty()) << c.what;
+    EXPECT_EQ(shown.first, expected.first) << c.what;
+    EXPECT_EQ(shown.second, expected.second) << c.what;
+  }
+  FlushEvents();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the gallery tests share: every own widget is grabbed as the toolkit
 // paints it, and each grab must show, byte for byte, the opaque pixels of
-// every pixmap the widgets gave their panels, at their places. With
+// every pixmap the widgets gave their panels, at their places, and be what
+// the window shows on screen. With
 // QUILLORA_GALLERY_DIR set the grabs are also written there as PNG files to
 // be looked at.
 #pragma once
@@ -92,6 +93,15 @@ inline void CheckShownPixmaps(const std::vector<TPlaced>& placed, const TPixmapR
   }
 }
 
+// Whether two pixmaps hold the same pixels.
+inline bool SamePixels(const TPixmap& a, const TPixmap& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int32_t y = 0; y < a.height; y++)
+    for (int32_t x = 0; x < a.width; x++)
+      if (a.ReadPixel(x, y) != b.ReadPixel(x, y)) return false;
+  return true;
+}
+
 }  // namespace gallery
 
 // The font the widgets measure their texts with, and the buffers the
@@ -110,6 +120,14 @@ inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_
   ProcessToolkitEvents(20);
   TPixmapRef grab = GrabGadgetPixmap(win.get());
   ASSERT_TRUE(grab) << name;
+  // The window repainted whole shows what a grab paints anew: what its
+  // repaints keep and copy (group frames, field panels) gives the same
+  // pixels.
+  win->Redraw();
+  ProcessToolkitEvents();
+  TPixmapRef shown = GrabShownPixmap(win.get());
+  ASSERT_TRUE(shown) << name;
+  EXPECT_TRUE(SamePixels(*shown, *grab)) << name;
   std::vector<TPlaced> placed;
   for (const TGadgetRef& kid : win->kids) CollectShown(kid.get(), placed);
   TGalleryCheck check;

@@ -143,4 +143,18 @@ TEST_F(SizeSelector, TheOwnerReadsTheClampedSize) {
   EXPECT_EQ(reader->sizes.size(), 6u);
 }
 
+TEST_F(SizeSelector, AnUnrelatedActionLeavesAnUnchangedFieldAsItIs) {
+  selector->SetSize(120);
+  TGadget* field = selector->TFdabSize->textfield.get();
+  field->SetSelection(1, 1);
+  auto unrelated = CreateButton("Other", 200, 0, 60, 20, window.get());
+  SimulateClick(unrelated.get());
+  EXPECT_EQ(field->CursorPosition(), 1);
+  EXPECT_EQ(field->SelectionLength(), 1);
+  // A text that differs shows the size again.
+  field->SetText("7");
+  SimulateClick(unrelated.get());
+  EXPECT_EQ(selector->TFdabSize->GetText(), "120");
+}
+
 }  // namespace

@@ -42,8 +42,8 @@ bool TOwnWidget::FromSelf(const TEventRef& event) const {
   return event->source.get() == this;
 }
 
-bool TOwnWidget::From(const TEventRef& event, const TGadgetRef& control) {
-  return control && event->source == control;
+bool TOwnWidget::From(const TEventRef& event, const TGadget* control) {
+  return control && event->source.get() == control;
 }
 
 bool TOwnWidget::DragSetsValue(const TEventRef& event, int32_t& mousePressed) {

@@ -36,7 +36,14 @@ class TOwnWidget : public TProxyGadget {
   void Report(int32_t data, const TObjectRef& reportExtra);
   // Whether the event comes from this widget (its inner panel) or `control`.
   bool FromSelf(const TEventRef& event) const;
-  static bool From(const TEventRef& event, const TGadgetRef& control);
+  static bool From(const TEventRef& event, const TGadget* control);
+  // Compared as pointers: a widget that hears every event asks this of each
+  // of its controls for every gadget action, and a reference made of a
+  // control's own type would be counted up and down each time.
+  template <typename TControl>
+  static bool From(const TEventRef& event, const std::shared_ptr<TControl>& control) {
+    return From(event, static_cast<const TGadget*>(control.get()));
+  }
   // A drag over an area, from the area's mouse events: a press starts it, a
   // release or a move with no button held (the release went elsewhere) ends
   // it. True for the press and the moves while it lasts: those set a value.

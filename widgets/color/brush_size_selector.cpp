@@ -48,7 +48,10 @@ void TBrushSizeSelector::SetDabPixmap(TSuperBrushTool& tool) {
 
 void TBrushSizeSelector::ClampAndShow() {
   size = std::clamp(size, sizeMin, sizeMax);
-  TFdabSize->SetText(IntText(size));
+  // Every selector hears every gadget action (each trackbar step of any
+  // spinner), and a field given its own text again lays it out anew.
+  const std::string text = IntText(size);
+  if (TFdabSize->GetText() != text) TFdabSize->SetText(text);
   Slider->SetValue(size);
 }
 
