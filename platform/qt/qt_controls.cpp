@@ -142,16 +142,16 @@ bool LowerSiblingUnder(const QWidget& parent, const QWidget& child, const QRect&
 
 }  // namespace
 
-const QPixmap* KeptPictureUnder(const QWidget& control, QRect& area) {
+QuGroupPanel* GroupKeptUnder(const QWidget& control, QRect& area) {
   const QWidget* child = &control;
   area = control.geometry();
-  for (const QWidget* parent = control.parentWidget(); parent; parent = parent->parentWidget()) {
+  for (QWidget* parent = control.parentWidget(); parent; parent = parent->parentWidget()) {
     if (LowerSiblingUnder(*parent, *child, area)) return nullptr;
     if (typeid(*parent) == typeid(QuGroupPanel)) {
-      const auto* group = static_cast<const QuGroupPanel*>(parent);
-      const QPixmap* picture = group->KeptPicture();
-      return picture && group->rect().contains(area) && !area.intersects(group->TitleBand())
-                 ? picture
+      auto* group = static_cast<QuGroupPanel*>(parent);
+      return group->HasKeptPicture() && group->rect().contains(area) &&
+                     !area.intersects(group->TitleBand())
+                 ? group
                  : nullptr;
     }
     // The exact class: cheaper to ask than a cast, on every repaint.
@@ -168,17 +168,22 @@ void TKeptBackdrop::Take(QWidget& control) {
   if (control.autoFillBackground() || control.testAttribute(Qt::WA_StyledBackground) ||
       control.graphicsEffect())
     return;
-  picture = KeptPictureUnder(control, area);
-  if (picture) control.setAttribute(Qt::WA_OpaquePaintEvent, true);
+  group = GroupKeptUnder(control, area);
+  if (group) control.setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void TKeptBackdrop::Drop(QWidget& control) {
-  if (!picture) return;
-  picture = nullptr;
+  if (!group) return;
+  group = nullptr;
   control.setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+const QPixmap* TKeptBackdrop::Picture() const {
+  return group ? &group->KeptPicture() : nullptr;
+}
+
 void TKeptBackdrop::Paint(QPainter& painter, const QWidget& control) const {
+  const QPixmap* picture = Picture();
   const qreal ratio = picture->devicePixelRatio();
   painter.drawPixmap(QRectF(control.rect()), *picture,
                      QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
@@ -231,6 +236,35 @@ QuGroupPanel::TLook QuGroupPanel::CurrentLook(QStyleOptionGroupBox& option) cons
                static_cast<int>(option.subControls)};
 }
 
+namespace {
+
+// Draws the part of `picture` at `rect` (logical pixels, the same place on
+// both) in bands of fewer than 96 device rows: the painter hands a copy of
+// more rows than that to its worker threads, whose wake-ups cost more than
+// the copy.
+void CopyInBands(QPainter& painter, const QRect& rect, const QPixmap& picture) {
+  const qreal ratio = picture.devicePixelRatio();
+  const int band = std::max(1, static_cast<int>(64 / ratio));
+  for (int top = rect.top(); top <= rect.bottom(); top += band) {
+    const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
+    painter.setClipRect(piece);
+    painter.drawPixmap(QRectF(piece), picture,
+                       QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+  }
+}
+
+}  // namespace
+
+void QuGroupPanel::MeasureTitleBand(const QStyleOptionGroupBox& option, const TLook& look) {
+  if (measuredLook == look) return;
+  // The band across the top holding the title and the check box.
+  QRect title =
+      style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+  title |= style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
+  titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
+  measuredLook = look;
+}
+
 void QuGroupPanel::KeepPicture(const QStyleOptionGroupBox& option, const TLook& look) {
   if (drawn.isNull() || !(look == drawnLook)) {
     // The style's frame alone on a clear picture of the same pixel size;
@@ -244,12 +278,7 @@ void QuGroupPanel::KeepPicture(const QStyleOptionGroupBox& option, const TLook& 
     QStylePainter framePainter(&drawn, this);
     framePainter.drawComplexControl(QStyle::CC_GroupBox, frame);
     framePainter.end();
-    // The band across the top holding the title and the check box.
-    QRect title =
-        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    title |=
-        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
-    titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
+    MeasureTitleBand(option, look);
     drawnLook = look;
   }
   if (backdrop && (shown.isNull() || shownFrom != drawn.cacheKey() || shownBackdrop != *backdrop)) {
@@ -259,25 +288,31 @@ void QuGroupPanel::KeepPicture(const QStyleOptionGroupBox& option, const TLook& 
     image.setDevicePixelRatio(look.ratio);
     image.fill(QColor::fromRgba(*backdrop));
     QPainter backdropPainter(&image);
-    backdropPainter.drawPixmap(0, 0, drawn);
+    CopyInBands(backdropPainter, rect(), drawn);
     backdropPainter.end();
     shown = QPixmap::fromImage(std::move(image));
     shownFrom = drawn.cacheKey();
     shownBackdrop = *backdrop;
   }
+  pictureKept = backdrop.has_value();
 }
 
 void QuGroupPanel::TakeBackdrop() {
-  QStyleOptionGroupBox option;
-  const TLook look = CurrentLook(option);
   // A copy at a fractional pixel ratio may not be a plain copy of pixels.
-  if (look.ratio != std::floor(look.ratio)) return;
+  const qreal ratio = devicePixelRatioF();
+  if (ratio != std::floor(ratio)) return;
   backdrop = PlainBackdrop();
   if (!backdrop) return;
-  // Made now: the controls copy it under themselves in this repaint.
-  KeepPicture(option, look);
+  pictureKept = false;
+  // The picture is made when the group or a control on it paints: a repaint
+  // may leave them all as they are (and the group's look may have changed
+  // meanwhile, as when the window is no longer the active one). Where the
+  // title lies is wanted now, to tell which controls lie on the picture.
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   std::erase_if(controls, [](const auto& control) { return control.first.isNull(); });
+  if (controls.empty()) return;
+  QStyleOptionGroupBox option;
+  MeasureTitleBand(option, CurrentLook(option));
   for (const auto& [control, kept] : controls)
     if (control->isVisible()) kept->Take(*control);
 }
@@ -290,8 +325,12 @@ void QuGroupPanel::DropBackdrop() {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-const QPixmap* QuGroupPanel::KeptPicture() const {
-  return backdrop ? &shown : nullptr;
+const QPixmap& QuGroupPanel::KeptPicture() {
+  if (!pictureKept) {
+    QStyleOptionGroupBox option;
+    KeepPicture(option, CurrentLook(option));
+  }
+  return shown;
 }
 
 void QuGroupPanel::resizeEvent(QResizeEvent* event) {
@@ -305,19 +344,7 @@ void QuGroupPanel::paintEvent(QPaintEvent* event) {
   KeepPicture(option, look);
   const QPixmap& picture = backdrop ? shown : drawn;
   QStylePainter painter(this);
-  // Piece by piece of the repainted region, in bands of fewer than 96 device
-  // rows: the painter hands a copy of more rows than that to its worker
-  // threads, whose wake-ups cost more than the copy.
-  const int band = std::max(1, static_cast<int>(64 / look.ratio));
-  for (const QRect& rect : event->region()) {
-    for (int top = rect.top(); top <= rect.bottom(); top += band) {
-      const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
-      painter.setClipRect(piece);
-      painter.drawPixmap(
-          QRectF(piece), picture,
-          QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
-    }
-  }
+  for (const QRect& rect : event->region()) CopyInBands(painter, rect, picture);
   painter.setClipping(false);
   // The title and check box as the group draws them, where the repainted
   // part reaches them.
@@ -632,7 +659,7 @@ class TControlStyle : public QProxyStyle {
                           QPainter* painter, const QWidget* widget) const override {
     if (control == CC_Slider && painter)
       if (const auto* trackbar = dynamic_cast<const QuTrackbar*>(widget);
-          trackbar && trackbar->keptBackdrop.picture)
+          trackbar && trackbar->keptBackdrop.group)
         trackbar->keptBackdrop.Paint(*painter, *trackbar);
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
@@ -673,7 +700,7 @@ QuTextField::QuTextField(QWidget* parent) : QLineEdit(parent) {
 
 bool QuTextField::DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter,
                                 const QStyle& style) const {
-  const QPixmap* picture = keptBackdrop.picture;
+  const QPixmap* picture = keptBackdrop.Picture();
   if (!picture) return false;
   QPaintEngine* engine = painter.paintEngine();
   const auto* target = engine ? dynamic_cast<const QImage*>(engine->paintDevice()) : nullptr;

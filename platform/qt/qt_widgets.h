@@ -58,8 +58,9 @@ class QuGroupPanel : public QGroupBox {
   // The text fields and trackbars made in the group.
   std::vector<std::pair<QPointer<QWidget>, TKeptBackdrop*>> controls;
   // Meanwhile: the picture it paints (backdrop and frame, not the title),
-  // and the band its title is drawn in over that; null at other times.
-  const QPixmap* KeptPicture() const;
+  // made when first asked for, and the band its title is drawn in over that.
+  bool HasKeptPicture() const { return backdrop.has_value(); }
+  const QPixmap& KeptPicture();
   QRect TitleBand() const { return titleBand; }
 
  protected:
@@ -93,31 +94,36 @@ class QuGroupPanel : public QGroupBox {
   // there.
   std::optional<QRgb> PlainBackdrop() const;
   TLook CurrentLook(QStyleOptionGroupBox& option) const;
+  // Where the title lies, when the look changed since it was last measured.
+  void MeasureTitleBand(const QStyleOptionGroupBox& option, const TLook& look);
   // Draws the frame again when its look changed, and the picture over the
   // backdrop while there is one.
   void KeepPicture(const QStyleOptionGroupBox& option, const TLook& look);
   TLook drawnLook;
+  TLook measuredLook;
   QPixmap drawn;
   QRect titleBand;
   std::optional<QRgb> backdrop;  // while taken
+  bool pictureKept = false;      // in this repaint
   // The frame drawn over the backdrop, and what it was made from.
   QPixmap shown;
   qint64 shownFrom = 0;
   QRgb shownBackdrop = 0;
 };
 
-// The kept picture of the opaque group (QuGroupPanel::TakeBackdrop) a
+// The opaque group (QuGroupPanel::TakeBackdrop) whose kept picture a
 // control lies on, through panels that paint nothing and with nothing lower
 // in a parent's stack reaching under it, and the control's place on it in
 // the group's coordinates; null when there is none.
-const QPixmap* KeptPictureUnder(const QWidget& control, QRect& area);
+QuGroupPanel* GroupKeptUnder(const QWidget& control, QRect& area);
 
 // A control on a group's kept picture copies the part under it itself and
 // is opaque to the toolkit meanwhile, so the group and the panels between
 // paint nothing when only the control changes.
 struct TKeptBackdrop {
-  const QPixmap* picture = nullptr;
+  QuGroupPanel* group = nullptr;
   QRect area;
+  const QPixmap* Picture() const;  // the group's, null when none
   void Take(QWidget& control);
   void Drop(QWidget& control);
   // The part under the control, where `painter` paints it.
