@@ -16,9 +16,11 @@
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/dialog_responder.h"
 #include "platform/gui_requesters.h"
+#include "platform/pixmap.h"
 #include "platform/qt/qt_canvas_access.h"
 #include "platform/qt/qt_painter_internal.h"
 #include "platform/qt/qt_widgets.h"
@@ -387,6 +389,31 @@ QuCanvas::QuCanvas(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+
+// A canvas's pictures (its back buffer and the frame last presented) are
+// mapped apart from the heap. They are large and live long; freeing one
+// from the heap's allocator at a resize would raise the size above which it
+// maps blocks itself, and every later picture of that size would stay in
+// the heap for good.
+QImage CanvasImage(QSize size, QImage::Format format) {
+  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  const qsizetype bytesPerLine = (qsizetype(size.width()) * depth + 31) / 32 * 4;
+  const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(size.height());
+  void* block = AllocateZeroedMemoryBlock(bytes);
+  if (!block) return QImage(size, format);
+  return QImage(
+      static_cast<uchar*>(block), size.width(), size.height(), bytesPerLine, format,
+      [](void* info) {
+        const auto* mapped = static_cast<std::pair<void*, size_t>*>(info);
+        FreeZeroedMemoryBlock(mapped->first, mapped->second);
+        delete mapped;
+      },
+      new std::pair<void*, size_t>(block, bytes));
+}
+
+}  // namespace
+
 void QuCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   TGadget* g = GadgetOfWidget(this);
@@ -396,7 +423,7 @@ void QuCanvas::resizeEvent(QResizeEvent* event) {
              std::max(1, int(std::lround(height() * ratio))));
   if (g->impl->backBuffer.size() == size) return;
   EndCanvasPainting(g);
-  QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
+  QImage buffer = CanvasImage(size, QImage::Format_ARGB32_Premultiplied);
   buffer.fill(Qt::black);
   if (!g->impl->backBuffer.isNull()) {
     QPainter painter(&buffer);
@@ -449,7 +476,10 @@ constexpr int PresentTile = 64;
 
 QRegion ChangedRegion(const QImage& buffer, QImage& presented) {
   if (presented.size() != buffer.size() || presented.format() != buffer.format()) {
-    presented = buffer.copy();
+    presented = CanvasImage(buffer.size(), buffer.format());
+    const size_t bytes = static_cast<size_t>(buffer.width()) * (buffer.depth() / 8);
+    for (int y = 0; y < buffer.height(); ++y)
+      std::memcpy(presented.scanLine(y), buffer.constScanLine(y), bytes);
     return QRegion(buffer.rect());
   }
   QRegion changed;
