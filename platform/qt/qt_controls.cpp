@@ -402,6 +402,8 @@ QImage CanvasImage(QSize size, QImage::Format format) {
   const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(size.height());
   void* block = AllocateZeroedMemoryBlock(bytes);
   if (!block) return QImage(size, format);
+  // Every pixel is written at once: the pages are made in one go.
+  PopulateMemoryPages(block, bytes);
   return QImage(
       static_cast<uchar*>(block), size.width(), size.height(), bytesPerLine, format,
       [](void* info) {
@@ -412,25 +414,39 @@ QImage CanvasImage(QSize size, QImage::Format format) {
       new std::pair<void*, size_t>(block, bytes));
 }
 
+QSize BackBufferSize(const QWidget& canvas) {
+  const qreal ratio = canvas.devicePixelRatioF();
+  return QSize(std::max(1, int(std::lround(canvas.width() * ratio))),
+               std::max(1, int(std::lround(canvas.height() * ratio))));
+}
+
+// Gives the back buffer the canvas's size in device pixels, keeping what it
+// showed.
+void FitBackBuffer(const QWidget& canvas, TGadget& g) {
+  const QSize size = BackBufferSize(canvas);
+  if (g.impl->backBuffer.size() == size) return;
+  EndCanvasPainting(&g);
+  QImage buffer = CanvasImage(size, QImage::Format_ARGB32_Premultiplied);
+  buffer.fill(Qt::black);
+  if (!g.impl->backBuffer.isNull()) {
+    // Pixel for pixel, whatever ratio the old one was marked with to show.
+    buffer.setDevicePixelRatio(g.impl->backBuffer.devicePixelRatio());
+    QPainter painter(&buffer);
+    painter.drawImage(0, 0, g.impl->backBuffer);
+  }
+  g.impl->backBuffer = buffer;
+  g.impl->presented = QImage();
+}
+
 }  // namespace
 
 void QuCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   TGadget* g = GadgetOfWidget(this);
-  if (!g) return;
-  qreal ratio = devicePixelRatioF();
-  QSize size(std::max(1, int(std::lround(width() * ratio))),
-             std::max(1, int(std::lround(height() * ratio))));
-  if (g->impl->backBuffer.size() == size) return;
-  EndCanvasPainting(g);
-  QImage buffer = CanvasImage(size, QImage::Format_ARGB32_Premultiplied);
-  buffer.fill(Qt::black);
-  if (!g->impl->backBuffer.isNull()) {
-    QPainter painter(&buffer);
-    painter.drawImage(0, 0, g->impl->backBuffer);
-  }
-  g->impl->backBuffer = buffer;
-  g->impl->presented = QImage();
+  if (!g || g->impl->backBuffer.size() == BackBufferSize(*this)) return;
+  // A hidden canvas (its window being laid out before it shows) gets its
+  // buffer when it is next drawn or shown, not one for every size it passes.
+  if (isVisible()) FitBackBuffer(*this, *g);
   RequestCanvasRender(g);
 }
 
@@ -440,6 +456,7 @@ void QuCanvas::paintEvent(QPaintEvent* event) {
   // The screen shows the last frame presented; the program draws frames
   // when asked to (RequestCanvasRender), not when the window system asks
   // for pixels.
+  FitBackBuffer(*this, *g);
   QPainter painter(this);
   QImage& buffer = g->impl->backBuffer;
   if (buffer.isNull()) {
@@ -460,6 +477,7 @@ void RenderCanvas(const std::weak_ptr<TGadget>& weak) {
   g->impl->renderQueued = false;
   // With a modal box open the last frame stays on screen.
   if (ModalDepth > 0 || g->impl->painting) return;
+  FitBackBuffer(*g->impl->widget, *g);
   g->impl->painting = true;
   ++PaintDepth;
   EmitFromToolkit(TEvent::Make(EVENT_GADGET_PAINT, g->EventSource()));
@@ -544,6 +562,7 @@ TGadgetRef CreateCanvas(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* par
 QImage* CanvasBackBuffer(TGadget* canvas) {
   TGadget* t = canvas ? canvas->Target() : nullptr;
   if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return nullptr;
+  if (!t->impl->painting) FitBackBuffer(*t->impl->widget, *t);
   return &t->impl->backBuffer;
 }
 

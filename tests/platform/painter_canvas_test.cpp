@@ -119,6 +119,28 @@ TEST_F(PainterCanvas, AFlipRepaintsOnlyWhatChanged) {
   EXPECT_EQ(shown->ReadPixel(5, 5), 0xFFFF0000u);
 }
 
+TEST_F(PainterCanvas, ANewSizeReachesTheBackBufferShownOrHidden) {
+  const auto scaled = [](int side) { return static_cast<int>(std::lround(side * InterfaceScale())); };
+  // Hidden: laid out through several sizes, it draws at the last one.
+  canvas->SetShape(10, 10, 90, 60);
+  canvas->SetShape(10, 10, 150, 100);
+  SetGraphics(canvas.get());
+  EXPECT_EQ(GraphicsWidth(), scaled(150));
+  EXPECT_EQ(GraphicsHeight(), scaled(100));
+  SetClearColor(0, 0, 255);
+  ClearGraphics();
+  FlipGraphics();
+  // Shown: a larger canvas keeps the picture it had and is black beyond it.
+  window->Show();
+  ProcessToolkitEvents();
+  canvas->SetShape(10, 10, 170, 120);
+  ProcessToolkitEvents();
+  EXPECT_EQ(GraphicsWidth(), scaled(170));
+  EXPECT_EQ(GraphicsHeight(), scaled(120));
+  EXPECT_EQ(PixelAt(scaled(150) - 1, scaled(100) - 1), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(scaled(150), 0), 0xFF000000u);
+}
+
 TEventRef NoticeHook(const TEventRef& event, TObject* context) {
   if (event->id == EVENT_GADGET_PAINT && event->source.get() == context) {
     Notify("out of memory");
