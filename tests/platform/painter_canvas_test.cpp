@@ -120,7 +120,9 @@ TEST_F(PainterCanvas, AFlipRepaintsOnlyWhatChanged) {
 }
 
 TEST_F(PainterCanvas, ANewSizeReachesTheBackBufferShownOrHidden) {
-  const auto scaled = [](int side) { return static_cast<int>(std::lround(side * InterfaceScale())); };
+  const auto scaled = [](int side) {
+    return static_cast<int>(std::lround(side * InterfaceScale()));
+  };
   // Hidden: laid out through several sizes, it draws at the last one.
   canvas->SetShape(10, 10, 90, 60);
   canvas->SetShape(10, 10, 150, 100);
