@@ -31,6 +31,7 @@
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
 #include "platform/system.h"
+#include "tools/tool_engine.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
 // What EndProcess throws in the tests.
@@ -151,6 +152,28 @@ class AppTest : public ::testing::Test {
   static void Pump() {
     ProcessToolkitEvents();
     while (QueuedEventCount() > 0) DispatchEvent(PollEvent());
+  }
+
+  // A brush drag across the middle of the canvas, with logic steps between
+  // the moves as the clock runs, until the queued stroke is rendered.
+  static void DragAcrossCanvas() {
+    const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
+    // The first move only places the pen.
+    SimulateMouseMove(Canvas.get(), x0, y);
+    Pump();
+    SimulateMousePress(Canvas.get(), 1, x0, y);
+    Pump();
+    for (int32_t step = 1; step <= 12; step++) {
+      SimulateMouseMove(Canvas.get(), x0 + step * 10, y);
+      Pump();
+      for (int32_t tick = 0; tick < 3; tick++) {
+        FakeNow += 16;
+        RunLogicStep();
+      }
+    }
+    SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y);
+    Pump();
+    for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
   }
 
   // File > New, then the dialog's Ok.

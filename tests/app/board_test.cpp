@@ -150,25 +150,8 @@ TEST_F(BoardAppTest, ADragOnTheCanvasPaintsAStrokeThatUndoRemoves) {
   NewBoard();
   ASSERT_EQ(ActiveToolEngine, BrushEngine);
   EXPECT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
+  DragAcrossCanvas();
   const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
-  // The first move only places the pen.
-  SimulateMouseMove(Canvas.get(), x0, y);
-  Pump();
-  SimulateMousePress(Canvas.get(), 1, x0, y);
-  Pump();
-  // Moves between timed logic steps, as the clock runs.
-  for (int32_t step = 1; step <= 12; step++) {
-    SimulateMouseMove(Canvas.get(), x0 + step * 10, y);
-    Pump();
-    for (int32_t tick = 0; tick < 3; tick++) {
-      FakeNow += 16;
-      RunLogicStep();
-    }
-  }
-  SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y);
-  Pump();
-  // The queued stroke is rendered over the next logic steps.
-  for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
   EXPECT_EQ(ActiveToolEngine->ready, 1);
   const int64_t painted = PaintedPixels(*ActiveBitmapLayer);
   EXPECT_GT(painted, 100);

@@ -49,27 +49,6 @@ class TextFieldModifiersShellTest : public AppTest {
     AppTest::TearDown();
   }
 
-  // A drag across the middle of the canvas, with logic steps between the
-  // moves as the clock runs, until the stroke is rendered.
-  static void Stroke() {
-    const int32_t y = Canvas->Height() / 2, x0 = Canvas->Width() / 2 - 60;
-    SimulateMouseMove(Canvas.get(), x0, y);
-    Pump();
-    SimulateMousePress(Canvas.get(), 1, x0, y);
-    Pump();
-    for (int32_t step = 1; step <= 12; step++) {
-      SimulateMouseMove(Canvas.get(), x0 + step * 10, y);
-      Pump();
-      for (int32_t tick = 0; tick < 3; tick++) {
-        FakeNow += 16;
-        RunLogicStep();
-      }
-    }
-    SimulateMouseRelease(Canvas.get(), 1, x0 + 120, y);
-    Pump();
-    for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
-  }
-
   int32_t size = 0;
 };
 
@@ -136,7 +115,7 @@ TEST_F(TextFieldModifiersShellTest, ACtrlLetGoInATextFieldLeavesTheNextDragAStro
 
     ASSERT_EQ(PaintedPixels(*ActiveBitmapLayer), 0);
     UndoManager->Reset();
-    Stroke();
+    DragAcrossCanvas();
     const int64_t painted = PaintedPixels(*ActiveBitmapLayer);
     EXPECT_GT(painted, 100);
     // One undo step takes the whole stroke back; there is none before it.
