@@ -83,6 +83,20 @@ void ReleaseFreedHeap() {
 #endif
 }
 
+void SetHeapLimits() {
+#ifdef __GLIBC__
+  // Pictures of a window's size (a dialog's backing store, a grab, its
+  // conversions) are made and freed again and again: served from the heap
+  // and kept there, they are not mapped and faulted in page by page each
+  // time. Larger blocks (the canvases, the tile pools) are mapped apart and
+  // given back when freed. Fixed values: the library would otherwise raise
+  // its own as large blocks come and go, and keep what a start-up freed for
+  // good.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
+}
+
 void AdviseLargePages(void* block, size_t bytes) {
 #ifdef MADV_HUGEPAGE
   if (block && bytes > 0) madvise(block, bytes, MADV_HUGEPAGE);

@@ -121,6 +121,9 @@ void ReleaseMemoryPages(void* block, size_t bytes);
 // Hands the free memory the heap keeps for later back to the system (after a
 // board with many small objects is gone).
 void ReleaseFreedHeap();
+// Fixes the sizes up to which the heap serves blocks and keeps freed memory
+// at its top, for the whole process; called once at start-up.
+void SetHeapLimits();
 // Asks the system to back the block with large pages where it can: a block
 // written whole in one go (a page-size picture) then costs one fault per
 // 2 MiB instead of one per 4 KiB. Only a hint; nothing changes where large

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/gui_application.h"
 #include "platform/gui_requesters.h"
+#include "platform/pixmap.h"
 #include "platform/system.h"
 #include "raster/raster_module.h"
 #include "tools/tools_module.h"
@@ -65,6 +66,7 @@ bool PrepareProgram() {
   // Files beside the program ("data/...", "stored/...") are found from its
   // folder; the embedded files are registered by the build.
   EnterExecutableFolder();
+  SetHeapLimits();
   InitProgramModules();
   // Taken before the user folder exists and before any window: a second
   // start must neither touch the folder nor show anything.
