@@ -85,15 +85,15 @@ void ReleaseFreedHeap() {
 
 void SetHeapLimits() {
 #ifdef __GLIBC__
-  // Pictures of a window's size (a dialog's backing store, a grab, its
-  // conversions) are made and freed again and again: served from the heap
-  // and kept there, they are not mapped and faulted in page by page each
-  // time. Larger blocks (the canvases, the tile pools) are mapped apart and
-  // given back when freed. Fixed values: the library would otherwise raise
-  // its own as large blocks come and go, and keep what a start-up freed for
-  // good.
-  mallopt(M_MMAP_THRESHOLD, 4 << 20);
-  mallopt(M_TRIM_THRESHOLD, 8 << 20);
+  // Pictures of a window's or a view's size (a dialog's backing store, a
+  // grab, a moved copy of the canvas's panels) are made and freed again and
+  // again: served from the heap and kept there, they are not mapped and
+  // faulted in page by page each time. The library raises its own limits to
+  // this as large blocks come and go; fixed from the start they do not
+  // depend on which blocks a start-up happened to free. The canvases and
+  // the tile pools are mapped apart whatever their size.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 
