@@ -392,10 +392,9 @@ QuCanvas::QuCanvas(QWidget* parent) : QWidget(parent) {
 namespace {
 
 // A canvas's pictures (its back buffer and the frame last presented) are
-// mapped apart from the heap. They are large and live long; freeing one
-// from the heap's allocator at a resize would raise the size above which it
-// maps blocks itself, and every later picture of that size would stay in
-// the heap for good.
+// mapped apart from the heap, which keeps blocks of their size (see
+// SetHeapLimits): large and long-lived, each would otherwise leave its size
+// of freed memory resident in the heap after a resize.
 QImage CanvasImage(QSize size, QImage::Format format) {
   const int depth = QImage::toPixelFormat(format).bitsPerPixel();
   const qsizetype bytesPerLine = (qsizetype(size.width()) * depth + 31) / 32 * 4;
