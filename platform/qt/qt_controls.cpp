@@ -422,6 +422,7 @@ QSize BackBufferSize(const QWidget& canvas) {
 // Gives the back buffer the canvas's size in device pixels, keeping what it
 // showed.
 void FitBackBuffer(const QWidget& canvas, TGadget& g) {
+  g.impl->backBufferStale = false;
   const QSize size = BackBufferSize(canvas);
   if (g.impl->backBuffer.size() == size) return;
   EndCanvasPainting(&g);
@@ -445,7 +446,10 @@ void QuCanvas::resizeEvent(QResizeEvent* event) {
   if (!g || g->impl->backBuffer.size() == BackBufferSize(*this)) return;
   // A hidden canvas (its window being laid out before it shows) gets its
   // buffer when it is next drawn or shown, not one for every size it passes.
-  if (isVisible()) FitBackBuffer(*this, *g);
+  if (isVisible())
+    FitBackBuffer(*this, *g);
+  else
+    g->impl->backBufferStale = true;
   RequestCanvasRender(g);
 }
 
@@ -561,7 +565,7 @@ TGadgetRef CreateCanvas(int32_t x, int32_t y, int32_t w, int32_t h, TGadget* par
 QImage* CanvasBackBuffer(TGadget* canvas) {
   TGadget* t = canvas ? canvas->Target() : nullptr;
   if (!t || t->kind != GADGET_CANVAS || !t->impl->widget) return nullptr;
-  if (!t->impl->painting) FitBackBuffer(*t->impl->widget, *t);
+  if (t->impl->backBufferStale && !t->impl->painting) FitBackBuffer(*t->impl->widget, *t);
   return &t->impl->backBuffer;
 }
 

@@ -53,9 +53,11 @@ struct TGadgetImpl {
 
   // Canvases: the buffer the program draws into, a copy of what was last
   // put on screen (so a flip repaints only what changed), whether the paint
-  // hooks run now and whether a render waits in the toolkit's queue.
+  // hooks run now and whether a render waits in the toolkit's queue. A
+  // canvas resized while hidden fits its buffer when it is next drawn.
   QImage backBuffer;
   QImage presented;
+  bool backBufferStale = false;
   bool painting = false;
   bool renderQueued = false;
   int64_t presentedPixels = 0;  // what the last flip repainted
