@@ -77,16 +77,20 @@ TWriteBehindStream::TWriteBehindStream(TStream& inner, int64_t blockBytes)
       position(innerPosition),
       blockStart(innerPosition) {}
 
-bool TWriteBehindStream::WriteBlock() {
-  if (blockLength == 0) return true;
-  if (innerPosition != blockStart) {
-    if (!inner.Seek(blockStart)) return false;
-    innerPosition = blockStart;
+int64_t TWriteBehindStream::WriteInner(const uint8_t* from, int64_t count, int64_t at) {
+  if (innerPosition != at) {
+    if (!inner.Seek(at)) return 0;
+    innerPosition = at;
   }
-  const int64_t put = std::max<int64_t>(0, inner.WriteRaw(block.data(), blockLength));
+  const int64_t put = std::max<int64_t>(0, inner.WriteRaw(from, count));
   innerPosition += put;
   innerSize = std::max(innerSize, innerPosition);
-  const bool whole = put == blockLength;
+  return put;
+}
+
+bool TWriteBehindStream::WriteBlock() {
+  if (blockLength == 0) return true;
+  const bool whole = WriteInner(block.data(), blockLength, blockStart) == blockLength;
   blockLength = 0;
   return whole;
 }
@@ -109,16 +113,7 @@ int64_t TWriteBehindStream::WriteRaw(const void* buffer, int64_t count) {
     const int64_t rest = count - done;
     if (blockLength == 0 && rest >= blockBytes) {
       // A write as large as a block goes straight out.
-      if (innerPosition != position) {
-        if (!inner.Seek(position)) {
-          failed = true;
-          return done;
-        }
-        innerPosition = position;
-      }
-      const int64_t put = std::max<int64_t>(0, inner.WriteRaw(from + done, rest));
-      innerPosition += put;
-      innerSize = std::max(innerSize, innerPosition);
+      const int64_t put = WriteInner(from + done, rest, position);
       position += put;
       blockStart = position;
       if (put < rest) failed = true;

@@ -62,6 +62,8 @@ class TWriteBehindStream : public TStream {
   bool Flush() override;
 
  private:
+  // Writes `count` bytes at `at` in the inner stream; what was written.
+  int64_t WriteInner(const uint8_t* from, int64_t count, int64_t at);
   // Writes the block at its place in the inner stream and empties it.
   bool WriteBlock();
 

@@ -276,12 +276,7 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
       return;
     }
     window->move(x, y);
-    const QSize size(std::max(1, w), std::max(1, h + window->BarsHeight()));
-    // A window the user cannot resize still takes the sizes the program sets.
-    if (window->flags & WINDOW_RESIZABLE)
-      window->resize(size);
-    else
-      window->setFixedSize(size);
+    window->SetClientSize(QSize(std::max(1, w), std::max(1, h + window->BarsHeight())));
     return;
   }
   QRect rect(x, y, std::max(0, w), std::max(0, h));

@@ -249,6 +249,8 @@ class QuWindow : public QWidget {
   // sized to the outer size less the frame known now, and sized again when
   // the frame arrives or changes, keeping the outer size.
   void SetOuterShape(int x, int y, int w, int h);
+  // The client's size, also for a window the user cannot resize.
+  void SetClientSize(const QSize& size);
   void SetOuterMinimumSize(int w, int h);
   void SetOuterMaximumSize(int w, int h);
   // Where the frame lies and how large it is; the client area's rectangle

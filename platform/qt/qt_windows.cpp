@@ -93,14 +93,17 @@ void QuWindow::ApplySizeLimits() {
                  std::max(1, less(outerMaximum.height(), frameHeight)));
 }
 
-void QuWindow::ResizeClient(const QSize& outer) {
-  const QSize size(std::max(1, outer.width() - fittedFrame.left() - fittedFrame.right()),
-                   std::max(1, outer.height() - fittedFrame.top() - fittedFrame.bottom()));
+void QuWindow::SetClientSize(const QSize& size) {
   // A window the user cannot resize still takes the sizes the program sets.
   if (flags & WINDOW_RESIZABLE)
     resize(size);
   else
     setFixedSize(size);
+}
+
+void QuWindow::ResizeClient(const QSize& outer) {
+  SetClientSize(QSize(std::max(1, outer.width() - fittedFrame.left() - fittedFrame.right()),
+                      std::max(1, outer.height() - fittedFrame.top() - fittedFrame.bottom())));
 }
 
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
