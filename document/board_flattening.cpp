@@ -2,6 +2,9 @@
 // paper, every visible panel's colour and content, its border line and its
 // texts, optionally scaled to another size. Nothing of page size is
 // allocated: the page and its scaled copies come from the two shared arenas.
+#include <algorithm>
+#include <cstdlib>
+
 #include "document/bitmap_layer.h"
 #include "document/board.h"
 #include "document/board_parameters.h"
@@ -46,6 +49,35 @@ namespace {
 void MapInPixmapPages(const TPixmap& pixmap) {
   if (pixmap.pixels && pixmap.height > 0)
     PopulateMemoryPages(pixmap.pixels, static_cast<size_t>(pixmap.pitch) * pixmap.height);
+}
+
+// How many halvings (one or more) bring the page within a pixel of the size
+// asked for on each side, or 0 when none does. heightNew below 1 asks for no
+// height.
+int32_t HalvingsWithinAPixel(int32_t width, int32_t height, int32_t widthNew, int32_t heightNew) {
+  for (int32_t halvings = 1; width >= 2 && height >= 2 && width / 2 >= widthNew - 1; halvings++) {
+    width /= 2;
+    height /= 2;
+    if (std::abs(width - widthNew) <= 1 && (heightNew < 1 || std::abs(height - heightNew) <= 1))
+      return halvings;
+  }
+  return 0;
+}
+
+// The source's pixels at the destination's size: cut, or the last column and
+// row repeated. A halving a pixel off the size asked for keeps its pixels
+// this way; resampling it to that size would blur the whole page for the
+// sake of one row.
+TPixmapRef FitPixmapToSize(const TPixmapRef& source, const TPixmapRef& destination) {
+  const int32_t width = std::min(source->width, destination->width);
+  for (int32_t y = 0; y < destination->height; y++) {
+    const auto* from =
+        reinterpret_cast<const uint32_t*>(source->PixelPtr(0, std::min(y, source->height - 1)));
+    auto* to = reinterpret_cast<uint32_t*>(destination->PixelPtr(0, y));
+    std::copy(from, from + width, to);
+    std::fill(to + width, to + destination->width, from[width - 1]);
+  }
+  return destination;
 }
 
 }  // namespace
@@ -115,10 +147,10 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
     // Every pass stays on pages the flattening has mapped in. A halving, and
     // a halving with the bilinear pass after it, write over the start of
     // PanelBuffer, in place over their source there (their rows never
-    // overtake the rows they read); a bilinear pass alone, or one that
-    // enlarges the half, writes right after its source in PanelBuffer when it
-    // fits there, else at the start of TransformBuffer. Nothing is copied
-    // between passes.
+    // overtake the rows they read); a bilinear pass alone, one that enlarges
+    // the half, or the cut of a halving to the size asked for, writes right
+    // after its source in PanelBuffer when it fits there, else at the start
+    // of TransformBuffer. Nothing is copied between passes.
     auto halved = [&](int32_t width, int32_t height) {
       TPixmapRef out = PanelBuffer->GetPixmap(width, height, PF_RGBA8888);
       PanelBuffer->ResetPosition();
@@ -141,11 +173,23 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
       MapInPixmapPages(*out);
       return out;
     };
-    // The last pass scales a width x height source by r on both sides as
-    // long as that gives the size asked for; a side it would miss by the
-    // rounding gets the scale that gives it exactly. The result is then
-    // widthNew x heightNew, and a page whose size came out right keeps its
-    // pixels.
+    // Halvings that come within a pixel of the size asked for are the
+    // result, cut or with the last column or row repeated to that size.
+    if (const int32_t halvings =
+            HalvingsWithinAPixel(result->width, result->height, widthNew, heightNew)) {
+      for (int32_t k = 0; k < halvings; k++) {
+        DebugLine("scale:", 0.5);
+        result = HalveRGBAPixmapFunc(result, halved(result->width / 2, result->height / 2));
+      }
+      if (result->width != widthNew || (sized && result->height != heightNew))
+        result = FitPixmapToSize(result, scaled(widthNew, sized ? heightNew : result->height));
+      return result;
+    }
+    // Otherwise the last pass scales a width x height source by r on both
+    // sides as long as that gives the size asked for; a side it would miss
+    // by the rounding gets the scale that gives it exactly. The result is
+    // then widthNew x heightNew, and a page whose size came out right keeps
+    // its pixels.
     double scaleX = r, scaleY = r;
     auto lastScales = [&](int32_t width, int32_t height, double ratio) {
       RGBATransform->PrepareScale(width, height, ratio, ratio);
@@ -170,14 +214,10 @@ TPixmapRef TBoard::MakeFlattenedPixmap(const TPixmapRef& pixmap, int32_t transpa
       if (lastHalving || r / 0.5 >= 0.5001f) {
         // The last halving feeds the bilinear pass row by row: the half is
         // never stored, and the result goes in place over the start of the
-        // page. A half of the size asked for is the result as it is.
+        // page.
         r = lastHalving ? 1.0 : r / 0.5;
         if (!lastHalving) DebugLine("scale:", r);
         lastScales(width, height, r);
-        if (lastHalving && scaleX == 1.0 && scaleY == 1.0) {
-          result = HalveRGBAPixmapFunc(result, halved(width, height));
-          break;
-        }
         const int32_t widthOut = RGBATransform->widthOut, heightOut = RGBATransform->heightOut;
         result = HalveBilinearScalePixmap(
             result, scaleX, scaleY,

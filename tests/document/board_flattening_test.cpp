@@ -153,17 +153,24 @@ class OddPageFlattenTest : public BoardTest {
 };
 
 TEST_F(OddPageFlattenTest, ScaledPagesHaveTheBytesOfSeparatePasses) {
+  // A width a whole number of halvings gives is those halvings alone; any
+  // other halves while the scale left is below a half, then resamples.
+  struct TCase {
+    int32_t width, halvings;
+  };
   for (const int32_t transparent : {0, 1})
-    for (const int32_t width : {499, 300, 250, 124, 1200}) {
+    for (const TCase c : {TCase{499, 1}, TCase{124, 3}, TCase{600, 0}, TCase{300, 0}, TCase{150, 0},
+                          TCase{1200, 0}}) {
+      const int32_t width = c.width;
       TPixmapRef want = board->MakeFlattenedPixmap(nullptr, transparent, -1, -1)->Copy();
       double r = static_cast<double>(width) / want->width;
-      for (;;) {
+      for (int32_t k = 0; k < c.halvings; k++) want = HalveRGBAPixmapFunc(want, nullptr);
+      while (c.halvings == 0) {
         if (r >= 0.5001f) {
           want = BilinearScalePixmap(want, r, r, nullptr);
           break;
         }
         want = HalveRGBAPixmapFunc(want, nullptr);
-        if (r > 0.4999f) break;
         r = r / 0.5;
       }
       // Asking for the height the ratio gives changes nothing.
@@ -179,4 +186,56 @@ TEST_F(OddPageFlattenTest, ScaledPagesHaveTheBytesOfSeparatePasses) {
                           << transparent;
       }
     }
+}
+
+// A size a pixel off a halving's keeps the halving's pixels: the last column
+// or row is cut or repeated, where a resampling to that size would blur the
+// page more and more towards its far edges. Two-pixel stripes both ways show
+// any mixing of neighbouring rows or columns.
+class StripedPageFlattenTest : public BoardTest {
+ protected:
+  void MakeStripedPage(int32_t width, int32_t height) {
+    board->DeleteData();
+    board = MakeBoard(width, height);
+    ActiveBoard = board;
+    auto panel = AddPanel(0, 0, width, height);
+    auto layer = Group(*panel)->AddNewBitmapLayer(0);
+    for (int32_t y = 0; y < height; y++)
+      for (int32_t x = 0; x < width; x++)
+        Paint(*layer, x, y, 1, 1, ((x / 2 + y / 2) & 1) != 0 ? 0xFF202020u : 0xFFE0E0E0u);
+    panel->UpdateCompositeTiles(nullptr, 0);
+  }
+};
+
+TEST_F(StripedPageFlattenTest, ASizeAPixelOffAHalvingKeepsTheHalvingsPixels) {
+  for (const auto& [pageWidth, pageHeight] : {std::pair{803, 601}, std::pair{641, 513}}) {
+    MakeStripedPage(pageWidth, pageHeight);
+    TPixmapRef half = board->MakeFlattenedPixmap(nullptr, 0, -1, -1)->Copy();
+    for (const int32_t halvings : {1, 2}) {
+      half = HalveRGBAPixmapFunc(half, nullptr);
+      // Columns and rows off the halving's; without a height (-1) the
+      // halving's is kept.
+      struct TOff {
+        int32_t columns, rows;
+        bool sized;
+      };
+      for (const TOff off : {TOff{0, 0, true}, TOff{-1, -1, true}, TOff{1, 1, true},
+                             TOff{1, -1, true}, TOff{-1, 0, true}, TOff{1, 0, false}}) {
+        const int32_t width = half->width + off.columns;
+        const int32_t height = off.sized ? half->height + off.rows : -1;
+        const TPixmapRef got = board->MakeFlattenedPixmap(nullptr, 0, width, height);
+        const std::string at = std::to_string(pageWidth) + " x " + std::to_string(pageHeight) +
+                               " halved " + std::to_string(halvings) + " to " +
+                               std::to_string(width) + " x " + std::to_string(height);
+        ASSERT_EQ(got->width, width) << at;
+        ASSERT_EQ(got->height, height < 1 ? half->height : height) << at;
+        int32_t differing = 0;
+        for (int32_t y = 0; y < got->height; y++)
+          for (int32_t x = 0; x < got->width; x++)
+            differing += got->ReadPixel(x, y) != half->ReadPixel(std::min(x, half->width - 1),
+                                                                 std::min(y, half->height - 1));
+        EXPECT_EQ(differing, 0) << at;
+      }
+    }
+  }
 }
