@@ -402,17 +402,30 @@ TEST_F(DefineImage, MasksTheSelectionAndSurvivesAReuseOfThePanelBuffer) {
 }
 
 TEST_F(DefineImage, MasksWithTheSelectionsOwnXAndY) {
-  // Columns 15..34 and rows 0..24: a 15 x 15 corner of the red square; the
-  // same mask with x and y swapped would take a 10 x 15 strip of it.
-  Select(15, 0, 20, 25);
-  Press(manager->BdefineBrush);
-  Name("corner");
-  TPixmapRef saved = LoadPixmap(brushes + "basic_QRK/corner.png");
-  ASSERT_TRUE(saved);
-  int32_t inked = 0;
-  for (int32_t y = 0; y < saved->height; y++)
-    for (int32_t x = 0; x < saved->width; x++) inked += (saved->ReadPixel(x, y) >> 24) ? 1 : 0;
-  EXPECT_EQ(inked, 15 * 15);
+  // The red square covers columns and rows 10..29, the green one columns
+  // 40..49 and rows 10..19. Each selection inks another count than the same
+  // mask placed with x and y swapped, or with its x taken for its y.
+  struct TCase {
+    int32_t x, y, w, h, inked;
+  };
+  const TCase cases[] = {
+      {15, 0, 20, 25, 15 * 15},        // a corner of the red square
+      {15, 0, 20, 20, 15 * 10},        // at (15, 15) it would take 15 x 15
+      {0, 15, 25, 20, 15 * 15},        // at (0, 0) it would take 15 x 10
+      {25, 5, 20, 10, 5 * 5 + 5 * 5},  // both squares
+  };
+  for (const TCase& c : cases) {
+    Select(c.x, c.y, c.w, c.h);
+    Press(manager->BdefineBrush);
+    const std::string name = "selection" + std::to_string(&c - cases);
+    Name(name);
+    TPixmapRef saved = LoadPixmap(brushes + "basic_QRK/" + name + ".png");
+    ASSERT_TRUE(saved) << name;
+    int32_t inked = 0;
+    for (int32_t y = 0; y < saved->height; y++)
+      for (int32_t x = 0; x < saved->width; x++) inked += (saved->ReadPixel(x, y) >> 24) ? 1 : 0;
+    EXPECT_EQ(inked, c.inked) << c.x << ", " << c.y << ", " << c.w << ", " << c.h;
+  }
 }
 
 TEST_F(DefineImage, NameDialogRefusesNamesThatAreNoPlainFileName) {
