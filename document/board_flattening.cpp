@@ -75,7 +75,7 @@ TPixmapRef FitPixmapToSize(const TPixmapRef& source, const TPixmapRef& destinati
         reinterpret_cast<const uint32_t*>(source->PixelPtr(0, std::min(y, source->height - 1)));
     auto* to = reinterpret_cast<uint32_t*>(destination->PixelPtr(0, y));
     std::copy(from, from + width, to);
-    std::fill(to + width, to + destination->width, from[width - 1]);
+    if (destination->width > width) std::fill(to + width, to + destination->width, from[width - 1]);
   }
   return destination;
 }
