@@ -121,8 +121,7 @@ inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_
   TPixmapRef grab = GrabGadgetPixmap(win.get());
   ASSERT_TRUE(grab) << name;
   // The window repainted whole shows what a grab paints anew: what its
-  // repaints keep and copy (group frames, field panels) gives the same
-  // pixels.
+  // repaints keep and copy (group frames) gives the same pixels.
   win->Redraw();
   ProcessToolkitEvents();
   TPixmapRef shown = GrabShownPixmap(win.get());
