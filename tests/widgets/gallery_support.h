@@ -133,8 +133,11 @@ inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_
   CheckShownPixmaps(placed, grab, check);
   EXPECT_GE(check.panels, minimumPanels) << name;
   // A window of texts alone (no pixmap asked for) has nothing to compare.
-  if (minimumPanels > 0) EXPECT_GT(check.pixels, 0) << name;
+  if (minimumPanels > 0) {
+    EXPECT_GT(check.pixels, 0) << name;
+  }
   EXPECT_EQ(check.mismatches, 0) << name;
-  if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR"))
+  if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR")) {
     EXPECT_TRUE(SavePixmapPNG(*grab, std::string(folder) + "/" + name + ".png", 6)) << name;
+  }
 }
