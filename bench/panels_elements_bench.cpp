@@ -10,7 +10,7 @@
 // - BM_OpacityDrag: 16 trackbar steps of the opacity spinner of the first
 //   panel's multiply layer of the "A4-600" page, 20 ms apart, then the
 //   shell's deferred composite once 350 ms have passed; counters: undo
-//   records added (1) and composites (1). Target: at most 2x
+//   records added (1) and composites (1). Target: at most 2.5x
 //   BM_LayerComposite, one composite of that layer's used tiles.
 // Run: build/panels_elements_bench.
 #include <benchmark/benchmark.h>

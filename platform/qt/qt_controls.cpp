@@ -2,20 +2,14 @@
 // canvases, labels, buttons, text fields and areas, combo and list boxes,
 // sliders and scroll panels.
 #include <QApplication>
-#include <QBackingStore>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QResizeEvent>
-#include <QStyleFactory>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
 #include "platform/dialog_responder.h"
@@ -75,14 +69,6 @@ void QuPanel::resizeEvent(QResizeEvent* event) {
   UpdateOpaqueness();
 }
 
-bool QuPanel::PaintsNothing() const {
-  if (frameShape() != QFrame::NoFrame || autoFillBackground() ||
-      testAttribute(Qt::WA_StyledBackground))
-    return false;
-  const TGadget* g = GadgetOfWidget(const_cast<QuPanel*>(this));
-  return !g || (!g->impl->hasColor && g->impl->pixmap.isNull());
-}
-
 void QuPanel::UpdateOpaqueness() {
   TGadget* g = GadgetOfWidget(this);
   bool opaque = false;
@@ -127,147 +113,29 @@ bool QuPanel::event(QEvent* event) {
   return QFrame::event(event);
 }
 
-namespace {
+QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {}
 
-// Whether a visible widget lower than `child` in `parent`'s stack reaches
-// into `area` (in `parent`'s coordinates).
-bool LowerSiblingUnder(const QWidget& parent, const QWidget& child, const QRect& area) {
-  for (const QObject* object : parent.children()) {
-    if (object == &child) break;
-    if (!object->isWidgetType()) continue;
-    const auto* sibling = static_cast<const QWidget*>(object);
-    if (!sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(area))
-      return true;
-  }
-  return false;
+void QuGroupPanel::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  inner->setGeometry(contentsRect());
 }
 
-}  // namespace
-
-QuGroupPanel* GroupKeptUnder(const QWidget& control, QRect& area) {
-  const QWidget* child = &control;
-  area = control.geometry();
-  for (QWidget* parent = control.parentWidget(); parent; parent = parent->parentWidget()) {
-    if (LowerSiblingUnder(*parent, *child, area)) return nullptr;
-    if (typeid(*parent) == typeid(QuGroupPanel)) {
-      auto* group = static_cast<QuGroupPanel*>(parent);
-      return group->HasKeptPicture() && group->rect().contains(area) &&
-                     !area.intersects(group->TitleBand())
-                 ? group
-                 : nullptr;
-    }
-    // The exact class: cheaper to ask than a cast, on every repaint.
-    if (typeid(*parent) != typeid(QuPanel) || !static_cast<const QuPanel*>(parent)->PaintsNothing())
-      return nullptr;
-    area.translate(parent->pos());
-    child = parent;
-  }
-  return nullptr;
-}
-
-void TKeptBackdrop::Take(QWidget& control) {
-  // A control that fills its own background paints on that.
-  if (control.autoFillBackground() || control.testAttribute(Qt::WA_StyledBackground) ||
-      control.graphicsEffect())
-    return;
-  group = GroupKeptUnder(control, area);
-  if (group) control.setAttribute(Qt::WA_OpaquePaintEvent, true);
-}
-
-void TKeptBackdrop::Drop(QWidget& control) {
-  if (!group) return;
-  group = nullptr;
-  control.setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-const QPixmap* TKeptBackdrop::Picture() const {
-  return group ? &group->KeptPicture() : nullptr;
-}
-
-void TKeptBackdrop::Paint(QPainter& painter, const QWidget& control) const {
-  const QPixmap* picture = Picture();
-  const qreal ratio = picture->devicePixelRatio();
-  painter.drawPixmap(QRectF(control.rect()), *picture,
-                     QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-}
-
-QuGroupPanel::QuGroupPanel(QWidget* parent) : QGroupBox(parent), inner(new QuPanel(this)) {
-  if (auto* window = dynamic_cast<QuWindow*>(this->window())) window->groups.emplace_back(this);
-}
-
-std::optional<QRgb> QuGroupPanel::PlainBackdrop() const {
-  if (autoFillBackground() || testAttribute(Qt::WA_StyledBackground) || graphicsEffect())
-    return std::nullopt;
-  const QWidget* child = this;
-  QRect area = geometry();
-  for (const QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
-    if (LowerSiblingUnder(*parent, *child, area)) return std::nullopt;
-    if (parent->isWindow()) {
-      // The toolkit fills a window with its palette's window brush.
-      const QBrush& brush = parent->palette().brush(QPalette::Window);
-      if (parent->autoFillBackground() || parent->testAttribute(Qt::WA_StyledBackground) ||
-          parent->testAttribute(Qt::WA_NoSystemBackground) ||
-          parent->testAttribute(Qt::WA_TranslucentBackground) ||
-          parent->testAttribute(Qt::WA_OpaquePaintEvent) || brush.style() != Qt::SolidPattern ||
-          !brush.isOpaque() || palette().brush(QPalette::Window) != brush)
-        return std::nullopt;
-      return brush.color().rgba();
-    }
-    if (typeid(*parent) != typeid(QuPanel) || !static_cast<const QuPanel*>(parent)->PaintsNothing())
-      return std::nullopt;
-    area.translate(parent->pos());
-    child = parent;
-  }
-  return std::nullopt;
-}
-
-QuGroupPanel::TLook QuGroupPanel::CurrentLook(QStyleOptionGroupBox& option) const {
+void QuGroupPanel::paintEvent(QPaintEvent* event) {
+  QStyleOptionGroupBox option;
   initStyleOption(&option);
-  return TLook{option.state,
-               option.rect,
-               option.text,
-               static_cast<int>(option.textAlignment),
-               option.textColor.rgba(),
-               option.palette.cacheKey(),
-               font(),
-               devicePixelRatioF(),
-               style(),
-               static_cast<int>(option.features),
-               option.lineWidth,
-               option.midLineWidth,
-               static_cast<int>(option.subControls)};
-}
-
-namespace {
-
-// Draws the part of `picture` at `rect` (logical pixels, the same place on
-// both) in bands of fewer than 96 device rows: the painter hands a copy of
-// more rows than that to its worker threads, whose wake-ups cost more than
-// the copy.
-void CopyInBands(QPainter& painter, const QRect& rect, const QPixmap& picture) {
-  const qreal ratio = picture.devicePixelRatio();
-  const int band = std::max(1, static_cast<int>(64 / ratio));
-  for (int top = rect.top(); top <= rect.bottom(); top += band) {
-    const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
-    painter.setClipRect(piece);
-    painter.drawPixmap(QRectF(piece), picture,
-                       QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
-  }
-}
-
-}  // namespace
-
-void QuGroupPanel::MeasureTitleBand(const QStyleOptionGroupBox& option, const TLook& look) {
-  if (measuredLook == look) return;
-  // The band across the top holding the title and the check box.
-  QRect title =
-      style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-  title |= style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
-  titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
-  measuredLook = look;
-}
-
-void QuGroupPanel::KeepPicture(const QStyleOptionGroupBox& option, const TLook& look) {
+  const TLook look{option.state,
+                   option.rect,
+                   option.text,
+                   static_cast<int>(option.textAlignment),
+                   option.textColor.rgba(),
+                   option.palette.cacheKey(),
+                   font(),
+                   devicePixelRatioF(),
+                   style(),
+                   static_cast<int>(option.features),
+                   option.lineWidth,
+                   option.midLineWidth,
+                   static_cast<int>(option.subControls)};
   if (drawn.isNull() || !(look == drawnLook)) {
     // The style's frame alone on a clear picture of the same pixel size;
     // its parts do not overlap, so copying it gives the pixels drawing it
@@ -280,73 +148,28 @@ void QuGroupPanel::KeepPicture(const QStyleOptionGroupBox& option, const TLook& 
     QStylePainter framePainter(&drawn, this);
     framePainter.drawComplexControl(QStyle::CC_GroupBox, frame);
     framePainter.end();
-    MeasureTitleBand(option, look);
+    // The band across the top holding the title and the check box.
+    QRect title =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    title |=
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
+    titleBand = QRect(0, 0, width(), title.bottom() + 1 + TitleBandMargin);
     drawnLook = look;
   }
-  if (backdrop && (shown.isNull() || shownFrom != drawn.cacheKey() || shownBackdrop != *backdrop)) {
-    // The window's background as the toolkit fills it, then the frame as it
-    // is copied onto that.
-    QImage image(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(look.ratio);
-    image.fill(QColor::fromRgba(*backdrop));
-    QPainter backdropPainter(&image);
-    CopyInBands(backdropPainter, rect(), drawn);
-    backdropPainter.end();
-    shown = QPixmap::fromImage(std::move(image));
-    shownFrom = drawn.cacheKey();
-    shownBackdrop = *backdrop;
-  }
-  pictureKept = backdrop.has_value();
-}
-
-void QuGroupPanel::TakeBackdrop() {
-  // A copy at a fractional pixel ratio may not be a plain copy of pixels.
-  const qreal ratio = devicePixelRatioF();
-  if (ratio != std::floor(ratio)) return;
-  backdrop = PlainBackdrop();
-  if (!backdrop) return;
-  pictureKept = false;
-  // The picture is made when the group or a control on it paints: a repaint
-  // may leave them all as they are (and the group's look may have changed
-  // meanwhile, as when the window is no longer the active one). Where the
-  // title lies is wanted now, to tell which controls lie on the picture.
-  setAttribute(Qt::WA_OpaquePaintEvent, true);
-  std::erase_if(controls, [](const auto& control) { return control.first.isNull(); });
-  if (controls.empty()) return;
-  QStyleOptionGroupBox option;
-  MeasureTitleBand(option, CurrentLook(option));
-  for (const auto& [control, kept] : controls)
-    if (control->isVisible()) kept->Take(*control);
-}
-
-void QuGroupPanel::DropBackdrop() {
-  if (!backdrop) return;
-  for (const auto& [control, kept] : controls)
-    if (control) kept->Drop(*control);
-  backdrop.reset();
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-const QPixmap& QuGroupPanel::KeptPicture() {
-  if (!pictureKept) {
-    QStyleOptionGroupBox option;
-    KeepPicture(option, CurrentLook(option));
-  }
-  return shown;
-}
-
-void QuGroupPanel::resizeEvent(QResizeEvent* event) {
-  QGroupBox::resizeEvent(event);
-  inner->setGeometry(contentsRect());
-}
-
-void QuGroupPanel::paintEvent(QPaintEvent* event) {
-  QStyleOptionGroupBox option;
-  const TLook look = CurrentLook(option);
-  KeepPicture(option, look);
-  const QPixmap& picture = backdrop ? shown : drawn;
   QStylePainter painter(this);
-  for (const QRect& rect : event->region()) CopyInBands(painter, rect, picture);
+  // Piece by piece of the repainted region, in bands of fewer than 96 device
+  // rows: the painter hands a copy of more rows than that to its worker
+  // threads, whose wake-ups cost more than the copy.
+  const int band = std::max(1, static_cast<int>(64 / look.ratio));
+  for (const QRect& rect : event->region()) {
+    for (int top = rect.top(); top <= rect.bottom(); top += band) {
+      const QRect piece(rect.left(), top, rect.width(), std::min(band, rect.bottom() + 1 - top));
+      painter.setClipRect(piece);
+      painter.drawPixmap(
+          QRectF(piece), drawn,
+          QRectF(QPointF(piece.topLeft()) * look.ratio, QSizeF(piece.size()) * look.ratio));
+    }
+  }
   painter.setClipping(false);
   // The title and check box as the group draws them, where the repainted
   // part reaches them.
@@ -690,108 +513,6 @@ static QAbstractButton* NearestButtonOfStyle(QWidget* widget, int32_t kind) {
 
 // ---- text fields ----
 
-namespace {
-
-// The style of text fields and trackbars: the application's, except that
-// one on a group's kept picture copies the part under it (a field: its panel
-// kept drawn on that) instead of having what lies under it painted first.
-class TControlStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    if (element == PE_PanelLineEdit && painter) {
-      const auto* field = dynamic_cast<const QuTextField*>(widget);
-      const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-      if (field && frame && field->DrawKeptPanel(*frame, *painter, *baseStyle())) return;
-    }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-  }
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                          QPainter* painter, const QWidget* widget) const override {
-    if (control == CC_Slider && painter)
-      if (const auto* trackbar = dynamic_cast<const QuTrackbar*>(widget);
-          trackbar && trackbar->keptBackdrop.group)
-        trackbar->keptBackdrop.Paint(*painter, *trackbar);
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
-  }
-};
-
-// One for all, made of the application's style; none when that cannot be
-// made again by its name.
-QStyle* ControlStyle() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    if (!base) return nullptr;
-    style = new TControlStyle(base);
-    style->setParent(qApp);
-  }
-  return style;
-}
-
-// A control made in a group may lie on it.
-void AddBackdroppedControl(QWidget* control, TKeptBackdrop* backdrop) {
-  for (QWidget* parent = control->parentWidget(); parent && !parent->isWindow();
-       parent = parent->parentWidget()) {
-    if (auto* group = dynamic_cast<QuGroupPanel*>(parent)) {
-      QStyle* style = ControlStyle();
-      if (!style) return;
-      control->setStyle(style);
-      group->controls.emplace_back(control, backdrop);
-      return;
-    }
-  }
-}
-
-}  // namespace
-
-QuTextField::QuTextField(QWidget* parent) : QLineEdit(parent) {
-  AddBackdroppedControl(this, &keptBackdrop);
-}
-
-bool QuTextField::DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter,
-                                const QStyle& style) const {
-  const QPixmap* picture = keptBackdrop.Picture();
-  if (!picture) return false;
-  QPaintEngine* engine = painter.paintEngine();
-  const auto* target = engine ? dynamic_cast<const QImage*>(engine->paintDevice()) : nullptr;
-  if (!target || option.rect != rect() ||
-      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      painter.opacity() != 1.0 || painter.worldTransform().type() > QTransform::TxTranslate) {
-    // Opaque meanwhile all the same: the panel is drawn on the part under it.
-    keptBackdrop.Paint(painter, *this);
-    return false;
-  }
-  const TPanelLook look{option.rect,
-                        option.state,
-                        option.palette.cacheKey(),
-                        option.lineWidth,
-                        option.midLineWidth,
-                        static_cast<int>(option.features),
-                        option.direction,
-                        &style,
-                        picture->cacheKey(),
-                        keptBackdrop.area,
-                        target->format()};
-  if (kept.isNull() || !(look == keptLook)) {
-    // What lies under the field in the window, in the window's format, with
-    // the panel drawn on it as the style draws it there.
-    const qreal ratio = picture->devicePixelRatio();
-    const QRect& area = keptBackdrop.area;
-    kept = picture->toImage()
-               .copy(QRect(area.topLeft() * ratio, area.size() * ratio))
-               .convertToFormat(target->format());
-    kept.setDevicePixelRatio(ratio);
-    QPainter keptPainter(&kept);
-    style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &keptPainter, this);
-    keptPainter.end();
-    keptLook = look;
-  }
-  painter.drawImage(option.rect.topLeft(), kept);
-  return true;
-}
-
 void QuTextField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (TGadget* g = GadgetOfWidget(this)) EmitAction(g, EVENT_GADGET_LOST_FOCUS, 0);
@@ -906,11 +627,6 @@ void QuStepper::sliderChange(SliderChange change) {
     if (!end && !wasEnd) return;
   }
   QScrollBar::sliderChange(change);
-}
-
-QuTrackbar::QuTrackbar(Qt::Orientation orientation, QWidget* parent)
-    : QSlider(orientation, parent) {
-  AddBackdroppedControl(this, &keptBackdrop);
 }
 
 QRect QuTrackbar::HandleRect() const {

@@ -15,9 +15,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionFrame>
-#include <optional>
-#include <vector>
 
 #include "platform/qt/qt_gadget_impl.h"
 
@@ -31,8 +28,6 @@ class QuPanel : public QFrame {
   // opaque picture at least its size), so what lies under it need not be
   // painted first.
   void UpdateOpaqueness();
-  // Whether the panel paints nothing at all: no frame, colour or picture.
-  bool PaintsNothing() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,28 +35,11 @@ class QuPanel : public QFrame {
   bool event(QEvent* event) override;
 };
 
-struct TKeptBackdrop;
-
 // A framed group with a title; children go into its inner panel.
 class QuGroupPanel : public QGroupBox {
  public:
   explicit QuGroupPanel(QWidget* parent);
   QuPanel* inner;
-  // Around a repaint of its window: a group that lies on nothing but the
-  // window's plain background paints that background under its frame itself
-  // and is opaque to the toolkit meanwhile, so nothing under it is painted
-  // first when a control inside changes (a spinner's field and trackbar, on
-  // each step of a drag); so do its controls that lie on it (TKeptBackdrop).
-  // Grabs and the window system's own repaints paint them as before.
-  void TakeBackdrop();
-  void DropBackdrop();
-  // The text fields and trackbars made in the group.
-  std::vector<std::pair<QPointer<QWidget>, TKeptBackdrop*>> controls;
-  // Meanwhile: the picture it paints (backdrop and frame, not the title),
-  // made when first asked for, and the band its title is drawn in over that.
-  bool HasKeptPicture() const { return backdrop.has_value(); }
-  const QPixmap& KeptPicture();
-  QRect TitleBand() const { return titleBand; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -90,44 +68,9 @@ class QuGroupPanel : public QGroupBox {
   };
   // Room below the title for what a style draws around it (a focus frame).
   static constexpr int TitleBandMargin = 4;
-  // The window's background colour under the group when nothing else lies
-  // there.
-  std::optional<QRgb> PlainBackdrop() const;
-  TLook CurrentLook(QStyleOptionGroupBox& option) const;
-  // Where the title lies, when the look changed since it was last measured.
-  void MeasureTitleBand(const QStyleOptionGroupBox& option, const TLook& look);
-  // Draws the frame again when its look changed, and the picture over the
-  // backdrop while there is one.
-  void KeepPicture(const QStyleOptionGroupBox& option, const TLook& look);
   TLook drawnLook;
-  TLook measuredLook;
   QPixmap drawn;
   QRect titleBand;
-  std::optional<QRgb> backdrop;  // while taken
-  bool pictureKept = false;      // in this repaint
-  // The frame drawn over the backdrop, and what it was made from.
-  QPixmap shown;
-  qint64 shownFrom = 0;
-  QRgb shownBackdrop = 0;
-};
-
-// The opaque group (QuGroupPanel::TakeBackdrop) whose kept picture a
-// control lies on, through panels that paint nothing and with nothing lower
-// in a parent's stack reaching under it, and the control's place on it in
-// the group's coordinates; null when there is none.
-QuGroupPanel* GroupKeptUnder(const QWidget& control, QRect& area);
-
-// A control on a group's kept picture copies the part under it itself and
-// is opaque to the toolkit meanwhile, so the group and the panels between
-// paint nothing when only the control changes.
-struct TKeptBackdrop {
-  QuGroupPanel* group = nullptr;
-  QRect area;
-  const QPixmap* Picture() const;  // the group's, null when none
-  void Take(QWidget& control);
-  void Drop(QWidget& control);
-  // The part under the control, where `painter` paints it.
-  void Paint(QPainter& painter, const QWidget& control) const;
 };
 
 class QuCanvas : public QWidget {
@@ -159,12 +102,10 @@ class QuStepper : public QScrollBar {
 // A trackbar. A new value moves the handle and what a style fills beside the
 // groove up to it, nothing else, so it repaints only the strip across the
 // trackbar from the handle it painted last to the new one (a spinner's
-// trackbar steps on every move of a drag). On a group's kept picture it
-// copies the part under it itself (TKeptBackdrop).
+// trackbar steps on every move of a drag).
 class QuTrackbar : public QSlider {
  public:
-  QuTrackbar(Qt::Orientation orientation, QWidget* parent);
-  TKeptBackdrop keptBackdrop;
+  QuTrackbar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {}
 
  protected:
   void sliderChange(SliderChange change) override;
@@ -193,35 +134,11 @@ class QuScrollArea : public QScrollArea {
 
 class QuTextField : public QLineEdit {
  public:
-  explicit QuTextField(QWidget* parent);
-  TKeptBackdrop keptBackdrop;
-  // The fields' style asks this before it draws a field's panel (background
-  // and frame). A field on a group's kept picture keeps its panel drawn on
-  // that picture and copies it, so a new text does not draw the frame again
-  // (a spinner's field on each step of a drag). The frame's smoothed corners
-  // are drawn over what lies under them, hence the picture under it. False
-  // when the style must draw it.
-  bool DrawKeptPanel(const QStyleOptionFrame& option, QPainter& painter, const QStyle& style) const;
+  explicit QuTextField(QWidget* parent) : QLineEdit(parent) {}
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  struct TPanelLook {
-    QRect rect;
-    QStyle::State state;
-    qint64 palette = 0;
-    int lineWidth = 0, midLineWidth = 0, features = 0;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
-    const QStyle* style = nullptr;
-    qint64 picture = 0;  // the group's picture and where the field lies on it
-    QRect area;
-    QImage::Format format = QImage::Format_Invalid;
-    bool operator==(const TPanelLook&) const = default;
-  };
-  mutable TPanelLook keptLook;
-  mutable QImage kept;
 };
 
 class QuWindow : public QWidget {
@@ -235,8 +152,6 @@ class QuWindow : public QWidget {
   // filter drops it); its controls keep their own enabled state and look, so
   // opening a dialog does not repaint every other window greyed.
   bool takesNoInput = false;
-  // The titled groups made in the window (see QuGroupPanel::TakeBackdrop).
-  std::vector<QPointer<QuGroupPanel>> groups;
   // Height taken by the menu bar and the status bar.
   int BarsHeight() const;
   void PlaceParts();
@@ -267,8 +182,6 @@ class QuWindow : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void TakeBackdrops();
-  void DropBackdrops();
   QMargins fittedFrame;
   QSize outerMinimum{0, 0};
   QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};

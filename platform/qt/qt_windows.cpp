@@ -169,29 +169,10 @@ void QuWindow::changeEvent(QEvent* event) {
 bool QuWindow::event(QEvent* event) {
   // Its own pixels are the background the window system fills.
   if (PassActivationOn(this, event, {backgroundRole()})) return true;
-  if (event->type() == QEvent::UpdateRequest) {
-    // The repaint of what changed; the groups and their controls take what
-    // lies under them for as long as it lasts.
-    TakeBackdrops();
-    const bool done = QWidget::event(event);
-    DropBackdrops();
-    return done;
-  }
   const bool handled = QWidget::event(event);
   // A window system that frames a window before showing it sends no move.
   if (event->type() == QEvent::Show) FollowFrame();
   return handled;
-}
-
-void QuWindow::TakeBackdrops() {
-  std::erase_if(groups, [](const QPointer<QuGroupPanel>& group) { return group.isNull(); });
-  for (const QPointer<QuGroupPanel>& group : groups)
-    if (group->isVisible()) group->TakeBackdrop();
-}
-
-void QuWindow::DropBackdrops() {
-  for (const QPointer<QuGroupPanel>& group : groups)
-    if (group) group->DropBackdrop();
 }
 
 void QuWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -266,8 +266,8 @@ TEST_F(GuiWidgetSupport, AChangedGroupLooksAsOneMadeSo) {
 TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
   auto wide = CreateSlider(10, 10, 150, 20, window.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
   auto tall = CreateSlider(170, 10, 20, 120, window.get(), SLIDER_VERTICAL | SLIDER_TRACKBAR);
-  // One in a group, which copies the group's kept picture under itself: read
-  // with the group around it.
+  // One in a group, whose frame's picture lies under it: read with the group
+  // around it.
   auto group = CreatePanel(10, 40, 150, 90, window.get(), PANEL_GROUP, "Layer");
   auto grouped = CreateSlider(5, 25, 130, 20, group.get(), SLIDER_HORIZONTAL | SLIDER_TRACKBAR);
   const std::pair<TGadget*, TGadget*> trackbars[] = {
@@ -313,11 +313,11 @@ TEST_F(GuiWidgetSupport, ATrackbarShowsItsValueAfterEveryChange) {
   FlushEvents();
 }
 
-// A titled group on nothing but its window's plain background paints that
-// background itself; when something else comes to lie under it, that shows
-// through it again. The band above the group's frame shows what lies under
-// it, and the screen shows what the same controls made so from the start
-// show.
+// When a field and a trackbar in a titled group change, what lies under the
+// group shows through it where they are repainted, whatever came to lie
+// there since the first paint. The band above the group's frame shows what
+// lies under it, and the screen shows what the same controls made so from
+// the start show.
 TEST_F(GuiWidgetSupport, WhatLiesUnderAGroupShowsThroughIt) {
   struct Layout {
     TGadgetRef panel, blank, below, group, field, trackbar;
@@ -391,83 +391,6 @@ TEST_F(GuiWidgetSupport, WhatLiesUnderAGroupShowsThroughIt) {
     const std::vector<uint32_t> expected = PixelsOf(GrabShownPixmap(made.panel.get()));
     made.panel->Free();
     EXPECT_EQ(PixelsOf(shown), expected) << c.what;
-  }
-  FlushEvents();
-}
-
-// A field on a group's kept picture copies the panel it kept drawn there;
-// on screen it shows what it shows when its frame is drawn each time (in a
-// group with something under it), through every kind of change.
-TEST_F(GuiWidgetSupport, AFieldOnAGroupShowsItsFrameAsDrawn) {
-  struct Layout {
-    TGadgetRef panel, group, row, under, field, elsewhere;
-  };
-  // The field in a row panel of the group, over a hidden picture; `covered`:
-  // a panel that paints nothing lies under the group, so the group is not
-  // opaque.
-  const auto make = [this](bool covered) {
-    Layout l;
-    l.panel = CreatePanel(0, 0, 200, 150, window.get());
-    if (covered) CreatePanel(20, 90, 60, 20, l.panel.get());
-    l.group = CreatePanel(5, 5, 170, 120, l.panel.get(), PANEL_GROUP, "Layer");
-    l.row = CreatePanel(10, 30, 150, 24, l.group.get());
-    l.under = CreatePanel(0, 0, 30, 24, l.row.get());
-    l.under->SetPixmap(SolidPixmap(30, 24, 0xFF2020C0u));
-    l.under->Hide();
-    l.field = CreateTextField(2, 2, 44, 20, l.row.get());
-    l.field->SetText("30");
-    l.elsewhere = CreateTextField(130, 130, 40, 20, l.panel.get());
-    return l;
-  };
-  struct Change {
-    const char* what;
-    void (*apply)(Layout& l);
-  };
-  const Change changes[] = {
-      {"a new text", [](Layout& l) { l.field->SetText("31"); }},
-      {"a longer text", [](Layout& l) { l.field->SetText("100.5"); }},
-      {"disabled", [](Layout& l) { l.field->Disable(); }},
-      {"enabled with a text",
-       [](Layout& l) {
-         l.field->Enable();
-         l.field->SetText("7");
-       }},
-      {"focused",
-       [](Layout& l) {
-         l.field->Activate();
-         l.field->SetText("8");
-       }},
-      {"unfocused",
-       [](Layout& l) {
-         l.elsewhere->Activate();
-         l.field->SetText("9");
-       }},
-      {"widened", [](Layout& l) { l.field->SetShape(2, 2, 60, 20); }},
-      {"a picture under it", [](Layout& l) { l.under->Show(); }},
-      {"the picture gone", [](Layout& l) { l.under->Hide(); }},
-      {"a picture on its row",
-       [](Layout& l) { l.row->SetPixmap(SolidPixmap(150, 24, 0xFF20C020u)); }},
-      {"another background", [](Layout& l) { l.field->SetColor(250, 240, 200); }},
-  };
-  Layout kept = make(false), drawn = make(true);
-  window->Activate();
-  // Each shown alone while changed and read (the focus goes with it): what
-  // the window shows, and a grab of the field alone (painted on its own
-  // background).
-  const auto changed = [](Layout& shown, Layout& hidden, const Change& c) {
-    hidden.panel->Hide();
-    shown.panel->Show();
-    c.apply(shown);
-    ProcessToolkitEvents();
-    return std::make_pair(PixelsOf(GrabShownPixmap(shown.field.get())),
-                          PixelsOf(GrabGadgetPixmap(shown.field.get())));
-  };
-  for (const Change& c : changes) {
-    const auto shown = changed(kept, drawn, c);
-    const auto expected = changed(drawn, kept, c);
-    ASSERT_FALSE(expected.first.empty()) << c.what;
-    EXPECT_EQ(shown.first, expected.first) << c.what;
-    EXPECT_EQ(shown.second, expected.second) << c.what;
   }
   FlushEvents();
 }

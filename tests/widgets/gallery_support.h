@@ -121,8 +121,7 @@ inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_
   TPixmapRef grab = GrabGadgetPixmap(win.get());
   ASSERT_TRUE(grab) << name;
   // The window repainted whole shows what a grab paints anew: what its
-  // repaints keep and copy (group frames, field panels) gives the same
-  // pixels.
+  // repaints keep and copy (group frames) gives the same pixels.
   win->Redraw();
   ProcessToolkitEvents();
   TPixmapRef shown = GrabShownPixmap(win.get());
@@ -134,8 +133,11 @@ inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_
   CheckShownPixmaps(placed, grab, check);
   EXPECT_GE(check.panels, minimumPanels) << name;
   // A window of texts alone (no pixmap asked for) has nothing to compare.
-  if (minimumPanels > 0) EXPECT_GT(check.pixels, 0) << name;
+  if (minimumPanels > 0) {
+    EXPECT_GT(check.pixels, 0) << name;
+  }
   EXPECT_EQ(check.mismatches, 0) << name;
-  if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR"))
+  if (const char* folder = std::getenv("QUILLORA_GALLERY_DIR")) {
     EXPECT_TRUE(SavePixmapPNG(*grab, std::string(folder) + "/" + name + ".png", 6)) << name;
+  }
 }
