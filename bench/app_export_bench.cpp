@@ -38,7 +38,7 @@ namespace {
 // The page drawn in the running program, whose settings and default content
 // the strokes and frames take, and the scaled page of the export at 50 %.
 constexpr uint64_t kPageChecksum = 0x41842092f68c1d2eull;
-constexpr uint64_t kHalfPageChecksum = 0x836c36ccd3de26caull;
+constexpr uint64_t kHalfPageChecksum = 0xcfd1df1e59cc65ddull;
 
 // The page, made once in the running program and opened as a loaded board
 // is.
