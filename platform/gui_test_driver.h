@@ -114,3 +114,8 @@ TPixmapRef GrabShownPixmap(TGadget* gadget);
 // scrolled client above its viewport); false for a gadget without a live
 // control or a window.
 bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y);
+// From now on the window system reports no frame for the window, as it does
+// between a window's showing and its window manager framing it, or (false)
+// its frame again. The window is told nothing either way: a window manager
+// that frames a window where it was sends it nothing.
+void SimulateFrameWithheld(TGadget* window, bool withheld);

@@ -34,8 +34,11 @@
 # Last, under the openbox window manager, on a 1920 x 1080 screen and on a
 # 3840 x 2160 one at 200 %: with a new board the frames of Elements, Tools,
 # Presets and Colors lie on the screen and over no other side window, the
-# layer panel's blend combo opens its list, and after a saved session the
-# next start puts every frame back where it was.
+# Presets window hidden and shown again (the Elements window's panel row,
+# then its layer row) comes back with every frame where it was, the layer
+# panel's blend combo opens its list, and after a saved session the next
+# start puts every frame back where it was, and keeps them there through
+# the same two clicks.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -864,10 +867,25 @@ framed_board() {
   poll 20 "the Presets window" visible Presets
 }
 
+# The panel's row in the Elements window (the tree's first row, its name
+# at (80, 25) of the window) hides the Presets window and the layer's row
+# (the fourth, (110, 79)) shows it again, framed anew by openbox: waits for
+# the frames to equal file $2, writing them into $1.
+presets_again() {
+  window_id elements Elements
+  xdotool mousemove --window "$elements" $((80 * scale)) $((25 * scale)) click 1
+  poll 20 "the Presets window to hide (the panel's row)" hidden Presets
+  xdotool mousemove --window "$elements" $((110 * scale)) $((79 * scale)) click 1
+  poll 20 "the Presets window again (the layer's row)" visible Presets
+  wait_for_frames "$1" "$2"
+}
+
 # One screen of $1 device pixels at $2 device pixels per interface pixel: a
-# new board, the frames checked and the blend combo opened, the board saved
-# so that the program ends without asking and saves the windows' shapes;
-# then a second start with a new board finds every frame where it was.
+# new board, the frames checked, the Presets window hidden and shown again
+# and the blend combo opened, the board saved so that the program ends
+# without asking and saves the windows' shapes; then a second start with a
+# new board finds every frame where it was, before and after the Presets
+# window is hidden and shown again.
 framed_session() {
   local size=$1
   scale=$2 screen_w=${1%x*} screen_h=${1#*x}
@@ -877,6 +895,7 @@ framed_session() {
   framed_board
   wait_for_frames "$frames"
   cat "$frames"
+  presets_again "$again" "$frames"
 
   # The blend combo ("M: normal", 110 x 22 at x 31 of the Elements window's
   # client, its lower edge 14 above the client's bottom), clicked near that
@@ -897,6 +916,7 @@ framed_session() {
 
   framed_board
   wait_for_frames "$again" "$frames"
+  presets_again "$again" "$frames"
   kill "$program"
   wait "$program" 2>/dev/null || true
   program=""

@@ -367,3 +367,9 @@ int64_t CanvasPresentedPixels(TGadget* canvas) {
   TGadget* t = canvas ? canvas->Target() : nullptr;
   return t && t->kind == GADGET_CANVAS ? t->impl->presentedPixels : 0;
 }
+
+void SimulateFrameWithheld(TGadget* window, bool withheld) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (t && t->kind == GADGET_WINDOW && t->impl->widget)
+    static_cast<QuWindow*>(t->impl->widget.data())->frameWithheld = withheld;
+}

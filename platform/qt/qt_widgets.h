@@ -171,6 +171,8 @@ class QuWindow : public QWidget {
   // Where the frame lies and how large it is; the client area's rectangle
   // for a window without a frame.
   QRect OuterGeometry() const;
+  // Tests: the window system is taken to report no frame for the window.
+  bool frameWithheld = false;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -187,7 +189,8 @@ class QuWindow : public QWidget {
   QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   bool outerLimits = false;  // set by SetOuterMinimumSize or SetOuterMaximumSize
   // The frame the window system gives now; the last fitted one while the
-  // window has no platform window or is not shown.
+  // window has no platform window, is not shown or is not framed (again)
+  // yet.
   QMargins CurrentFrame() const;
   void ApplySizeLimits();
   void ResizeClient(const QSize& outer);

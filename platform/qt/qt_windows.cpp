@@ -79,7 +79,12 @@ QMargins QuWindow::CurrentFrame() const {
   // client keeps its size until the window shows again.
   const QWindow* handle = windowHandle();
   if (!handle || !handle->handle() || !isVisible()) return fittedFrame;
-  return handle->frameMargins();
+  // Nor is a window that shows again framed at once: until the window
+  // manager frames it anew, the window system reports no frame, and taking
+  // that for the window's frame would grow the client by the whole frame.
+  // The window keeps the frame it had.
+  const QMargins frame = frameWithheld ? QMargins() : handle->frameMargins();
+  return frame.isNull() ? fittedFrame : frame;
 }
 
 void QuWindow::ApplySizeLimits() {

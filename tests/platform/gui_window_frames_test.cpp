@@ -76,6 +76,37 @@ TEST_F(GuiWindowFrames, SideWindowsKeepTheirOuterShapeOnceFramed) {
   EXPECT_EQ(OuterOf(top), moved);
 }
 
+// A window shown again is framed again only a moment later (the Presets
+// window when a layer is chosen after a panel): meanwhile the window system
+// reports no frame, and the window manager, framing it where it was, tells
+// the window nothing. Hidden and shown any number of times, the window
+// keeps its frame's place and size, and what it reports makes the same
+// window at the next start.
+TEST_F(GuiWindowFrames, ASideWindowShownAgainKeepsItsFrameUntilFramedAgain) {
+  const TOuter made{500, 40, 250, 300};
+  TGadgetRef side = MakeSide(made);
+  ShowAll({side});
+  const int32_t clientWidth = side->ClientWidth(), clientHeight = side->ClientHeight();
+  ASSERT_LT(clientWidth, made.w);
+  for (int shown = 0; shown < 3; ++shown) {
+    side->Hide();
+    ProcessToolkitEvents();
+    SimulateFrameWithheld(side.get(), true);
+    ShowAll({side});
+    EXPECT_EQ(OuterOf(side), made) << "before the frame, showing " << shown;
+    SimulateFrameWithheld(side.get(), false);
+    ProcessToolkitEvents();
+    EXPECT_EQ(OuterOf(side), made) << "framed again, showing " << shown;
+    EXPECT_EQ(side->ClientWidth(), clientWidth);
+    EXPECT_EQ(side->ClientHeight(), clientHeight);
+  }
+  const TOuter saved = OuterOf(side);
+  side->Free();
+  TGadgetRef again = MakeSide(saved);
+  ShowAll({again});
+  EXPECT_EQ(OuterOf(again), made);
+}
+
 // What a framed window reports is what the shell saves at the end; a window
 // made from it at the next start takes the same place and size.
 TEST_F(GuiWindowFrames, AReportedShapeMakesTheSameWindowAgain) {
