@@ -20,6 +20,9 @@ int32_t EnterKeyHit = 0;
 
 namespace {
 
+// Indexed like KeyHitCounts: the modifiers held at each key's last press.
+std::array<int32_t, 256> KeyHitModifiers{};
+
 struct TModifierKeys {
   int32_t bit, left, right;
 };
@@ -125,6 +128,7 @@ void InputKeyDown(int32_t key) {
   if (!IsKeyCode(key)) return;
   KeyDownFlags[key] = 1;
   KeyHitCounts[key] += 1;
+  KeyHitModifiers[key] = HeldModifiers();
 }
 
 void InputKeyUp(int32_t key) {
@@ -202,6 +206,10 @@ int32_t HeldModifiers() {
   for (const TModifierKeys& m : ModifierKeys)
     if (KeyDownFlags[m.left] || KeyDownFlags[m.right]) held |= m.bit;
   return held;
+}
+
+int32_t KeyHitModifiersBuffered(int32_t key) {
+  return IsKeyCode(key) && KeyHitCounts[key] != 0 ? KeyHitModifiers[key] : 0;
 }
 
 int32_t GetCharBuffered() {

@@ -68,7 +68,8 @@ extern int32_t EscapeKeyHit;
 extern int32_t EnterKeyHit;
 
 // ---- update rules, applied per event by the event loop ----
-// Key codes outside 0..255 are ignored.
+// Key codes outside 0..255 are ignored. A press also keeps the Shift, Ctrl
+// and Alt held at that moment for its hit (KeyHitModifiersBuffered).
 void InputKeyDown(int32_t key);
 void InputKeyUp(int32_t key);
 // Dropped when 256 characters are already waiting.
@@ -94,6 +95,10 @@ int32_t KeyHitBuffered(int32_t key);
 int32_t KeyDownBuffered(int32_t key);
 // The Shift, Ctrl and Alt (MODIFIER_ bits) held now, on either side.
 int32_t HeldModifiers();
+// The Shift, Ctrl and Alt (MODIFIER_ bits) held when the key's pending hit
+// was made (its last press); 0 without a pending hit. A chord pressed and
+// let go before the logic step reads it still counts as a chord.
+int32_t KeyHitModifiersBuffered(int32_t key);
 // The next typed character, 0 when none waits.
 int32_t GetCharBuffered();
 // 1 when some key's counter is exactly 1; clears nothing.

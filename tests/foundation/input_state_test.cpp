@@ -71,6 +71,30 @@ std::vector<int32_t> KeysHeld() {
 
 }  // namespace
 
+TEST_F(InputState, AHitKeepsTheModifiersHeldWhenItsKeyWentDown) {
+  struct TCase {
+    const char* name;
+    std::vector<int32_t> keys;
+    int32_t modifiers;  // of E's hit
+  } cases[] = {
+      {"Ctrl+E let go before the step", {162, 'E', -'E', -162}, MODIFIER_CONTROL},
+      {"Ctrl let go first", {162, 'E', -162, -'E'}, MODIFIER_CONTROL},
+      {"right Shift and left Alt", {161, 164, 'E'}, MODIFIER_SHIFT | MODIFIER_ALT},
+      {"Ctrl after the key", {'E', 162}, 0},
+      {"the last press counts", {162, 'E', -162, 'E'}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ApplyKeys(c.keys);
+    EXPECT_EQ(KeyHitModifiersBuffered('E'), c.modifiers);
+    EXPECT_EQ(KeyHitBuffered('E'), 1);
+    EXPECT_EQ(KeyHitModifiersBuffered('E'), 0);  // no hit pending any more
+    ClearKeyHitsBuffered();
+    KeyDownFlags.fill(0);
+  }
+  EXPECT_EQ(KeyHitModifiersBuffered(-1), 0);
+}
+
 TEST_F(InputState, APointerPressSetsAndLetsGoTheModifiersItCarries) {
   struct TCase {
     std::vector<int32_t> before;
