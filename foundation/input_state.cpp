@@ -20,6 +20,15 @@ int32_t EnterKeyHit = 0;
 
 namespace {
 
+// Indexed like KeyHitCounts: the modifiers held at each key's last press.
+std::array<int32_t, 256> KeyHitModifiers{};
+
+struct TModifierKeys {
+  int32_t bit, left, right;
+};
+constexpr TModifierKeys ModifierKeys[] = {
+    {MODIFIER_SHIFT, 160, 161}, {MODIFIER_CONTROL, 162, 163}, {MODIFIER_ALT, 164, 165}};
+
 bool IsKeyCode(int32_t key) {
   return key >= 0 && key < 256;
 }
@@ -119,6 +128,7 @@ void InputKeyDown(int32_t key) {
   if (!IsKeyCode(key)) return;
   KeyDownFlags[key] = 1;
   KeyHitCounts[key] += 1;
+  KeyHitModifiers[key] = HeldModifiers();
 }
 
 void InputKeyUp(int32_t key) {
@@ -161,6 +171,15 @@ void InputMouseUp(int32_t button) {
   Mouse.CalcButtonTotals();
 }
 
+void InputPointerModifiers(int32_t mods) {
+  for (const TModifierKeys& m : ModifierKeys) {
+    if ((mods & m.bit) == 0)
+      KeyDownFlags[m.left] = KeyDownFlags[m.right] = 0;
+    else if (!KeyDownFlags[m.left] && !KeyDownFlags[m.right])
+      KeyDownFlags[m.left] = 1;
+  }
+}
+
 void InputMouseMove(int32_t x, int32_t y) {
   Mouse.x = x;
   Mouse.y = y;
@@ -180,6 +199,17 @@ int32_t KeyHitBuffered(int32_t key) {
 
 int32_t KeyDownBuffered(int32_t key) {
   return IsKeyCode(key) ? KeyDownFlags[key] : 0;
+}
+
+int32_t HeldModifiers() {
+  int32_t held = 0;
+  for (const TModifierKeys& m : ModifierKeys)
+    if (KeyDownFlags[m.left] || KeyDownFlags[m.right]) held |= m.bit;
+  return held;
+}
+
+int32_t KeyHitModifiersBuffered(int32_t key) {
+  return IsKeyCode(key) && KeyHitCounts[key] != 0 ? KeyHitModifiers[key] : 0;
 }
 
 int32_t GetCharBuffered() {
@@ -205,16 +235,11 @@ void ClearKeyHitsBuffered() {
 }
 
 void FlushKeysBuffered() {
-  struct TModifierKeys {
-    int32_t bit, left, right;
-  };
-  constexpr TModifierKeys modifiers[] = {
-      {MODIFIER_SHIFT, 160, 161}, {MODIFIER_CONTROL, 162, 163}, {MODIFIER_ALT, 164, 165}};
   const int32_t held = QueryKeyboardModifiers();
   const std::array<int32_t, 256> wasDown = KeyDownFlags;
   KeyHitCounts.fill(0);
   KeyDownFlags.fill(0);
-  for (const TModifierKeys& m : modifiers) {
+  for (const TModifierKeys& m : ModifierKeys) {
     if ((held & m.bit) == 0) continue;
     KeyDownFlags[m.right] = wasDown[m.right];
     KeyDownFlags[m.left] = wasDown[m.left] || !wasDown[m.right] ? 1 : 0;

@@ -68,7 +68,8 @@ extern int32_t EscapeKeyHit;
 extern int32_t EnterKeyHit;
 
 // ---- update rules, applied per event by the event loop ----
-// Key codes outside 0..255 are ignored.
+// Key codes outside 0..255 are ignored. A press also keeps the Shift, Ctrl
+// and Alt held at that moment for its hit (KeyHitModifiersBuffered).
 void InputKeyDown(int32_t key);
 void InputKeyUp(int32_t key);
 // Dropped when 256 characters are already waiting.
@@ -77,6 +78,11 @@ void InputCharacter(int32_t code);
 // hits of all buttons first, so afterwards exactly one shows a hit of 1.
 void InputMouseDown(int32_t button);
 void InputMouseUp(int32_t button);
+// The Shift, Ctrl and Alt (MODIFIER_ bits) a pointer press says are held
+// become the held state: a modifier whose key event went to another program,
+// or never came after a grab, is set (on the left side when neither is down)
+// or let go (on both sides). Applied before the press itself.
+void InputPointerModifiers(int32_t mods);
 // Sets x, y and xP, yP to the client position; the program's event loop then
 // replaces xP, yP by the canvas-view position.
 void InputMouseMove(int32_t x, int32_t y);
@@ -87,6 +93,12 @@ void InputMouseWheel(int32_t delta);
 // cleared; consumes all of those hits.
 int32_t KeyHitBuffered(int32_t key);
 int32_t KeyDownBuffered(int32_t key);
+// The Shift, Ctrl and Alt (MODIFIER_ bits) held now, on either side.
+int32_t HeldModifiers();
+// The Shift, Ctrl and Alt (MODIFIER_ bits) held when the key's pending hit
+// was made (its last press); 0 without a pending hit. A chord pressed and
+// let go before the logic step reads it still counts as a chord.
+int32_t KeyHitModifiersBuffered(int32_t key);
 // The next typed character, 0 when none waits.
 int32_t GetCharBuffered();
 // 1 when some key's counter is exactly 1; clears nothing.

@@ -1,6 +1,7 @@
 #include "foundation/shortcuts.h"
 
 #include "foundation/input_state.h"
+#include "platform/events.h"
 
 TShortCutRef ControlKeyShortcut;
 TShortCutRef ShiftKeyShortcut;
@@ -24,9 +25,9 @@ bool ShiftDown() {
 // The key query runs only when the Ctrl rule holds, so a hit that came
 // under the other rule stays for the shortcut it belongs to.
 template <class Query>
-int32_t UnderRule(int32_t modifier, Query query) {
-  if (modifier == TShortCut::keyCONTROL) return ControlDown() && query() ? 1 : 0;
-  if (modifier == TShortCut::noKeyCONTROL) return !ControlDown() && query() ? 1 : 0;
+int32_t UnderRule(int32_t modifier, bool control, Query query) {
+  if (modifier == TShortCut::keyCONTROL) return control && query() ? 1 : 0;
+  if (modifier == TShortCut::noKeyCONTROL) return !control && query() ? 1 : 0;
   return query() ? 1 : 0;
 }
 
@@ -49,12 +50,15 @@ void TShortCut::Set(int32_t code) {
   keyCode = code;
 }
 
+// Ctrl counts for a hit when it is held now or was when the key went down:
+// a chord pressed and let go before the logic step is still Ctrl and the key.
 int32_t TShortCut::IsHit() {
-  return UnderRule(modifier, [this] { return KeyHitBuffered(keyCode) == 1; });
+  const bool control = ControlDown() || (KeyHitModifiersBuffered(keyCode) & MODIFIER_CONTROL) != 0;
+  return UnderRule(modifier, control, [this] { return KeyHitBuffered(keyCode) == 1; });
 }
 
 int32_t TShortCut::IsDown() {
-  return UnderRule(modifier, [this] { return KeyDownBuffered(keyCode) == 1; });
+  return UnderRule(modifier, ControlDown(), [this] { return KeyDownBuffered(keyCode) == 1; });
 }
 
 int32_t TControlKeyShortcut::IsHit() {

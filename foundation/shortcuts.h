@@ -23,7 +23,8 @@ class TShortCut {
   virtual TShortCut* Make(int32_t code, const std::string& name, int32_t rule);
   virtual void Set(int32_t code);
   // The key's hit (consumed) or held state under the Ctrl rule; a hit made
-  // while the rule does not hold is left for another query.
+  // while the rule does not hold is left for another query. For a hit, Ctrl
+  // held when the key was pressed counts as held.
   virtual int32_t IsHit();
   virtual int32_t IsDown();
 };

@@ -251,10 +251,14 @@ void MouseMove(const TEventRef& event) {
 void MouseButton(const TEventRef& event, bool down) {
   KeepCanvasFocused(event);
   if (!FromModelCanvas(event)) return;
-  if (down)
+  if (down) {
+    // The press knows which modifiers are held even when their key events
+    // went to another program or never came after a grab.
+    InputPointerModifiers(event->mods);
     InputMouseDown(event->data);
-  else
+  } else {
     InputMouseUp(event->data);
+  }
   LogicAndRedraw();
 }
 

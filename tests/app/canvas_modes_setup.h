@@ -77,8 +77,9 @@ class CanvasModesTest : public AppTest {
                       static_cast<int32_t>(std::lround(y + oy + ViewCenterY)));
     Pump();
   }
+  // With the modifiers held, as the window system reports them on a press.
   static void Press() {
-    SimulateMousePress(Canvas.get(), 1, Mouse.x, Mouse.y);
+    SimulateMousePress(Canvas.get(), 1, Mouse.x, Mouse.y, HeldModifiers());
     Pump();
   }
   static void Release() {

@@ -25,7 +25,9 @@
 #include "foundation/input_state.h"
 #include "foundation/shortcuts.h"
 #include "platform/canvas_painter.h"
+#include "platform/gui_test_driver.h"
 #include "platform/image_codecs.h"
+#include "tools/brush_engine.h"
 #include "tools/tool_engine.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/canvas_pointer.h"
@@ -352,6 +354,49 @@ TEST_F(CanvasPointerShellTest, TheOutlinePiecesDrawTheWholeOutline) {
   brush.sizeDefault = size;
   ActiveBoard->scale = scale;
   ViewRotation = rotation;
+}
+
+// The modifiers a press on the canvas carries are the ones held, whatever
+// key events came: a Ctrl pressed while another program had the keyboard
+// makes the press the Ctrl straight line, and a Ctrl let go where no key
+// event reached the program (after a grab) leaves it a freehand stroke.
+TEST_F(CanvasPointerShellTest, APressOnTheCanvasTakesTheModifiersItCarriesAsHeld) {
+  struct TCase {
+    const char* name;
+    bool ctrlKeyEvent;  // Ctrl's press reached the canvas first
+    int32_t mods;       // the press's
+    bool line;
+  };
+  const TCase cases[] = {
+      {"Ctrl with no key event", false, MODIFIER_CONTROL, true},
+      {"Ctrl's release missed", true, 0, false},
+      {"Ctrl held", true, MODIFIER_CONTROL, true},
+      {"nothing held", false, 0, false},
+  };
+  ChangeSelectedElementB(layer.get());
+  ActiveTool = CurrentBrushTool;
+  RunLogicStep();
+  ASSERT_EQ(ActiveToolEngine, BrushEngine);
+  const int32_t x = Canvas->Width() / 2, y = Canvas->Height() / 2;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas->Activate();
+    SimulateMouseMove(Canvas.get(), x, y);
+    Pump();
+    if (c.ctrlKeyEvent) DispatchEvent(TEvent::Make(EVENT_KEY_DOWN, Canvas, 162));
+    ASSERT_EQ(BrushEngine->state, TBrushEngine::IDLE);
+    SimulateMousePress(Canvas.get(), 1, x, y, c.mods);
+    Pump();
+    EXPECT_EQ(KeyDownBuffered(162), c.mods ? 1 : 0);
+    EXPECT_EQ(BrushEngine->state,
+              c.line ? TBrushEngine::STRAIGHT_LINE_STROKE : TBrushEngine::FREEHAND_STROKE);
+    SimulateMouseRelease(Canvas.get(), 1, x, y, c.mods);
+    Pump();
+    // Ctrl let go ends the line unfinished.
+    DispatchEvent(TEvent::Make(EVENT_KEY_UP, Canvas, 162));
+    for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
+    EXPECT_EQ(BrushEngine->state, TBrushEngine::IDLE);
+  }
 }
 
 // The pictures 0 to 24 of the pointer strip on grey, in one strip for the

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "foundation/foundation_module.h"
 #include "foundation/framework/screen_matrix.h"
 #include "foundation/run_log.h"
 #include "foundation/user_folders.h"
 #include "platform/canvas_painter.h"
+#include "platform/events.h"
 #include "platform/gui_application.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
@@ -44,6 +48,75 @@ TEST_F(InputState, HitSurvivesTheKeyGoingUpBeforeTheStep) {
   ClearKeyHitsBuffered();
   EXPECT_EQ(KeyHitBuffered(17), 0);
   EXPECT_EQ(KeyDownBuffered(17), 1);
+}
+
+namespace {
+
+// Positive: the key goes down; negative: it comes up.
+void ApplyKeys(const std::vector<int32_t>& keys) {
+  for (int32_t key : keys) {
+    if (key > 0)
+      InputKeyDown(key);
+    else
+      InputKeyUp(-key);
+  }
+}
+
+std::vector<int32_t> KeysHeld() {
+  std::vector<int32_t> held;
+  for (int32_t key = 0; key < 256; key++)
+    if (KeyDownBuffered(key)) held.push_back(key);
+  return held;
+}
+
+}  // namespace
+
+TEST_F(InputState, AHitKeepsTheModifiersHeldWhenItsKeyWentDown) {
+  struct TCase {
+    const char* name;
+    std::vector<int32_t> keys;
+    int32_t modifiers;  // of E's hit
+  } cases[] = {
+      {"Ctrl+E let go before the step", {162, 'E', -'E', -162}, MODIFIER_CONTROL},
+      {"Ctrl let go first", {162, 'E', -162, -'E'}, MODIFIER_CONTROL},
+      {"right Shift and left Alt", {161, 164, 'E'}, MODIFIER_SHIFT | MODIFIER_ALT},
+      {"Ctrl after the key", {'E', 162}, 0},
+      {"the last press counts", {162, 'E', -162, 'E'}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ApplyKeys(c.keys);
+    EXPECT_EQ(KeyHitModifiersBuffered('E'), c.modifiers);
+    EXPECT_EQ(KeyHitBuffered('E'), 1);
+    EXPECT_EQ(KeyHitModifiersBuffered('E'), 0);  // no hit pending any more
+    ClearKeyHitsBuffered();
+    KeyDownFlags.fill(0);
+  }
+  EXPECT_EQ(KeyHitModifiersBuffered(-1), 0);
+}
+
+TEST_F(InputState, APointerPressSetsAndLetsGoTheModifiersItCarries) {
+  struct TCase {
+    std::vector<int32_t> before;
+    int32_t mods;  // the press's
+    std::vector<int32_t> after;
+  } cases[] = {
+      {{}, MODIFIER_CONTROL, {162}},  // no key event told of it: the left one
+      {{163}, MODIFIER_CONTROL, {163}},
+      {{162, 160, 'A'}, 0, {'A'}},
+      {{161, 165}, MODIFIER_SHIFT, {161}},  // Alt was let go elsewhere
+      {{}, MODIFIER_SHIFT | MODIFIER_ALT | MODIFIER_SYSTEM, {160, 164}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.mods);
+    ApplyKeys(c.before);
+    const std::array<int32_t, 256> hits = KeyHitCounts;
+    InputPointerModifiers(c.mods);
+    EXPECT_EQ(KeysHeld(), c.after);
+    EXPECT_EQ(KeyHitCounts, hits);  // held, not pressed
+    ClearKeyHitsBuffered();
+    KeyDownFlags.fill(0);
+  }
 }
 
 TEST_F(InputState, KeyCodesOutsideTheTablesAreIgnored) {

@@ -67,6 +67,40 @@ TEST_F(Shortcuts, TheCtrlRuleDecidesAndLeavesAHitOfTheOtherRulePending) {
   EXPECT_EQ(withoutCtrl.modifier, TShortCut::noKeyCONTROL);
 }
 
+// A chord pressed and let go before the logic step reads it (a quick
+// chord, a busy program) is Ctrl and the key: Ctrl counts as it was when the
+// key went down. Asked in the dispatch's order: the rule without Ctrl first.
+TEST_F(Shortcuts, ACtrlChordLetGoBeforeTheStepStillCountsAsOne) {
+  TShortCut withCtrl, withoutCtrl;
+  withCtrl.Make(69, "keyMERGE", TShortCut::keyCONTROL);
+  withoutCtrl.Make(69, "keySELECT_ERASER", TShortCut::noKeyCONTROL);
+  struct TCase {
+    const char* name;
+    std::vector<int32_t> keys;  // positive: down; negative: up
+    bool chord;
+  } cases[] = {
+      {"E let go first", {162, 69, -69, -162}, true},
+      {"Ctrl let go first", {162, 69, -162, -69}, true},
+      {"right Ctrl", {163, 69, -69, -163}, true},
+      {"held through the step", {162, 69}, true},
+      {"E alone", {69, -69}, false},
+      {"Ctrl tapped before E", {162, -162, 69, -69}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t key : c.keys) {
+      if (key > 0)
+        InputKeyDown(key);
+      else
+        InputKeyUp(-key);
+    }
+    EXPECT_EQ(withoutCtrl.IsHit(), c.chord ? 0 : 1);
+    EXPECT_EQ(withCtrl.IsHit(), c.chord ? 1 : 0);
+    EXPECT_EQ(KeyHitBuffered(69), 0);  // consumed by the one it belongs to
+    FlushKeysBuffered();
+  }
+}
+
 TEST_F(Shortcuts, ModifierObjectsAnswerForEitherSideAndConsumeNothing) {
   EXPECT_EQ(ControlKeyShortcut->IsDown(), 0);
   InputKeyDown(163);
