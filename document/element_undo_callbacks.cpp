@@ -39,6 +39,42 @@ void RerenderSplines(TBitmapLayer& live, TBitmapLayer* loaded) {
   live.UpdatePixmapTiles(nullptr, 0);
 }
 
+// Whether the group read from a deleted group's file may give its grids to
+// the live group: of the same kind, with a fitting layer for each of its
+// layers in the same order.
+bool LoadedGroupFits(const TLayersGroup& loaded, const TLayersGroup& live) {
+  if (loaded.kind != live.kind || loaded.Layers->size() != live.Layers->size()) {
+    DebugLine("Load Undo Data: the group read does not fit ", live.name);
+    return false;
+  }
+  auto from = loaded.Layers->begin();
+  for (const auto& element : *live.Layers) {
+    auto* layer = dynamic_cast<TBitmapLayer*>(element.get());
+    auto* source = dynamic_cast<TBitmapLayer*>((from++)->get());
+    if (!layer || !source || !ReadLayerFits(*source, *layer, layer->Mask != nullptr)) return false;
+  }
+  return true;
+}
+
+// The same for a deleted panel's file: the live panel's grid (the board
+// reader checked the layers read against the grid the file gives) and a
+// fitting group for each of its layers groups. The border always loads
+// with the mask it always has.
+bool LoadedPanelFits(const TPicturePanel& loaded, const TPicturePanel& live) {
+  if (loaded.nTilesX != live.nTilesX || loaded.nTilesY != live.nTilesY ||
+      loaded.LayersGroups->size() != live.LayersGroups->size()) {
+    DebugLine("Load Undo Data: the panel read does not fit ", live.name);
+    return false;
+  }
+  auto from = loaded.LayersGroups->begin();
+  for (const auto& element : *live.LayersGroups) {
+    auto* group = dynamic_cast<TLayersGroup*>(element.get());
+    auto* source = dynamic_cast<TLayersGroup*>((from++)->get());
+    if (!group || !source || !LoadedGroupFits(*source, *group)) return false;
+  }
+  return true;
+}
+
 void ReleaseLoadedGroup(TLayersGroup& group) {
   for (const auto& element : *group.Layers)
     ReleaseUndoFileLayer(std::dynamic_pointer_cast<TBitmapLayer>(element));
@@ -186,6 +222,10 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
       TBitmapLayerRef scratch;
       const bool loaded = LoadDataFile(e, saveName, [&](TChunkReader& r) {
         scratch = LoadUndoFileLayer(r.stream, group);
+        if (scratch && !ReadLayerFits(*scratch, *layer, layer->Mask != nullptr)) {
+          scratch->DeleteData();
+          scratch = nullptr;
+        }
         return scratch ? 1 : -1;
       });
       if (!loaded) return undoInsert();
@@ -200,8 +240,9 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
       PointerShapeCallback(3);
       auto scratch = std::make_shared<TLayersGroup>();
       scratch->Make(group->GetPanel(), 0);
-      const bool loaded =
-          LoadDataFile(e, saveName, [&](TChunkReader& r) { return scratch->Load(r); });
+      const bool loaded = LoadDataFile(e, saveName, [&](TChunkReader& r) {
+        return scratch->Load(r) == 1 && LoadedGroupFits(*scratch, *group) ? 1 : -1;
+      });
       if (loaded) RestoreLayersGroupPixels(*group, *scratch);
       ReleaseLoadedGroup(*scratch);
       if (!loaded) return undoInsert();
@@ -212,8 +253,9 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
       PointerShapeCallback(3);
       auto scratch = std::make_shared<TPicturePanel>();
       scratch->Board = panel->Board;
-      const bool loaded =
-          LoadDataFile(e, saveName, [&](TChunkReader& r) { return scratch->Load(r, 0); });
+      const bool loaded = LoadDataFile(e, saveName, [&](TChunkReader& r) {
+        return scratch->Load(r, 0) == 1 && LoadedPanelFits(*scratch, *panel) ? 1 : -1;
+      });
       if (loaded) {
         auto from = scratch->LayersGroups->begin();
         for (const auto& live : *panel->LayersGroups) {

@@ -1,16 +1,19 @@
 // Hostile files under the element operations: the clipboard file "cp"
-// (it may change between Copy and Paste) and a deleted element's file read
-// back by Undo. A failed paste says so and leaves the board and its history
-// as they were; a failed undo says so, empties the history and leaves the
-// element deleted.
+// (it may change between Copy and Paste), a deleted element's file read
+// back by Undo, and the file of a merge or an applied mask. A failed paste
+// says so and leaves the board and its history as they were; a failed undo
+// says so, empties the history and leaves the element deleted.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <vector>
 
+#include "document/layer_undo_file.h"
 #include "document/records/added_element_record.h"
 #include "document/records/undo_manager.h"
 #include "document/temp_data_file.h"
 #include "elements_test_setup.h"
+#include "foundation/list_item.h"
 
 namespace {
 
@@ -112,6 +115,226 @@ TEST_F(ElementFiles, AFailedUndoOfADeleteLeavesTheElementDeleted) {
     EXPECT_TRUE(BoardBytes() == deleted);
     EXPECT_EQ(element->Node, nullptr);
     EXPECT_EQ(TreeText(), ModelText());
+  }
+}
+
+class MisfitFiles;
+
+struct TMisfit {
+  const char* what;
+  std::function<TLayerElementRef(MisfitFiles&)> element;
+  TGadgetRef TGGtreeView::*button;                  // what makes the record: Delete, or Merge
+  std::function<std::string(MisfitFiles&)> chunks;  // made before the button
+  const char* message;
+};
+
+// Files of the program's own writers that do not fit what they are read
+// back into: written for a panel of another tile grid, or for an element
+// of another make-up. The board reader would refuse the board the element
+// came back into, so the undo or paste is refused instead, and the board
+// stays as it was and opens again.
+class MisfitFiles : public ElementFiles {
+ protected:
+  void SetUp() override {
+    ElementFiles::SetUp();
+    inkLines = hires->AddNewSplinesLayer(0);
+    inkLines->name = "Ink lines";
+    lowerTop->AddMaskLayer(0);
+    // Panel A's rasters again in a panel of another tile grid, out of the
+    // board, each with a tile beyond Panel A's grid.
+    twin = board->AddPanel(50, 400, 1000, 800, 0);
+    auto twinColour = twin->AddLayersGroup(0, 0);
+    twinPainted = twinColour->AddNewBitmapLayer(0);
+    twinPainted->AddMaskLayer(0);
+    twinSplines = twinColour->AddNewSplinesLayer(0);
+    twinSplines->AddMaskLayer(0);
+    twinColour->AddNewBitmapLayer(0);
+    twinHires = twin->AddLayersGroup(0, 1);
+    for (const auto& layer : {twinHires->AddNewBitmapLayer(0), twinHires->AddNewSplinesLayer(0)})
+      layer->WritableTile(15, 12);
+    twinPainted->WritableTile(15, 12);
+    twinPainted->Mask->WritableTile(15, 12);
+    board->Panels->remove(twin);
+    ASSERT_NE(twin->nTilesX, first->nTilesX);
+    ChangeSelectedElementHook(second.get());
+    UndoManager->Reset();
+    GGtreeView->Init();
+    Pump();
+  }
+  // The element's chunk with the slot emptied: a layer without its mask.
+  template <class Element, class Slot>
+  static std::string ChunkWithout(Element& element, Slot& slot) {
+    auto kept = slot;
+    slot = nullptr;
+    std::string chunk = SavedChunk(element);
+    slot = kept;
+    return chunk;
+  }
+  // The element's chunk without the top element of its list.
+  template <class Element>
+  static std::string ChunkWithoutTop(Element& element, TElementList& list) {
+    TLayerElementRef top = list.back();
+    list.pop_back();
+    std::string chunk = SavedChunk(element);
+    list.push_back(top);
+    return chunk;
+  }
+
+ public:
+  static std::vector<TMisfit> Misfits() {
+    return {
+        {"BitmapLayerOfAnotherGrid", [](MisfitFiles& f) { return f.painted; },
+         &TGGtreeView::BDeleteElement, [](MisfitFiles& f) { return SavedChunk(*f.twinPainted); },
+         "Load Undo Data error for TBitmapLayer(Element)!"},
+        {"SplinesLayerOfAnotherGrid", [](MisfitFiles& f) { return f.splines; },
+         &TGGtreeView::BDeleteElement, [](MisfitFiles& f) { return SavedChunk(*f.twinSplines); },
+         "Load Undo Data error for TSplinesLayer(Element)!"},
+        {"HiresGroupOfAnotherGrid", [](MisfitFiles& f) { return f.hires; },
+         &TGGtreeView::BDeleteElement, [](MisfitFiles& f) { return SavedChunk(*f.twinHires); },
+         "Load Undo Data error for TLayersGroup(Element)!"},
+        {"MaskOfAnotherGrid", [](MisfitFiles& f) { return f.painted->Mask; },
+         &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) { return SavedChunk(*f.twinPainted->Mask); },
+         "Load Undo Data error for TMask(Element)!"},
+        // A whole panel of another grid passes the board reader on its own.
+        {"PanelOfAnotherGrid", [](MisfitFiles& f) { return f.first; }, &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) { return SavedChunk(*f.twin); },
+         "Load Undo Data error for TPicturePanel(Element)!"},
+        // Its splines layer would keep the grid its deletion emptied: the board
+        // would save and then fail with "Wrong number of tiles!".
+        {"HiresGroupWithoutItsSplinesLayer", [](MisfitFiles& f) { return f.hires; },
+         &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) { return MisfitFiles::ChunkWithoutTop(*f.hires, *f.hires->Layers); },
+         "Load Undo Data error for TLayersGroup(Element)!"},
+        {"HiresGroupAsAColourGroup", [](MisfitFiles& f) { return f.hires; },
+         &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) {
+           f.hires->kind = 0;
+           std::string chunk = SavedChunk(*f.hires);
+           f.hires->kind = 1;
+           return chunk;
+         },
+         "Load Undo Data error for TLayersGroup(Element)!"},
+        {"LayerWithoutItsMask", [](MisfitFiles& f) { return f.painted; },
+         &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) { return MisfitFiles::ChunkWithout(*f.painted, f.painted->Mask); },
+         "Load Undo Data error for TBitmapLayer(Element)!"},
+        {"PlainLayerAsASplinesLayer", [](MisfitFiles& f) { return f.plain; },
+         &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) { return MisfitFiles::ChunkWithout(*f.splines, f.splines->Mask); },
+         "Load Undo Data error for TBitmapLayer(Element)!"},
+        {"PanelWithoutAGroup", [](MisfitFiles& f) { return f.first; }, &TGGtreeView::BDeleteElement,
+         [](MisfitFiles& f) {
+           return MisfitFiles::ChunkWithoutTop(*f.first, *f.first->LayersGroups);
+         },
+         "Load Undo Data error for TPicturePanel(Element)!"},
+        {"MergedLayerWithoutItsMask", [](MisfitFiles& f) { return f.lowerTop; },
+         &TGGtreeView::BMergeElement,
+         [](MisfitFiles& f) {
+           return MisfitFiles::ChunkWithout(*f.lowerTop, f.lowerTop->Mask) +
+                  SavedChunk(*f.lowerLayer);
+         },
+         "Load Undo Data error 1 for TURestoreMergedLayers/Action!"},
+        {"AppliedMaskOfAnotherGrid", [](MisfitFiles& f) { return f.painted->Mask; },
+         &TGGtreeView::BMergeElement, [](MisfitFiles& f) { return SavedChunk(*f.twinPainted); },
+         "Load Undo Data error for TURestoreLayerMask/Action!"},
+        {"AppliedMaskMissing", [](MisfitFiles& f) { return f.painted->Mask; },
+         &TGGtreeView::BMergeElement,
+         [](MisfitFiles& f) { return MisfitFiles::ChunkWithout(*f.painted, f.painted->Mask); },
+         "Load Undo Data error for TURestoreLayerMask/Action!"},
+    };
+  }
+
+ protected:
+  std::shared_ptr<TBitmapLayer> inkLines, twinPainted, twinSplines;
+  std::shared_ptr<TLayersGroup> twinHires;
+  std::shared_ptr<TPicturePanel> twin;
+};
+
+// The file a record reads back: a deleted element's, or the one of the
+// layers a merge or an applied mask changes.
+std::string RecordFile(const TUndoStateRef& record) {
+  if (auto* added = dynamic_cast<TSAddedElement*>(record.get())) return added->saveName;
+  if (auto* layers = dynamic_cast<TULayersFileRecord*>(record.get())) return layers->saveName;
+  return "";
+}
+
+// The chunks in the place of the file's own, after its header and tag.
+void ReplaceBody(const std::string& saveName, const std::string& chunks) {
+  std::string bytes;
+  {
+    std::ifstream in(TempDataFilePath(saveName), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GE(bytes.size(), 12u);
+  std::ofstream(TempDataFilePath(saveName), std::ios::binary) << bytes.substr(0, 12) + chunks;
+}
+
+void PrintTo(const TMisfit& misfit, std::ostream* out) {
+  *out << misfit.what;
+}
+
+class MisfitUndo : public MisfitFiles, public testing::WithParamInterface<TMisfit> {};
+
+TEST_P(MisfitUndo, IsRefusedAndTheBoardStillOpens) {
+  const TMisfit& c = GetParam();
+  TLayerElementRef element = c.element(*this);
+  const std::string chunks = c.chunks(*this);
+  ClickRow(element);
+  UndoManager->Reset();
+  Click(GGtreeView.get()->*c.button);
+  ASSERT_FALSE(UndoManager->StoredStates.empty());
+  const std::string file = RecordFile(UndoManager->StoredStates.front());
+  ASSERT_FALSE(file.empty());
+  ReplaceBody(file, chunks);
+  const std::string changed = BoardBytes();
+  responder->records.clear();
+  UndoManager->Undo();
+  EXPECT_EQ(responder->Texts(), std::vector<std::string>{c.message});
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
+  EXPECT_TRUE(BoardBytes() == changed);
+  EXPECT_EQ(element->Node, nullptr);
+  EXPECT_EQ(TreeText(), ModelText());
+  EXPECT_EQ(ReopenError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MisfitUndo, testing::ValuesIn(MisfitFiles::Misfits()),
+                         [](const testing::TestParamInfo<TMisfit>& info) {
+                           return std::string(info.param.what);
+                         });
+
+TEST_F(MisfitFiles, APanelCopiedWithAnElementOfAnotherGridIsNotPasted) {
+  // Panel A copied with one raster in the place of its twin.
+  const auto swap = [](TElementList& list, const TLayerElementRef& a, const TLayerElementRef& b) {
+    const bool aIn = ListContains(list, a.get());
+    std::replace(list.begin(), list.end(), aIn ? a : b, aIn ? b : a);
+  };
+  struct TCase {
+    const char* what;
+    std::function<void()> swap;  // in, and out again
+  };
+  const std::vector<TCase> cases = {
+      {"bitmap layer", [&] { swap(*colour->Layers, painted, twinPainted); }},
+      {"splines layer", [&] { swap(*colour->Layers, splines, twinSplines); }},
+      {"hi-res group", [&] { swap(*first->LayersGroups, hires, twinHires); }},
+      {"mask", [&] { std::swap(painted->Mask, twinPainted->Mask); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.swap();
+    first->MakeCPelement();
+    c.swap();
+    ClickRow(lowerLayer);
+    const std::string before = BoardBytes();
+    const size_t records = UndoManager->StoredStates.size();
+    responder->records.clear();
+    Click(GGtreeView->BPasteElement);
+    EXPECT_EQ(responder->Texts(),
+              std::vector<std::string>{"Load CP Data error for TBoard/CPpaste!"});
+    EXPECT_TRUE(BoardBytes() == before);
+    EXPECT_EQ(UndoManager->StoredStates.size(), records);
+    EXPECT_EQ(TreeText(), ModelText());
+    EXPECT_EQ(ReopenError(), "");
   }
 }
 
