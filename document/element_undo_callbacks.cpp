@@ -39,21 +39,31 @@ void RerenderSplines(TBitmapLayer& live, TBitmapLayer* loaded) {
   live.UpdatePixmapTiles(nullptr, 0);
 }
 
+// Whether the two lists are as long and each element of the live one has a
+// fitting element of kind T at its place in the loaded one.
+template <class T, class Fits>
+bool EachFits(const TElementList& loaded, const TElementList& live, Fits fits) {
+  if (loaded.size() != live.size()) return false;
+  auto from = loaded.begin();
+  for (const auto& element : live) {
+    auto* own = dynamic_cast<T*>(element.get());
+    auto* read = dynamic_cast<T*>((from++)->get());
+    if (!own || !read || !fits(*read, *own)) return false;
+  }
+  return true;
+}
+
 // Whether the group read from a deleted group's file may give its grids to
 // the live group: of the same kind, with a fitting layer for each of its
 // layers in the same order.
 bool LoadedGroupFits(const TLayersGroup& loaded, const TLayersGroup& live) {
-  if (loaded.kind != live.kind || loaded.Layers->size() != live.Layers->size()) {
-    DebugLine("Load Undo Data: the group read does not fit ", live.name);
-    return false;
-  }
-  auto from = loaded.Layers->begin();
-  for (const auto& element : *live.Layers) {
-    auto* layer = dynamic_cast<TBitmapLayer*>(element.get());
-    auto* source = dynamic_cast<TBitmapLayer*>((from++)->get());
-    if (!layer || !source || !ReadLayerFits(*source, *layer, layer->Mask != nullptr)) return false;
-  }
-  return true;
+  if (loaded.kind == live.kind &&
+      EachFits<TBitmapLayer>(*loaded.Layers, *live.Layers, [](const auto& read, const auto& own) {
+        return ReadLayerFits(read, own, own.Mask != nullptr);
+      }))
+    return true;
+  DebugLine("Load Undo Data: the group read does not fit ", live.name);
+  return false;
 }
 
 // The same for a deleted panel's file: the live panel's grid (the board
@@ -61,18 +71,11 @@ bool LoadedGroupFits(const TLayersGroup& loaded, const TLayersGroup& live) {
 // fitting group for each of its layers groups. The border always loads
 // with the mask it always has.
 bool LoadedPanelFits(const TPicturePanel& loaded, const TPicturePanel& live) {
-  if (loaded.nTilesX != live.nTilesX || loaded.nTilesY != live.nTilesY ||
-      loaded.LayersGroups->size() != live.LayersGroups->size()) {
-    DebugLine("Load Undo Data: the panel read does not fit ", live.name);
-    return false;
-  }
-  auto from = loaded.LayersGroups->begin();
-  for (const auto& element : *live.LayersGroups) {
-    auto* group = dynamic_cast<TLayersGroup*>(element.get());
-    auto* source = dynamic_cast<TLayersGroup*>((from++)->get());
-    if (!group || !source || !LoadedGroupFits(*source, *group)) return false;
-  }
-  return true;
+  if (loaded.nTilesX == live.nTilesX && loaded.nTilesY == live.nTilesY &&
+      EachFits<TLayersGroup>(*loaded.LayersGroups, *live.LayersGroups, LoadedGroupFits))
+    return true;
+  DebugLine("Load Undo Data: the panel read does not fit ", live.name);
+  return false;
 }
 
 void ReleaseLoadedGroup(TLayersGroup& group) {
