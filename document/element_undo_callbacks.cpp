@@ -39,6 +39,45 @@ void RerenderSplines(TBitmapLayer& live, TBitmapLayer* loaded) {
   live.UpdatePixmapTiles(nullptr, 0);
 }
 
+// Whether the two lists are as long and each element of the live one has a
+// fitting element of kind T at its place in the loaded one.
+template <class T, class Fits>
+bool EachFits(const TElementList& loaded, const TElementList& live, Fits fits) {
+  if (loaded.size() != live.size()) return false;
+  auto from = loaded.begin();
+  for (const auto& element : live) {
+    auto* own = dynamic_cast<T*>(element.get());
+    auto* read = dynamic_cast<T*>((from++)->get());
+    if (!own || !read || !fits(*read, *own)) return false;
+  }
+  return true;
+}
+
+// Whether the group read from a deleted group's file may give its grids to
+// the live group: of the same kind, with a fitting layer for each of its
+// layers in the same order.
+bool LoadedGroupFits(const TLayersGroup& loaded, const TLayersGroup& live) {
+  if (loaded.kind == live.kind &&
+      EachFits<TBitmapLayer>(*loaded.Layers, *live.Layers, [](const auto& read, const auto& own) {
+        return ReadLayerFits(read, own, own.Mask != nullptr);
+      }))
+    return true;
+  DebugLine("Load Undo Data: the group read does not fit ", live.name);
+  return false;
+}
+
+// The same for a deleted panel's file: the live panel's grid (the board
+// reader checked the layers read against the grid the file gives) and a
+// fitting group for each of its layers groups. The border always loads
+// with the mask it always has.
+bool LoadedPanelFits(const TPicturePanel& loaded, const TPicturePanel& live) {
+  if (loaded.nTilesX == live.nTilesX && loaded.nTilesY == live.nTilesY &&
+      EachFits<TLayersGroup>(*loaded.LayersGroups, *live.LayersGroups, LoadedGroupFits))
+    return true;
+  DebugLine("Load Undo Data: the panel read does not fit ", live.name);
+  return false;
+}
+
 void ReleaseLoadedGroup(TLayersGroup& group) {
   for (const auto& element : *group.Layers)
     ReleaseUndoFileLayer(std::dynamic_pointer_cast<TBitmapLayer>(element));
@@ -186,6 +225,10 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
       TBitmapLayerRef scratch;
       const bool loaded = LoadDataFile(e, saveName, [&](TChunkReader& r) {
         scratch = LoadUndoFileLayer(r.stream, group);
+        if (scratch && !ReadLayerFits(*scratch, *layer, layer->Mask != nullptr)) {
+          scratch->DeleteData();
+          scratch = nullptr;
+        }
         return scratch ? 1 : -1;
       });
       if (!loaded) return undoInsert();
@@ -200,8 +243,9 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
       PointerShapeCallback(3);
       auto scratch = std::make_shared<TLayersGroup>();
       scratch->Make(group->GetPanel(), 0);
-      const bool loaded =
-          LoadDataFile(e, saveName, [&](TChunkReader& r) { return scratch->Load(r); });
+      const bool loaded = LoadDataFile(e, saveName, [&](TChunkReader& r) {
+        return scratch->Load(r) == 1 && LoadedGroupFits(*scratch, *group) ? 1 : -1;
+      });
       if (loaded) RestoreLayersGroupPixels(*group, *scratch);
       ReleaseLoadedGroup(*scratch);
       if (!loaded) return undoInsert();
@@ -212,8 +256,9 @@ int32_t BInsertElement(const TLayerElementRef& element, const TLayerElementRef& 
       PointerShapeCallback(3);
       auto scratch = std::make_shared<TPicturePanel>();
       scratch->Board = panel->Board;
-      const bool loaded =
-          LoadDataFile(e, saveName, [&](TChunkReader& r) { return scratch->Load(r, 0); });
+      const bool loaded = LoadDataFile(e, saveName, [&](TChunkReader& r) {
+        return scratch->Load(r, 0) == 1 && LoadedPanelFits(*scratch, *panel) ? 1 : -1;
+      });
       if (loaded) {
         auto from = scratch->LayersGroups->begin();
         for (const auto& live : *panel->LayersGroups) {

@@ -28,14 +28,18 @@ void TULayersFileRecord::SaveLayers(const std::string& recordClass,
 
 std::vector<TBitmapLayerRef> TULayersFileRecord::ReadLayers(
     const std::string& recordClass, TSuperLayersGroup* group,
-    const std::vector<std::string>& loadErrors) {
+    const std::vector<TRecordLayer>& expected) {
   std::vector<TBitmapLayerRef> layers;
   TStreamRef stream = OpenTempDataFile(saveName, saveSignature, recordClass + "/Action");
   if (!stream) return layers;
-  for (const std::string& error : loadErrors) {
+  for (const TRecordLayer& entry : expected) {
     TBitmapLayerRef layer = LoadUndoFileLayer(*stream, group);
+    if (layer && !ReadLayerFits(*layer, *entry.live, entry.withMask)) {
+      layer->DeleteData();
+      layer = nullptr;
+    }
     if (!layer) {
-      Notify(error);
+      Notify(entry.loadError);
       for (const auto& read : layers) ReleaseUndoFileLayer(read);
       layers.clear();
       break;
@@ -62,6 +66,13 @@ TBitmapLayerRef LoadUndoFileLayer(TStream& stream, TSuperLayersGroup* group) {
   layer->name += " data copy";
   if (layer->Mask) layer->Mask->name += " data copy";
   return layer;
+}
+
+bool ReadLayerFits(const TBitmapLayer& read, const TBitmapLayer& live, bool withMask) {
+  if (read.HoldsSplines() == live.HoldsSplines() && (read.Mask != nullptr) == withMask) return true;
+  DebugLine("Load Undo Data: the layer read (", read.HoldsSplines() ? "splines" : "plain",
+            read.Mask ? ", masked" : "", ") does not fit ", live.name);
+  return false;
 }
 
 void ReleaseUndoFileLayer(const TBitmapLayerRef& temp) {

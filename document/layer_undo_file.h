@@ -3,6 +3,8 @@
 // Reading gives temporary layers of the group whose grids the record then
 // hands to the real layers. TULayersFileRecord is what those four records
 // share: the file written when the record is made and read by every Action.
+// ReadLayerFits is the test every reader of such a layer (these records and
+// the undo of a deletion) makes before a live layer takes its grids.
 #pragma once
 
 #include <initializer_list>
@@ -11,6 +13,15 @@
 
 #include "document/bitmap_layer.h"
 #include "document/records/undo_state.h"
+
+// One layer chunk a record's file holds: the live layer it stands for,
+// whether it carries that layer's mask, and the message box shown when it
+// cannot be read or does not fit.
+struct TRecordLayer {
+  const TBitmapLayer* live;
+  bool withMask;
+  std::string loadError;
+};
 
 class TULayersFileRecord : public TUndoState {
  public:
@@ -25,12 +36,20 @@ class TULayersFileRecord : public TUndoState {
   // Takes a running name and writes the layers' chunks; on a failed write
   // the message box says so and the record acts as one whose file is missing.
   void SaveLayers(const std::string& recordClass, std::initializer_list<TBitmapLayer*> layers);
-  // One temporary layer of the group per message: each message is the box
-  // shown when that layer cannot be read. Empty after the box of whatever
-  // failed (a missing file, a wrong signature, a layer).
+  // One temporary layer of the group per entry, each one that fits its live
+  // layer (ReadLayerFits). Empty after the box of whatever failed (a missing
+  // file, a wrong signature, a layer that cannot be read or does not fit).
   std::vector<TBitmapLayerRef> ReadLayers(const std::string& recordClass, TSuperLayersGroup* group,
-                                          const std::vector<std::string>& loadErrors);
+                                          const std::vector<TRecordLayer>& layers);
 };
+
+// Whether a layer read from a temporary file may give its grids to `live`:
+// a layer of the same kind (plain or splines) with a mask exactly when
+// `withMask`. Read as a layer of the live layer's group, its grids passed
+// the board reader's checks against the live panel; this makes sure that
+// every grid the live layer dropped comes back from them, so no surface is
+// left with a grid the board reader would refuse.
+bool ReadLayerFits(const TBitmapLayer& read, const TBitmapLayer& live, bool withMask);
 
 // Releases a temporary layer whose grids went to another layer.
 void ReleaseUndoFileLayer(const TBitmapLayerRef& temp);

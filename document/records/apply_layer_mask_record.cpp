@@ -18,8 +18,10 @@ std::shared_ptr<TUApplyLayerMask> TUApplyLayerMask::Make(int32_t recordKind, TBi
 int32_t TUApplyLayerMask::Action(int32_t) {
   auto layer = Layer.lock();
   if (!layer) return 1;
-  auto read = ReadLayers("TUApplyLayerMask", layer->GetLayersGroup(),
-                         {"Load Undo Data error for TUApplyLayerMask/Action!"});
+  // The file holds the layer with its mask applied, and no mask.
+  auto read =
+      ReadLayers("TUApplyLayerMask", layer->GetLayersGroup(),
+                 {{layer.get(), false, "Load Undo Data error for TUApplyLayerMask/Action!"}});
   if (read.empty()) return -1;
   layer->TakeTilesOf(*read[0]);
   if (Mask) {

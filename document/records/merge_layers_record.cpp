@@ -18,8 +18,9 @@ std::shared_ptr<TUMergeLayers> TUMergeLayers::Make(int32_t recordKind, TBitmapLa
 int32_t TUMergeLayers::Action(int32_t) {
   auto bottom = BottomLayer.lock();
   if (!bottom || !TopLayer) return 1;
-  auto read = ReadLayers("TUMergeLayers", bottom->GetLayersGroup(),
-                         {"Load Undo Data error for TUMergeLayers/Action!"});
+  auto read = ReadLayers(
+      "TUMergeLayers", bottom->GetLayersGroup(),
+      {{bottom.get(), bottom->Mask != nullptr, "Load Undo Data error for TUMergeLayers/Action!"}});
   if (read.empty()) return -1;
   const TBitmapLayerRef& temp = read[0];
   bottom->TakeTilesOf(*temp);

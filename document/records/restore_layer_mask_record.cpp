@@ -19,8 +19,9 @@ std::shared_ptr<TURestoreLayerMask> TURestoreLayerMask::Make(int32_t recordKind,
 int32_t TURestoreLayerMask::Action(int32_t) {
   auto layer = Layer.lock();
   if (!layer) return 1;
-  auto read = ReadLayers("TURestoreLayerMask", layer->GetLayersGroup(),
-                         {"Load Undo Data error for TURestoreLayerMask/Action!"});
+  auto read = ReadLayers(
+      "TURestoreLayerMask", layer->GetLayersGroup(),
+      {{layer.get(), Mask != nullptr, "Load Undo Data error for TURestoreLayerMask/Action!"}});
   if (read.empty()) return -1;
   layer->TakeTilesOf(*read[0]);
   layer->Mask = Mask;

@@ -22,8 +22,10 @@ int32_t TURestoreMergedLayers::Action(int32_t) {
   if (!bottom || !TopLayer) return 1;
   TSuperLayersGroup* group = bottom->GetLayersGroup();
   auto read = ReadLayers("TURestoreMergedLayers", group,
-                         {"Load Undo Data error 1 for TURestoreMergedLayers/Action!",
-                          "Load Undo Data error 2 for TURestoreMergedLayers/Action!"});
+                         {{TopLayer.get(), TopLayer->Mask != nullptr,
+                           "Load Undo Data error 1 for TURestoreMergedLayers/Action!"},
+                          {bottom.get(), bottom->Mask != nullptr,
+                           "Load Undo Data error 2 for TURestoreMergedLayers/Action!"}});
   if (read.empty()) return -1;
   TopLayer->RestoreMergedContent(*read[0]);
   bottom->TakeTilesOf(*read[1]);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "document/active_elements.h"
+#include "document/board_texture.h"
+#include "document/chunk_io.h"
 #include "document/element_undo_callbacks.h"
 #include "panels/elements/elements_window.h"
 #include "panels/panels_module.h"
@@ -160,6 +162,29 @@ class ElementsTest : public VectorTest {
     ActiveBoard->Save(stream);
     return std::string(reinterpret_cast<const char*>(stream.Bank()->Buf()),
                        static_cast<size_t>(stream.Size()));
+  }
+  // The board saved and read back by the board reader: "" when it opens,
+  // else the reader's message. What the read changes of the running
+  // program (the selection, the tile scale, the paper texture) is put back.
+  static std::string ReopenError() {
+    const std::string bytes = BoardBytes();
+    TMemoryStream stream;
+    stream.WriteBytes(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.Seek(0);
+    if (stream.ReadChars(4) != "page") return "no page chunk";
+    const int32_t size = stream.ReadInt();
+    const TLayerElementRef selected = SelectedElement;
+    const double tileScale = ScaledPixmapTileSize;
+    const auto texture = BoardTexture;
+    auto reopened = std::make_shared<TBoard>();
+    LoadErrorMessage.clear();
+    const bool opened = reopened->Load(stream, size) == 1;
+    reopened->DeleteData();
+    ClearActiveElements();
+    if (selected) ChangeSelectedElementHook(selected.get());
+    ScaledPixmapTileSize = tileScale;
+    BoardTexture = texture;
+    return opened ? "" : LoadErrorMessage.empty() ? "not opened" : LoadErrorMessage;
   }
 
   // Two panels: the first with a colour group (a painted layer with a mask,

@@ -1,6 +1,7 @@
 // Rasterising a splines layer: the bitmap layer takes its place with its
-// pixels, undo brings the splines back and redo the pixels, through the two
-// temporary files; a missing file or a failed write changes nothing.
+// pixels (and mask), undo brings the splines back and redo the pixels,
+// through the two temporary files; a missing file, one without the mask or
+// a failed write changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +81,41 @@ TEST_F(RasterizeTest, AFileOfAnotherRecordIsRefused) {
   UndoManager->Undo();
   EXPECT_EQ(Messages().back(), "Wrong signature for TURestoreRasterizedSplinesLayer/Action!");
   EXPECT_TRUE(UndoManager->StoredStates.empty());
+}
+
+TEST_F(RasterizeTest, TheMaskGoesBothWaysAndAFileWithoutItIsRefused) {
+  auto layer = Filled(colour);
+  layer->AddMaskLayer(0);
+  layer->Mask->WritableTile(1, 1).Pixmap->ClearPixels(200);
+  const std::vector<std::string> mask = Cells(*layer->Mask);
+  UndoManager->Reset();
+  ASSERT_EQ(layer->Rasterize(), 1);
+  auto bitmap = std::dynamic_pointer_cast<TBitmapLayer>(colour->Layers->front());
+  ASSERT_TRUE(bitmap && bitmap->Mask);
+  UndoManager->Undo();
+  ASSERT_TRUE(colour->Layers->front() == layer && layer->Mask);
+  EXPECT_EQ(Cells(*layer->Mask), mask);
+  UndoManager->Redo();
+  ASSERT_TRUE(colour->Layers->front() == bitmap && bitmap->Mask);
+  EXPECT_EQ(Cells(*bitmap->Mask), mask);
+  // The redo record's file holding the bitmap layer without its mask: the
+  // mask would be left with the grid the undo emptied.
+  ASSERT_EQ(UndoManager->StoredStates.size(), 2u);
+  auto redo = std::dynamic_pointer_cast<TURasterizeSplinesLayer>(UndoManager->StoredStates.back());
+  ASSERT_TRUE(redo);
+  const std::string written = redo->saveName;
+  auto kept = bitmap->Mask;
+  bitmap->Mask = nullptr;
+  ASSERT_TRUE(WriteRecordLayerFile(*redo, *bitmap));
+  bitmap->Mask = kept;
+  DeleteTempDataFile(written);
+  UndoManager->Undo();
+  responder->records.clear();
+  UndoManager->Redo();
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Load Undo Data error for TURasterizeSplinesLayer/Action!"});
+  EXPECT_TRUE(UndoManager->StoredStates.empty());
+  EXPECT_TRUE(colour->Layers->front() == layer);
 }
 
 TEST_F(RasterizeTest, MergingASplinesLayerDownTakesItsRenderedPixels) {

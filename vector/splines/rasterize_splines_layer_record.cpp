@@ -56,7 +56,8 @@ int32_t TURasterizeSplinesLayer::Action(int32_t) {
   if (!group || !BitmapLayer) return -1;
   std::vector<TBitmapLayerRef> read =
       ReadLayers("TURasterizeSplinesLayer", group,
-                 {"Load Undo Data error for TURasterizeSplinesLayer/Action!"});
+                 {{BitmapLayer.get(), BitmapLayer->Mask != nullptr,
+                   "Load Undo Data error for TURasterizeSplinesLayer/Action!"}});
   if (read.empty()) return -1;
   TBitmapLayer& temp = *read[0];
   BitmapLayer->TakeTilesOf(temp);
@@ -101,7 +102,8 @@ int32_t TURestoreRasterizedSplinesLayer::Action(int32_t) {
   if (!group || !SplinesLayer) return -1;
   std::vector<TBitmapLayerRef> read =
       ReadLayers("TURestoreRasterizedSplinesLayer", group,
-                 {"Load Undo Data error for TURestoreRasterizedSplinesLayer/Action!"});
+                 {{SplinesLayer.get(), SplinesLayer->Mask != nullptr,
+                   "Load Undo Data error for TURestoreRasterizedSplinesLayer/Action!"}});
   if (read.empty()) return -1;
   TBitmapLayer& temp = *read[0];
   // The splines stayed in memory: their surfaces are rendered again.
