@@ -29,8 +29,30 @@ struct TModifierKeys {
 constexpr TModifierKeys ModifierKeys[] = {
     {MODIFIER_SHIFT, 160, 161}, {MODIFIER_CONTROL, 162, 163}, {MODIFIER_ALT, 164, 165}};
 
+// The modifiers known held with no key event to say on which side: their
+// left flag stands in for whichever key it is.
+int32_t HeldWithoutKey = 0;
+
 bool IsKeyCode(int32_t key) {
   return key >= 0 && key < 256;
+}
+
+const TModifierKeys* ModifierOfKey(int32_t key) {
+  for (const TModifierKeys& m : ModifierKeys)
+    if (key == m.left || key == m.right) return &m;
+  return nullptr;
+}
+
+// Whether the left flag of the modifier only stands in for a held key whose
+// press no event told of. Anything that set the flags since (a key event, a
+// reset) ends it.
+bool StandsIn(const TModifierKeys& m) {
+  return (HeldWithoutKey & m.bit) && KeyDownFlags[m.left] && !KeyDownFlags[m.right];
+}
+
+void HoldWithoutKey(const TModifierKeys& m) {
+  KeyDownFlags[m.left] = 1;
+  HeldWithoutKey |= m.bit;
 }
 
 // Desktop position of the client area's top-left pixel; the desktop's own
@@ -124,15 +146,30 @@ void TMousePointer::CalcButtonTotals() {
   mh = h1 + h2 + h3;
 }
 
+void InputKeyHeld(int32_t key) {
+  if (!IsKeyCode(key)) return;
+  if (const TModifierKeys* m = ModifierOfKey(key)) {
+    // A key that goes down was not the one held before: that is the other.
+    if (StandsIn(*m)) KeyDownFlags[m->left] = KeyDownFlags[m->right] = 1;
+    HeldWithoutKey &= ~m->bit;
+  }
+  KeyDownFlags[key] = 1;
+}
+
 void InputKeyDown(int32_t key) {
   if (!IsKeyCode(key)) return;
-  KeyDownFlags[key] = 1;
+  InputKeyHeld(key);
   KeyHitCounts[key] += 1;
   KeyHitModifiers[key] = HeldModifiers();
 }
 
 void InputKeyUp(int32_t key) {
   if (!IsKeyCode(key)) return;
+  if (const TModifierKeys* m = ModifierOfKey(key)) {
+    // Either key let go may be the one held without a key event.
+    if (StandsIn(*m)) KeyDownFlags[m->left] = 0;
+    HeldWithoutKey &= ~m->bit;
+  }
   KeyDownFlags[key] = 0;
 }
 
@@ -173,10 +210,12 @@ void InputMouseUp(int32_t button) {
 
 void InputPointerModifiers(int32_t mods) {
   for (const TModifierKeys& m : ModifierKeys) {
-    if ((mods & m.bit) == 0)
+    if ((mods & m.bit) == 0) {
       KeyDownFlags[m.left] = KeyDownFlags[m.right] = 0;
-    else if (!KeyDownFlags[m.left] && !KeyDownFlags[m.right])
-      KeyDownFlags[m.left] = 1;
+      HeldWithoutKey &= ~m.bit;
+    } else if (!KeyDownFlags[m.left] && !KeyDownFlags[m.right]) {
+      HoldWithoutKey(m);
+    }
   }
 }
 
@@ -237,12 +276,20 @@ void ClearKeyHitsBuffered() {
 void FlushKeysBuffered() {
   const int32_t held = QueryKeyboardModifiers();
   const std::array<int32_t, 256> wasDown = KeyDownFlags;
+  int32_t withoutKey = 0;
+  for (const TModifierKeys& m : ModifierKeys)
+    if (StandsIn(m) || (!wasDown[m.left] && !wasDown[m.right])) withoutKey |= m.bit;
   KeyHitCounts.fill(0);
   KeyDownFlags.fill(0);
+  HeldWithoutKey = 0;
   for (const TModifierKeys& m : ModifierKeys) {
     if ((held & m.bit) == 0) continue;
-    KeyDownFlags[m.right] = wasDown[m.right];
-    KeyDownFlags[m.left] = wasDown[m.left] || !wasDown[m.right] ? 1 : 0;
+    if (withoutKey & m.bit) {
+      HoldWithoutKey(m);
+    } else {
+      KeyDownFlags[m.right] = wasDown[m.right];
+      KeyDownFlags[m.left] = wasDown[m.left];
+    }
   }
   CharQueueHead = 0;
   CharQueueTail = 0;

@@ -71,6 +71,11 @@ extern int32_t EnterKeyHit;
 // Key codes outside 0..255 are ignored. A press also keeps the Shift, Ctrl
 // and Alt held at that moment for its hit (KeyHitModifiersBuffered).
 void InputKeyDown(int32_t key);
+// A key that went down where it is no shortcut (typing in a text field):
+// held from now on, without a hit.
+void InputKeyHeld(int32_t key);
+// A Shift, Ctrl or Alt held with no key event to tell its side (see
+// InputPointerModifiers) is let go by the release of either of its keys.
 void InputKeyUp(int32_t key);
 // Dropped when 256 characters are already waiting.
 void InputCharacter(int32_t code);
@@ -80,8 +85,10 @@ void InputMouseDown(int32_t button);
 void InputMouseUp(int32_t button);
 // The Shift, Ctrl and Alt (MODIFIER_ bits) a pointer press says are held
 // become the held state: a modifier whose key event went to another program,
-// or never came after a grab, is set (on the left side when neither is down)
-// or let go (on both sides). Applied before the press itself.
+// or never came after a grab, is set or let go (on both sides). One set so
+// shows on the left side and is let go when either of its keys comes up,
+// since the press cannot tell which one is held. Applied before the press
+// itself.
 void InputPointerModifiers(int32_t mods);
 // Sets x, y and xP, yP to the client position; the program's event loop then
 // replaces xP, yP by the canvas-view position.
@@ -109,8 +116,8 @@ int32_t FirstKeyHitBuffered();
 void ClearKeyHitsBuffered();
 // Hits, held flags and the character queue all cleared, except that a Shift,
 // Ctrl or Alt the window system still reports held stays down (on the side
-// it was down on; the left one when that is not known): no key event would
-// set it again while the key stays held.
+// it was down on; when that is not known, as a pointer press sets it): no
+// key event would set it again while the key stays held.
 void FlushKeysBuffered();
 // Mouse.ClearButtons(): a handled click is not seen again.
 void FlushMouse();

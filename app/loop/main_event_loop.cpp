@@ -272,7 +272,7 @@ bool FromTextEntry(const TEventRef& event) {
 
 void Key(const TEventRef& event, bool down) {
   if (down && FromTextEntry(event)) {
-    if (event->data >= 0 && event->data < 256) KeyDownFlags[event->data] = 1;
+    InputKeyHeld(event->data);
   } else if (down) {
     InputKeyDown(event->data);
   } else {

@@ -29,6 +29,7 @@
 #include "platform/image_codecs.h"
 #include "tools/brush_engine.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/toolbar/canvas_pointer.h"
 
@@ -397,6 +398,47 @@ TEST_F(CanvasPointerShellTest, APressOnTheCanvasTakesTheModifiersItCarriesAsHeld
     for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
     EXPECT_EQ(BrushEngine->state, TBrushEngine::IDLE);
   }
+}
+
+// A Ctrl held down in another program and then a click into the canvas:
+// letting go of the Ctrl, the left key or the right one, lets it go in the
+// program too, so a plain E picks the eraser and merges nothing down.
+TEST_F(CanvasPointerShellTest, ACtrlTakenFromAPressIsLetGoByEitherKey) {
+  struct TCase {
+    const char* name;
+    uint32_t keySym;
+  };
+  const TCase cases[] = {{"the left Ctrl", 0xffe3}, {"the right Ctrl", 0xffe4}};
+  const int32_t x = Canvas->Width() / 2, y = Canvas->Height() / 2;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RunCommand("toolbox.bitmap.brush"));
+    ChangeSelectedElementB(ActiveLayersGroup->AddNewBitmapLayer(0).get());
+    RunLogicStep();
+    Pump();
+    ASSERT_TRUE(CommandEnabled("elements.merge"));
+    const size_t layers = ActiveLayersGroup->Layers->size();
+    Canvas->Activate();
+    SimulateMouseMove(Canvas.get(), x, y);
+    SimulateMousePress(Canvas.get(), 1, x, y, MODIFIER_CONTROL);
+    SimulateMouseRelease(Canvas.get(), 1, x, y, MODIFIER_CONTROL);
+    Pump();
+    EXPECT_EQ(HeldModifiers(), MODIFIER_CONTROL);
+    SimulateKeyRelease(Canvas.get(),
+                       {SIM_KEY_CONTROL, "", MODIFIER_CONTROL, false, false, c.keySym});
+    Pump();
+    for (int32_t step = 0; step < 100 && ActiveToolEngine->ready == 0; step++) RunLogicStep();
+    EXPECT_EQ(HeldModifiers(), 0);
+    SimulateKeyPress(Canvas.get(), {'E', "e"});
+    SimulateKeyRelease(Canvas.get(), {'E', "e"});
+    Pump();
+    RunLogicStep();
+    Pump();
+    EXPECT_EQ(ActiveTool, CurrentEraserTool);
+    EXPECT_EQ(ActiveLayersGroup->Layers->size(), layers);
+  }
+  RunCommand("toolbox.bitmap.brush");
+  Pump();
 }
 
 // The pictures 0 to 24 of the pointer strip on grey, in one strip for the

@@ -119,6 +119,64 @@ TEST_F(InputState, APointerPressSetsAndLetsGoTheModifiersItCarries) {
   }
 }
 
+// A modifier a press found held, with no key event to say which of its two
+// keys it is, is let go by the release of either: after it a plain E is no
+// chord.
+TEST_F(InputState, AModifierTakenFromAPressIsLetGoByEitherKey) {
+  const struct {
+    int32_t bit, left, right;
+  } modifiers[] = {
+      {MODIFIER_SHIFT, 160, 161}, {MODIFIER_CONTROL, 162, 163}, {MODIFIER_ALT, 164, 165}};
+  for (const auto& m : modifiers) {
+    for (const int32_t key : {m.left, m.right}) {
+      SCOPED_TRACE(key);
+      InputPointerModifiers(m.bit);
+      EXPECT_EQ(HeldModifiers(), m.bit);
+      InputKeyUp(key);
+      EXPECT_EQ(HeldModifiers(), 0);
+      ApplyKeys({'E', -'E'});
+      EXPECT_EQ(KeyHitModifiersBuffered('E'), 0);
+      EXPECT_EQ(KeysHeld(), std::vector<int32_t>{});
+      ClearKeyHitsBuffered();
+    }
+  }
+}
+
+// The keys around such a modifier, and one the window system says is held
+// at a flush: a key that goes down is known by its side from then on, so
+// the held one is the other.
+TEST_F(InputState, AModifierHeldWithoutAKeyEventMeetsTheKeys) {
+  struct TCase {
+    const char* name;
+    int32_t mods;
+    bool flushed;  // held through a flush, not taken from a press
+    std::vector<int32_t> keys;
+    std::vector<int32_t> held;
+  } cases[] = {
+      {"right held, left pressed and let go", MODIFIER_CONTROL, false, {162, -162}, {163}},
+      {"then the right let go", MODIFIER_CONTROL, false, {162, -162, -163}, {}},
+      {"left held, right pressed and let go", MODIFIER_CONTROL, false, {163, -163}, {162}},
+      {"a key of each side let go", MODIFIER_CONTROL, false, {163, -162, -163}, {}},
+      {"another modifier stays", MODIFIER_CONTROL, false, {160, -163}, {160}},
+      {"an unknown side through a flush", MODIFIER_CONTROL, true, {-163}, {}},
+      {"the left through a flush", MODIFIER_ALT, true, {-164}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.flushed) {
+      SetKeyboardModifiersQuery([&c] { return c.mods; });
+      FlushKeysBuffered();
+      SetKeyboardModifiersQuery(nullptr);
+    } else {
+      InputPointerModifiers(c.mods);
+    }
+    ApplyKeys(c.keys);
+    EXPECT_EQ(KeysHeld(), c.held);
+    ClearKeyHitsBuffered();
+    KeyDownFlags.fill(0);
+  }
+}
+
 TEST_F(InputState, KeyCodesOutsideTheTablesAreIgnored) {
   for (int key : {-1, 256, 100000}) {
     InputKeyDown(key);
