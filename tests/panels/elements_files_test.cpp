@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "document/layer_undo_file.h"
@@ -53,20 +54,24 @@ class ElementFiles : public ElementsTest {
     lowerTop->AddMaskLayer(0);
     // Panel A's rasters again in a panel of another tile grid, out of the
     // board, each with a tile beyond Panel A's grid.
-    twin = board->AddPanel(50, 400, 1000, 800, 0);
-    auto twinColour = twin->AddLayersGroup(0, 0);
-    twinPainted = twinColour->AddNewBitmapLayer(0);
-    twinPainted->AddMaskLayer(0);
-    twinSplines = twinColour->AddNewSplinesLayer(0);
-    twinSplines->AddMaskLayer(0);
-    twinColour->AddNewBitmapLayer(0);
-    twinHires = twin->AddLayersGroup(0, 1);
-    for (const auto& layer : {twinHires->AddNewBitmapLayer(0), twinHires->AddNewSplinesLayer(0)})
-      layer->WritableTile(15, 12);
+    twin = MakeTwin(1000, 800);
+    auto twinColour = std::dynamic_pointer_cast<TLayersGroup>(twin->LayersGroups->front());
+    twinPainted = std::dynamic_pointer_cast<TBitmapLayer>(twinColour->Layers->front());
+    twinSplines = std::dynamic_pointer_cast<TBitmapLayer>(*std::next(twinColour->Layers->begin()));
+    twinHires = std::dynamic_pointer_cast<TLayersGroup>(twin->LayersGroups->back());
+    for (const auto& layer : *twinHires->Layers)
+      std::dynamic_pointer_cast<TBitmapLayer>(layer)->WritableTile(15, 12);
     twinPainted->WritableTile(15, 12);
     twinPainted->Mask->WritableTile(15, 12);
-    board->Panels->remove(twin);
     ASSERT_NE(twin->nTilesX, first->nTilesX);
+    // Its make-up again in a panel of Panel A's columns and more rows, and
+    // in one of more columns and Panel A's rows.
+    twinRows = MakeTwin(400, 800);
+    ASSERT_EQ(twinRows->nTilesX, first->nTilesX);
+    ASSERT_NE(twinRows->nTilesY, first->nTilesY);
+    twinColumns = MakeTwin(1000, 300);
+    ASSERT_NE(twinColumns->nTilesX, first->nTilesX);
+    ASSERT_EQ(twinColumns->nTilesY, first->nTilesY);
     ChangeSelectedElementHook(second.get());
     UndoManager->Reset();
     GGtreeView->Init();
@@ -87,6 +92,20 @@ class ElementFiles : public ElementsTest {
     EXPECT_EQ(ReopenError(), "");
   }
 
+  // A panel of Panel A's make-up and the size given, out of the board.
+  std::shared_ptr<TPicturePanel> MakeTwin(int32_t width, int32_t height) {
+    auto panel = board->AddPanel(50, 400, width, height, 0);
+    auto colourGroup = panel->AddLayersGroup(0, 0);
+    colourGroup->AddNewBitmapLayer(0)->AddMaskLayer(0);
+    colourGroup->AddNewSplinesLayer(0)->AddMaskLayer(0);
+    colourGroup->AddNewBitmapLayer(0);
+    auto hiresGroup = panel->AddLayersGroup(0, 1);
+    hiresGroup->AddNewBitmapLayer(0);
+    hiresGroup->AddNewSplinesLayer(0);
+    board->Panels->remove(panel);
+    return panel;
+  }
+
   // The element's chunk with the slot emptied: a layer without its mask.
   template <class Element, class Slot>
   static std::string ChunkWithout(Element& element, Slot& slot) {
@@ -94,6 +113,14 @@ class ElementFiles : public ElementsTest {
     slot = nullptr;
     std::string chunk = SavedChunk(element);
     slot = kept;
+    return chunk;
+  }
+  // The element's chunk with its top element twice in its list.
+  template <class Element>
+  static std::string ChunkWithTopTwice(Element& element, TElementList& list) {
+    list.push_back(list.back());
+    std::string chunk = SavedChunk(element);
+    list.pop_back();
     return chunk;
   }
   // The element's chunk without the top element of its list.
@@ -112,7 +139,7 @@ class ElementFiles : public ElementsTest {
  protected:
   std::shared_ptr<TBitmapLayer> inkLines, twinPainted, twinSplines;
   std::shared_ptr<TLayersGroup> twinHires;
-  std::shared_ptr<TPicturePanel> twin;
+  std::shared_ptr<TPicturePanel> twin, twinRows, twinColumns;
 };
 
 TEST_F(ElementFiles, AFailedPasteChangesNothing) {
@@ -269,11 +296,21 @@ std::vector<TMisfit> ElementFiles::Misfits() {
       {"PanelOfAnotherGrid", [](ElementFiles& f) { return f.first; }, &TGGtreeView::BDeleteElement,
        [](ElementFiles& f) { return SavedChunk(*f.twin); },
        "Load Undo Data error for TPicturePanel(Element)!"},
+      {"PanelOfOtherRows", [](ElementFiles& f) { return f.first; }, &TGGtreeView::BDeleteElement,
+       [](ElementFiles& f) { return SavedChunk(*f.twinRows); },
+       "Load Undo Data error for TPicturePanel(Element)!"},
+      {"PanelOfOtherColumns", [](ElementFiles& f) { return f.first; }, &TGGtreeView::BDeleteElement,
+       [](ElementFiles& f) { return SavedChunk(*f.twinColumns); },
+       "Load Undo Data error for TPicturePanel(Element)!"},
       // Its splines layer would keep the grid its deletion emptied: the board
       // would save and then fail with "Wrong number of tiles!".
       {"HiresGroupWithoutItsSplinesLayer", [](ElementFiles& f) { return f.hires; },
        &TGGtreeView::BDeleteElement,
        [](ElementFiles& f) { return ElementFiles::ChunkWithoutTop(*f.hires, *f.hires->Layers); },
+       "Load Undo Data error for TLayersGroup(Element)!"},
+      {"HiresGroupWithALayerMore", [](ElementFiles& f) { return f.hires; },
+       &TGGtreeView::BDeleteElement,
+       [](ElementFiles& f) { return ElementFiles::ChunkWithTopTwice(*f.hires, *f.hires->Layers); },
        "Load Undo Data error for TLayersGroup(Element)!"},
       {"HiresGroupAsAColourGroup", [](ElementFiles& f) { return f.hires; },
        &TGGtreeView::BDeleteElement,
