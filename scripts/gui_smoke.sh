@@ -8,7 +8,10 @@
 # bucket fills the panel and
 # Ctrl+Z takes the fill back, "+5" four times makes a clearly wider stroke,
 # Ctrl+A, 40 and Return in the size field leave no Ctrl held (the next drag
-# paints a stroke that one Ctrl+Z takes back), and "Brush editor" opens the
+# paints a stroke that one Ctrl+Z takes back), a right Ctrl held down in
+# another program through a click into the canvas and let go leaves none
+# held (a plain E picks the eraser, whose drag leaves the paper white; B
+# takes the brush back), and "Brush editor" opens the
 # Brush Editor, which its close box hides; Save
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
 # (nothing to ask: the board is saved). A second
@@ -36,7 +39,9 @@
 # Presets and Colors lie on the screen and over no other side window, the
 # Presets window hidden and shown again (the Elements window's panel row,
 # then its layer row) comes back with every frame where it was, the layer
-# panel's blend combo opens its list, and after a saved session the next
+# panel's blend combo opens its list, a right Ctrl held in another program
+# through the click that gives the main window the focus is let go with its
+# key (as above), and after a saved session the next
 # start puts every frame back where it was, and keeps them there through
 # the same two clicks.
 # Passes when screenshots show white paper with a dark stroke (or none where
@@ -234,6 +239,69 @@ drag() {
   xdotool sleep 0.25 mouseup 1
 }
 
+# A right Ctrl pressed while another program (an xmessage) has the
+# keyboard, held through a click into the canvas at ($1, $2) and let go
+# there: the press carries Ctrl with no key event to tell which Ctrl it
+# is, and the release of the right key must let it go (scripts/x_key.py
+# sends that one key event; xdotool's keyup would let the left Ctrl go
+# too). A plain E then picks the eraser: its button in the Tools window
+# turns pressed (the button is pressed through the event queue, so a drag
+# at once could still meet the brush), and a drag across the white paper
+# there leaves no stroke in a shot of $3 pixels around the click. A Ctrl
+# held on would make E the merge chord and the drag a brush stroke. B takes
+# the brush again.
+ctrl_from_elsewhere() {
+  local x=$1 y=$2 size=$3 other other_program step
+  xmessage -geometry +0+0 "another program" &
+  other_program=$!
+  window_id other xmessage
+  xdotool windowfocus --sync "$other"
+  python3 "$root/scripts/x_key.py" down Control_R
+  xdotool mousemove "$x" "$y" click 1
+  poll 20 "the main window to have the focus" focus_main
+  python3 "$root/scripts/x_key.py" up Control_R
+  tool_button_shot "$work/eraser-before.png"
+  xdotool key e
+  poll 20 "the eraser chosen by E after a right Ctrl held in another program" eraser_chosen
+  xdotool mousemove $((x - size * 3 / 10)) "$y" mousedown 1
+  for step in $(seq 1 12); do
+    xdotool mousemove $((x - size * 3 / 10 + step * size / 20)) "$y"
+  done
+  xdotool sleep 0.25 mouseup 1
+  pointer_off_canvas
+  spot_clean() {
+    scrot --overwrite -a "$((x - size / 2)),$((y - size / 2)),$size,$size" "$area" &&
+      python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
+  }
+  poll 30 "no stroke from E after a right Ctrl held from another program" spot_clean
+  cat "$work/screenshot.txt"
+  xdotool key b
+  kill "$other_program"
+  wait "$other_program" 2>/dev/null || true
+}
+# The Tools window's eraser button (24 x 24 at (24, 6) of its client) into
+# file $1; it looks pressed once the eraser is chosen.
+tool_button_shot() {
+  local s=${scale:-1} x y
+  read -r x y < <(xwininfo -id "$(visible Tools | head -n 1)" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  scrot --overwrite -a "$((x + 24 * s)),$((y + 6 * s)),$((24 * s)),$((24 * s))" "$1"
+}
+eraser_chosen() {
+  tool_button_shot "$work/eraser-after.png" && ! cmp -s "$work/eraser-before.png" "$work/eraser-after.png"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# A window manager gives the main window the focus for the click (its keys
+# would go to the other program while it has not yet); without one, the
+# click moves no focus.
+focus_main() {
+  if wm_running; then
+    [ "$(xdotool getactivewindow)" = "$main" ] && has_focus "$main"
+  else
+    xdotool windowfocus "$main" && has_focus "$main"
+  fi
+}
+
 shot="$build/gui_smoke.png"
 # What the screenshot check found stays in $work/screenshot.txt. The shot
 # takes the main window below the menu bar and the toolbar (whose zoom list
@@ -412,6 +480,7 @@ field_clean() {
 poll 30 "the size field's stroke gone after one Undo" field_clean
 cat "$work/screenshot.txt"
 size_field 25
+ctrl_from_elsewhere "$fx" "$fy" 100
 
 # The Tools window made tall enough to show the "Brush editor" button; the
 # Brush Editor it opens goes with its close box. The window then goes back.
@@ -792,7 +861,6 @@ openbox_screen() {
   HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
   poll 20 "openbox" wm_running
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # Writes "name x y width height" of each side window's frame, in device
 # pixels, into $1: the client area (xwininfo; xdotool counts a framed
@@ -907,6 +975,10 @@ framed_session() {
   poll 20 "the blend combo's list at $size under openbox" blend_list_open
   xdotool key --clearmodifiers Escape
   poll 20 "the blend combo's list to close" blend_list_closed
+
+  # Under openbox the click itself gives the main window the focus.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  ctrl_from_elsewhere $((X + WIDTH * 45 / 100)) $((Y + HEIGHT / 2)) $((100 * scale))
 
   xdotool windowfocus "$main"
   xdotool key --clearmodifiers ctrl+s
