@@ -251,7 +251,7 @@ drag() {
 # held on would make E the merge chord and the drag a brush stroke. B takes
 # the brush again.
 ctrl_from_elsewhere() {
-  local x=$1 y=$2 size=$3 other other_program step
+  local x=$1 y=$2 size=$3 other other_program
   xmessage -geometry +0+0 "another program" &
   other_program=$!
   window_id other xmessage
@@ -263,28 +263,32 @@ ctrl_from_elsewhere() {
   tool_button_shot "$work/eraser-before.png"
   xdotool key e
   poll 20 "the eraser chosen by E after a right Ctrl held in another program" eraser_chosen
-  xdotool mousemove $((x - size * 3 / 10)) "$y" mousedown 1
-  for step in $(seq 1 12); do
-    xdotool mousemove $((x - size * 3 / 10 + step * size / 20)) "$y"
-  done
-  xdotool sleep 0.25 mouseup 1
+  drag $((x - size * 3 / 10)) "$y" $((size / 20)) 0
   pointer_off_canvas
-  spot_clean() {
-    scrot --overwrite -a "$((x - size / 2)),$((y - size / 2)),$size,$size" "$area" &&
-      python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
-  }
-  poll 30 "no stroke from E after a right Ctrl held from another program" spot_clean
+  poll 30 "no stroke from E after a right Ctrl held from another program" \
+    spot_clean "$x" "$y" "$size"
   cat "$work/screenshot.txt"
   xdotool key b
   kill "$other_program"
   wait "$other_program" 2>/dev/null || true
 }
+# No stroke in the shot of $3 x $3 pixels around ($1, $2).
+spot_clean() {
+  scrot --overwrite -a "$(($1 - $3 / 2)),$(($2 - $3 / 2)),$3,$3" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
+}
+# "x y width height" of the client area of window $1, in device pixels
+# (xdotool counts a framed window's place twice over).
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } /^  Width/ { w = $NF } /^  Height/ { h = $NF }
+    END { print x, y, w, h }'
+}
 # The Tools window's eraser button (24 x 24 at (24, 6) of its client) into
 # file $1; it looks pressed once the eraser is chosen.
 tool_button_shot() {
   local s=${scale:-1} x y
-  read -r x y < <(xwininfo -id "$(visible Tools | head -n 1)" |
-    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  read -r x y _ < <(client_geometry "$(visible Tools | head -n 1)")
   scrot --overwrite -a "$((x + 24 * s)),$((y + 6 * s)),$((24 * s)),$((24 * s))" "$1"
 }
 eraser_chosen() {
@@ -473,11 +477,7 @@ poll 30 "a stroke after Ctrl+A in the size field" field_stroke
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
-field_clean() {
-  scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
-    python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
-}
-poll 30 "the size field's stroke gone after one Undo" field_clean
+poll 30 "the size field's stroke gone after one Undo" spot_clean "$fx" "$fy" 100
 cat "$work/screenshot.txt"
 size_field 25
 ctrl_from_elsewhere "$fx" "$fy" 100
@@ -863,8 +863,8 @@ openbox_screen() {
 }
 
 # Writes "name x y width height" of each side window's frame, in device
-# pixels, into $1: the client area (xwininfo; xdotool counts a framed
-# window's place twice over) grown by the frame extents openbox set on it.
+# pixels, into $1: the client area (client_geometry) grown by the frame
+# extents openbox set on it.
 # Fails when one is not shown, has no frame yet, leaves the screen of
 # $screen_w x $screen_h or lies over another, saying which in $1.
 frames_apart() {
@@ -874,9 +874,7 @@ frames_apart() {
   for name in Elements Tools Presets Colors; do
     id="$(visible "$name" | head -n 1)" || true
     [ -n "$id" ] || { echo "$name not shown" >>"$out"; return 1; }
-    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF }
-      /Absolute upper-left Y/ { y = $NF } /^  Width/ { w = $NF } /^  Height/ { h = $NF }
-      END { print x, y, w, h }')
+    read -r x y w h < <(client_geometry "$id")
     [ -n "${h:-}" ] || { echo "$name gone" >>"$out"; return 1; }
     IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
     [ -n "${b:-}" ] || { echo "$name has no frame" >>"$out"; return 1; }
