@@ -55,6 +55,17 @@ void HoldWithoutKey(const TModifierKeys& m) {
   HeldWithoutKey |= m.bit;
 }
 
+// The window system says whether the modifier is held: if not, both its
+// keys are up; if so and no key event told which key, one stands in.
+void TakeModifier(const TModifierKeys& m, bool held) {
+  if (!held) {
+    KeyDownFlags[m.left] = KeyDownFlags[m.right] = 0;
+    HeldWithoutKey &= ~m.bit;
+  } else if (!KeyDownFlags[m.left] && !KeyDownFlags[m.right]) {
+    HoldWithoutKey(m);
+  }
+}
+
 // Desktop position of the client area's top-left pixel; the desktop's own
 // origin without a client area. False while the area's control is gone.
 bool ClientAreaOrigin(int32_t& x, int32_t& y) {
@@ -166,8 +177,12 @@ void InputKeyDown(int32_t key) {
 void InputKeyUp(int32_t key) {
   if (!IsKeyCode(key)) return;
   if (const TModifierKeys* m = ModifierOfKey(key)) {
-    // Either key let go may be the one held without a key event.
-    if (StandsIn(*m)) KeyDownFlags[m->left] = 0;
+    // Either key let go may be the one held without a key event: when the
+    // window system still holds the modifier, the other one is.
+    if (StandsIn(*m)) {
+      KeyDownFlags[m->left] = 0;
+      if (QueryKeyboardModifiers() & m->bit) KeyDownFlags[key == m->left ? m->right : m->left] = 1;
+    }
     HeldWithoutKey &= ~m->bit;
   }
   KeyDownFlags[key] = 0;
@@ -208,13 +223,21 @@ void InputMouseUp(int32_t button) {
   Mouse.CalcButtonTotals();
 }
 
-void InputPointerModifiers(int32_t mods) {
+void InputEventModifiers(int32_t mods) {
+  for (const TModifierKeys& m : ModifierKeys) TakeModifier(m, (mods & m.bit) != 0);
+}
+
+void InputKeyEventModifiers(int32_t key, bool down, int32_t mods, bool autoRepeat) {
+  const TModifierKeys* own = ModifierOfKey(key);
   for (const TModifierKeys& m : ModifierKeys) {
-    if ((mods & m.bit) == 0) {
-      KeyDownFlags[m.left] = KeyDownFlags[m.right] = 0;
+    const bool held = (mods & m.bit) != 0;
+    if (&m == own && held && down && autoRepeat) {
+      // The key that repeats is the one that was held, whichever key stood
+      // in for it.
+      if (StandsIn(m)) KeyDownFlags[m.left] = 0;
       HeldWithoutKey &= ~m.bit;
-    } else if (!KeyDownFlags[m.left] && !KeyDownFlags[m.right]) {
-      HoldWithoutKey(m);
+    } else {
+      TakeModifier(m, held);
     }
   }
 }

@@ -75,7 +75,8 @@ void InputKeyDown(int32_t key);
 // held from now on, without a hit.
 void InputKeyHeld(int32_t key);
 // A Shift, Ctrl or Alt held with no key event to tell its side (see
-// InputPointerModifiers) is let go by the release of either of its keys.
+// InputEventModifiers) is let go by the release of either of its keys,
+// unless the window system still holds it: then the other key is held.
 void InputKeyUp(int32_t key);
 // Dropped when 256 characters are already waiting.
 void InputCharacter(int32_t code);
@@ -83,13 +84,19 @@ void InputCharacter(int32_t code);
 // hits of all buttons first, so afterwards exactly one shows a hit of 1.
 void InputMouseDown(int32_t button);
 void InputMouseUp(int32_t button);
-// The Shift, Ctrl and Alt (MODIFIER_ bits) a pointer press says are held
-// become the held state: a modifier whose key event went to another program,
-// or never came after a grab, is set or let go (on both sides). One set so
-// shows on the left side and is let go when either of its keys comes up,
-// since the press cannot tell which one is held. Applied before the press
-// itself.
-void InputPointerModifiers(int32_t mods);
+// The Shift, Ctrl and Alt (MODIFIER_ bits) the window system says are held
+// with one of its pointer events or typed characters become the held state:
+// a modifier whose key event went to another program, or never came after a
+// grab, is set or let go (on both sides). One set so shows on the left side
+// and is let go when either of its keys comes up, since the event cannot
+// tell which one is held. Applied before the event itself.
+void InputEventModifiers(int32_t mods);
+// The same for a key event, applied before its InputKeyDown, InputKeyHeld or
+// InputKeyUp. For a Shift, Ctrl or Alt key's own event mods is the state
+// before it: its modifier not held then means no other key of it is down; a
+// press that repeats the key tells that the key standing in for the held
+// modifier is this one.
+void InputKeyEventModifiers(int32_t key, bool down, int32_t mods, bool autoRepeat);
 // Sets x, y and xP, yP to the client position; the program's event loop then
 // replaces xP, yP by the canvas-view position.
 void InputMouseMove(int32_t x, int32_t y);

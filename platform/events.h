@@ -75,6 +75,13 @@ class TEvent : public TObject {
   int32_t y = 0;
   TObjectRef extra;
   std::string text;
+  // Set on the window system's own key and pointer events (not on those the
+  // program makes): mods is then what it says is held with the event. For a
+  // Shift, Ctrl or Alt key's own press or release that is the state just
+  // before it, as X11 reports it.
+  bool modsReported = false;
+  // A key press that repeats a key held down.
+  bool autoRepeat = false;
 
   static std::shared_ptr<TEvent> Make(int32_t id, TObjectRef source = nullptr, int32_t data = 0,
                                       int32_t mods = 0, int32_t x = 0, int32_t y = 0,

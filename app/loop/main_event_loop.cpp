@@ -252,9 +252,6 @@ void MouseButton(const TEventRef& event, bool down) {
   KeepCanvasFocused(event);
   if (!FromModelCanvas(event)) return;
   if (down) {
-    // The press knows which modifiers are held even when their key events
-    // went to another program or never came after a grab.
-    InputPointerModifiers(event->mods);
     InputMouseDown(event->data);
   } else {
     InputMouseUp(event->data);
@@ -279,6 +276,29 @@ void Key(const TEventRef& event, bool down) {
     InputKeyUp(event->data);
   }
   if (FromModelCanvas(event)) LogicAndRedraw();
+}
+
+// Each key and pointer event of the window system tells which of Shift,
+// Ctrl and Alt are held, even when their key events went to another program
+// or never came after a grab.
+void TakeReportedModifiers(const TEventRef& event) {
+  if (!event->modsReported) return;
+  switch (event->id) {
+    case EVENT_KEY_DOWN:
+    case EVENT_KEY_UP:
+      InputKeyEventModifiers(event->data, event->id == EVENT_KEY_DOWN, event->mods,
+                             event->autoRepeat);
+      break;
+    case EVENT_KEY_CHAR:
+    case EVENT_MOUSE_DOWN:
+    case EVENT_MOUSE_UP:
+    case EVENT_MOUSE_MOVE:
+    case EVENT_MOUSE_WHEEL:
+      InputEventModifiers(event->mods);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
@@ -401,6 +421,7 @@ void ApplicationFilterGuiEvent(const TEventRef& event) {
 
 void DispatchEvent(const TEventRef& event) {
   if (!event) return;
+  TakeReportedModifiers(event);
   switch (event->id) {
     case EVENT_TIMER_TICK:
       if (LoopSuspended == 1) break;
@@ -457,6 +478,8 @@ void DispatchEvent(const TEventRef& event) {
       break;
     case EVENT_APP_RESUME:
       LoopSuspended = 0;
+      // A modifier held through the focus coming back sends no key event.
+      InputEventModifiers(QueryKeyboardModifiers());
       RefreshSideWindows();
       break;
     case EVENT_MENU_ACTION:

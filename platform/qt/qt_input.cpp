@@ -197,8 +197,23 @@ void GadgetPosition(const TGadget* gadget, QWidget* widget, QPointF position, in
   y = static_cast<int32_t>(std::floor(position.y() * ratio));
 }
 
+// An event of the window system's input, with the modifiers it reports.
+TEventRef ReportedInput(const TGadgetRef& source, int32_t id, int32_t data, int32_t mods,
+                        int32_t x = 0, int32_t y = 0) {
+  TEventRef event = TEvent::Make(id, source, data, mods, x, y);
+  event->modsReported = true;
+  return event;
+}
+
 void EmitInput(TGadget* gadget, int32_t id, int32_t data, int32_t mods, int32_t x, int32_t y) {
-  EmitFromToolkit(TEvent::Make(id, gadget->EventSource(), data, mods, x, y));
+  EmitFromToolkit(ReportedInput(gadget->EventSource(), id, data, mods, x, y));
+}
+
+// The modifiers as the window system reported them with a key event. Qt
+// turns a modifier key's own bit over to guess the state after the event;
+// the program takes the state before it, as X11 tells it.
+int32_t ReportedKeyModifiers(const QKeyEvent* key) {
+  return ModifiersFromQt(static_cast<const QInputEvent*>(key)->modifiers());
 }
 
 }  // namespace
@@ -377,22 +392,24 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
     case QEvent::Enter: {
       auto* enter = static_cast<QEnterEvent*>(event);
       GadgetPosition(gadget, widget, enter->position(), x, y);
-      EmitInput(gadget, EVENT_MOUSE_ENTER, 0, 0, x, y);
+      EmitFromToolkit(TEvent::Make(EVENT_MOUSE_ENTER, gadget->EventSource(), 0, 0, x, y));
       return true;
     }
     case QEvent::Leave: {
       GadgetPosition(gadget, widget, QPointF(widget->mapFromGlobal(QCursor::pos())), x, y);
-      EmitInput(gadget, EVENT_MOUSE_LEAVE, 0, 0, x, y);
+      EmitFromToolkit(TEvent::Make(EVENT_MOUSE_LEAVE, gadget->EventSource(), 0, 0, x, y));
       return true;
     }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      int32_t mods = ModifiersFromQt(key->modifiers());
+      int32_t mods = ReportedKeyModifiers(key);
       int32_t vk = VirtualKeyFromQt(key);
       // Auto-repeat counts as further hits of the held key.
       if (vk && key != ModifierToldEarly) {
         KeysSeenDown[vk] = gadget->EventSource();
-        EmitInput(gadget, EVENT_KEY_DOWN, vk, mods, 0, 0);
+        TEventRef down = ReportedInput(gadget->EventSource(), EVENT_KEY_DOWN, vk, mods);
+        down->autoRepeat = key->isAutoRepeat();
+        EmitFromToolkit(down);
       }
       for (QChar c : key->text()) {
         if (c.unicode() == 127) continue;  // Delete is a key, not a character
@@ -408,7 +425,7 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       int32_t vk = VirtualKeyFromQt(key);
       if (vk && key != ModifierToldEarly) {
         KeysSeenDown.erase(vk);
-        EmitInput(gadget, EVENT_KEY_UP, vk, ModifiersFromQt(key->modifiers()), 0, 0);
+        EmitInput(gadget, EVENT_KEY_UP, vk, ReportedKeyModifiers(key), 0, 0);
       }
       return true;
     }
@@ -449,7 +466,7 @@ void TellModifierUp(QWidget* receiver, const QKeyEvent* key, int32_t vk) {
   } else if (TGadget* g = NearestGadget(receiver)) {
     source = g->EventSource();
   }
-  auto event = TEvent::Make(EVENT_KEY_UP, source, vk, ModifiersFromQt(key->modifiers()), 0, 0);
+  TEventRef event = ReportedInput(source, EVENT_KEY_UP, vk, ReportedKeyModifiers(key));
   if (ModalDepth > 0)
     PostEvent(event);
   else
@@ -465,8 +482,7 @@ void TellModifierDownInTextEntry(QWidget* receiver, const QKeyEvent* key, int32_
   if (!g) return;
   TGadgetRef source = g->EventSource();
   KeysSeenDown[vk] = source;
-  EmitFromToolkit(
-      TEvent::Make(EVENT_KEY_DOWN, source, vk, ModifiersFromQt(key->modifiers()), 0, 0));
+  EmitFromToolkit(ReportedInput(source, EVENT_KEY_DOWN, vk, ReportedKeyModifiers(key)));
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ class CanvasModesTest : public AppTest {
   }
 
   // The canvas pixel nearest to view point (x, y) (the view neither turned
-  // nor flipped), the pointer moved there.
+  // nor flipped), the pointer moved there. Every pointer event carries the
+  // modifiers held, as the window system reports them.
   static void PointAt(double x, double y) {
     float ox = 0, oy = 0;
     if (TGraphicsRef graphics = CanvasGraphics(Canvas.get())) {
@@ -74,16 +75,15 @@ class CanvasModesTest : public AppTest {
       oy = graphics->state.yOrigin;
     }
     SimulateMouseMove(Canvas.get(), static_cast<int32_t>(std::lround(x + ox + ViewCenterX)),
-                      static_cast<int32_t>(std::lround(y + oy + ViewCenterY)));
+                      static_cast<int32_t>(std::lround(y + oy + ViewCenterY)), HeldModifiers());
     Pump();
   }
-  // With the modifiers held, as the window system reports them on a press.
   static void Press() {
     SimulateMousePress(Canvas.get(), 1, Mouse.x, Mouse.y, HeldModifiers());
     Pump();
   }
   static void Release() {
-    SimulateMouseRelease(Canvas.get(), 1, Mouse.x, Mouse.y);
+    SimulateMouseRelease(Canvas.get(), 1, Mouse.x, Mouse.y, HeldModifiers());
     Pump();
   }
   static void Steps(int32_t count = 1) {

@@ -111,7 +111,7 @@ TEST_F(InputState, APointerPressSetsAndLetsGoTheModifiersItCarries) {
     SCOPED_TRACE(c.mods);
     ApplyKeys(c.before);
     const std::array<int32_t, 256> hits = KeyHitCounts;
-    InputPointerModifiers(c.mods);
+    InputEventModifiers(c.mods);
     EXPECT_EQ(KeysHeld(), c.after);
     EXPECT_EQ(KeyHitCounts, hits);  // held, not pressed
     ClearKeyHitsBuffered();
@@ -130,7 +130,7 @@ TEST_F(InputState, AModifierTakenFromAPressIsLetGoByEitherKey) {
   for (const auto& m : modifiers) {
     for (const int32_t key : {m.left, m.right}) {
       SCOPED_TRACE(key);
-      InputPointerModifiers(m.bit);
+      InputEventModifiers(m.bit);
       EXPECT_EQ(HeldModifiers(), m.bit);
       InputKeyUp(key);
       EXPECT_EQ(HeldModifiers(), 0);
@@ -168,7 +168,7 @@ TEST_F(InputState, AModifierHeldWithoutAKeyEventMeetsTheKeys) {
       FlushKeysBuffered();
       SetKeyboardModifiersQuery(nullptr);
     } else {
-      InputPointerModifiers(c.mods);
+      InputEventModifiers(c.mods);
     }
     ApplyKeys(c.keys);
     EXPECT_EQ(KeysHeld(), c.held);
