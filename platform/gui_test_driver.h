@@ -114,6 +114,9 @@ TPixmapRef GrabShownPixmap(TGadget* gadget);
 // scrolled client above its viewport); false for a gadget without a live
 // control or a window.
 bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y);
+// Whether the scroll panel shows its scroll bar of that orientation
+// (SLIDER_HORIZONTAL or SLIDER_VERTICAL) now; false for another gadget.
+bool ScrollBarShown(TGadget* scrollPanel, int32_t orientation);
 // From now on the window system reports no frame for the window, as it does
 // between a window's showing and its window manager framing it, or (false)
 // its frame again. The window is told nothing either way: a window manager

@@ -7,7 +7,7 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 mkdir -p "$build/gallery"
 QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
-  "$build/widgets_tests" --gtest_filter='Gallery.*'
+  "$build/widgets_tests" --gtest_filter='Gallery*'
 # The Elements window and the dialogs.
 QT_QPA_PLATFORM=offscreen QUILLORA_GALLERY_DIR="$build/gallery" \
   "$build/panels_tests" --gtest_filter='Gallery*'

@@ -32,8 +32,10 @@
 # and closed, it leaves "brush:Z" in the user folder's "shortcuts.txt".
 # Then, on a 3840 x 2160 screen, a session at 100 % ends (saving the tool
 # windows' places by the screen's right edge) and one at 200 %
-# (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, and a
-# stroke drawn on a new board must land under the pointer.
+# (QT_SCALE_FACTOR=2) starts: every window must lie on the screen, a
+# stroke drawn on a new board must land under the pointer, and a size of 24
+# typed in the Brush Editor (Ctrl+B) must make the next stroke clearly
+# wider.
 # Last, under the openbox window manager, on a 1920 x 1080 screen and on a
 # 3840 x 2160 one at 200 %: with a new board the frames of Elements, Tools,
 # Presets and Colors lie on the screen and over no other side window, the

@@ -176,21 +176,25 @@ std::shared_ptr<TGGshortcuts> TGGshortcuts::Make(int32_t x, int32_t y, int32_t w
   auto dialog = MakeFillingGroup<TGGshortcuts>(x, y, width, height, parent);
   TGadget* panel = dialog->Group.get();
   const int32_t w = panel->ClientWidth(), h = panel->ClientHeight();
-  constexpr int32_t contentWidth = 800;
+  constexpr int32_t descriptionWidth = 800;
 
   const int32_t frameW = w - 20, frameH = h - 120;
   TGadgetRef frame = CreatePanel(10, 10, frameW, frameH, panel, PANEL_BORDER);
-  dialog->ScrollPanel =
-      CreateScrollPanel(0, 0, frame->ClientWidth(), frame->ClientHeight(), frame.get());
+  // Every row fits beside the vertical bar: a content wider than the view
+  // would only scroll sideways over empty space.
+  dialog->ScrollPanel = CreateScrollPanel(0, 0, frame->ClientWidth(), frame->ClientHeight(),
+                                          frame.get(), SCROLLPANEL_VERTICAL);
   TGadgetRef content = dialog->ScrollPanel->ScrollClient();
-  const int32_t stripWidth = dialog->ScrollPanel->ClientWidth();
+  const int32_t stripWidth = content->Width();
 
   int32_t row = 10;
   int32_t lastRow = row;
   for (const TSection& section : Sections()) {
+    // The strips reach the vertical bar, however wide it is.
     TGadgetRef strip = CreatePanel(0, row, stripWidth, 20, content.get());
+    AnchorLeftRightTop(strip.get());
     strip->SetColor(170, 170, 170);
-    CreateLabel(section.heading, 10, 0, contentWidth - 10, 20, strip.get());
+    CreateLabel(section.heading, 10, 0, stripWidth - 10, 20, strip.get());
     row += 30;
     for (const TRow& line : section.rows) {
       if (line.key) {
@@ -199,13 +203,13 @@ std::shared_ptr<TGGshortcuts> TGGshortcuts::Make(int32_t x, int32_t y, int32_t w
         if (line.control) CreateLabel("Control + ", 10, row, 80, 20, content.get(), LABEL_RIGHT);
         (*dialog).*line.field = CreateTextFieldB(100, row, 30, 20, content.get(), 0, dialog);
       }
-      CreateLabel(line.description, 150, row, contentWidth, 20, content.get());
+      CreateLabel(line.description, 150, row, descriptionWidth, 20, content.get());
       lastRow = row;
       row += 25;
     }
     row = lastRow + 40;
   }
-  dialog->ScrollPanel->SetScrollClientSize(contentWidth, lastRow + 40);
+  dialog->ScrollPanel->SetScrollClientSize(stripWidth, lastRow + 40);
 
   TGadgetRef note = CreateLabel(
       "Please note that only letters of the English alphabet can be used. Duplicated shortcuts "

@@ -354,6 +354,15 @@ bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y) {
   return true;
 }
 
+bool ScrollBarShown(TGadget* scrollPanel, int32_t orientation) {
+  TGadget* t = scrollPanel ? scrollPanel->Target() : nullptr;
+  auto* area = t ? qobject_cast<QScrollArea*>(t->impl->widget.data()) : nullptr;
+  if (!area) return false;
+  const QScrollBar* bar =
+      orientation == SLIDER_HORIZONTAL ? area->horizontalScrollBar() : area->verticalScrollBar();
+  return bar->isVisibleTo(area);
+}
+
 void ProcessToolkitEvents(int32_t milliseconds) {
   QElapsedTimer clock;
   clock.start();

@@ -2,6 +2,8 @@
 // construction, and the window-state manager that makes the dialogs modal.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/settings/user_configuration.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/main_window_layout.h"
@@ -409,6 +411,36 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
   ActiveToolbox = toolbox;
   ActiveTool = tool;
   ClearActiveElements();
+}
+
+// Nothing the program scrolls is wider than its view at the size its
+// window opens at, so no scrolled panel shows a horizontal bar. The tool
+// option groups share one place: each is looked at shown alone.
+TEST_F(AppTest, NoScrolledPanelScrollsSideways) {
+  int32_t panels = 0;
+  std::function<void(TGadget*, const std::string&)> visit = [&](TGadget* gadget,
+                                                                const std::string& window) {
+    const std::string& title = gadget->kind == GADGET_WINDOW ? gadget->Text() : window;
+    if (gadget->kind == GADGET_SCROLLPANEL) {
+      panels++;
+      std::vector<TGadget*> shown;
+      for (TGadget* g = gadget; g; g = g->parent) {
+        if (!g->Hidden()) continue;
+        g->Show();
+        shown.push_back(g);
+      }
+      ProcessToolkitEvents();
+      EXPECT_FALSE(ScrollBarShown(gadget, SLIDER_HORIZONTAL))
+          << title << ": a client of " << gadget->ScrollClient()->Width() << " in "
+          << gadget->Width();
+      for (TGadget* g : shown) g->Hide();
+    }
+    for (const TGadgetRef& kid : gadget->kids) visit(kid.get(), title);
+  };
+  for (const TGadgetRef& window : AllWindows())
+    if (!window->parent) visit(window.get(), window->Text());
+  ProcessToolkitEvents();
+  EXPECT_GE(panels, 12);
 }
 
 namespace {

@@ -112,4 +112,26 @@ TEST_F(ShortcutsDialog, OkClosesAndTheContentHoldsEveryRow) {
   EXPECT_EQ(WindowsManagerState.state, TWindowsManagerState::NORMAL);
 }
 
+// The reference scrolls up and down only: every row fits beside the
+// vertical bar, and the heading strips (the panels at the left edge) reach
+// it.
+TEST_F(ShortcutsDialog, OnlyTheRowsScrollAndTheStripsReachTheBar) {
+  window->Show();
+  Pump();
+  TGadget* scroll = dialog->ScrollPanel.get();
+  TGadgetRef content = scroll->ScrollClient();
+  EXPECT_TRUE(ScrollBarShown(scroll, SLIDER_VERTICAL));
+  EXPECT_FALSE(ScrollBarShown(scroll, SLIDER_HORIZONTAL));
+  scroll->ScrollTo(1000, 0);
+  EXPECT_EQ(scroll->ScrollX(), 0);
+  EXPECT_LT(content->Width(), scroll->Width());
+  int32_t strips = 0;
+  for (const TGadgetRef& kid : content->kids) {
+    if (kid->kind != GADGET_PANEL || kid->X() != 0) continue;
+    strips++;
+    EXPECT_EQ(kid->Width(), content->Width());
+  }
+  EXPECT_EQ(strips, 8);
+}
+
 }  // namespace

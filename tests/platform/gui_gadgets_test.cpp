@@ -228,15 +228,21 @@ TEST_F(GuiGadgets, ScrollPanelLabelsAndTextArea) {
 // A vertical scroll panel never scrolls sideways: its client takes the
 // viewport's width whatever width it is given, so only a vertical bar can
 // show. The plain style keeps the size it is given and scrolls both ways.
+// Either shows a bar only where its client overhangs the viewport, counting
+// what the other bar takes from it.
 TEST_F(GuiGadgets, ScrollPanelStylesAndTheirBars) {
   struct Case {
     int32_t style, clientW, clientH;
-    bool verticalBar, scrollsSideways;
+    bool verticalBar, horizontalBar;
   };
   const Case cases[] = {
       {SCROLLPANEL_VERTICAL, 300, 400, true, false},
       {SCROLLPANEL_VERTICAL, 300, 100, false, false},
       {SCROLLPANEL_VERTICAL, 50, 60, false, false},
+      {SCROLLPANEL_BOTH, 100, 100, false, false},
+      {SCROLLPANEL_BOTH, 80, 400, true, false},
+      {SCROLLPANEL_BOTH, 100, 400, true, true},  // under the vertical bar
+      {SCROLLPANEL_BOTH, 300, 50, false, true},
       {SCROLLPANEL_BOTH, 300, 400, true, true},
   };
   for (const Case& c : cases) {
@@ -246,6 +252,8 @@ TEST_F(GuiGadgets, ScrollPanelStylesAndTheirBars) {
     TGadgetRef client = scroll->ScrollClient();
     scroll->SetScrollClientSize(c.clientW, c.clientH);
     ProcessToolkitEvents();
+    EXPECT_EQ(ScrollBarShown(scroll.get(), SLIDER_VERTICAL), c.verticalBar);
+    EXPECT_EQ(ScrollBarShown(scroll.get(), SLIDER_HORIZONTAL), c.horizontalBar);
     EXPECT_EQ(client->Height(), c.clientH);
     if (c.style == SCROLLPANEL_VERTICAL) {
       if (c.verticalBar) {
@@ -258,10 +266,10 @@ TEST_F(GuiGadgets, ScrollPanelStylesAndTheirBars) {
       EXPECT_EQ(client->Width(), c.clientW);
     }
     scroll->ScrollTo(1000, 1000);
-    EXPECT_EQ(scroll->ScrollX() > 0, c.scrollsSideways);
+    EXPECT_EQ(scroll->ScrollX() > 0, c.horizontalBar);
     // No horizontal bar takes height from the viewport: the vertical range
     // is exactly what the client overhangs.
-    if (!c.scrollsSideways) {
+    if (!c.horizontalBar) {
       EXPECT_EQ(scroll->ScrollY(), std::max(0, c.clientH - 100));
     }
     scroll->Free();

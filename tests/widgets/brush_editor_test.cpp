@@ -383,16 +383,22 @@ TEST_F(BrushEditor, ASetBiggerThanTheGridIsListedWhole) {
   ASSERT_EQ(many->List.size(), 80u);
   CurrentBrushTool->SetBrushData(many->List.back());
   Select(bitmap.get());
+  editorWindow->Show();
   Open();
   EXPECT_EQ(editor->ActiveBrushDataSet, many);
   ASSERT_TRUE(editor->SelectedSwatch);
   EXPECT_EQ(editor->SelectedSwatch->BrushData, many->List.back());
   // 80 images take eight rows of 49 pixels; the scroll client follows.
-  EXPECT_EQ(editor->SwatchesScroll->ScrollClient()->Height(), 8 * 49 + 1);
+  TGadget* scroll = editor->SwatchesScroll.get();
+  EXPECT_EQ(scroll->ScrollClient()->Height(), 8 * 49 + 1);
+  EXPECT_TRUE(ScrollBarShown(scroll, SLIDER_VERTICAL));
+  // Three images fill one row: nothing below it to scroll to.
   SimulateChooseItem(editor->CBbrushesSets.get(), 0);
   Pump();
   EXPECT_EQ(editor->ActiveBrushDataSet, basic);
-  EXPECT_EQ(editor->SwatchesScroll->ScrollClient()->Height(), 7 * 49 + 1);
+  EXPECT_EQ(scroll->ScrollClient()->Height(), 50);
+  ProcessToolkitEvents();
+  EXPECT_FALSE(ScrollBarShown(scroll, SLIDER_VERTICAL));
 }
 
 TEST_F(BrushEditor, HoverNamesTheImageAndTheBackgroundMoveClearsIt) {

@@ -322,7 +322,14 @@ TEST_F(BrushManager, SaveImageAndSetCopyOut) {
   EXPECT_EQ(Tree(root), before);
 }
 
+// The scroll panel shows the rows the set fills: four images need no bar,
+// 71 need eleven rows and one.
 TEST_F(BrushManager, GridGrowsInItsScrollPanelToTheWholeSet) {
+  managerWindow->Show();
+  Pump();
+  TGadget* scroll = manager->SwatchesScroll.get();
+  EXPECT_EQ(scroll->ScrollClient()->Height(), 50);
+  EXPECT_FALSE(ScrollBarShown(scroll, SLIDER_VERTICAL));
   for (int32_t i = 0; i < 70; i++)
     SaveShape(brushes + "second_QRK/s" + std::to_string(i) + ".png", 6);
   auto big = std::make_shared<TBrushDataSet>();
@@ -334,7 +341,9 @@ TEST_F(BrushManager, GridGrowsInItsScrollPanelToTheWholeSet) {
   Pump();
   EXPECT_EQ(Shown().size(), 71u);
   EXPECT_EQ(manager->SwatchesGroup->Panel->Height(), 11 * 49 + 1);
-  EXPECT_EQ(manager->SwatchesScroll->ScrollClient()->Height(), 11 * 49 + 1);
+  EXPECT_EQ(scroll->ScrollClient()->Height(), 11 * 49 + 1);
+  ProcessToolkitEvents();
+  EXPECT_TRUE(ScrollBarShown(scroll, SLIDER_VERTICAL));
 }
 
 // ---- Define image and the Enter Name dialog ----

@@ -103,8 +103,7 @@ void TGGbrushEditor::Build(int32_t, int32_t, int32_t width, int32_t, TGadget*) {
   SwatchesGroup =
       TSwatchesGroup::MakeBrushSwatches(0, 0, BrushSwatchSize, BrushSwatchSize, GridColumns,
                                         GridRows, SwatchesScroll->ScrollClient().get(), self);
-  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(),
-                                      SwatchesGroup->Panel->Height());
+  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(), SwatchesGroup->FilledHeight());
 
   TypeGroup = CreatePanel(Margin, 257, width - 2 * Margin, 80, panel, PANEL_GROUP, "Type");
   TGadget* type = TypeGroup.get();
@@ -253,13 +252,9 @@ void TGGbrushEditor::ShowActiveSet() {
   const TBrushDataRef shape = EditedBrush ? EditedBrush->BrushData : nullptr;
   SwatchesGroup->SetBrushDataSet(ActiveBrushDataSet, shape);
   SelectedSwatch = std::dynamic_pointer_cast<TBrushSwatch>(SwatchesGroup->ClickedSwatch);
-  // The client is as tall as the cells the set fills, at least the grid's
-  // seven rows, and scrolls back to the top.
-  int32_t bottom = SwatchesGroup->hSwatch * GridRows - GridRows + 1;
-  for (const auto& column : SwatchesGroup->Swatch)
-    for (const TSwatchRef& cell : column)
-      if (cell) bottom = std::max(bottom, cell->y + SwatchesGroup->hSwatch);
-  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(), bottom);
+  // The client is as tall as the cells the set fills, so the bar shows only
+  // for a set that overflows the frame, and scrolls back to the top.
+  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(), SwatchesGroup->FilledHeight());
   SwatchesScroll->ScrollTo(0, 0);
 }
 

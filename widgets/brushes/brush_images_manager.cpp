@@ -221,8 +221,7 @@ void TGGbrushManager::Build() {
   SwatchesScroll->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED);
   SwatchesGroup = TSwatchesGroup::MakeBrushSwatches(0, 0, BrushSwatchSize, BrushSwatchSize, 7, 9,
                                                     SwatchesScroll->ScrollClient().get(), self);
-  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(),
-                                      SwatchesGroup->Panel->Height());
+  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(), SwatchesGroup->FilledHeight());
   BdefineBrush = button("Define image", W - 100, 47, 90, "Make a new brush image from selection.");
   BloadBrush = button("Load image", W - 100, 74, 90, "Load a brush image.");
   BloadSet = button("Load set", W - 100, 96, 90, "Load a set of brush images.");
@@ -259,8 +258,7 @@ void TGGbrushManager::ShowActiveSet(const TBrushDataRef& selected) {
   SwatchesGroup->SetBrushDataSet(ActiveBrushDataSet, selected);
   SelectedSwatch =
       selected ? std::dynamic_pointer_cast<TBrushSwatch>(SwatchesGroup->ClickedSwatch) : nullptr;
-  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(),
-                                      SwatchesGroup->Panel->Height());
+  SwatchesScroll->SetScrollClientSize(SwatchesGroup->Panel->Width(), SwatchesGroup->FilledHeight());
 }
 
 void TGGbrushManager::FillSetsCombo() {

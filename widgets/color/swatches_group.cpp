@@ -170,6 +170,14 @@ void TSwatchesGroup::SetBrushDataSet(const TBrushDataSetRef& set, const TBrushDa
   }
 }
 
+int32_t TSwatchesGroup::FilledHeight() const {
+  int32_t bottom = 0;
+  for (const auto& column : Swatch)
+    for (const TSwatchRef& cell : column)
+      if (cell) bottom = std::max(bottom, cell->y + hSwatch);
+  return bottom;
+}
+
 std::vector<int32_t> TSwatchesGroup::ColorsOfRows(int32_t firstRow, int32_t endRow) const {
   std::vector<int32_t> colors;
   for (int32_t i = std::max(firstRow, 0); i < std::min(endRow, nY); i++)

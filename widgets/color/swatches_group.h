@@ -84,6 +84,9 @@ class TSwatchesGroup : public TOwnWidget {
   // The first empty cell in row order; a full grid grows by a row.
   std::shared_ptr<TBrushSwatch> AddBrushSwatch(const TBrushDataRef& brushData);
   void SetBrushDataSet(const TBrushDataSetRef& set, const TBrushDataRef& selected);
+  // How far down the filled cells reach (0 when none is): what a scroll
+  // panel holding the grid has to show, the empty rows below being blank.
+  int32_t FilledHeight() const;
   std::vector<int32_t> GetColorsArray_FirstPart() const;
   std::vector<int32_t> GetColorsArray_SecondPart() const;
   // Cells take the packed colours in order while the array lasts.
