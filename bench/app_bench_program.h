@@ -3,11 +3,13 @@
 // $TMPDIR whose path is always the same (the Settings window shows it, and
 // the dialog benchmarks check a checksum of what the windows show), with
 // message boxes and file requesters answered by a scripted responder.
-// Shared by the dialog and export benchmarks.
+// Shared by the dialog, export and frame benchmarks. A program that makes it
+// ends it (EndBenchProgram) before main returns, while the toolkit lives.
 #pragma once
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,9 +23,11 @@
 #include "platform/events.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
+#include "platform_bench_support.h"
 
 inline std::shared_ptr<TScriptedDialogResponder> BenchResponder;
 inline std::string BenchFolder;
+inline bool BenchProgramEnded = false;
 
 // The folder is emptied first, so every run starts from the default content.
 inline void MakeBenchProgram(const std::string& name) {
@@ -44,6 +48,15 @@ inline void MakeBenchProgram(const std::string& name) {
   App->Make();
   ProcessToolkitEvents();
   FlushEvents();
+  // A program that returns from main with the program still made fails,
+  // and says why, before its globals go.
+  std::atexit([] {
+    if (BenchProgramEnded) return;
+    std::fflush(stdout);
+    std::fputs("the benchmark program made the program and never ended it (EndBenchProgram)\n",
+               stderr);
+    std::_Exit(1);
+  });
 }
 
 // Everything the toolkit and the queue hold, through the main loop's
@@ -58,11 +71,12 @@ inline void ChooseMenuItem(int32_t id) {
   DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, id));
 }
 
-// The windows go before the program's globals do, and the folder with them.
+// The windows go before the program's globals do, and the folder with them
+// (nothing to do when no benchmark that ran made the program).
 inline void EndBenchProgram() {
-  for (const TGadgetRef& window : AllWindows()) window->Free();
-  ProcessToolkitEvents();
-  FlushEvents();
+  if (!App) return;
+  BenchProgramEnded = true;
+  FreeBenchWindows();
   std::error_code ignored;
   if (!BenchFolder.empty()) std::filesystem::remove_all(BenchFolder, ignored);
 }

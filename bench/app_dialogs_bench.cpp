@@ -241,10 +241,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_OpenDialog/") + dialog.name).c_str(),
                                  [&dialog](benchmark::State& state) { OpenDialog(state, dialog); })
         ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (App) EndBenchProgram();
-  return 0;
+  const int code = RunBenchmarks(argc, argv);
+  EndBenchProgram();
+  return code;
 }

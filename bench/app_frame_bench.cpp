@@ -224,4 +224,9 @@ BENCHMARK(BM_PointerFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The program made by the benchmarks ends while the toolkit lives.
+int main(int argc, char** argv) {
+  const int code = RunBenchmarks(argc, argv);
+  EndBenchProgram();
+  return code;
+}

@@ -312,13 +312,10 @@ inline void RunFlattenBoard(benchmark::State& state, TBoard& board, uint64_t exp
 // Runs the benchmarks the command line names, then lets the page go before
 // the program ends.
 inline int RunPageBenchmarks(int argc, char** argv, TBoardRef& page) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int code = RunBenchmarks(argc, argv);
   ClearActiveElements();
   ActiveBoard = nullptr;
   if (page) page->DeleteData();
   page = nullptr;
-  return 0;
+  return code;
 }

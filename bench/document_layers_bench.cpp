@@ -195,4 +195,6 @@ BENCHMARK(BM_LayerStroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarks(argc, argv);
+}

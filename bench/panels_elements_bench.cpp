@@ -304,9 +304,7 @@ BENCHMARK(BM_OpacityDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetit
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   EnsureGuiApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const int code = RunBenchmarks(argc, argv);
+  FreeBenchWindows();
+  return code;
 }

@@ -1,15 +1,21 @@
 // What the benchmark programs share (it needs only the platform, hence its
 // name): the FNV-1a checksum of what they drew, the check that fails a run
 // whose checksum is not the tested kernels' one, the Mpix/s counter, and the
-// round dab the stroke benchmarks (and libmypaint's peer) use, and the
-// process's resident memory.
+// round dab the stroke benchmarks (and libmypaint's peer) use, the
+// process's resident memory, the run of a program's benchmarks that fails
+// when one of them does, and the end of the windows a program made.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "platform/events.h"
+#include "platform/gadgets.h"
+#include "platform/gui_test_driver.h"
+#include "platform/gui_windows.h"
 #include "platform/pixmap.h"
 
 inline constexpr uint64_t FnvStart = 1469598103934665603ull;
@@ -68,4 +74,47 @@ inline TPixmapRef MakeRoundDab(int radius, double hardness) {
       *dab->PixelPtr(x, y) = uint8_t(a * 255 + 0.5);
     }
   return dab;
+}
+
+// The display the flags ask for, counting the runs that failed on the way
+// (SkipWithError: a wrong checksum among them).
+class TFailureCountingReporter : public benchmark::BenchmarkReporter {
+ public:
+  explicit TFailureCountingReporter(benchmark::BenchmarkReporter* display) : display(display) {}
+  bool ReportContext(const Context& context) override { return display->ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.error_occurred) failed++;
+    display->ReportRuns(runs);
+  }
+  void Finalize() override { display->Finalize(); }
+
+  int64_t failed = 0;
+
+ private:
+  benchmark::BenchmarkReporter* display;
+};
+
+// The program's benchmarks the flags choose: 0 when every run went through,
+// 1 on an unknown flag or a failed run, so a wrong checksum fails
+// `make bench` and CI.
+inline int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TFailureCountingReporter reporter(benchmark::CreateDefaultDisplayReporter());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (reporter.failed == 0) return 0;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %lld benchmark runs failed\n", argv[0],
+               static_cast<long long>(reporter.failed));
+  return 1;
+}
+
+// Every window the program made, freed while the toolkit lives (past main
+// it is half torn down), with what it still had queued.
+inline void FreeBenchWindows() {
+  for (const TGadgetRef& window : AllWindows()) window->Free();
+  ProcessToolkitEvents();
+  FlushEvents();
 }

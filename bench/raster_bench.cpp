@@ -205,9 +205,5 @@ int main(int argc, char** argv) {
     std::replace(name.begin(), name.end(), ' ', '_');
     benchmark::RegisterBenchmark(name.c_str(), BM_TileBlend, i)->Unit(benchmark::kMicrosecond);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

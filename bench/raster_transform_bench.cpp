@@ -104,4 +104,6 @@ BENCHMARK(BM_HalveTile)->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarks(argc, argv);
+}

@@ -335,4 +335,9 @@ BENCHMARK_CAPTURE(BM_TransformPreview, shearX, "shearX", 1024, 0, 0xff5e66d30fae
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Offscreen unless told otherwise: the canvas is an offscreen graphics, and
+// the run needs no display.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return RunBenchmarks(argc, argv);
+}

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -330,4 +331,9 @@ BENCHMARK(BM_DragControlPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Offscreen unless told otherwise: the canvas is an offscreen graphics, and
+// the run needs no display.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return RunBenchmarks(argc, argv);
+}

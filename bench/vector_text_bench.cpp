@@ -21,6 +21,7 @@
 #include "document/document_module.h"
 #include "foundation/run_log.h"
 #include "platform/files.h"
+#include "platform_bench_support.h"
 #include "raster/application_buffers.h"
 #include "raster/pixmap_pools.h"
 #include "slow_text_pixmap.h"
@@ -161,4 +162,6 @@ static void BM_FontMake16(benchmark::State& state) {
 }
 BENCHMARK(BM_FontMake16)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunBenchmarks(argc, argv);
+}

@@ -361,8 +361,7 @@ BENCHMARK(BM_BrushStrokePreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   EnsureGuiApplication();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const int code = RunBenchmarks(argc, argv);
+  FreeBenchWindows();
+  return code;
 }

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (Release).
+# Builds and runs every benchmark program (Release), each with the arguments
+# given. A program that fails (a failed check, a crash) does not stop the
+# rest; the script then names it and fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
+failed=()
 for b in "$build"/*_bench; do
-  [ -x "$b" ] && "$b" "$@"
+  [ -x "$b" ] || continue
+  "$b" "$@" || {
+    code=$?
+    failed+=("$(basename "$b") (exit $code)")
+  }
 done
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "bench: failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Set at exit, before the program's globals go (see EnsureGuiApplication).
+bool toolkitTornDown = false;
+
 // Keys that edit text: characters and the editing and caret keys. Function
 // keys and Escape stay available as hot keys.
 bool IsTypingKey(const QKeyEvent* key) {
@@ -146,12 +149,20 @@ void EnsureGuiApplication() {
   }
   if (!installed) {
     installed = true;
+    // At exit the toolkit's globals made from here on go first, then this
+    // runs, then the program's own globals, made before main, go with the
+    // gadgets they hold: those leave the half torn down toolkit alone.
+    std::atexit([] { toolkitTornDown = true; });
     qApp->installEventFilter(new QuApplicationFilter(qApp));
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, &OnApplicationState);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndEventLoop(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                      [](QSessionManager&) { EmitFromToolkit(TEvent::Make(EVENT_APP_TERMINATE)); });
   }
+}
+
+bool ToolkitTornDown() {
+  return toolkitTornDown;
 }
 
 bool GuiApplicationExists() {

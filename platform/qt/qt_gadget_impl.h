@@ -79,6 +79,10 @@ struct TGadgetImpl {
 
 // ---- helpers shared by the Qt files ----
 
+// The process is exiting and the toolkit half torn down: gadgets let go now
+// touch no widget (they go with the process).
+bool ToolkitTornDown();
+
 // The live gadget whose control is `widget`, or nullptr.
 TGadget* GadgetOfWidget(QObject* widget);
 void BindWidget(TGadget* gadget, QWidget* widget, QWidget* client = nullptr);

@@ -227,16 +227,19 @@ TGadget::TGadget(int32_t kind_, int32_t style_)
     : kind(kind_), style(style_), impl(std::make_unique<TGadgetImpl>()) {}
 
 // Unbinds and releases the Qt objects of a gadget. Deleted later: the gadget
-// may go away inside a callback of its own widget.
+// may go away inside a callback of its own widget. At exit, once the toolkit
+// is torn down, they are only let go of.
 static void ReleaseToolkitObjects(TGadgetImpl& impl) {
-  if (impl.client) BoundWidgets().remove(impl.client.data());
-  if (impl.widget) {
-    BoundWidgets().remove(impl.widget.data());
-    impl.widget->hide();
-    impl.widget->deleteLater();
+  if (!ToolkitTornDown()) {
+    if (impl.client) BoundWidgets().remove(impl.client.data());
+    if (impl.widget) {
+      BoundWidgets().remove(impl.widget.data());
+      impl.widget->hide();
+      impl.widget->deleteLater();
+    }
+    if (impl.action) impl.action->deleteLater();
+    if (impl.menu) impl.menu->deleteLater();
   }
-  if (impl.action) impl.action->deleteLater();
-  if (impl.menu) impl.menu->deleteLater();
   impl.widget.clear();
   impl.client.clear();
   impl.action.clear();
