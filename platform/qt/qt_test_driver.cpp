@@ -375,6 +375,11 @@ void SimulateFrameWithheld(TGadget* window, bool withheld) {
     static_cast<QuWindow*>(t->impl->widget.data())->frameWithheld = withheld;
 }
 
+void SimulateWindowRestored(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (t && t->kind == GADGET_WINDOW && t->impl->widget) t->impl->widget->showNormal();
+}
+
 void SimulateWindowReportedAt(TGadget* window, int32_t x, int32_t y) {
   TGadget* t = window ? window->Target() : nullptr;
   if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;

@@ -170,12 +170,14 @@ void QuWindow::closeEvent(QCloseEvent* event) {
 void QuWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   FollowFrame();
+  if (event->spontaneous()) EmitWindowEvent(this, EVENT_WINDOW_MOVE);
 }
 
 void QuWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceParts();
   FollowFrame();
+  if (event->spontaneous()) EmitWindowEvent(this, EVENT_WINDOW_SIZE);
 }
 
 void QuWindow::changeEvent(QEvent* event) {
@@ -277,6 +279,13 @@ int32_t WindowOuterWidth(TGadget* window) {
 int32_t WindowOuterHeight(TGadget* window) {
   QuWindow* q = WindowWidget(window);
   return q ? q->OuterGeometry().height() : 0;
+}
+
+TScreenRect WindowClientArea(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  if (!q) return {};
+  const QPoint origin = q->client->mapToGlobal(QPoint(0, 0));
+  return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
