@@ -122,3 +122,10 @@ bool ScrollBarShown(TGadget* scrollPanel, int32_t orientation);
 // its frame again. The window is told nothing either way: a window manager
 // that frames a window where it was sends it nothing.
 void SimulateFrameWithheld(TGadget* window, bool withheld);
+// The window leaves its maximised state, as the user's restore button makes
+// it do (the window manager then gives it its earlier place and size).
+void SimulateWindowRestored(TGadget* window);
+// The window system reports the window's client area at (x, y) of the
+// desktop (interface pixels), as it may while a window manager takes the
+// window to its place.
+void SimulateWindowReportedAt(TGadget* window, int32_t x, int32_t y);

@@ -9,6 +9,12 @@
 
 #include "platform/gadgets.h"
 
+// A rectangle of the desktop in interface pixels.
+struct TScreenRect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const TScreenRect&) const = default;
+};
+
 enum : int32_t {
   WINDOW_TITLEBAR = 1,
   WINDOW_RESIZABLE = 2,
@@ -22,7 +28,10 @@ enum : int32_t {
 };
 
 // A window. Without WINDOW_TITLEBAR it is an undecorated pop-up (the splash).
-// The close box never closes it: it emits EVENT_WINDOW_CLOSE.
+// The close box never closes it: it emits EVENT_WINDOW_CLOSE. When the
+// window system moves or resizes it (a window manager, the user at its
+// frame; not the program's own SetShape), it emits EVENT_WINDOW_MOVE or
+// EVENT_WINDOW_SIZE.
 TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t w, int32_t h,
                         TGadget* parent, int32_t flags);
 
@@ -30,6 +39,11 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
 // Height() give the client area for a window made with WINDOW_CLIENTCOORDS).
 int32_t WindowOuterWidth(TGadget* window);
 int32_t WindowOuterHeight(TGadget* window);
+
+// Where the window's client area (below its menu bar, above its status bar)
+// lies on the desktop, in interface pixels, as the window system last
+// placed the window; empty for a gadget that is no live window.
+TScreenRect WindowClientArea(TGadget* window);
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
@@ -65,11 +79,6 @@ double InterfaceScale();
 // interface scale rounded, at least 1.
 int32_t InterfaceImageScale();
 
-// A rectangle of the desktop in interface pixels.
-struct TScreenRect {
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const TScreenRect&) const = default;
-};
 // The part of each screen windows may take (without task bars and docks);
 // empty without a screen.
 std::vector<TScreenRect> ScreenAreas();

@@ -45,12 +45,18 @@
 # through the click that gives the main window the focus is let go with its
 # key (as above), and after a saved session the next
 # start puts every frame back where it was, and keeps them there through
-# the same two clicks.
+# the same two clicks. Two more first starts on each screen, with an empty
+# user folder, one with openbox running and one with it stopped for three
+# seconds while the program starts (so that it maximises the main window
+# late): each time the frames are those of the first session, every side
+# window lies below the toolbar, and the toolbar's "Show or Hide layers
+# window" button hides Elements.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
 # with code 0.
-# Every wait polls for what it waits for; none sleeps a fixed time. The
+# Every wait polls for what it waits for; none sleeps a fixed time (openbox
+# stays stopped for its three seconds while the program goes on). The
 # pointer leaves the canvas before each screenshot (the program draws its
 # own pointer there).
 # The last screenshots stay as build/gui_smoke.png and build/gui_smoke_hidpi.png.
@@ -62,8 +68,11 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 work="$(mktemp -d)"
 xvfb=""
 program=""
+openbox=""
 cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  # A stopped window manager would not see its X server go.
+  [ -n "$openbox" ] && kill -CONT "$openbox" 2>/dev/null && kill "$openbox" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -169,15 +178,18 @@ pointer_off_canvas() {
   xdotool mousemove "$corner_X" "$corner_Y"
 }
 
-# Where the toolbar's button showing cell $2 of "i_view.png" lies: its
-# centre on the screen goes into the variables $1_X and $1_Y. It is found in
-# a shot of the main window's top by the icon's opaque pixels, which every
-# look of the button shows unchanged.
+# Where the toolbar's button showing cell $3 of the interface image $2
+# lies: its centre on the screen goes into the variables $1_X and $1_Y. It
+# is found in a shot of the main window's top (with $4, of only its right
+# $4 pixels) by the icon's opaque pixels, which every look of the button
+# shows unchanged, each a square of $scale pixels.
 find_toolbar_button() {
-  eval "$(xdotool getwindowgeometry --shell --prefix top_ "$main")"
-  scrot --overwrite -a "$top_X,$top_Y,$top_WIDTH,100" "$work/top.png" || return 1
+  local s=${scale:-1} x y w
+  read -r x y w _ < <(client_geometry "$main")
+  [ -z "${4:-}" ] || { x=$((x + w - $4)) w=$4; }
+  scrot --overwrite -a "$x,$y,$w,$((100 * s))" "$work/top.png" || return 1
   local at
-  at="$(python3 - "$work/top.png" "$root/data/graphics/i_view.png" "$2" <<'PY'
+  at="$(python3 - "$work/top.png" "$root/data/graphics/$2" "$3" "$s" <<'PY'
 import struct, sys, zlib
 
 def read(path):
@@ -213,19 +225,19 @@ def read(path):
 
 sw, sh, shot = read(sys.argv[1])
 _, _, strip = read(sys.argv[2])
-cell = int(sys.argv[3])
-icon = [(x, y, strip[y][cell * 24 + x][:3]) for y in range(24) for x in range(24)
+cell, s = int(sys.argv[3]), int(sys.argv[4])
+icon = [(x * s, y * s, strip[y][cell * 24 + x][:3]) for y in range(24) for x in range(24)
         if strip[y][cell * 24 + x][3] == 255]
-for y in range(sh - 23):
-    for x in range(sw - 23):
+for y in range(sh - 24 * s + 1):
+    for x in range(sw - 24 * s + 1):
         if all(shot[y + j][x + i][:3] == v for i, j, v in icon):
-            print(x + 12, y + 12)
+            print(x + 12 * s, y + 12 * s)
             sys.exit(0)
 sys.exit(1)
 PY
 )" || return 1
-  printf -v "$1_X" '%s' "$((top_X + ${at% *}))"
-  printf -v "$1_Y" '%s' "$((top_Y + ${at#* }))"
+  printf -v "$1_X" '%s' "$((x + ${at% *}))"
+  printf -v "$1_Y" '%s' "$((y + ${at#* }))"
 }
 
 # Drags with the left button from (X, Y) in twelve steps of (DX, DY), then
@@ -358,7 +370,7 @@ poll 20 "the Presets window" visible Presets
 # The toolbar's "Flip Horizontally" (cell 3 of the view icons) mirrors the
 # view about the canvas' middle: each point the pointer passed (but the
 # last) is dark at its mirror image, in a shot as small as the stroke's.
-poll 20 "the toolbar's Flip Horizontally button" find_toolbar_button flip 3
+poll 20 "the toolbar's Flip Horizontally button" find_toolbar_button flip i_view.png 3
 xdotool mousemove "$flip_X" "$flip_Y" click 1
 pointer_off_canvas
 mid=$((X + WIDTH / 2))
@@ -847,7 +859,9 @@ program=""
 # sizes, so by default the frames of Elements, Tools, Presets and Colors lie
 # on the screen and over no other side window, and the layer panel's blend
 # combo at the Elements window's bottom is not under the Tools window's title
-# bar. What the first session saves puts every frame back in the next.
+# bar. What the first session saves puts every frame back in the next. The
+# default places stand by the main window's client area once maximised,
+# whenever openbox gets to maximise it.
 
 # A fresh screen of $1 device pixels with openbox running on it.
 openbox_screen() {
@@ -861,6 +875,7 @@ openbox_screen() {
   export DISPLAY=":$(cat "$work/display")"
   # It ends with its X server.
   HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
+  openbox=$!
   poll 20 "openbox" wm_running
 }
 
@@ -989,6 +1004,41 @@ framed_session() {
   framed_board
   wait_for_frames "$again" "$frames"
   presets_again "$again" "$frames"
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  program=""
+
+  first_start running "$frames"
+  first_start paused "$frames"
+}
+
+# A first start, with an empty user folder, and with openbox running ($1
+# "running") or stopped for three seconds while the program starts
+# ("paused"), so that it frames and maximises the main window only after
+# the side windows were placed. The frames must be those in file $2, below
+# the toolbar, whose "Show or Hide layers window" button (24 pixels at 3 of
+# the 30 pixels high strip, at its right end) shows and then hides Elements.
+first_start() {
+  data="$work/data-first-$scale-$1"
+  local first="$work/frames-$scale-$1.txt" resume=""
+  if [ "$1" = paused ]; then
+    kill -STOP "$openbox"
+    { sleep 3; kill -CONT "$openbox"; } &
+    resume=$!
+  fi
+  framed_board
+  [ -z "$resume" ] || wait "$resume"
+  wait_for_frames "$first" "$2"
+  poll 20 "the toolbar's Show or Hide layers window button (openbox $1)" \
+    find_toolbar_button layers i_show_layers_window.png 0 $((100 * scale))
+  local toolbar_bottom=$((layers_Y + (30 - 3 - 12) * scale)) name x y w h
+  while read -r name x y w h; do
+    [ "$y" -ge "$toolbar_bottom" ] ||
+      fail "$name at y $y, over the toolbar down to $toolbar_bottom (openbox $1, $screen_w x $screen_h)"
+  done <"$first"
+  xdotool mousemove "$layers_X" "$layers_Y" click 1
+  poll 20 "Elements hidden by the toolbar's button (openbox $1)" hidden Elements
+  echo "first start, openbox $1: the first session's frames, below the toolbar"
   kill "$program"
   wait "$program" 2>/dev/null || true
   program=""

@@ -17,6 +17,7 @@
 #include "app/windows/dialog_windows.h"
 #include "app/windows/gui_menus.h"
 #include "app/windows/main_window_layout.h"
+#include "app/windows/side_window_places.h"
 #include "app/windows/windows_manager.h"
 #include "brushes/brush_data.h"
 #include "brushes/digitizer.h"
@@ -257,7 +258,6 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   RunDebugLog->Out("makeGUI 2");
 
   TGadget* window = MainWindow.get();
-  const int32_t x = window->X(), y = window->Y();
   const int32_t cw = window->ClientWidth(), ch = window->ClientHeight();
   CanvasArea = CreatePanel(0, ToolbarHeight, cw, ch - ToolbarHeight, window);
   CanvasArea->SetLayout(EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED, EDGE_ALIGNED);
@@ -274,7 +274,7 @@ void TApplication::MakeInterface(TAFdebug& marker) {
 
   const int32_t canvasHeight = CanvasArea->ClientHeight();
   const TSideWindowDefaults sides =
-      SideWindowDefaultsOnScreen(x, y, cw, canvasHeight, ScreenAreas());
+      SideWindowDefaultsOnScreen(WindowClientArea(window), canvasHeight, ScreenAreas());
   const TWindowPlace& colors = sides.colors;
   ColorsWindowShape = TWindowShape::Make("ColorsWindow", colors.x, colors.y, colors.w, colors.h);
   ColorsWindowShape->KeepOnScreen();
@@ -330,6 +330,9 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   GGcolors->FillSwatches();
   GGbrushPresetsList->Init();
   SetStatusTextLeft("");
+  // By the client area as it is now, below the menu bar, and again when a
+  // window manager's maximise lands.
+  PlaceSideWindowsByDefault();
   RunDebugLog->Out("makeGUI 10");
 
   GGToolbar->Group->Show();

@@ -11,6 +11,7 @@
 #include "app/loop/loop_pacing.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/gui_menus.h"
+#include "app/windows/side_window_places.h"
 #include "app/windows/windows_manager.h"
 #include "document/active_elements.h"
 #include "document/base_bitmap_layer.h"
@@ -492,6 +493,10 @@ void DispatchEvent(const TEventRef& event) {
       break;
     case EVENT_WINDOW_CLOSE:
       CloseWindow(event);
+      break;
+    case EVENT_WINDOW_MOVE:
+    case EVENT_WINDOW_SIZE:
+      FollowMainWindowArea();
       break;
     case EVENT_APP_TERMINATE:
       if (EngineBusy()) break;

@@ -27,25 +27,24 @@ TWindowPlace ToolsWindowDefault(const TWindowPlace& elements, int32_t canvasHeig
   return {elements.x, elements.y + elements.h, elements.w, canvasHeight - elements.h};
 }
 
-TSideWindowDefaults SideWindowDefaultsOnScreen(int32_t x, int32_t y, int32_t clientWidth,
-                                               int32_t canvasHeight,
+TSideWindowDefaults SideWindowDefaultsOnScreen(const TScreenRect& client, int32_t canvasHeight,
                                                const std::vector<TScreenRect>& areas) {
-  TSideWindowDefaults places{ColorsWindowDefault(x, y),
-                             PresetsWindowDefault(x, y, clientWidth, canvasHeight),
-                             ElementsWindowDefault(x, y, clientWidth, canvasHeight)};
+  const TWindowPlace elements = ElementsWindowDefault(client.x, client.y, client.w, canvasHeight);
+  TSideWindowDefaults places{ColorsWindowDefault(client.x, client.y),
+                             PresetsWindowDefault(client.x, client.y, client.w, canvasHeight),
+                             elements, ToolsWindowDefault(elements, canvasHeight)};
   const TScreenRect colors = FitShapeOnScreens(
       {places.colors.x, places.colors.y, places.colors.w, places.colors.h}, areas);
   places.colors = {colors.x, colors.y, colors.w, colors.h};
-  const TWindowPlace tools = ToolsWindowDefault(places.elements, canvasHeight);
-  const int32_t left = std::min(places.presets.x, places.elements.x);
-  const int32_t top = std::min(places.presets.y, places.elements.y);
-  const int32_t right = std::max({places.presets.x + places.presets.w,
-                                  places.elements.x + places.elements.w, tools.x + tools.w});
-  const int32_t bottom = std::max({places.presets.y + places.presets.h,
-                                   places.elements.y + places.elements.h, tools.y + tools.h});
+  const TWindowPlace& presets = places.presets;
+  const TWindowPlace& tools = places.tools;
+  const int32_t left = std::min(presets.x, tools.x);
+  const int32_t top = std::min(presets.y, elements.y);
+  const int32_t right = std::max(presets.x + presets.w, tools.x + tools.w);
+  const int32_t bottom = std::max(presets.y + presets.h, tools.y + tools.h);
   const TScreenRect all{left, top, right - left, bottom - top};
   const TScreenRect fitted = FitShapeOnScreens(all, areas);
-  for (TWindowPlace* place : {&places.presets, &places.elements}) {
+  for (TWindowPlace* place : {&places.presets, &places.elements, &places.tools}) {
     place->x += fitted.x - all.x;
     place->y += fitted.y - all.y;
   }

@@ -18,24 +18,24 @@ struct TWindowPlace {
 // 80 % of the desktop (single-precision products truncated), centred.
 TWindowPlace MainWindowPlace(int32_t desktopWidth, int32_t desktopHeight);
 
-// The side windows' default shapes for a main window at (x, y) whose client
-// area is clientWidth wide and whose canvas area's client part is
-// canvasHeight high.
+// The side windows' default shapes for a main window whose client area (the
+// toolbar at its top, the canvas area below) has its top-left corner at
+// (x, y) of the desktop and is clientWidth wide, and whose canvas area's
+// client part is canvasHeight high. Reckoned from the client area, not from
+// the window's frame, so that no title bar or menu bar pushes the toolbar
+// under them.
 TWindowPlace ColorsWindowDefault(int32_t x, int32_t y);
 TWindowPlace PresetsWindowDefault(int32_t x, int32_t y, int32_t clientWidth, int32_t canvasHeight);
 TWindowPlace ElementsWindowDefault(int32_t x, int32_t y, int32_t clientWidth, int32_t canvasHeight);
 // Right under the Elements window, taking the rest of the canvas height.
 TWindowPlace ToolsWindowDefault(const TWindowPlace& elements, int32_t canvasHeight);
 
-// The default shapes on the screen. Under a window manager the main
-// window's place and size are read while it is being maximised, and one may
-// be the new and the other still the old. The Colors window moves onto the
-// screen on its own; the Presets and Elements windows move by one offset so
-// that they and the Tools window under the Elements window lie on the
-// screen area that shows most of them.
+// The default shapes on the screen. The Colors window moves onto the screen
+// on its own; the Presets and Elements windows and the Tools window under
+// the Elements window move by one offset onto the screen area that shows
+// most of them.
 struct TSideWindowDefaults {
-  TWindowPlace colors, presets, elements;
+  TWindowPlace colors, presets, elements, tools;
 };
-TSideWindowDefaults SideWindowDefaultsOnScreen(int32_t x, int32_t y, int32_t clientWidth,
-                                               int32_t canvasHeight,
+TSideWindowDefaults SideWindowDefaultsOnScreen(const TScreenRect& client, int32_t canvasHeight,
                                                const std::vector<TScreenRect>& areas);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/gui_test_driver.h"
 #include "platform/qt/qt_widgets.h"
@@ -381,4 +382,15 @@ void SimulateFrameWithheld(TGadget* window, bool withheld) {
   TGadget* t = window ? window->Target() : nullptr;
   if (t && t->kind == GADGET_WINDOW && t->impl->widget)
     static_cast<QuWindow*>(t->impl->widget.data())->frameWithheld = withheld;
+}
+
+void SimulateWindowRestored(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (t && t->kind == GADGET_WINDOW && t->impl->widget) t->impl->widget->showNormal();
+}
+
+void SimulateWindowReportedAt(TGadget* window, int32_t x, int32_t y) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;
+  if (QWindow* handle = t->impl->widget->windowHandle()) handle->setPosition(x, y);
 }

@@ -185,6 +185,9 @@ class QuWindow : public QWidget {
 
  private:
   QMargins fittedFrame;
+  // Where the frame's top left corner was put or last seen while the frame
+  // stayed the same.
+  QPoint outerCorner;
   QSize outerMinimum{0, 0};
   QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   bool outerLimits = false;  // set by SetOuterMinimumSize or SetOuterMaximumSize

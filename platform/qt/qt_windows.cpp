@@ -116,6 +116,7 @@ void QuWindow::SetOuterShape(int x, int y, int w, int h) {
   if (outerLimits) ApplySizeLimits();
   // Qt places a window by its frame.
   move(x, y);
+  outerCorner = QPoint(x, y);
   ResizeClient(QSize(w, h));
 }
 
@@ -139,13 +140,25 @@ QRect QuWindow::OuterGeometry() const {
 void QuWindow::FollowFrame() {
   if ((flags & WINDOW_CLIENTCOORDS) || !isVisible()) return;
   const QMargins frame = CurrentFrame();
-  if (frame == fittedFrame) return;
+  if (frame == fittedFrame) {
+    outerCorner = OuterGeometry().topLeft();
+    return;
+  }
   const QSize outer = size().grownBy(fittedFrame);
   fittedFrame = frame;
+  // The frame's top left corner stays where it was placed, asked for with
+  // the new size in one go: while a window manager frames the window, the
+  // window system may report it on its way (at the screen's corner), and a
+  // new size alone, or one forced by the size limits, would be asked for at
+  // the place reported, where the window would then stay. So the limits
+  // make room first and fit the new frame after.
+  const QSize client(std::max(1, outer.width() - frame.left() - frame.right()),
+                     std::max(1, outer.height() - frame.top() - frame.bottom()));
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setGeometry(QRect(outerCorner + QPoint(frame.left(), frame.top()), client));
   if (outerLimits) ApplySizeLimits();
-  // The frame's top left corner stays where it was placed: Qt asks the
-  // window system to keep a placed window's frame corner.
-  ResizeClient(outer);
+  if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
 }
 
 void QuWindow::closeEvent(QCloseEvent* event) {
@@ -157,12 +170,14 @@ void QuWindow::closeEvent(QCloseEvent* event) {
 void QuWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   FollowFrame();
+  if (event->spontaneous()) EmitWindowEvent(this, EVENT_WINDOW_MOVE);
 }
 
 void QuWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceParts();
   FollowFrame();
+  if (event->spontaneous()) EmitWindowEvent(this, EVENT_WINDOW_SIZE);
 }
 
 void QuWindow::changeEvent(QEvent* event) {
@@ -264,6 +279,13 @@ int32_t WindowOuterWidth(TGadget* window) {
 int32_t WindowOuterHeight(TGadget* window) {
   QuWindow* q = WindowWidget(window);
   return q ? q->OuterGeometry().height() : 0;
+}
+
+TScreenRect WindowClientArea(TGadget* window) {
+  QuWindow* q = WindowWidget(window);
+  if (!q) return {};
+  const QPoint origin = q->client->mapToGlobal(QPoint(0, 0));
+  return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {

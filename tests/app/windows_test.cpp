@@ -7,6 +7,7 @@
 #include "app/settings/user_configuration.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/main_window_layout.h"
+#include "app/windows/side_window_places.h"
 #include "app/windows/windows_manager.h"
 #include "app_test_setup.h"
 #include "brushes/other_tool_settings.h"
@@ -25,6 +26,7 @@
 #include "tools/tool_engine.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/window_shape.h"
+#include "widgets/toolbar/colors_window.h"
 #include "widgets/toolbar/toolbar.h"
 #include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
@@ -78,8 +80,8 @@ TEST(MainWindowLayout, EightyPercentOfTheDesktopCentred) {
 }
 
 TEST(MainWindowLayout, SideWindowsByDefault) {
-  // A main window at (10, 20) with a 1900-pixel client width and a canvas
-  // area 1001 pixels high.
+  // A client area at (10, 20) of the desktop, 1900 pixels wide, with a
+  // canvas area 1001 pixels high.
   EXPECT_EQ(ColorsWindowDefault(10, 20), (TWindowPlace{10, 80, 130, 600}));
   EXPECT_EQ(PresetsWindowDefault(10, 20, 1900, 1001), (TWindowPlace{1500, 50, 160, 400}));
   const TWindowPlace elements = ElementsWindowDefault(10, 20, 1900, 1001);
@@ -87,56 +89,64 @@ TEST(MainWindowLayout, SideWindowsByDefault) {
   EXPECT_EQ(ToolsWindowDefault(elements, 1001), (TWindowPlace{1660, 650, 250, 401}));
 }
 
-// Under a window manager the main window may be read halfway through being
-// maximised: its old place with its new size puts the side windows past the
-// screen's edges, and they move back onto it together; its new place with
-// its old frame puts the Colors window a pixel past the left edge.
-TEST(MainWindowLayout, SideWindowDefaultsMoveOntoTheScreenTogether) {
+// The places are reckoned from the main window's client area, wherever the
+// title bar, the frame and the menu bar put it: the toolbar's strip at its
+// top stays clear, Elements and Tools fill the canvas area's height at its
+// right edge, and a client area that reaches past the screen brings the
+// right-hand windows back onto it together.
+TEST(MainWindowLayout, SideWindowDefaultsStandByTheClientArea) {
   const std::vector<TScreenRect> screen = {{0, 0, 1920, 1080}};
-  // The main window as read: its place, its client width and the canvas
-  // area's height.
-  struct TMain {
-    int32_t x, y, clientWidth, canvasHeight;
-  };
   struct TCase {
     const char* what;
-    TMain main;
+    TScreenRect client;  // its height: the toolbar's 30 and the canvas area's 800 or 1000
     std::vector<TScreenRect> areas;
-    TWindowPlace colors, presets, elements;
+    TWindowPlace colors, presets, elements, tools;
   };
   const TCase cases[] = {
-      {"on the screen as they are",
-       {192, 108, 1536, 800},
+      {"the 80 % window: a frame, a title bar and a menu bar above the client area",
+       {193, 150, 1534, 830},
        screen,
-       {192, 168, 130, 600},
-       {1318, 138, 160, 320},
-       {1478, 138, 250, 480}},
-      {"old place, new size",
-       {191, 107, 1920, 1000},
+       {193, 210, 130, 600},
+       {1317, 180, 160, 320},
+       {1477, 180, 250, 480},
+       {1477, 660, 250, 320}},
+      {"maximised at the screen's edges, a title bar and a menu bar above",
+       {0, 41, 1920, 1030},
        screen,
-       {191, 167, 130, 600},
-       {1510, 80, 160, 400},
-       {1670, 80, 250, 600}},
-      {"new place, old frame",
-       {-1, -1, 1920, 1000},
+       {0, 101, 130, 600},
+       {1510, 71, 160, 400},
+       {1670, 71, 250, 600},
+       {1670, 671, 250, 400}},
+      {"a client area a pixel past the screen's top left corner",
+       {-1, -1, 1920, 1030},
        screen,
        {0, 59, 130, 600},
        {1509, 29, 160, 400},
-       {1669, 29, 250, 600}},
+       {1669, 29, 250, 600},
+       {1669, 629, 250, 400}},
+      {"a client area past the screen's right and bottom edges",
+       {200, 141, 1920, 1030},
+       screen,
+       {200, 201, 130, 600},
+       {1510, 80, 160, 400},
+       {1670, 80, 250, 600},
+       {1670, 680, 250, 400}},
       {"no screen to go by",
-       {191, 107, 1920, 1000},
+       {200, 141, 1920, 1030},
        {},
-       {191, 167, 130, 600},
-       {1701, 137, 160, 400},
-       {1861, 137, 250, 600}},
+       {200, 201, 130, 600},
+       {1710, 171, 160, 400},
+       {1870, 171, 250, 600},
+       {1870, 771, 250, 400}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const TSideWindowDefaults places = SideWindowDefaultsOnScreen(
-        c.main.x, c.main.y, c.main.clientWidth, c.main.canvasHeight, c.areas);
+    const TSideWindowDefaults places =
+        SideWindowDefaultsOnScreen(c.client, c.client.h - ToolbarHeight, c.areas);
     EXPECT_EQ(places.colors, c.colors);
     EXPECT_EQ(places.presets, c.presets);
     EXPECT_EQ(places.elements, c.elements);
+    EXPECT_EQ(places.tools, c.tools);
   }
 }
 
@@ -271,6 +281,84 @@ TEST_F(AppTest, SideWindowFramesMeetWithoutOverlapping) {
     EXPECT_EQ(saved->h, shape.h);
   }
   PresetsWindow->Hide();
+}
+
+namespace {
+
+// The side windows stand by the main window's client area as the window
+// system reports it: Presets and Elements under the toolbar against its
+// right edge, Tools under Elements down to the canvas area's bottom, Colors
+// at its left edge below the toolbar.
+void ExpectSideWindowsByTheClientArea() {
+  const TScreenRect client = WindowClientArea(MainWindow.get());
+  const int32_t toolbarBottom = client.y + ToolbarHeight;
+  EXPECT_EQ(TreeViewWindow->X() + TreeViewWindow->Width(), client.x + client.w);
+  EXPECT_EQ(TreeViewWindow->Y(), toolbarBottom);
+  EXPECT_EQ(PresetsWindow->X() + PresetsWindow->Width(), TreeViewWindow->X());
+  EXPECT_EQ(PresetsWindow->Y(), toolbarBottom);
+  EXPECT_EQ(ToolsWindow->X(), TreeViewWindow->X());
+  EXPECT_EQ(ToolsWindow->Y(), TreeViewWindow->Y() + TreeViewWindow->Height());
+  EXPECT_EQ(ToolsWindow->Y() + ToolsWindow->Height(), toolbarBottom + CanvasArea->ClientHeight());
+  EXPECT_EQ(ColorsWindow->X(), client.x);
+  EXPECT_GT(ColorsWindow->Y(), toolbarBottom);
+  // Its height is its content's, the swatches shown or folded away.
+  EXPECT_EQ(ColorsWindow->Height(),
+            ShowColorsSwatches == 1 ? TGGcolors::hWithSwatches : TGGcolors::hNoSwatches);
+}
+
+std::vector<TScreenRect> SideWindowShapes() {
+  std::vector<TScreenRect> shapes;
+  for (const TGadgetRef& window : {ColorsWindow, PresetsWindow, TreeViewWindow, ToolsWindow})
+    shapes.push_back({window->X(), window->Y(), window->Width(), window->Height()});
+  return shapes;
+}
+
+}  // namespace
+
+// A frame, a title bar and the menu bar lie above the client area.
+TEST_F(AppTest, SideWindowsStandByTheClientAreaUnderTheToolbar) {
+  ASSERT_GT(WindowClientArea(MainWindow.get()).y, MainWindow->Y());
+  ExpectSideWindowsByTheClientArea();
+}
+
+// A window manager may maximise the main window only after start-up placed
+// the side windows by the window as it was made: they follow the maximised
+// window's client area. Once the maximise has landed, or once the user has
+// moved a side window, none moves with the main window any more.
+TEST_F(AppTest, SideWindowsFollowAMaximiseThatLandsLate) {
+  const TWindowPlace made = MainWindowPlace(DesktopWidth(), DesktopHeight());
+  auto startWithTheMaximiseToCome = [&] {
+    SimulateWindowRestored(MainWindow.get());
+    MainWindow->SetShape(made.x, made.y, made.w, made.h);
+    Pump();
+    PlaceSideWindowsByDefault();
+  };
+  auto maximise = [] {
+    MaximizeWindow(MainWindow.get());
+    Pump();
+  };
+  startWithTheMaximiseToCome();
+  ExpectSideWindowsByTheClientArea();
+  const TScreenRect small = WindowClientArea(MainWindow.get());
+  maximise();
+  ASSERT_NE(WindowClientArea(MainWindow.get()), small);
+  ExpectSideWindowsByTheClientArea();
+
+  std::vector<TScreenRect> before = SideWindowShapes();
+  SimulateWindowRestored(MainWindow.get());
+  Pump();
+  ASSERT_EQ(WindowClientArea(MainWindow.get()), small);
+  EXPECT_EQ(SideWindowShapes(), before) << "restored";
+  maximise();
+  EXPECT_EQ(SideWindowShapes(), before) << "maximised again";
+
+  startWithTheMaximiseToCome();
+  TreeViewWindow->SetShape(TreeViewWindow->X() - 40, TreeViewWindow->Y() + 20, 250, 300);
+  Pump();
+  before = SideWindowShapes();
+  maximise();
+  EXPECT_EQ(SideWindowShapes(), before) << "Elements moved";
+  PlaceSideWindowsByDefault();
 }
 
 TEST_F(AppTest, SameStateTwiceRefreshesOnce) {

@@ -121,6 +121,22 @@ TEST_F(GuiWindowFrames, AReportedShapeMakesTheSameWindowAgain) {
   EXPECT_EQ(OuterOf(second), made);
 }
 
+// While a window manager frames a window it may report the window on its
+// way to its place (at the screen's corner) as the frame arrives: sized for
+// the frame, the window keeps its frame where it was placed.
+TEST_F(GuiWindowFrames, AWindowReportedElsewhereAsItIsFramedKeepsItsPlace) {
+  const TOuter made{500, 40, 250, 300};
+  TGadgetRef side = MakeSide(made);
+  SimulateFrameWithheld(side.get(), true);
+  ShowAll({side});
+  ASSERT_EQ(side->ClientWidth(), made.w);
+  SimulateFrameWithheld(side.get(), false);
+  SimulateWindowReportedAt(side.get(), 0, 0);
+  ProcessToolkitEvents();
+  ASSERT_LT(side->ClientWidth(), made.w);
+  EXPECT_EQ(OuterOf(side), made);
+}
+
 // Dialogs and the Colors window are sized by their client area, frame or not.
 TEST_F(GuiWindowFrames, ClientSizedWindowsKeepTheirClientSize) {
   TGadgetRef dialog = CreateWindow(

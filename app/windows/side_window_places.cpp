@@ -1,0 +1,98 @@
+#include "app/windows/side_window_places.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/settings/user_configuration.h"
+#include "app/windows/main_window_layout.h"
+#include "platform/gui_windows.h"
+#include "widgets/base/interface_windows.h"
+#include "widgets/base/window_shape.h"
+
+namespace {
+
+struct TSideWindow {
+  TGadget* window;
+  TWindowShape* shape;
+};
+
+std::array<TSideWindow, 4> SideWindows() {
+  return {{{ColorsWindow.get(), ColorsWindowShape.get()},
+           {PresetsWindow.get(), PresetsWindowShape.get()},
+           {TreeViewWindow.get(), TreeViewWindowShape.get()},
+           {ToolsWindow.get(), ToolsWindowShape.get()}}};
+}
+
+TScreenRect ShapeOf(TGadget* window) {
+  return {window->X(), window->Y(), window->Width(), window->Height()};
+}
+
+// Whether the main window's frame fills a screen's work area, as a
+// maximised window's does.
+bool MainWindowFillsAScreen() {
+  TGadget* main = MainWindow.get();
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  const TScreenRect outer{main->X(), main->Y(), WindowOuterWidth(main), WindowOuterHeight(main)};
+  // A frame of an odd number of device pixels at 200 % may come out a pixel
+  // larger.
+  return std::any_of(areas.begin(), areas.end(), [&](const TScreenRect& area) {
+    return std::abs(outer.x - area.x) <= 1 && std::abs(outer.y - area.y) <= 1 &&
+           std::abs(outer.w - area.w) <= 1 && std::abs(outer.h - area.h) <= 1;
+  });
+}
+
+// Set while the windows stand at the default places and the main window's
+// maximise has not landed yet.
+bool Following = false;
+// The main window's client area the places were reckoned from, and where
+// each window reported itself once placed.
+TScreenRect FollowedArea;
+std::array<TScreenRect, 4> Placed;
+
+}  // namespace
+
+void PlaceSideWindowsByDefault() {
+  Following = false;
+  const std::array<TSideWindow, 4> sides = SideWindows();
+  for (const TSideWindow& side : sides)
+    if (!side.window || !side.shape || side.shape->saved) return;
+  FollowedArea = WindowClientArea(MainWindow.get());
+  const TSideWindowDefaults places =
+      SideWindowDefaultsOnScreen(FollowedArea, CanvasArea->ClientHeight(), ScreenAreas());
+  const std::array<TWindowPlace, 4> defaults = {places.colors, places.presets, places.elements,
+                                                places.tools};
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const TWindowPlace& place = defaults[i];
+    TGadget* window = sides[i].window;
+    if (window == ColorsWindow.get()) {
+      // Its height is its content's: the swatches shown or folded away.
+      window->SetShape(place.x, place.y, window->Width(), window->Height());
+    } else {
+      // The side windows may grow as high as the main window's client area.
+      SetMaxWindowSize(window, place.w, FollowedArea.h);
+      window->SetShape(place.x, place.y, place.w, place.h);
+    }
+    Placed[i] = ShapeOf(window);
+    sides[i].shape->Set(Placed[i].x, Placed[i].y, Placed[i].w, Placed[i].h);
+  }
+  Following = !MainWindowFillsAScreen();
+}
+
+void FollowMainWindowArea() {
+  if (!Following || WindowClientArea(MainWindow.get()) == FollowedArea) return;
+  const std::array<TSideWindow, 4> sides = SideWindows();
+  for (size_t i = 0; i < sides.size(); ++i)
+    if (ShapeOf(sides[i].window) != Placed[i]) {
+      Following = false;
+      return;
+    }
+  // A shown window the window manager has not framed yet would be placed
+  // by its client area: it is placed with the others once it is framed.
+  for (const TSideWindow& side : sides)
+    if (!side.window->Hidden() && WindowOuterWidth(side.window) == side.window->ClientWidth())
+      return;
+  PlaceSideWindowsByDefault();
+}

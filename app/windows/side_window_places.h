@@ -1,0 +1,16 @@
+// The tool windows' default places on the desktop, used by start-up and by
+// the main loop. Without saved shapes the windows stand by the main
+// window's client area as the window system reports it. Under a window
+// manager the main window's maximise lands a moment after start-up asked
+// for it, or seconds later when the manager is slow, so the windows take
+// their places again whenever that area changes, until the maximise has
+// landed (the window's frame fills a screen's work area) or the user has
+// moved or resized one of them: from then on the places stay.
+#pragma once
+
+// Puts the tool windows at their default places by the main window's
+// client area as it is now, unless a saved shape placed any of them.
+void PlaceSideWindowsByDefault();
+
+// Run when a window has moved or been resized.
+void FollowMainWindowArea();
