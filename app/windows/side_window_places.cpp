@@ -44,6 +44,16 @@ bool MainWindowFillsAScreen() {
   });
 }
 
+// The Presets, Elements and Tools windows may grow as high as the main
+// window's client area, whatever size it has come to.
+void FitMaxHeights(int32_t height) {
+  static int32_t fitted = -1;
+  if (height == fitted) return;
+  fitted = height;
+  for (TGadget* window : {PresetsWindow.get(), TreeViewWindow.get(), ToolsWindow.get()})
+    if (window) SetMaxWindowSize(window, window->Width(), height);
+}
+
 // Set while the windows stand at the default places and the main window's
 // maximise has not landed yet.
 bool Following = false;
@@ -60,6 +70,7 @@ void PlaceSideWindowsByDefault() {
   for (const TSideWindow& side : sides)
     if (!side.window || !side.shape || side.shape->saved) return;
   FollowedArea = WindowClientArea(MainWindow.get());
+  FitMaxHeights(FollowedArea.h);
   const TSideWindowDefaults places =
       SideWindowDefaultsOnScreen(FollowedArea, CanvasArea->ClientHeight(), ScreenAreas());
   const std::array<TWindowPlace, 4> defaults = {places.colors, places.presets, places.elements,
@@ -71,8 +82,6 @@ void PlaceSideWindowsByDefault() {
       // Its height is its content's: the swatches shown or folded away.
       window->SetShape(place.x, place.y, window->Width(), window->Height());
     } else {
-      // The side windows may grow as high as the main window's client area.
-      SetMaxWindowSize(window, place.w, FollowedArea.h);
       window->SetShape(place.x, place.y, place.w, place.h);
     }
     Placed[i] = ShapeOf(window);
@@ -82,7 +91,9 @@ void PlaceSideWindowsByDefault() {
 }
 
 void FollowMainWindowArea() {
-  if (!Following || WindowClientArea(MainWindow.get()) == FollowedArea) return;
+  const TScreenRect area = WindowClientArea(MainWindow.get());
+  FitMaxHeights(area.h);
+  if (!Following || area == FollowedArea) return;
   const std::array<TSideWindow, 4> sides = SideWindows();
   for (size_t i = 0; i < sides.size(); ++i)
     if (ShapeOf(sides[i].window) != Placed[i]) {

@@ -358,6 +358,11 @@ TEST_F(AppTest, SideWindowsFollowAMaximiseThatLandsLate) {
   before = SideWindowShapes();
   maximise();
   EXPECT_EQ(SideWindowShapes(), before) << "Elements moved";
+  // The side windows may still grow as high as the client area has come to.
+  const int32_t high = WindowClientArea(MainWindow.get()).h;
+  ASSERT_GT(high, small.h);
+  ToolsWindow->SetShape(ToolsWindow->X(), ToolsWindow->Y(), ToolsWindow->Width(), high);
+  EXPECT_EQ(ToolsWindow->Height(), high);
   PlaceSideWindowsByDefault();
 }
 
