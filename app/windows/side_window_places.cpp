@@ -30,6 +30,13 @@ TScreenRect ShapeOf(TGadget* window) {
   return {window->X(), window->Y(), window->Width(), window->Height()};
 }
 
+// Whether the window stands where its shape says, as placed by default:
+// until the session ends the shape changes only there.
+bool AtItsShape(const TSideWindow& side) {
+  const TWindowShape& s = *side.shape;
+  return ShapeOf(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
+}
+
 // Whether the main window's frame fills a screen's work area, as a
 // maximised window's does.
 bool MainWindowFillsAScreen() {
@@ -57,10 +64,8 @@ void FitMaxHeights(int32_t height) {
 // Set while the windows stand at the default places and the main window's
 // maximise has not landed yet.
 bool Following = false;
-// The main window's client area the places were reckoned from, and where
-// each window reported itself once placed.
+// The main window's client area the places were reckoned from.
 TScreenRect FollowedArea;
-std::array<TScreenRect, 4> Placed;
 
 }  // namespace
 
@@ -84,8 +89,8 @@ void PlaceSideWindowsByDefault() {
     } else {
       window->SetShape(place.x, place.y, place.w, place.h);
     }
-    Placed[i] = ShapeOf(window);
-    sides[i].shape->Set(Placed[i].x, Placed[i].y, Placed[i].w, Placed[i].h);
+    const TScreenRect placed = ShapeOf(window);
+    sides[i].shape->Set(placed.x, placed.y, placed.w, placed.h);
   }
   Following = !MainWindowFillsAScreen();
 }
@@ -95,11 +100,10 @@ void FollowMainWindowArea() {
   FitMaxHeights(area.h);
   if (!Following || area == FollowedArea) return;
   const std::array<TSideWindow, 4> sides = SideWindows();
-  for (size_t i = 0; i < sides.size(); ++i)
-    if (ShapeOf(sides[i].window) != Placed[i]) {
-      Following = false;
-      return;
-    }
+  if (!std::all_of(sides.begin(), sides.end(), AtItsShape)) {
+    Following = false;
+    return;
+  }
   // A shown window the window manager has not framed yet would be placed
   // by its client area: it is placed with the others once it is framed.
   for (const TSideWindow& side : sides)
