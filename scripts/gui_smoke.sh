@@ -12,7 +12,8 @@
 # another program through a click into the canvas and let go leaves none
 # held (a plain E picks the eraser, whose drag leaves the paper white; B
 # takes the brush back), and "Brush editor" opens the
-# Brush Editor, which its close box hides; Save
+# Brush Editor, which its close box hides, leaving every shown side window
+# in front of the main window; Save
 # (Ctrl+S) as "smoke" in the home folder, then the main window's close box
 # (nothing to ask: the board is saved). A second
 # start opens the board again from File > Open Recent and checks the stroke
@@ -320,6 +321,20 @@ focus_main() {
   fi
 }
 
+# Whether every side window shown stands in front of the main window. With
+# no window manager only the program keeps them there, raising them when a
+# dialog closes. xwininfo lists the screen's windows from the top down.
+sides_in_front() {
+  local order name id
+  order="$(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }')"
+  for name in Elements Tools Colors Presets; do
+    id="$(visible "$name" | head -n 1)" || continue
+    awk -v side="$(printf '0x%x' "$id")" -v main="$(printf '0x%x' "$main")" \
+      '$1 == side { above = 1; exit } $1 == main { exit } END { exit !above }' <<<"$order" ||
+      return 1
+  done
+}
+
 shot="$build/gui_smoke.png"
 # What the screenshot check found stays in $work/screenshot.txt. The shot
 # takes the main window below the menu bar and the toolbar (whose zoom list
@@ -503,6 +518,8 @@ xdotool mousemove --window "$tools" 109 327 click 1
 window_id editor "Brush Editor"
 python3 "$root/scripts/x_close_window.py" "$editor"
 poll 20 "the Brush Editor to close" hidden "Brush Editor"
+poll 20 "every shown side window in front of the main window after the Brush Editor" \
+  sides_in_front
 xdotool windowsize "$tools" "$tools_WIDTH" "$tools_HEIGHT" windowmove "$tools" "$tools_X" "$tools_Y"
 
 xdotool windowfocus "$main"

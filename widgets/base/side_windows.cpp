@@ -10,6 +10,6 @@ void RefreshSideWindows() {
   }
   // Raised, not hidden and shown again: that flickers, and window managers
   // may place a re-shown window elsewhere.
-  for (const TGadgetRef& window : {TreeViewWindow, ToolsWindow, ColorsWindow})
+  for (const TGadgetRef& window : {TreeViewWindow, ToolsWindow, ColorsWindow, PresetsWindow})
     if (window && !window->Hidden()) RaiseWindow(window.get());
 }
