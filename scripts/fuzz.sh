@@ -8,8 +8,9 @@
 # all. FUZZ_JOBS targets run at a time (default 4). Each target first replays
 # its seeds (the program's own files and every fixture, bad ones included),
 # then fuzzes with its corpus kept in build-fuzz/fuzz/corpus/<target>/. A
-# crash, hang, leak or allocation over the limits is written to
-# tests/fuzz/crashes/<target>/ with the log (and so the stack) beside it.
+# crash, hang, leak, allocation over the limits or slow unit is written to
+# tests/fuzz/crashes/<target>/ with the log (and so the stack) beside it; a
+# target that left anything there is reported as failed, with what it left.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -49,19 +50,28 @@ run_target() {
   local limits=(-rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=30 "-artifact_prefix=$crashes/")
   # Replay first: every seed once, so a fixture that once broke the reader
   # is checked under the sanitizers before any new input is tried.
+  local failed=0
   if ! "$binary" "${limits[@]}" -runs=0 "$seeds" >"$log" 2>&1 ||
      ! "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
        "$corpus" "$seeds" >>"$log" 2>&1; then
-    for crash in "$crashes"/*; do
-      [ -f "$crash" ] && [ "${crash%.log}" = "$crash" ] && cp "$log" "$crash.log"
-    done
-    echo "$name: FAILED, see $crashes/ and $log"
+    failed=1
+  fi
+  # Whatever the fuzzer left counts, not only what made it stop: a slow unit
+  # is saved while the run goes on and ends well.
+  local saved=() file
+  for file in "$crashes"/*; do
+    [ -f "$file" ] && [ "${file%.log}" = "$file" ] || continue
+    saved+=("$(basename "$file")")
+    [ -f "$file.log" ] || cp "$log" "$file.log"
+  done
+  if [ "$failed" -ne 0 ] || [ ${#saved[@]} -gt 0 ]; then
+    echo "$name: FAILED, saved ${saved[*]:-nothing} in $crashes/, log $log"
     return 1
   fi
   local runs
   runs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')"
   rmdir "$crashes" 2>/dev/null || true
-  echo "$name: ${runs:-?} executions in ${seconds} s, corpus $(ls "$corpus" | wc -l) inputs, no crash"
+  echo "$name: ${runs:-?} executions in ${seconds} s, corpus $(ls "$corpus" | wc -l) inputs, nothing saved"
 }
 export -f run_target
 export build work root seconds
