@@ -293,7 +293,7 @@ void TApplication::MakeInterface(TAFdebug& marker) {
     shape->KeepOnScreen();
     TGadgetRef side = CreateWindow(title, shape->x, shape->y, shape->w, shape->h, window, sideKind);
     SetMinWindowSize(side.get(), shape->w, minHeight);
-    SetMaxWindowSize(side.get(), shape->w, ch);
+    SetMaxWindowSize(side.get(), shape->w, SideWindowMaxHeight(side.get(), ch));
     return side;
   };
   PresetsWindow = makeSide("Presets", PresetsWindowShape, "PresetsWindow", sides.presets, 60);

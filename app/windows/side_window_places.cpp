@@ -52,13 +52,10 @@ bool MainWindowFillsAScreen() {
 }
 
 // The Presets, Elements and Tools windows may grow as high as the main
-// window's client area, whatever size it has come to.
+// window's client area, whatever size it has come to; see SideWindowMaxHeight.
 void FitMaxHeights(int32_t height) {
-  static int32_t fitted = -1;
-  if (height == fitted) return;
-  fitted = height;
   for (TGadget* window : {PresetsWindow.get(), TreeViewWindow.get(), ToolsWindow.get()})
-    if (window) SetMaxWindowSize(window, window->Width(), height);
+    if (window) SetMaxWindowSize(window, window->Width(), SideWindowMaxHeight(window, height));
 }
 
 // Set while the windows stand at the default places and the main window's
@@ -68,6 +65,10 @@ bool Following = false;
 TScreenRect FollowedArea;
 
 }  // namespace
+
+int32_t SideWindowMaxHeight(TGadget* window, int32_t clientHeight) {
+  return std::max(clientHeight, window->Height());
+}
 
 void PlaceSideWindowsByDefault() {
   Following = false;

@@ -8,6 +8,16 @@
 // moved or resized one of them: from then on the places stay.
 #pragma once
 
+#include <cstdint>
+
+class TGadget;
+
+// How high a side window may be made: as high as the main window's client
+// area, and never lower than the window is. A limit taken from a client
+// area that has not grown to its maximised size yet would shrink the shape
+// the user left, and the user's height would be lost at the next quit.
+int32_t SideWindowMaxHeight(TGadget* window, int32_t clientHeight);
+
 // Puts the tool windows at their default places by the main window's
 // client area as it is now, unless a saved shape placed any of them.
 void PlaceSideWindowsByDefault();

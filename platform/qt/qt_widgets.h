@@ -171,6 +171,16 @@ class QuWindow : public QWidget {
   // Where the frame lies and how large it is; the client area's rectangle
   // for a window without a frame.
   QRect OuterGeometry() const;
+  // Asks the window system once more for the window's place, by its frame's
+  // top left corner and at the client's size asked for last. Qt asks for a
+  // window's place by its client area, the frame's corner plus the frame it
+  // knows; a window manager that frames the window only later (slow, busy or
+  // stopped) keeps the client area there and puts the frame above and to the
+  // left of it, and the window is told nothing. Asked for by the frame's
+  // corner last, the place holds whenever the window is framed. Nothing for
+  // a window that does not exist yet (Qt makes it where its frame is to be)
+  // or is maximised.
+  void AskFrameCorner(const QPoint& corner);
   // Tests: the window system is taken to report no frame for the window.
   bool frameWithheld = false;
 

@@ -1,0 +1,146 @@
+// The shapes the user left the tool windows in come back as they were,
+// whatever the main window's maximise does meanwhile, and the program writes
+// them back unchanged when nothing was moved. Each row builds the program
+// in a test process of its own: the shapes are read once, as it is built.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings/user_configuration.h"
+#include "app/windows/main_window_layout.h"
+#include "app_test_setup.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+#include "widgets/base/interface_windows.h"
+#include "widgets/base/window_shape.h"
+#include "widgets/toolbar/colors_window.h"
+
+// Found by the argument's namespace, the global one.
+static void PrintTo(const TScreenRect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
+namespace {
+
+struct TSavedShape {
+  const char* name;
+  TScreenRect shape;
+};
+
+struct TSavedShapesCase {
+  const char* name;
+  std::vector<TSavedShape> shapes;
+};
+
+void PrintTo(const TSavedShapesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+TGadgetRef WindowNamed(const std::string& name) {
+  if (name == "ColorsWindow") return ColorsWindow;
+  if (name == "PresetsWindow") return PresetsWindow;
+  if (name == "TreeViewWindow") return TreeViewWindow;
+  return ToolsWindow;
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> lines;
+  TStreamRef stream = OpenReadStream(path);
+  if (!stream) return lines;
+  while (!stream->Eof()) lines.push_back(stream->ReadLine());
+  stream->Close();
+  return lines;
+}
+
+class SavedWindowShapes : public ::testing::TestWithParam<TSavedShapesCase> {
+ protected:
+  void SetUp() override {
+    PrepareTestProgram();
+    ASSERT_EQ(App, nullptr) << "the program was built by an earlier test of this process";
+    // Every window in the file, in the order the program writes them.
+    std::vector<TSavedShape> all = {{"ColorsWindow", {0, 20, 130, TGGcolors::hWithSwatches}},
+                                    {"TreeViewWindow", {550, 40, 250, 300}},
+                                    {"ToolsWindow", {550, 340, 250, 200}},
+                                    {"PresetsWindow", {390, 40, 160, 200}}};
+    for (const TSavedShape& row : GetParam().shapes)
+      for (TSavedShape& shape : all)
+        if (std::string(shape.name) == row.name) shape.shape = row.shape;
+    ASSERT_TRUE(SaveFileAtomically(WindowShapesPath(), [&](TStream& s) {
+      bool ok = s.WriteLine("windows shapes");
+      for (const TSavedShape& saved : all) {
+        ok = s.WriteLine(saved.name) && ok;
+        for (int32_t v : {saved.shape.x, saved.shape.y, saved.shape.w, saved.shape.h})
+          ok = s.WriteLine(std::to_string(v)) && ok;
+      }
+      return ok;
+    }));
+    written = FileLines(WindowShapesPath());
+    saved = all;
+    BuildTestApplication();
+    // As a colour layer brings them.
+    ColorsWindow->Show();
+    PresetsWindow->Show();
+    Pump();
+  }
+
+  static void Pump() {
+    ProcessToolkitEvents();
+    while (QueuedEventCount() > 0) DispatchEvent(PollEvent());
+  }
+
+  void ExpectSavedShapes(const char* when) {
+    for (const TSavedShape& s : saved) {
+      const TGadgetRef window = WindowNamed(s.name);
+      EXPECT_EQ((TScreenRect{window->X(), window->Y(), window->Width(), window->Height()}), s.shape)
+          << s.name << ", " << when;
+    }
+  }
+
+  std::vector<TSavedShape> saved;
+  std::vector<std::string> written;
+};
+
+TEST_P(SavedWindowShapes, ComeBackAndAreWrittenBackUnchanged) {
+  // The main window as it is made, before a window manager's maximise lands.
+  const TWindowPlace made = MainWindowPlace(DesktopWidth(), DesktopHeight());
+  ExpectSavedShapes("made");
+  SimulateWindowRestored(MainWindow.get());
+  MainWindow->SetShape(made.x, made.y, made.w, made.h);
+  Pump();
+  const int32_t unmaximised = WindowClientArea(MainWindow.get()).h;
+  // A slow window manager frames the side windows meanwhile.
+  for (const TSavedShape& s : saved)
+    EmitEvent(TEvent::Make(EVENT_WINDOW_MOVE, WindowNamed(s.name)));
+  Pump();
+  ExpectSavedShapes("before the maximise");
+  MaximizeWindow(MainWindow.get());
+  Pump();
+  ASSERT_GT(WindowClientArea(MainWindow.get()).h, unmaximised);
+  ExpectSavedShapes("maximised");
+
+  ASSERT_EQ(SaveWindowsShapes(), 0);
+  EXPECT_EQ(FileLines(WindowShapesPath()), written);
+}
+
+// The offscreen screen is 800 x 800; the main window is made 640 x 640
+// (its client area, bars included), and maximised its client area is some
+// 750 high.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SavedWindowShapes,
+    ::testing::Values(TSavedShapesCase{"as_made", {}},
+                      TSavedShapesCase{"elements_taller_than_the_unmaximised_client_area",
+                                       {{"TreeViewWindow", {550, 40, 250, 700}}}},
+                      TSavedShapesCase{"elements_taller_than_the_maximised_client_area",
+                                       {{"TreeViewWindow", {550, 5, 250, 790}}}},
+                      TSavedShapesCase{"tools_moved_and_elements_taller",
+                                       {{"TreeViewWindow", {550, 40, 250, 700}},
+                                        {"ToolsWindow", {300, 100, 250, 150}}}},
+                      TSavedShapesCase{
+                          "presets_and_tools_taller_colors_moved",
+                          {{"PresetsWindow", {390, 20, 160, 760}},
+                           {"ToolsWindow", {550, 30, 250, 740}},
+                           {"ColorsWindow", {40, 10, 130, TGGcolors::hWithSwatches}}}}),
+    [](const ::testing::TestParamInfo<TSavedShapesCase>& info) { return info.param.name; });
+
+}  // namespace
