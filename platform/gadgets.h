@@ -37,7 +37,8 @@ enum TGadgetKind : int32_t {
 
 // Panel styles. The border kinds are the low two bits; an active panel
 // reports mouse down/up/move/enter/leave and keys and keeps the pointer
-// grabbed while a button is held.
+// grabbed while a button is held. No panel reports the wheel: it scrolls the
+// scroll panel holding the panel, if any.
 enum : int32_t {
   PANEL_PLAIN = 0,
   PANEL_BORDER = 1,

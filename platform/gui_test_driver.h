@@ -62,6 +62,9 @@ void SimulateMouseMove(TGadget* gadget, int32_t x, int32_t y, int32_t mods = 0);
 void SimulateMouseEnter(TGadget* gadget, int32_t x, int32_t y);
 void SimulateMouseLeave(TGadget* gadget);
 // angleDelta in eighths of a degree (120 = one notch away from the user).
+// Delivered as the window system delivers it: to the gadget's window, which
+// hands it to the widget under the point, and from there to the widgets
+// holding it for as long as they ignore it; a hidden window gets nothing.
 void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta);
 // A press and release in the middle of a button, check box or similar.
 void SimulateClick(TGadget* gadget);

@@ -73,7 +73,7 @@ struct TGadgetImpl {
   // Scroll panels.
   TGadgetRef scrollClient;
 
-  // Canvases and active panels: wheel turn short of a whole notch.
+  // Canvases: wheel turn short of a whole notch.
   int32_t wheelRemainder = 0;
 };
 

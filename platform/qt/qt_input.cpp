@@ -1,6 +1,6 @@
-// Mouse and keyboard input of canvases and active panels, turned into the
-// program's events, and Shift, Ctrl and Alt wherever the focus is; Qt keys
-// become Windows virtual-key codes.
+// Mouse and keyboard input of canvases and active panels (the wheel only of
+// canvases), turned into the program's events, and Shift, Ctrl and Alt
+// wherever the focus is; Qt keys become Windows virtual-key codes.
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCursor>
@@ -372,6 +372,10 @@ bool HandleInputEvent(TGadget* gadget, QWidget* widget, QEvent* event) {
       return true;
     }
     case QEvent::Wheel: {
+      // Only a canvas reports the wheel. Over a panel it goes on to the
+      // widgets holding it, so a scroll panel scrolls whatever its content
+      // is made of.
+      if (gadget->kind != GADGET_CANVAS) return false;
       auto* wheel = static_cast<QWheelEvent*>(event);
       QPoint delta = wheel->angleDelta();
       int32_t& remainder = gadget->impl->wheelRemainder;

@@ -1,4 +1,6 @@
 // Synthetic Qt input for the GUI tests (see platform/gui_test_driver.h).
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBackingStore>
@@ -147,11 +149,19 @@ void SimulateMouseLeave(TGadget* gadget) {
 
 void SimulateWheel(TGadget* gadget, int32_t x, int32_t y, int32_t angleDelta) {
   QWidget* widget = InputWidget(gadget);
-  if (!widget) return;
-  QPointF local = LocalPoint(gadget, widget, x, y);
-  QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDelta),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  Deliver(widget, &event);
+  QWidget* top = widget ? widget->window() : nullptr;
+  QWindow* handle = top && top->isVisible() ? top->windowHandle() : nullptr;
+  if (!handle) return;
+  // As the window system delivers it: to the window, which hands it on to
+  // the widget under the point; what that widget ignores goes on to the
+  // widgets holding it. Qt passes a wheel event on so only when it is
+  // spontaneous, a flag sendEvent clears, so it is notified directly.
+  const QPointF at = widget->mapTo(top, LocalPoint(gadget, widget, x, y));
+  QWheelEvent event(at, top->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  qApp->notify(handle, &event);
+  LastAccepted = event.isAccepted();
 }
 
 void SimulateClick(TGadget* gadget) {

@@ -134,6 +134,11 @@ TEST_F(BoardAppTest, TheWheelZoomsOnlyOnTheCanvasWithABoard) {
   const TPixmapRef frame = Frame();
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->ReadPixel(frame->width / 2, frame->height / 2), 0xFFFFFFFFu);
+  // A turn of the wheel over the canvas is one of these.
+  const int32_t in = ActiveBoard->zoom;
+  SimulateWheel(Canvas.get(), Canvas->Width() / 2, Canvas->Height() / 2, 120);
+  Pump();
+  EXPECT_LT(ActiveBoard->zoom, in);
 }
 
 // Pixels of the frame darker than mid grey along the row.

@@ -2,8 +2,10 @@
 // construction, and the window-state manager that makes the dialogs modal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "app/files/board_activation.h"
 #include "app/settings/user_configuration.h"
 #include "app/windows/dialog_windows.h"
 #include "app/windows/main_window_layout.h"
@@ -506,34 +508,169 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
   ClearActiveElements();
 }
 
-// Nothing the program scrolls is wider than its view at the size its
-// window opens at, so no scrolled panel shows a horizontal bar. The tool
-// option groups share one place: each is looked at shown alone.
-TEST_F(AppTest, NoScrolledPanelScrollsSideways) {
-  int32_t panels = 0;
+namespace {
+
+// Calls `look` on every scroll panel of the program's windows with the title
+// of its window. The tool option groups share one place: each panel is
+// looked at shown alone, the gadgets holding it that were hidden shown
+// without their siblings, and its window enabled for the while (a dialog
+// is disabled but in its own state).
+void ForEachScrollPanelShown(const std::function<void(TGadget*, const std::string&)>& look) {
   std::function<void(TGadget*, const std::string&)> visit = [&](TGadget* gadget,
                                                                 const std::string& window) {
     const std::string& title = gadget->kind == GADGET_WINDOW ? gadget->Text() : window;
     if (gadget->kind == GADGET_SCROLLPANEL) {
-      panels++;
-      std::vector<TGadget*> shown;
+      std::vector<TGadget*> shown, hidden;
+      TGadget* window = nullptr;
       for (TGadget* g = gadget; g; g = g->parent) {
+        if (!window && g->kind == GADGET_WINDOW) window = g;
         if (!g->Hidden()) continue;
         g->Show();
         shown.push_back(g);
+        for (const TGadgetRef& sibling : g->parent ? g->parent->kids : std::vector<TGadgetRef>{}) {
+          if (sibling.get() == g || sibling->Hidden()) continue;
+          sibling->Hide();
+          hidden.push_back(sibling.get());
+        }
       }
+      const bool disabled = window->Disabled();
+      if (disabled) window->Enable();
       ProcessToolkitEvents();
-      EXPECT_FALSE(ScrollBarShown(gadget, SLIDER_HORIZONTAL))
-          << title << ": a client of " << gadget->ScrollClient()->Width() << " in "
-          << gadget->Width();
+      look(gadget, title);
+      if (disabled) window->Disable();
       for (TGadget* g : shown) g->Hide();
+      for (TGadget* g : hidden) g->Show();
     }
     for (const TGadgetRef& kid : gadget->kids) visit(kid.get(), title);
   };
   for (const TGadgetRef& window : AllWindows())
     if (!window->parent) visit(window.get(), window->Text());
   ProcessToolkitEvents();
+}
+
+}  // namespace
+
+// Nothing the program scrolls is wider than its view at the size its
+// window opens at, so no scrolled panel shows a horizontal bar.
+TEST_F(AppTest, NoScrolledPanelScrollsSideways) {
+  int32_t panels = 0;
+  ForEachScrollPanelShown([&](TGadget* scroll, const std::string& window) {
+    panels++;
+    EXPECT_FALSE(ScrollBarShown(scroll, SLIDER_HORIZONTAL))
+        << window << ": a client of " << scroll->ScrollClient()->Width() << " in "
+        << scroll->Width();
+  });
   EXPECT_GE(panels, 12);
+}
+
+namespace {
+
+// The gadgets shown in a scroll panel's content, its client first, with
+// where they lie in their window.
+struct TShownGadget {
+  TGadget* gadget;
+  int32_t x, y;
+};
+
+void ShownGadgets(TGadget* gadget, std::vector<TShownGadget>& shown) {
+  TShownGadget g{gadget, 0, 0};
+  if (!GadgetOriginInWindow(gadget, g.x, g.y)) return;
+  shown.push_back(g);
+  for (const TGadgetRef& kid : gadget->kids) {
+    TGadget* target = kid->Target();
+    if (target && !target->Hidden()) ShownGadgets(target, shown);
+  }
+}
+
+bool Holds(const TGadget* holder, const TGadget* gadget) {
+  for (const TGadget* g = gadget; g; g = g->parent)
+    if (g == holder) return true;
+  return false;
+}
+
+// A point of the panel, in its own pixels, where the pointer is over it
+// alone: in the scroll panel's view clear of its bar and in the window, and
+// over no other gadget of the content but those holding the panel. False
+// when there is none.
+bool PointOverPanelAlone(const TShownGadget& panel, const std::vector<TShownGadget>& content,
+                         TGadget* scroll, int32_t& x, int32_t& y) {
+  constexpr int32_t BarWidth = 24;
+  int32_t vx = 0, vy = 0;
+  if (!GadgetOriginInWindow(scroll, vx, vy)) return false;
+  TGadget* window = scroll;
+  while (window->kind != GADGET_WINDOW) window = window->parent;
+  const int32_t right = std::min(window->ClientWidth(), vx + scroll->Width() - BarWidth);
+  const int32_t bottom = std::min(window->ClientHeight(), vy + scroll->Height());
+  const auto over = [](const TShownGadget& g, int32_t wx, int32_t wy) {
+    return wx >= g.x && wx < g.x + g.gadget->Width() && wy >= g.y && wy < g.y + g.gadget->Height();
+  };
+  for (y = 1; y < panel.gadget->Height(); y += 3) {
+    for (x = 1; x < panel.gadget->Width(); x += 3) {
+      const int32_t wx = panel.x + x, wy = panel.y + y;
+      if (wx < vx || wx >= right || wy < vy || wy >= bottom) continue;
+      bool alone = true;
+      for (const TShownGadget& other : content)
+        alone = alone && (Holds(other.gadget, panel.gadget) || !over(other, wx, wy));
+      if (alone) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The wheel turned over the content of a scrolled panel, over any panel of
+// the program's own widgets in it, moves the content down when it is higher
+// than its view (as a short window or a long list makes it), and moves
+// nothing when it fits. The brush grids hold the brushes once their dialogs
+// have opened, the Elements window a board's rows once there is one.
+TEST_F(AppTest, TheWheelScrollsEveryScrolledPanelThatOverflows) {
+  const TGadgetsGroupRef toolbox = ActiveToolbox;
+  const std::shared_ptr<TTool> tool = ActiveTool;
+  ActiveToolbox = GGbitmapLayer;
+  ActiveTool = CurrentBrushTool;
+  for (const int32_t state : {TWindowsManager::BRUSH_EDITOR, TWindowsManager::BRUSH_MANAGER}) {
+    WindowsManager->SetState(state);
+    ASSERT_EQ(WindowsManager->state, state);
+    WindowsManager->SetState(TWindowsManager::NORMAL);
+  }
+  ActiveToolbox = toolbox;
+  ActiveTool = tool;
+  NewBoard();  // rows in the Elements window
+  int32_t scrolls = 0, wheels = 0;
+  ForEachScrollPanelShown([&](TGadget* scroll, const std::string& window) {
+    scrolls++;
+    const int32_t x = scroll->X(), y = scroll->Y(), w = scroll->Width(), h = scroll->Height();
+    const int32_t content = scroll->ScrollClient()->Height();
+    ASSERT_GT(content, 10) << window;
+    for (const bool overflows : {true, false}) {
+      SCOPED_TRACE(testing::Message() << window << ": content " << content << " high"
+                                      << (overflows ? " in a view 10 less" : ""));
+      scroll->SetShape(x, y, w, overflows ? std::min(h, content - 10) : content);
+      ProcessToolkitEvents();
+      ASSERT_EQ(ScrollBarShown(scroll, SLIDER_VERTICAL), overflows);
+      std::vector<TShownGadget> shown;
+      ShownGadgets(scroll->ScrollClient().get(), shown);
+      for (const TShownGadget& panel : shown) {
+        int32_t px = 0, py = 0;
+        if (panel.gadget->kind != GADGET_PANEL ||
+            !PointOverPanelAlone(panel, shown, scroll, px, py))
+          continue;
+        SCOPED_TRACE(testing::Message()
+                     << "a panel at (" << panel.x << ", " << panel.y << ") of the window");
+        scroll->ScrollTo(0, 0);
+        SimulateWheel(panel.gadget, px, py, -120);  // towards the user
+        Pump();
+        EXPECT_EQ(scroll->ScrollY() > 0, overflows);
+        wheels++;
+      }
+    }
+    scroll->SetShape(x, y, w, h);
+    scroll->ScrollTo(0, 0);
+  });
+  CloseActiveBoard();
+  EXPECT_GE(scrolls, 12);
+  EXPECT_GE(wheels, 2 * scrolls);
 }
 
 namespace {

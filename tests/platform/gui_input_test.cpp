@@ -230,6 +230,45 @@ TEST_F(GuiInput, OnlyActivePanelsReportMouseAndKeys) {
   ExpectEvent(events[4], EVENT_MOUSE_DOWN, group.get(), 2, 4, 4);
 }
 
+// The wheel over a scroll panel's content scrolls the panel, whatever of
+// the content lies under the pointer: the client itself, a label, an active
+// panel (an own widget's); a slider turns with it instead. Content that
+// fits the panel moves nowhere.
+TEST_F(GuiInput, TheWheelScrollsAScrollPanelOverItsContent) {
+  auto scroll = CreateScrollPanel(210, 0, 80, 100, window.get(), SCROLLPANEL_VERTICAL);
+  TGadget* client = scroll->ScrollClient().get();
+  auto own = CreatePanel(0, 0, 40, 20, client, PANEL_ACTIVE);
+  auto label = CreateLabel("Row", 0, 25, 40, 20, client);
+  auto slider = CreateSlider(0, 50, 40, 20, client);
+  slider->SetRange(0, 10);
+  struct TCase {
+    const char* over;
+    TGadget* gadget;
+    int32_t x, y;  // in the gadget
+    int32_t clientHeight;
+    bool scrolls;
+  };
+  const TCase cases[] = {
+      {"the client", client, 50, 30, 400, true},
+      {"a label", label.get(), 5, 5, 400, true},
+      {"an active panel", own.get(), 5, 5, 400, true},
+      {"a slider", slider.get(), 5, 5, 400, false},
+      {"the client", client, 50, 30, 100, false},
+      {"an active panel", own.get(), 5, 5, 100, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.over << ", content " << c.clientHeight << " high");
+    scroll->SetScrollClientSize(80, c.clientHeight);
+    scroll->ScrollTo(0, 0);
+    slider->SetValue(5);
+    ProcessToolkitEvents();
+    SimulateWheel(c.gadget, c.x, c.y, -120);  // towards the user: down the content
+    ProcessToolkitEvents();
+    EXPECT_EQ(scroll->ScrollY() > 0, c.scrolls);
+    EXPECT_EQ(slider->Value() != 5, c.gadget == slider.get());
+  }
+}
+
 TEST_F(GuiInput, ProxyReportsItsInnerPanelsEvents) {
   auto proxy = std::make_shared<TProxyGadget>();
   auto inner = CreatePanel(10, 10, 40, 20, window.get(), PANEL_ACTIVE);
