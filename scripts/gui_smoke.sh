@@ -51,7 +51,11 @@
 # seconds while the program starts (so that it maximises the main window
 # late): each time the frames are those of the first session, every side
 # window lies below the toolbar, and the toolbar's "Show or Hide layers
-# window" button hides Elements.
+# window" button hides Elements. Last on each screen, Elements made taller
+# and Tools moved in one session, three more starts, with openbox running,
+# stopped for three seconds shortly after the start and stopped from before
+# the start until five seconds after it, must put every frame where the
+# saved shapes say, and each quit must leave windows_shapes.txt unchanged.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -898,12 +902,11 @@ openbox_screen() {
 
 # Writes "name x y width height" of each side window's frame, in device
 # pixels, into $1: the client area (client_geometry) grown by the frame
-# extents openbox set on it.
-# Fails when one is not shown, has no frame yet, leaves the screen of
-# $screen_w x $screen_h or lies over another, saying which in $1.
-frames_apart() {
+# extents openbox set on it; with $2 "clients", followed by the client
+# area's width and height. Fails when one is not shown or has no frame yet,
+# saying which in $1.
+frames_now() {
   local out=$1 name id x y w h l r t b
-  local -a names=() xs=() ys=() ws=() hs=()
   : >"$out"
   for name in Elements Tools Presets Colors; do
     id="$(visible "$name" | head -n 1)" || true
@@ -912,9 +915,20 @@ frames_apart() {
     [ -n "${h:-}" ] || { echo "$name gone" >>"$out"; return 1; }
     IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
     [ -n "${b:-}" ] || { echo "$name has no frame" >>"$out"; return 1; }
-    names+=("$name") xs+=($((x - l))) ys+=($((y - t))) ws+=($((w + l + r))) hs+=($((h + t + b)))
-    echo "$name ${xs[-1]} ${ys[-1]} ${ws[-1]} ${hs[-1]}" >>"$out"
+    echo "$name $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))${2:+ $w $h}" >>"$out"
   done
+}
+
+# Writes the frames of frames_now into $1 as "name x y width height", and
+# fails when one leaves the screen of $screen_w x $screen_h or lies over
+# another, saying which in $1.
+frames_apart() {
+  local out=$1 name x y w h
+  local -a names=() xs=() ys=() ws=() hs=()
+  frames_now "$out" || return 1
+  while read -r name x y w h; do
+    names+=("$name") xs+=("$x") ys+=("$y") ws+=("$w") hs+=("$h")
+  done <"$out"
   local i j ok=0
   for i in "${!names[@]}"; do
     if [ "${xs[i]}" -lt 0 ] || [ "${ys[i]}" -lt 0 ] || [ $((xs[i] + ws[i])) -gt "$screen_w" ] ||
@@ -1027,6 +1041,82 @@ framed_session() {
 
   first_start running "$frames"
   first_start paused "$frames"
+  saved_shapes_restarts
+}
+
+# Whether the side windows stand where the saved shapes in file $1 put them,
+# writing what frames_now finds, with the client areas, into $2: the frames
+# of Elements, Tools and Presets, and the Colors window's frame corner and
+# client area (it is saved by its client area). At 200 % a side of
+# openbox's frame an odd number of device pixels wide counts as a whole
+# interface pixel, so a frame's width or height may be off by a device
+# pixel a side.
+frames_as_saved() {
+  frames_now "$2" clients || return 1
+  tr -d '\r' <"$1" | awk -v s="$scale" -v out="$2" '
+    function off(a, b) { return a - b > 2 * (s - 1) || b - a > 2 * (s - 1) }
+    FNR == NR { if (FNR > 1) { i = (FNR - 2) % 5; if (i == 0) n = $0; else v[n, i] = $0 * s }; next }
+    {
+      k = $1 == "Elements" ? "TreeViewWindow" : $1 "Window"
+      wrong = $2 != v[k, 1] || $3 != v[k, 2] ||
+        ($1 == "Colors" ? $6 != v[k, 3] || $7 != v[k, 4] : off($4, v[k, 3]) || off($5, v[k, 4]))
+      if (wrong) said = said $1 " saved at " v[k, 1] " " v[k, 2] " " v[k, 3] " " v[k, 4] "\n"
+    }
+    END { if (said) { printf "%s", said >>out; exit 1 } }' - "$2"
+}
+
+# The user makes Elements taller (905 interface pixels, more than the main
+# window's client area before its maximise) and moves Tools; the program
+# saves their shapes at its end. Then three starts, with openbox running,
+# stopped for three seconds shortly after the start, and stopped from
+# before the start until five seconds after it, each with a new board: every
+# frame goes where the saved shapes put it, and every quit writes the shapes
+# file unchanged.
+saved_shapes_restarts() {
+  data="$work/data-shapes-$scale"
+  local now="$work/shapes-now-$scale.txt" saved="$work/shapes-$scale.txt" shapes
+  local elements tools x y w h l r t b mode pause
+  framed_board
+  wait_for_frames "$now"
+  window_id elements Elements
+  window_id tools Tools
+  IFS=', ' read -r l r t b < <(xprop -id "$elements" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+  read -r x y w h < <(client_geometry "$elements")
+  xdotool windowsize "$elements" "$w" $((905 * scale - t - b))
+  xdotool windowmove "$tools" $((400 * scale)) $((300 * scale))
+  user_shapes() {
+    frames_now "$now" &&
+      awk -v s="$scale" '$1 == "Elements" && $5 > 900 * s { e = 1 }
+        $1 == "Tools" && $2 <= 400 * s { t = 1 } END { exit !(e && t) }' "$now"
+  }
+  poll 20 "Elements made taller and Tools moved" user_shapes
+  close_program
+  shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
+  cp "$shapes" "$saved"
+  tr -d '\r' <"$saved" | grep -qx 905 || fail "Elements not saved 905 high: $(tr '\r\n' '  ' <"$saved")"
+  for mode in running "stopped after the start" "stopped before the start"; do
+    pause=""
+    if [ "$mode" = "stopped before the start" ]; then
+      kill -STOP "$openbox"
+      { sleep 5; kill -CONT "$openbox"; } &
+      pause=$!
+    elif [ "$mode" = "stopped after the start" ]; then
+      { sleep 0.3; kill -STOP "$openbox"; sleep 3; kill -CONT "$openbox"; } &
+      pause=$!
+    fi
+    framed_board
+    [ -z "$pause" ] || wait "$pause"
+    local deadline=$((SECONDS + 20))
+    until frames_as_saved "$saved" "$now"; do
+      [ "$SECONDS" -lt "$deadline" ] ||
+        fail "openbox $mode, $screen_w x $screen_h: $(tr '\n' ';' <"$now")"
+      sleep 0.05
+    done
+    close_program
+    cmp -s "$shapes" "$saved" ||
+      fail "openbox $mode, $screen_w x $screen_h: the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
+    echo "openbox $mode: the saved shapes back, the file unchanged"
+  done
 }
 
 # A first start, with an empty user folder, and with openbox running ($1
