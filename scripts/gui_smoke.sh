@@ -1047,19 +1047,19 @@ framed_session() {
 # Whether the side windows stand where the saved shapes in file $1 put them,
 # writing what frames_now finds, with the client areas, into $2: the frames
 # of Elements, Tools and Presets, and the Colors window's frame corner and
-# client area (it is saved by its client area). At 200 % a side of
-# openbox's frame an odd number of device pixels wide counts as a whole
-# interface pixel, so a frame's width or height may be off by a device
-# pixel a side.
+# client area (it is saved by its client area). Shapes count interface
+# pixels; at 200 % a side of openbox's frame is an odd number of device
+# pixels wide, half an interface pixel, so a frame's corner may be a device
+# pixel off, and its width or height a device pixel a side.
 frames_as_saved() {
   frames_now "$2" clients || return 1
   tr -d '\r' <"$1" | awk -v s="$scale" -v out="$2" '
-    function off(a, b) { return a - b > 2 * (s - 1) || b - a > 2 * (s - 1) }
+    function off(a, b, n) { return a - b > n * (s - 1) || b - a > n * (s - 1) }
     FNR == NR { if (FNR > 1) { i = (FNR - 2) % 5; if (i == 0) n = $0; else v[n, i] = $0 * s }; next }
     {
       k = $1 == "Elements" ? "TreeViewWindow" : $1 "Window"
-      wrong = $2 != v[k, 1] || $3 != v[k, 2] ||
-        ($1 == "Colors" ? $6 != v[k, 3] || $7 != v[k, 4] : off($4, v[k, 3]) || off($5, v[k, 4]))
+      wrong = off($2, v[k, 1], 1) || off($3, v[k, 2], 1) ||
+        ($1 == "Colors" ? $6 != v[k, 3] || $7 != v[k, 4] : off($4, v[k, 3], 2) || off($5, v[k, 4], 2))
       if (wrong) said = said $1 " saved at " v[k, 1] " " v[k, 2] " " v[k, 3] " " v[k, 4] "\n"
     }
     END { if (said) { printf "%s", said >>out; exit 1 } }' - "$2"

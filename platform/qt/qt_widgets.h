@@ -171,15 +171,19 @@ class QuWindow : public QWidget {
   // Where the frame lies and how large it is; the client area's rectangle
   // for a window without a frame.
   QRect OuterGeometry() const;
-  // Asks the window system once more for the window's place, by its frame's
-  // top left corner and at the client's size asked for last. Qt asks for a
-  // window's place by its client area, the frame's corner plus the frame it
-  // knows; a window manager that frames the window only later (slow, busy or
-  // stopped) keeps the client area there and puts the frame above and to the
-  // left of it, and the window is told nothing. Asked for by the frame's
-  // corner last, the place holds whenever the window is framed. Nothing for
-  // a window that does not exist yet (Qt makes it where its frame is to be)
-  // or is maximised.
+  // While Qt knows no frame for the window, asks the window system once
+  // more for the window's place, by its frame's top left corner and at the
+  // client's size asked for last. Qt asks for a window's place by its client
+  // area, the frame's corner plus the frame it knows: none before a window
+  // manager has framed the window, and one that frames it late (slow, busy
+  // or stopped) then keeps the client area at the corner, puts the frame
+  // above and to the left of it and tells the window nothing. Asked for by
+  // the frame's corner last, the place holds whenever the window is framed.
+  // Once Qt knows the frame, its own request is right, and one by the frame
+  // would have Qt count the client area at the frame's corner until the
+  // window system answers: a report it read meanwhile would keep the window
+  // there for good. Nothing for a window that does not exist yet (Qt makes
+  // it where its frame is to be) or is maximised.
   void AskFrameCorner(const QPoint& corner);
   // Tests: the window system is taken to report no frame for the window.
   bool frameWithheld = false;

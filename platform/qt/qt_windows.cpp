@@ -115,7 +115,8 @@ void QuWindow::AskFrameCorner(const QPoint& corner) {
   // A maximised window's place is the window manager's.
   if (windowState() != Qt::WindowNoState) return;
   QWindow* handle = windowHandle();
-  if (handle && handle->handle()) handle->setFramePosition(corner);
+  if (handle && handle->handle() && handle->frameMargins().isNull())
+    handle->setFramePosition(corner);
 }
 
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
