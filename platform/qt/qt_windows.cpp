@@ -172,7 +172,6 @@ void QuWindow::FollowFrame() {
   setGeometry(QRect(outerCorner + QPoint(frame.left(), frame.top()), client));
   if (outerLimits) ApplySizeLimits();
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
-  AskFrameCorner(outerCorner);
 }
 
 void QuWindow::closeEvent(QCloseEvent* event) {
