@@ -280,7 +280,7 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
     }
     window->move(x, y);
     window->SetClientSize(QSize(std::max(1, w), std::max(1, h + window->BarsHeight())));
-    window->AskFrameCorner(QPoint(x, y));
+    window->AskFrameCorner();
     return;
   }
   QRect rect(x, y, std::max(0, w), std::max(0, h));

@@ -172,8 +172,8 @@ class QuWindow : public QWidget {
   // for a window without a frame.
   QRect OuterGeometry() const;
   // While Qt knows no frame for the window, asks the window system once
-  // more for the window's place, by its frame's top left corner and at the
-  // client's size asked for last. Qt asks for a window's place by its client
+  // more for the place Qt has for the window, by its frame's top left
+  // corner, at the client's size asked for last. Qt asks for a window's place by its client
   // area, the frame's corner plus the frame it knows: none before a window
   // manager has framed the window, and one that frames it late (slow, busy
   // or stopped) then keeps the client area at the corner, puts the frame
@@ -184,7 +184,7 @@ class QuWindow : public QWidget {
   // window system answers: a report it read meanwhile would keep the window
   // there for good. Nothing for a window that does not exist yet (Qt makes
   // it where its frame is to be) or is maximised.
-  void AskFrameCorner(const QPoint& corner);
+  void AskFrameCorner();
   // Tests: the window system is taken to report no frame for the window.
   bool frameWithheld = false;
 

@@ -111,12 +111,13 @@ void QuWindow::ResizeClient(const QSize& outer) {
                       std::max(1, outer.height() - fittedFrame.top() - fittedFrame.bottom())));
 }
 
-void QuWindow::AskFrameCorner(const QPoint& corner) {
+void QuWindow::AskFrameCorner() {
   // A maximised window's place is the window manager's.
   if (windowState() != Qt::WindowNoState) return;
   QWindow* handle = windowHandle();
+  // Without a frame, where Qt has the window is where its frame is to go.
   if (handle && handle->handle() && handle->frameMargins().isNull())
-    handle->setFramePosition(corner);
+    handle->setFramePosition(frameGeometry().topLeft());
 }
 
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
@@ -126,23 +127,19 @@ void QuWindow::SetOuterShape(int x, int y, int w, int h) {
   move(x, y);
   outerCorner = QPoint(x, y);
   ResizeClient(QSize(w, h));
-  AskFrameCorner(outerCorner);
+  AskFrameCorner();
 }
 
 void QuWindow::SetOuterMinimumSize(int w, int h) {
   outerMinimum = QSize(std::max(0, w), std::max(0, h));
   outerLimits = true;
-  const QSize before = size();
   ApplySizeLimits();
-  if (size() != before) AskFrameCorner(outerCorner);
 }
 
 void QuWindow::SetOuterMaximumSize(int w, int h) {
   outerMaximum = QSize(std::max(1, w), std::max(1, h));
   outerLimits = true;
-  const QSize before = size();
   ApplySizeLimits();
-  if (size() != before) AskFrameCorner(outerCorner);
 }
 
 QRect QuWindow::OuterGeometry() const {
@@ -301,36 +298,28 @@ TScreenRect WindowClientArea(TGadget* window) {
   return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
-namespace {
-
 // A limit that resizes a window asks for its place by the frame's corner
 // again, as every shape the program sets does.
-void LimitClientSize(QuWindow* q, const QSize& minimum, const QSize& maximum) {
-  const QPoint corner = q->frameGeometry().topLeft();
-  const QSize before = q->size();
-  if (minimum.isValid()) q->setMinimumSize(minimum);
-  if (maximum.isValid()) q->setMaximumSize(maximum);
-  if (q->size() != before) q->AskFrameCorner(corner);
-}
-
-}  // namespace
-
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
+  const QSize before = q->size();
   if (q->flags & WINDOW_CLIENTCOORDS)
-    LimitClientSize(q, QSize(std::max(0, w), std::max(0, h + q->BarsHeight())), QSize());
+    q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
   else
     q->SetOuterMinimumSize(w, h);
+  if (q->size() != before) q->AskFrameCorner();
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
+  const QSize before = q->size();
   if (q->flags & WINDOW_CLIENTCOORDS)
-    LimitClientSize(q, QSize(), QSize(std::max(1, w), std::max(1, h + q->BarsHeight())));
+    q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
   else
     q->SetOuterMaximumSize(w, h);
+  if (q->size() != before) q->AskFrameCorner();
 }
 
 void MaximizeWindow(TGadget* window) {
