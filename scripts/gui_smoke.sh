@@ -950,12 +950,33 @@ frames_apart() {
 # Waits up to 20 seconds for frames_apart to pass, writing into $1, and,
 # given $2, for what it writes to equal that file; fails saying what it found.
 wait_for_frames() {
-  local deadline=$((SECONDS + 20))
-  until frames_apart "$1" && { [ -z "${2:-}" ] || cmp -s "$1" "$2"; }; do
-    [ "$SECONDS" -lt "$deadline" ] ||
-      fail "under openbox on $screen_w x $screen_h: $(tr '\n' ';' <"$1")${2:+ (before: $(tr '\n' ';' <"$2"))}"
+  poll_frames "$1" "under openbox on $screen_w x $screen_h${2:+ (before: $(tr '\n' ';' <"$2"))}" \
+    frames_apart_as "$1" "${2:-}"
+}
+frames_apart_as() { frames_apart "$1" && { [ -z "$2" ] || cmp -s "$1" "$2"; }; }
+
+# Runs the command until it succeeds, for at most 20 seconds, then fails
+# saying $2 and the frames it wrote into file $1.
+poll_frames() {
+  local out=$1 what=$2 deadline=$((SECONDS + 20))
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what: $(tr '\n' ';' <"$out")"
     sleep 0.05
   done
+}
+
+# Stops openbox for $1 seconds, now or, given $2, once $2 seconds have
+# passed, going on at once; openbox runs again when the job $openbox_stop
+# has ended.
+stop_openbox() {
+  if [ -z "${2:-}" ]; then
+    kill -STOP "$openbox"
+    { sleep "$1"; kill -CONT "$openbox"; } &
+  else
+    { sleep "$2"; kill -STOP "$openbox"; sleep "$1"; kill -CONT "$openbox"; } &
+  fi
+  openbox_stop=$!
 }
 
 # Whether the blend combo's list is open: a window of the program as wide as
@@ -1065,6 +1086,14 @@ frames_as_saved() {
     END { if (said) { printf "%s", said >>out; exit 1 } }' - "$2"
 }
 
+# Whether the frames in file $1, written by frames_now, show Elements made
+# taller and Tools moved as saved_shapes_restarts does.
+user_shaped() {
+  frames_now "$1" &&
+    awk -v s="$scale" '$1 == "Elements" && $5 > 900 * s { e = 1 }
+      $1 == "Tools" && $2 <= 400 * s { t = 1 } END { exit !(e && t) }' "$1"
+}
+
 # The user makes Elements taller (905 interface pixels, more than the main
 # window's client area before its maximise) and moves Tools; the program
 # saves their shapes at its end. Then three starts, with openbox running,
@@ -1075,7 +1104,7 @@ frames_as_saved() {
 saved_shapes_restarts() {
   data="$work/data-shapes-$scale"
   local now="$work/shapes-now-$scale.txt" saved="$work/shapes-$scale.txt" shapes
-  local elements tools x y w h l r t b mode pause
+  local elements tools x y w h l r t b mode openbox_stop
   framed_board
   wait_for_frames "$now"
   window_id elements Elements
@@ -1084,34 +1113,20 @@ saved_shapes_restarts() {
   read -r x y w h < <(client_geometry "$elements")
   xdotool windowsize "$elements" "$w" $((905 * scale - t - b))
   xdotool windowmove "$tools" $((400 * scale)) $((300 * scale))
-  user_shapes() {
-    frames_now "$now" &&
-      awk -v s="$scale" '$1 == "Elements" && $5 > 900 * s { e = 1 }
-        $1 == "Tools" && $2 <= 400 * s { t = 1 } END { exit !(e && t) }' "$now"
-  }
-  poll 20 "Elements made taller and Tools moved" user_shapes
+  poll 20 "Elements made taller and Tools moved" user_shaped "$now"
   close_program
   shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
   cp "$shapes" "$saved"
   tr -d '\r' <"$saved" | grep -qx 905 || fail "Elements not saved 905 high: $(tr '\r\n' '  ' <"$saved")"
   for mode in running "stopped after the start" "stopped before the start"; do
-    pause=""
-    if [ "$mode" = "stopped before the start" ]; then
-      kill -STOP "$openbox"
-      { sleep 5; kill -CONT "$openbox"; } &
-      pause=$!
-    elif [ "$mode" = "stopped after the start" ]; then
-      { sleep 0.3; kill -STOP "$openbox"; sleep 3; kill -CONT "$openbox"; } &
-      pause=$!
-    fi
+    openbox_stop=""
+    case $mode in
+      "stopped before the start") stop_openbox 5 ;;
+      "stopped after the start") stop_openbox 3 0.3 ;;
+    esac
     framed_board
-    [ -z "$pause" ] || wait "$pause"
-    local deadline=$((SECONDS + 20))
-    until frames_as_saved "$saved" "$now"; do
-      [ "$SECONDS" -lt "$deadline" ] ||
-        fail "openbox $mode, $screen_w x $screen_h: $(tr '\n' ';' <"$now")"
-      sleep 0.05
-    done
+    [ -z "$openbox_stop" ] || wait "$openbox_stop"
+    poll_frames "$now" "openbox $mode, $screen_w x $screen_h" frames_as_saved "$saved" "$now"
     close_program
     cmp -s "$shapes" "$saved" ||
       fail "openbox $mode, $screen_w x $screen_h: the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
@@ -1127,14 +1142,10 @@ saved_shapes_restarts() {
 # the 30 pixels high strip, at its right end) shows and then hides Elements.
 first_start() {
   data="$work/data-first-$scale-$1"
-  local first="$work/frames-$scale-$1.txt" resume=""
-  if [ "$1" = paused ]; then
-    kill -STOP "$openbox"
-    { sleep 3; kill -CONT "$openbox"; } &
-    resume=$!
-  fi
+  local first="$work/frames-$scale-$1.txt" openbox_stop=""
+  [ "$1" != paused ] || stop_openbox 3
   framed_board
-  [ -z "$resume" ] || wait "$resume"
+  [ -z "$openbox_stop" ] || wait "$openbox_stop"
   wait_for_frames "$first" "$2"
   poll 20 "the toolbar's Show or Hide layers window button (openbox $1)" \
     find_toolbar_button layers i_show_layers_window.png 0 $((100 * scale))
