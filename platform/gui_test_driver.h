@@ -130,6 +130,10 @@ bool ScrollBarShown(TGadget* scrollPanel, int32_t orientation);
 // its frame again. The window is told nothing either way: a window manager
 // that frames a window where it was sends it nothing.
 void SimulateFrameWithheld(TGadget* window, bool withheld);
+// From now on the window system reports a frame of these sides (interface
+// pixels) around the window once it reports one, as a window manager's
+// frame that changes after it first told one. The window is told nothing.
+void SimulateFrameSides(TGadget* window, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The window leaves its maximised state, as the user's restore button makes
 // it do (the window manager then gives it its earlier place and size).
 void SimulateWindowRestored(TGadget* window);

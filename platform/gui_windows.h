@@ -45,6 +45,23 @@ int32_t WindowOuterHeight(TGadget* window);
 // placed the window; empty for a gadget that is no live window.
 TScreenRect WindowClientArea(TGadget* window);
 
+// Whether the window system has yet to put the window where the program set
+// it last (or where it stood when it hid): a window manager frames a window
+// as it shows, late when it is busy or stopped, and may put it elsewhere
+// first, so the window asks to be put there again a few times. `asked` then
+// gets that shape, as X(), Y(), Width() and Height() give it once the window
+// stands there. False once it does (its shape is then the user's to change),
+// and for a window the window manager places itself (maximised). A shape
+// read from the window meanwhile is none the user left.
+bool WindowPlacementPending(TGadget* window, TScreenRect& asked);
+
+// A window's frame and title bar are the window manager's, unknown until it
+// has framed the window: for one shaped by its client area
+// (WINDOW_CLIENTCOORDS). Once the window is framed, a frame that does not lie
+// wholly on a screen's work area is moved onto it (as FitShapeOnScreens),
+// once; the window's size stays.
+void KeepFrameOnScreen(TGadget* window);
+
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
 void MaximizeWindow(TGadget* window);

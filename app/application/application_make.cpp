@@ -282,6 +282,10 @@ void TApplication::MakeInterface(TAFdebug& marker) {
       "Colors", ColorsWindowShape->x, ColorsWindowShape->y, ColorsWindowShape->w,
       ColorsWindowShape->h, window,
       WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN | WINDOW_RESIZABLE);
+  // Its saved shape is its client area's, kept on the screen above without
+  // the frame, which only the window manager knows: the frame follows once
+  // it is framed, as the other side windows' are kept by their frames.
+  if (ColorsWindowShape->saved) KeepFrameOnScreen(ColorsWindow.get());
   GGcolors = TGGcolors::Make(0, 0, ColorsWindow->ClientWidth(), ColorsWindow->ClientHeight(),
                              ColorsWindow.get());
   RunDebugLog->Out("makeGUI 4");

@@ -21,6 +21,7 @@
 #include "foundation/text_format.h"
 #include "foundation/user_folders.h"
 #include "platform/files.h"
+#include "platform/gui_windows.h"
 #include "raster/start_up_limits.h"
 #include "tools/brush_engine.h"
 #include "tools/direction_constraints.h"
@@ -336,8 +337,12 @@ int32_t SaveWindowsShapes() {
     for (const auto& [shape, window] : windows) {
       if (!shape || !window) continue;
       // As the window is made again: the side windows by their frame, the
-      // Colors window by its client area.
-      shape->Set(window->X(), window->Y(), window->Width(), window->Height());
+      // Colors window by its client area. One the window system has yet to
+      // put where the program asked keeps that shape: where it stands then
+      // is none the user chose.
+      TScreenRect now{window->X(), window->Y(), window->Width(), window->Height()};
+      WindowPlacementPending(window.get(), now);
+      shape->Set(now.x, now.y, now.w, now.h);
       ok = shape->Save(stream) && ok;
     }
     return ok;

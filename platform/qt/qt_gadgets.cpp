@@ -278,9 +278,7 @@ void TGadget::SetShape(int32_t x, int32_t y, int32_t w, int32_t h) {
       window->SetOuterShape(x, y, w, h);
       return;
     }
-    window->move(x, y);
-    window->SetClientSize(QSize(std::max(1, w), std::max(1, h + window->BarsHeight())));
-    window->AskFrameCorner();
+    window->SetClientShape(x, y, w, h);
     return;
   }
   QRect rect(x, y, std::max(0, w), std::max(0, h));

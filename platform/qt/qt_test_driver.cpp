@@ -408,6 +408,13 @@ void SimulateFrameWithheld(TGadget* window, bool withheld) {
     static_cast<QuWindow*>(t->impl->widget.data())->frameWithheld = withheld;
 }
 
+void SimulateFrameSides(TGadget* window, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (t && t->kind == GADGET_WINDOW && t->impl->widget)
+    static_cast<QuWindow*>(t->impl->widget.data())->frameReported =
+        QMargins(left, top, right, bottom);
+}
+
 void SimulateWindowRestored(TGadget* window) {
   TGadget* t = window ? window->Target() : nullptr;
   if (t && t->kind == GADGET_WINDOW && t->impl->widget) t->impl->widget->showNormal();

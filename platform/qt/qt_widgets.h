@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,8 +16,11 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QTimer>
+#include <optional>
 
 #include "platform/qt/qt_gadget_impl.h"
+#include "platform/qt/qt_window_system.h"
 
 // Plain, bordered and active panels; also the client area of windows, groups
 // and scroll panels, which is why it re-applies its children's anchoring.
@@ -164,10 +168,16 @@ class QuWindow : public QWidget {
   // sized to the outer size less the frame known now, and sized again when
   // the frame arrives or changes, keeping the outer size.
   void SetOuterShape(int x, int y, int w, int h);
+  // A window made with WINDOW_CLIENTCOORDS: its frame's corner and its
+  // client area below the menu bar.
+  void SetClientShape(int x, int y, int w, int h);
   // The client's size, also for a window the user cannot resize.
   void SetClientSize(const QSize& size);
   void SetOuterMinimumSize(int w, int h);
   void SetOuterMaximumSize(int w, int h);
+  // The program resized the window otherwise (a size limit, the menu bar):
+  // from `before`, the size it had.
+  void Resized(const QSize& before);
   // Where the frame lies and how large it is; the client area's rectangle
   // for a window without a frame.
   QRect OuterGeometry() const;
@@ -185,8 +195,17 @@ class QuWindow : public QWidget {
   // there for good. Nothing for a window that does not exist yet (Qt makes
   // it where its frame is to be) or is maximised.
   void AskFrameCorner();
-  // Tests: the window system is taken to report no frame for the window.
+  // Whether the window system has yet to put the window where the program
+  // set it last, or would not: `asked` then gets that shape in the terms of
+  // TGadget::X(), Y(), Width() and Height().
+  bool PlacementPending(QRect& asked) const;
+  // Set until the window is first framed: its frame, which only the window
+  // manager knows, is then moved onto the screen (see KeepFrameOnScreen).
+  bool frameOnScreen = false;
+  // Tests: the window system is taken to report no frame for the window,
+  // or (unless withheld) this frame instead of its own.
   bool frameWithheld = false;
+  std::optional<QMargins> frameReported;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -199,21 +218,53 @@ class QuWindow : public QWidget {
 
  private:
   QMargins fittedFrame;
-  // Where the frame's top left corner was put or last seen while the frame
-  // stayed the same.
-  QPoint outerCorner;
   QSize outerMinimum{0, 0};
   QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   bool outerLimits = false;  // set by SetOuterMinimumSize or SetOuterMaximumSize
+
+  // Placing. A window manager frames a window when it shows, and a busy one
+  // answers the window's requests late, in whatever order its frame and Qt's
+  // knowledge of it arrive; Qt counts on what it last asked for meanwhile.
+  // So what was made is checked rather than foretold: while the window is
+  // placed, the window system is asked now and then where the window
+  // stands, and once the window is framed and no request of the program's is
+  // on its way, a window standing elsewhere than asked is asked there again,
+  // a few times at most. Placed, the window's shape is what the user makes
+  // of it.
+  //
+  // The shape the window is to have: its frame's top left corner and its
+  // outer size (its own size, bars included, with WINDOW_CLIENTCOORDS), as
+  // the program set it last or the user left it.
+  QRect shapeAsked;
+  bool placing = false;
+  // Asked again that many times, and still elsewhere.
+  bool placeFailed = false;
+  int placeAsks = 0;
+  QTimer* placeTimer = nullptr;
+  QElapsedTimer placeClock;
+  // What the window system says of the window, as tests may have it say.
+  bool Report(TWindowReport& report) const;
   // The frame the window system gives now; the last fitted one while the
   // window has no platform window, is not shown or is not framed (again)
   // yet.
   QMargins CurrentFrame() const;
+  // The shape (as shapeAsked) of a window whose client area lies at
+  // `client` in a frame of `frame`.
+  QRect ShapeAround(const QRect& client, const QMargins& frame) const;
   void ApplySizeLimits();
   void ResizeClient(const QSize& outer);
+  // The program set the window's shape: it is placed there.
+  void Ask(const QRect& shape);
+  void StartPlacing();
+  void CheckPlacement();
+  void EndPlacing(bool failed);
+  // Asks for the client area that puts the frame at shapeAsked.
+  void PlaceAsAsked(const QMargins& frame);
   // Sizes the client again when the window system's frame differs from the
-  // fitted one.
-  void FollowFrame();
+  // fitted one; true when it did.
+  bool FollowFrame();
+  // A move or resize the window system made or Qt reported.
+  void FollowWindowSystem(bool spontaneous);
 };
 
 // Whether `widget` lies in a window that is disabled (see QuWindow).

@@ -70,21 +70,41 @@ void QuWindow::MenuBarChanged() {
   // A window sized by its client area keeps that size: the bar grows the
   // window (unless the window system sized it, maximised).
   const int lost = before - client->height();
-  if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !(windowState() & Qt::WindowMaximized))
+  if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !(windowState() & Qt::WindowMaximized)) {
+    const QSize before = size();
     resize(width(), height() + lost);
+    Resized(before);
+  }
+}
+
+bool QuWindow::Report(TWindowReport& report) const {
+  if (!AskWindowSystem(this, report)) return false;
+  if (frameWithheld) {
+    report.frame = QMargins();
+    report.framed = false;
+  } else if (frameReported) {
+    report.frame = *frameReported;
+  }
+  return true;
 }
 
 QMargins QuWindow::CurrentFrame() const {
   // A hidden window's frame is the window system's to take away or keep; the
   // client keeps its size until the window shows again.
-  const QWindow* handle = windowHandle();
-  if (!handle || !handle->handle() || !isVisible()) return fittedFrame;
+  if (!isVisible()) return fittedFrame;
   // Nor is a window that shows again framed at once: until the window
   // manager frames it anew, the window system reports no frame, and taking
   // that for the window's frame would grow the client by the whole frame.
   // The window keeps the frame it had.
-  const QMargins frame = frameWithheld ? QMargins() : handle->frameMargins();
-  return frame.isNull() ? fittedFrame : frame;
+  TWindowReport report;
+  if (!Report(report) || !report.framed || report.frame.isNull()) return fittedFrame;
+  return report.frame;
+}
+
+QRect QuWindow::ShapeAround(const QRect& client, const QMargins& frame) const {
+  const QPoint corner = client.topLeft() - QPoint(frame.left(), frame.top());
+  if (flags & WINDOW_CLIENTCOORDS) return QRect(corner, client.size());
+  return QRect(corner, client.size().grownBy(frame));
 }
 
 void QuWindow::ApplySizeLimits() {
@@ -125,9 +145,17 @@ void QuWindow::SetOuterShape(int x, int y, int w, int h) {
   if (outerLimits) ApplySizeLimits();
   // Qt places a window by its frame.
   move(x, y);
-  outerCorner = QPoint(x, y);
   ResizeClient(QSize(w, h));
   AskFrameCorner();
+  Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)));
+}
+
+void QuWindow::SetClientShape(int x, int y, int w, int h) {
+  fittedFrame = CurrentFrame();
+  move(x, y);
+  SetClientSize(QSize(std::max(1, w), std::max(1, h + BarsHeight())));
+  AskFrameCorner();
+  Ask(QRect(QPoint(x, y), size()));
 }
 
 void QuWindow::SetOuterMinimumSize(int w, int h) {
@@ -142,33 +170,168 @@ void QuWindow::SetOuterMaximumSize(int w, int h) {
   ApplySizeLimits();
 }
 
-QRect QuWindow::OuterGeometry() const {
-  if (flags & WINDOW_CLIENTCOORDS) return frameGeometry();
-  return geometry().marginsAdded(fittedFrame);
+void QuWindow::Resized(const QSize& before) {
+  if (size() == before) return;
+  AskFrameCorner();
+  const QSize outer = flags & WINDOW_CLIENTCOORDS ? size() : size().grownBy(fittedFrame);
+  Ask(QRect(shapeAsked.topLeft(), outer));
 }
 
-void QuWindow::FollowFrame() {
-  if ((flags & WINDOW_CLIENTCOORDS) || !isVisible()) return;
-  const QMargins frame = CurrentFrame();
-  if (frame == fittedFrame) {
-    outerCorner = OuterGeometry().topLeft();
+QRect QuWindow::OuterGeometry() const {
+  // A window sized by its outer size was sized for the frame it fitted.
+  if (!(flags & WINDOW_CLIENTCOORDS)) return geometry().marginsAdded(fittedFrame);
+  return geometry().marginsAdded(CurrentFrame());
+}
+
+namespace {
+
+// How often a window being placed asks the window system where it stands,
+// how many times it is asked there again, and for how long in all: long
+// enough for a window manager that was stopped a while.
+constexpr int PlaceCheckMs = 100;
+constexpr int MaxPlaceAsks = 5;
+constexpr qint64 PlaceGiveUpMs = 60000;
+
+// Whether two shapes or client areas match as far as the interface scale
+// lets them: at 200 % a frame's side of an odd number of device pixels is a
+// half interface pixel, which Qt rounds.
+bool Near(const QRect& a, const QRect& b, qreal scale) {
+  const int off = scale > 1 ? 1 : 0;
+  return std::abs(a.x() - b.x()) <= off && std::abs(a.y() - b.y()) <= off &&
+         std::abs(a.width() - b.width()) <= 2 * off && std::abs(a.height() - b.height()) <= 2 * off;
+}
+
+}  // namespace
+
+void QuWindow::Ask(const QRect& shape) {
+  shapeAsked = shape;
+  // A window without a title bar (the splash) is not framed: it stands as
+  // Qt puts it.
+  if (!(flags & WINDOW_TITLEBAR)) return;
+  placing = true;
+  placeFailed = false;
+  placeAsks = 0;
+  if (isVisible()) StartPlacing();
+}
+
+void QuWindow::StartPlacing() {
+  if (!(flags & WINDOW_TITLEBAR)) return;
+  if (!placing) {
+    // Shown again: it is to stand where it stood.
+    placing = true;
+    placeFailed = false;
+    placeAsks = 0;
+  }
+  if (!placeTimer) {
+    placeTimer = new QTimer(this);
+    placeTimer->setInterval(PlaceCheckMs);
+    QObject::connect(placeTimer, &QTimer::timeout, this, [this] { CheckPlacement(); });
+  }
+  placeClock.start();
+  placeTimer->start();
+}
+
+void QuWindow::EndPlacing(bool failed) {
+  placing = false;
+  placeFailed = failed;
+  if (placeTimer) placeTimer->stop();
+}
+
+void QuWindow::CheckPlacement() {
+  // Shown again, it is placed again.
+  if (!isVisible()) {
+    placeTimer->stop();
     return;
   }
-  const QSize outer = size().grownBy(fittedFrame);
+  // A maximised, full-screen or minimised window's place is the window
+  // manager's.
+  if (windowState() != Qt::WindowNoState) {
+    EndPlacing(false);
+    return;
+  }
+  const qreal scale = devicePixelRatio();
+  const bool overdue = placeClock.hasExpired(PlaceGiveUpMs);
+  TWindowReport report;
+  // Not framed yet: the window manager frames it where it likes.
+  if (!Report(report) || !report.framed) {
+    if (overdue) EndPlacing(false);
+    return;
+  }
+  if (frameOnScreen && !report.frame.isNull()) {
+    frameOnScreen = false;
+    const QRect outer = flags & WINDOW_CLIENTCOORDS
+                            ? QRect(shapeAsked.topLeft(), shapeAsked.size().grownBy(report.frame))
+                            : shapeAsked;
+    const TScreenRect fitted =
+        FitShapeOnScreens({outer.x(), outer.y(), outer.width(), outer.height()}, ScreenAreas());
+    shapeAsked.moveTopLeft(QPoint(fitted.x, fitted.y));
+  }
+  const QRect now = ShapeAround(report.client, report.frame);
+  const bool there = Near(now, shapeAsked, scale);
+  // Until the window system stands the window where Qt last asked, a request
+  // is on its way, and what the window shows now says nothing yet.
+  if (!there && !overdue && !Near(report.client, windowHandle()->geometry(), scale)) return;
+  if (there) {
+    EndPlacing(false);
+    return;
+  }
+  if (placeAsks >= MaxPlaceAsks || overdue) {
+    EndPlacing(true);
+    return;
+  }
+  ++placeAsks;
+  PlaceAsAsked(report.frame);
+}
+
+void QuWindow::PlaceAsAsked(const QMargins& frame) {
   fittedFrame = frame;
-  // The frame's top left corner stays where it was placed, asked for with
-  // the new size in one go: while a window manager frames the window, the
-  // window system may report it on its way (at the screen's corner), and a
-  // new size alone, or one forced by the size limits, would be asked for at
-  // the place reported, where the window would then stay. So the limits
-  // make room first and fit the new frame after.
-  const QSize client(std::max(1, outer.width() - frame.left() - frame.right()),
-                     std::max(1, outer.height() - frame.top() - frame.bottom()));
-  setMinimumSize(0, 0);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  setGeometry(QRect(outerCorner + QPoint(frame.left(), frame.top()), client));
-  if (outerLimits) ApplySizeLimits();
+  const bool outer = !(flags & WINDOW_CLIENTCOORDS);
+  const QSize client = outer
+                           ? QSize(std::max(1, shapeAsked.width() - frame.left() - frame.right()),
+                                   std::max(1, shapeAsked.height() - frame.top() - frame.bottom()))
+                           : shapeAsked.size();
+  // The frame's top left corner goes where it was asked, with the size in
+  // the same request: while a window manager frames the window, the window
+  // system may report it on its way (at the screen's corner), and a new size
+  // alone, or one forced by the size limits, would be asked for at the place
+  // reported, where the window would then stay. So the limits make room
+  // first and fit the new frame after.
+  if (outer) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  setGeometry(QRect(shapeAsked.topLeft() + QPoint(frame.left(), frame.top()), client));
+  if (outer && outerLimits) ApplySizeLimits();
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
+}
+
+bool QuWindow::FollowFrame() {
+  if (!isVisible()) return false;
+  const QMargins frame = CurrentFrame();
+  if (frame == fittedFrame) return false;
+  // A window sized by its client area keeps it, in a frame of another size.
+  if (flags & WINDOW_CLIENTCOORDS) {
+    fittedFrame = frame;
+    return false;
+  }
+  PlaceAsAsked(frame);
+  return true;
+}
+
+void QuWindow::FollowWindowSystem(bool spontaneous) {
+  if (!isVisible() || FollowFrame()) return;
+  // Placed, the window stands where the user moves it.
+  if (spontaneous && !placing && windowState() == Qt::WindowNoState) {
+    placeFailed = false;
+    shapeAsked = ShapeAround(geometry(), CurrentFrame());
+  }
+}
+
+bool QuWindow::PlacementPending(QRect& asked) const {
+  if (!placing && !placeFailed) return false;
+  asked = shapeAsked;
+  if (flags & WINDOW_CLIENTCOORDS) asked.setHeight(asked.height() - BarsHeight());
+  return true;
 }
 
 void QuWindow::closeEvent(QCloseEvent* event) {
@@ -179,14 +342,14 @@ void QuWindow::closeEvent(QCloseEvent* event) {
 
 void QuWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  FollowFrame();
+  FollowWindowSystem(event->spontaneous());
   if (event->spontaneous()) EmitWindowEvent(this, EVENT_WINDOW_MOVE);
 }
 
 void QuWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceParts();
-  FollowFrame();
+  FollowWindowSystem(event->spontaneous());
   if (event->spontaneous()) EmitWindowEvent(this, EVENT_WINDOW_SIZE);
 }
 
@@ -200,8 +363,11 @@ bool QuWindow::event(QEvent* event) {
   // Its own pixels are the background the window system fills.
   if (PassActivationOn(this, event, {backgroundRole()})) return true;
   const bool handled = QWidget::event(event);
-  // A window system that frames a window before showing it sends no move.
-  if (event->type() == QEvent::Show) FollowFrame();
+  if (event->type() == QEvent::Show) {
+    // A window system that frames a window before showing it sends no move.
+    FollowFrame();
+    StartPlacing();
+  }
   return handled;
 }
 
@@ -298,6 +464,18 @@ TScreenRect WindowClientArea(TGadget* window) {
   return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
+bool WindowPlacementPending(TGadget* window, TScreenRect& asked) {
+  QuWindow* q = WindowWidget(window);
+  QRect shape;
+  if (!q || !q->PlacementPending(shape)) return false;
+  asked = {shape.x(), shape.y(), shape.width(), shape.height()};
+  return true;
+}
+
+void KeepFrameOnScreen(TGadget* window) {
+  if (QuWindow* q = WindowWidget(window)) q->frameOnScreen = true;
+}
+
 // A limit that resizes a window asks for its place by the frame's corner
 // again, as every shape the program sets does.
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
@@ -308,7 +486,7 @@ void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
     q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
   else
     q->SetOuterMinimumSize(w, h);
-  if (q->size() != before) q->AskFrameCorner();
+  q->Resized(before);
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
@@ -319,7 +497,7 @@ void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
     q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
   else
     q->SetOuterMaximumSize(w, h);
-  if (q->size() != before) q->AskFrameCorner();
+  q->Resized(before);
 }
 
 void MaximizeWindow(TGadget* window) {

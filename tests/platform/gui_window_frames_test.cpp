@@ -1,6 +1,10 @@
 // Windows shaped by their outer size keep it once the window system has
 // framed them. The offscreen platform frames every top-level window as a
 // window manager does, and tells the frame only once the window exists.
+#include <functional>
+#include <optional>
+#include <ostream>
+
 #include "gui_test_support.h"
 
 namespace {
@@ -135,6 +139,130 @@ TEST_F(GuiWindowFrames, AWindowReportedElsewhereAsItIsFramedKeepsItsPlace) {
   ProcessToolkitEvents();
   ASSERT_LT(side->ClientWidth(), made.w);
   EXPECT_EQ(OuterOf(side), made);
+}
+
+// Whether the window system came to stand the window where it was asked
+// while the toolkit worked.
+bool Placed(const TGadgetRef& window) {
+  TScreenRect asked;
+  return ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(window.get(), asked); });
+}
+
+// A busy window manager frames a shown window late, and its frame, the moves
+// it reports and what Qt knows of them arrive in any order. Whatever the
+// order, the window comes to stand where it was asked, its client the outer
+// size less the frame the window system reports last.
+struct TFramingOrder {
+  const char* name;
+  std::function<void(TGadget*)> beforeShow, afterShow;
+  // The frame's sides reported last (left, top, right, bottom); none for the
+  // offscreen window system's own, of 2 device pixels a side.
+  std::optional<TOuter> frame;
+};
+
+void PrintTo(const TFramingOrder& order, std::ostream* os) {
+  *os << order.name;
+}
+
+class GuiWindowFramingOrders : public GuiWindowFrames,
+                               public ::testing::WithParamInterface<TFramingOrder> {};
+
+TEST_P(GuiWindowFramingOrders, TheWindowStandsWhereAsked) {
+  const TOuter made{500, 40, 250, 300};
+  TGadgetRef side = MakeSide(made);
+  GetParam().beforeShow(side.get());
+  ShowAll({side});
+  GetParam().afterShow(side.get());
+  ProcessToolkitEvents();
+  ASSERT_TRUE(Placed(side));
+  EXPECT_EQ(OuterOf(side), made);
+  if (const std::optional<TOuter>& f = GetParam().frame) {
+    EXPECT_EQ(side->ClientWidth(), made.w - f->x - f->w);
+    EXPECT_EQ(side->ClientHeight(), made.h - f->y - f->h);
+  } else {
+    EXPECT_LT(side->ClientWidth(), made.w);
+  }
+  TScreenRect asked;
+  EXPECT_FALSE(WindowPlacementPending(side.get(), asked));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiWindowFramingOrders,
+    ::testing::Values(TFramingOrder{"framed_then_reported_elsewhere", [](TGadget*) {},
+                                    [](TGadget* w) { SimulateWindowReportedAt(w, 0, 0); },
+                                    std::nullopt},
+                      TFramingOrder{"reported_elsewhere_then_framed",
+                                    [](TGadget* w) { SimulateFrameWithheld(w, true); },
+                                    [](TGadget* w) {
+                                      SimulateWindowReportedAt(w, 30, 20);
+                                      ProcessToolkitEvents();
+                                      SimulateFrameWithheld(w, false);
+                                    },
+                                    std::nullopt},
+                      TFramingOrder{"framed_late_then_the_frame_changed",
+                                    [](TGadget* w) { SimulateFrameWithheld(w, true); },
+                                    [](TGadget* w) {
+                                      SimulateWindowReportedAt(w, 0, 0);
+                                      ProcessToolkitEvents();
+                                      SimulateFrameWithheld(w, false);
+                                      ProcessToolkitEvents();
+                                      // Its title bar comes: the window manager moves the
+                                      // client down into the taller frame.
+                                      SimulateFrameSides(w, 1, 20, 1, 5);
+                                      SimulateWindowReportedAt(w, w->X() + 1, w->Y() + 20);
+                                    },
+                                    TOuter{1, 20, 1, 5}},
+                      TFramingOrder{"shown_again_after_a_move_while_hidden",
+                                    [](TGadget* w) {
+                                      w->Show();
+                                      ProcessToolkitEvents();
+                                      w->Hide();
+                                      ProcessToolkitEvents();
+                                      // Given back to the desktop, the client stands where
+                                      // the frame stood.
+                                      SimulateWindowReportedAt(w, 500, 40);
+                                      SimulateFrameWithheld(w, true);
+                                    },
+                                    [](TGadget* w) { SimulateFrameWithheld(w, false); },
+                                    std::nullopt}),
+    [](const ::testing::TestParamInfo<TFramingOrder>& info) { return info.param.name; });
+
+// Once the window stands where it was asked, a move is the user's: it stays.
+TEST_F(GuiWindowFrames, AMoveOnceTheWindowStandsWhereAskedStays) {
+  const TOuter made{500, 40, 250, 300};
+  TGadgetRef side = MakeSide(made);
+  ShowAll({side});
+  ASSERT_TRUE(Placed(side));
+  const TScreenRect client = WindowClientArea(side.get());
+  SimulateWindowReportedAt(side.get(), 100 + client.x - side->X(), 50 + client.y - side->Y());
+  ProcessToolkitEvents();
+  TScreenRect asked;
+  EXPECT_FALSE(WindowPlacementPending(side.get(), asked));
+  EXPECT_EQ(OuterOf(side), (TOuter{100, 50, 250, 300}));
+}
+
+// A window shaped by its client area has its frame put on the screen once it
+// is framed: the frame is the window manager's, unknown when it was shaped.
+TEST_F(GuiWindowFrames, AClientSizedWindowsFrameIsKeptOnTheScreen) {
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  ASSERT_FALSE(areas.empty());
+  const TScreenRect& area = areas.front();
+  // The client lies on the screen, in its bottom right corner; its frame
+  // would not.
+  const int32_t w = 130, h = 200;
+  TGadgetRef colors = CreateWindow(
+      "Colors", area.x + area.w - w, area.y + area.h - h, w, h, owner.get(),
+      WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN | WINDOW_RESIZABLE);
+  KeepFrameOnScreen(colors.get());
+  SimulateFrameSides(colors.get(), 1, 20, 1, 5);
+  ShowAll({colors});
+  ASSERT_TRUE(Placed(colors));
+  EXPECT_EQ(colors->X(), area.x + area.w - (w + 2));
+  EXPECT_EQ(colors->Y(), area.y + area.h - (h + 25));
+  EXPECT_EQ(WindowOuterWidth(colors.get()), w + 2);
+  EXPECT_EQ(WindowOuterHeight(colors.get()), h + 25);
+  EXPECT_EQ(colors->Width(), w);
+  EXPECT_EQ(colors->Height(), h);
 }
 
 // Dialogs and the Colors window are sized by their client area, frame or not.
