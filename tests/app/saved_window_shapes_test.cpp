@@ -11,6 +11,7 @@
 #include "app/windows/main_window_layout.h"
 #include "app_test_setup.h"
 #include "platform/files.h"
+#include "platform/gui_test_driver.h"
 #include "platform/stream.h"
 #include "widgets/base/interface_windows.h"
 #include "widgets/base/window_shape.h"
@@ -142,6 +143,74 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"PresetsWindow", {390, 20, 160, 760}},
                            {"ToolsWindow", {550, 30, 250, 740}},
                            {"ColorsWindow", {40, 10, 130, TGGcolors::hWithSwatches}}}}),
+    [](const ::testing::TestParamInfo<TSavedShapesCase>& info) { return info.param.name; });
+
+// A window the window system has yet to put where the program asked (a busy
+// window manager framing it late has shown it elsewhere meanwhile) is saved
+// as asked at quit: where it stands then is none the user chose.
+class ShapesWhileAWindowIsPlaced : public SavedWindowShapes {};
+
+TEST_P(ShapesWhileAWindowIsPlaced, AreSavedAsAsked) {
+  TGadget* elements = TreeViewWindow.get();
+  elements->Hide();
+  Pump();
+  SimulateFrameWithheld(elements, true);
+  elements->Show();
+  SimulateWindowReportedAt(elements, 7, 9);
+  Pump();
+  ASSERT_NE(elements->X(), 550);
+  TScreenRect asked;
+  ASSERT_TRUE(WindowPlacementPending(elements, asked));
+
+  ASSERT_EQ(SaveWindowsShapes(), 0);
+  EXPECT_EQ(FileLines(WindowShapesPath()), written);
+
+  // Framed at last, it stands as saved.
+  SimulateFrameWithheld(elements, false);
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(elements, asked); }));
+  ExpectSavedShapes("framed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShapesWhileAWindowIsPlaced,
+                         ::testing::Values(TSavedShapesCase{"as_made", {}}),
+                         [](const ::testing::TestParamInfo<TSavedShapesCase>& info) {
+                           return info.param.name;
+                         });
+
+// The Colors window is saved by its client area; brought back onto the
+// screen from a shape that left it, its frame, title bar included, lies on
+// the screen too once the window manager has framed it, and a quit saves it
+// so.
+class ColorsSavedOffTheScreen : public SavedWindowShapes {};
+
+TEST_P(ColorsSavedOffTheScreen, ComeBackWithTheirFrameOnTheScreen) {
+  TGadget* colors = ColorsWindow.get();
+  TScreenRect asked;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(colors, asked); }));
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  ASSERT_FALSE(areas.empty());
+  const TScreenRect& area = areas.front();
+  const TScreenRect frame{colors->X(), colors->Y(), WindowOuterWidth(colors),
+                          WindowOuterHeight(colors)};
+  ASSERT_GT(frame.w, colors->Width());
+  EXPECT_EQ(FitShapeOnScreens(frame, areas), frame);
+  EXPECT_EQ(frame.x + frame.w, area.x + area.w);
+  EXPECT_EQ(colors->Width(), 130);
+  EXPECT_EQ(colors->Height(), TGGcolors::hWithSwatches);
+
+  ASSERT_EQ(SaveWindowsShapes(), 0);
+  const std::vector<std::string> lines = FileLines(WindowShapesPath());
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[1], "ColorsWindow");
+  EXPECT_EQ(lines[2], std::to_string(frame.x));
+  EXPECT_EQ(lines[3], std::to_string(frame.y));
+}
+
+// The offscreen screen is 800 x 800.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorsSavedOffTheScreen,
+    ::testing::Values(TSavedShapesCase{
+        "right_and_below", {{"ColorsWindow", {700, 30, 130, TGGcolors::hWithSwatches}}}}),
     [](const ::testing::TestParamInfo<TSavedShapesCase>& info) { return info.param.name; });
 
 }  // namespace
