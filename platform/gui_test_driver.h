@@ -101,6 +101,11 @@ void RunSoonInToolkit(std::function<void()> work, int32_t delayMs = 0);
 bool AnswerModalBox(const std::string& text);
 // Lets the toolkit deliver what is pending (paints, deferred deletes).
 void ProcessToolkitEvents(int32_t milliseconds = 0);
+// Lets the toolkit deliver what comes, pass after pass, until `done` holds
+// or `timeoutMs` have passed; whether `done` held. Tests wait so for what
+// takes time (a timer's tick, a paint, another thread's work): a loaded
+// machine may give the process little of any fixed span.
+bool ProcessToolkitEventsUntil(const std::function<bool()>& done, int32_t timeoutMs = 20000);
 // The pixels the canvas' last flip put on screen again (only what changed
 // since the flip before it); 0 for another gadget.
 int64_t CanvasPresentedPixels(TGadget* canvas);

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -381,6 +382,19 @@ void ProcessToolkitEvents(int32_t milliseconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   } while (clock.elapsed() < milliseconds);
+}
+
+bool ProcessToolkitEventsUntil(const std::function<bool()>& done, int32_t timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.hasExpired(timeoutMs)) return false;
+    ProcessToolkitEvents();
+    // A pass with nothing to deliver returns at once: a short sleep leaves
+    // the processor to whatever is being waited for.
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 int64_t CanvasPresentedPixels(TGadget* canvas) {
