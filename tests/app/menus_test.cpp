@@ -30,6 +30,7 @@
 #include "foundation/paths.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"
+#include "platform/gui_test_driver.h"
 #include "platform/stream.h"
 #include "support/loopback_server.h"
 #include "widgets/base/interface_globals.h"
@@ -402,6 +403,8 @@ TEST_F(UpdateCheckTest, FetchesTheVersionFileFromAServer) {
                 "Online checking error! Would you like to visit the Quillora web site to manualy "
                 "check if there is an updated version available?"});
   EXPECT_TRUE(opened.empty());
+  // The server's thread counts the request once it gets to it.
+  EXPECT_TRUE(ProcessToolkitEventsUntil([&] { return server.Requests() >= 2; }));
   EXPECT_EQ(server.Requests(), 2);
 }
 

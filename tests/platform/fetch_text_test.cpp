@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/events.h"
+#include "platform/gui_test_driver.h"
 #include "support/loopback_server.h"
 
 TEST(FetchTextTest, OnlyHttpsAndLoopbackHttpAreFetched) {
@@ -68,6 +69,8 @@ TEST(FetchTextTest, AServerThatNeverAnswersTimesOut) {
   TLoopbackServer server(std::map<std::string, std::string>{{"/silent", ""}});
   ASSERT_NE(server.Port(), 0);
   EXPECT_FALSE(FetchText(server.Url("/silent"), 300, 1024));
+  // The server's thread counts the request once it gets to it.
+  EXPECT_TRUE(ProcessToolkitEventsUntil([&] { return server.Requests() >= 1; }));
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_EQ(ModalDepth, 0);
 }
