@@ -244,10 +244,11 @@ TEST_F(IdleLoopTest, TimersStopASecondAfterTheLastInputAndInputStartsThem) {
   while (TEventRef event = PollEvent()) EXPECT_NE(event->id, EVENT_TIMER_TICK);
   DispatchEvent(TEvent::Make(EVENT_MOUSE_MOVE, Canvas, 0, 0, 12, 20));
   EXPECT_TRUE(Running());
-  ProcessToolkitEvents(60);
   bool ticked = false;
-  while (TEventRef event = PollEvent()) ticked = ticked || event->source == Timer60;
-  EXPECT_TRUE(ticked);
+  EXPECT_TRUE(ProcessToolkitEventsUntil([&] {
+    while (TEventRef event = PollEvent()) ticked = ticked || event->source == Timer60;
+    return ticked;
+  }));
 }
 
 TEST_F(IdleLoopTest, WhatNeedsTheTimersKeepsThemRunning) {

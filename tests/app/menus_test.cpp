@@ -30,6 +30,7 @@
 #include "foundation/paths.h"
 #include "platform/files.h"
 #include "platform/gui_requesters.h"
+#include "platform/gui_test_driver.h"
 #include "platform/stream.h"
 #include "support/loopback_server.h"
 #include "widgets/base/interface_globals.h"
@@ -392,17 +393,26 @@ TEST_F(UpdateCheckTest, FetchesTheVersionFileFromAServer) {
   GuiMenus->ManageEvent(804);
   EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"There is no new updates!"});
   // A server that never answers: the check gives up and offers the page.
+  // Each check gives up after 300 ms. On a loaded machine one may give up
+  // before its request has even reached the server: check again until one
+  // has (the server's thread counts it when it gets to it).
   Responder->records.clear();
   UpdateCheckTimeoutMs = 300;
   UpdateCheckUrl = server.Url("/silent");
-  Responder->answers = {0};
-  GuiMenus->ManageEvent(804);
+  int32_t checks = 0;
+  EXPECT_TRUE(ProcessToolkitEventsUntil([&] {
+    ++checks;
+    Responder->answers = {0};
+    GuiMenus->ManageEvent(804);
+    return server.Requests() > 1;
+  }));
   EXPECT_EQ(Responder->Texts(),
-            std::vector<std::string>{
+            std::vector<std::string>(
+                static_cast<size_t>(checks),
                 "Online checking error! Would you like to visit the Quillora web site to manualy "
-                "check if there is an updated version available?"});
+                "check if there is an updated version available?"));
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(server.Requests(), 2);
+  EXPECT_LE(server.Requests(), 1 + checks);
 }
 
 TEST_F(MenusTest, AManualThatCannotBeOpenedIsReportedWithItsPath) {

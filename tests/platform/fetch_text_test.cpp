@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/events.h"
+#include "platform/gui_test_driver.h"
 #include "support/loopback_server.h"
 
 TEST(FetchTextTest, OnlyHttpsAndLoopbackHttpAreFetched) {
@@ -67,7 +68,15 @@ TEST(FetchTextTest, AnswersWithinTheLimits) {
 TEST(FetchTextTest, AServerThatNeverAnswersTimesOut) {
   TLoopbackServer server(std::map<std::string, std::string>{{"/silent", ""}});
   ASSERT_NE(server.Port(), 0);
-  EXPECT_FALSE(FetchText(server.Url("/silent"), 300, 1024));
-  EXPECT_EQ(server.Requests(), 1);
+  // Each fetch gives up after 300 ms. On a loaded machine one may give up
+  // before its request has even reached the server: fetch again until one
+  // has (the server's thread counts it when it gets to it).
+  int32_t fetches = 0;
+  EXPECT_TRUE(ProcessToolkitEventsUntil([&] {
+    ++fetches;
+    EXPECT_FALSE(FetchText(server.Url("/silent"), 300, 1024));
+    return server.Requests() > 0;
+  }));
+  EXPECT_LE(server.Requests(), fetches);
   EXPECT_EQ(ModalDepth, 0);
 }

@@ -1,9 +1,8 @@
 // The rules around the program's dispatcher: modal boxes do not re-enter it,
 // exceptions in toolkit callbacks reach the guard, timer ticks and canvas
 // redraws coalesce.
-#include <chrono>
 #include <stdexcept>
-#include <thread>
+#include <vector>
 
 #include "gui_test_support.h"
 #include "platform/dialog_responder.h"
@@ -60,17 +59,20 @@ TEST_F(GuiModal, QtBoxRunsNoHooksAndQueuesNothingWhileOpen) {
   PostEvent(TEvent::Make(0x1234));
   AddEmitEventHook(CountingHook, nullptr);
   auto timer = CreateTimer(200);
-  bool answered = false;
+  bool ticked = false, answered = false;
   // While the box waits: user input on the canvas, a redraw request and timer
   // ticks; then the user presses Cancel.
   RunSoonInToolkit([&] {
     SimulateMousePress(canvas.get(), 1, 5, 5);
     SimulateKeyPress(canvas.get(), {'A', "a"});
     canvas->Redraw();
-    RunSoonInToolkit([&] { answered = AnswerModalBox("Cancel"); }, 60);
+    const int32_t before = timer->ticks;
+    ticked = ProcessToolkitEventsUntil([&] { return timer->ticks >= before + 2; });
+    answered = AnswerModalBox("Cancel");
   });
   int32_t answer = Proceed("Save before closing?");
   timer->Stop();
+  EXPECT_TRUE(ticked);
   EXPECT_TRUE(answered);
   EXPECT_EQ(answer, ANSWER_CANCEL);
   EXPECT_EQ(HookCalls, 0);
@@ -113,14 +115,14 @@ TEST_F(GuiModal, ExceptionInToolkitCallbackReachesTheGuard) {
 
 TEST_F(GuiModal, TimerTicksCoalesce) {
   auto timer = CreateTimer(200);
-  // A slow step: the toolkit runs for 150 ms while nobody takes events.
-  ProcessToolkitEvents(150);
+  // A slow step: the timer ticks five times while nobody takes events.
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return timer->ticks >= 5; }));
   auto first = DrainIds({EVENT_TIMER_TICK});
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0]->source, timer);
-  EXPECT_GE(timer->ticks, 5);
   // Taken from the queue, the next tick is queued again.
-  ProcessToolkitEvents(30);
+  const int32_t taken = timer->ticks;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return timer->ticks > taken; }));
   auto second = DrainIds({EVENT_TIMER_TICK});
   ASSERT_EQ(second.size(), 1u);
   EXPECT_GT(second[0]->data, first[0]->data);
@@ -141,7 +143,8 @@ TEST_F(GuiModal, AStoppedTimerQueuesNothingUntilStartedAgain) {
   EXPECT_TRUE(DrainIds({EVENT_TIMER_TICK}).empty());
   timer->Start();
   EXPECT_TRUE(timer->Running());
-  ProcessToolkitEvents(40);
+  const int32_t before = timer->ticks;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return timer->ticks > before; }));
   EXPECT_EQ(DrainIds({EVENT_TIMER_TICK}).size(), 1u);
   timer->Stop();
 }
@@ -157,8 +160,14 @@ TEST_F(GuiModal, WaitEventBlocksUntilATimerTicks) {
 
 TEST_F(GuiModal, CanvasRedrawRequestsCoalesceIntoOnePaint) {
   for (int i = 0; i < 5; ++i) canvas->Redraw();
+  std::vector<TEventRef> paints;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] {
+    paints = DrainIds({EVENT_GADGET_PAINT});
+    return !paints.empty();
+  }));
+  // No second paint follows.
   ProcessToolkitEvents(30);
-  auto paints = DrainIds({EVENT_GADGET_PAINT});
+  for (const TEventRef& e : DrainIds({EVENT_GADGET_PAINT})) paints.push_back(e);
   ASSERT_EQ(paints.size(), 1u);
   EXPECT_EQ(paints[0]->source, canvas);
 }

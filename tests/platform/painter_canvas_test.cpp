@@ -88,10 +88,10 @@ TEST_F(PainterCanvas, PaintEventDrawsThroughTheHook) {
   window->Show();
   AddEmitEventHook(PaintHook, canvas.get());
   canvas->Redraw();
-  ProcessToolkitEvents(50);
+  const bool painted =
+      ProcessToolkitEventsUntil([] { return !DrainIds({EVENT_GADGET_PAINT}).empty(); });
   RemoveEmitEventHook(PaintHook, canvas.get());
-  const auto paints = DrainIds({EVENT_GADGET_PAINT});
-  ASSERT_FALSE(paints.empty());
+  ASSERT_TRUE(painted);
   SetGraphics(canvas.get());
   EXPECT_EQ(PixelAt(5, 5), 0xFF00FF00u);
 }
@@ -158,8 +158,9 @@ TEST_F(PainterCanvas, AMessageRaisedWhilePaintingShowsAfterThePaint) {
   window->Show();
   AddEmitEventHook(NoticeHook, canvas.get());
   canvas->Redraw();
-  ProcessToolkitEvents(50);
+  const bool shown = ProcessToolkitEventsUntil([&] { return !responder->Texts().empty(); });
   RemoveEmitEventHook(NoticeHook, canvas.get());
+  EXPECT_TRUE(shown);
   EXPECT_EQ(responder->Texts(), std::vector<std::string>{"out of memory"});
   EXPECT_EQ(PendingNoticeCount(), 0);
   SetDialogResponder(nullptr);

@@ -84,12 +84,13 @@ class TLoopbackServer {
   }
 
   // The path of the request line, once the head has arrived ("" on failure).
+  // The wait is generous: a loaded machine may be slow to send the head.
   std::string ReadRequestPath(int connection) {
     std::string head;
     char buffer[1024];
     while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
       pollfd readable{connection, POLLIN, 0};
-      if (poll(&readable, 1, 2000) <= 0) return {};
+      if (poll(&readable, 1, 20000) <= 0) return {};
       const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
       if (n <= 0) return {};
       head.append(buffer, static_cast<size_t>(n));
