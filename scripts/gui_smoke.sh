@@ -1166,19 +1166,24 @@ saved_shapes_restarts() {
 
 # The Colors window saved partly off the screen, left of it and below it,
 # in the shapes file $1. Its shape is its client area's: brought back onto
-# the screen, its frame, title bar included, must lie on it too, and the
-# quit saves it so, so that the next start finds it there again.
+# the screen, its frame, title bar included, must lie on it too; the quit
+# saves it so, and the next start finds it there again and saves it
+# unchanged.
 colors_off_screen() {
-  local now="$work/colors-now-$scale.txt" again="$work/colors-again-$scale.txt"
+  local now="$work/colors-now-$scale.txt" fitted="$work/colors-shapes-$scale.txt"
   sed -i '/^ColorsWindow\r$/{n;s/^.*\r$/-40\r/;n;s/^.*\r$/500\r/}' "$1"
   grep -A2 '^ColorsWindow' "$1" | tr -d '\r' | tr '\n' ' ' | grep -q '^ColorsWindow -40 500 ' ||
     fail "the Colors window's shape not written off the screen: $(tr '\r\n' '  ' <"$1")"
   framed_board
   wait_for_frames "$now"
   close_program
+  cp "$1" "$fitted"
   framed_board
-  wait_for_frames "$again" "$now"
+  wait_for_frames "$now"
   close_program
+  cmp -s "$1" "$fitted" ||
+    fail "Colors saved off the screen, $screen_w x $screen_h: the shapes file changed at the" \
+      "second quit: $(tr '\r\n' '  ' <"$1"), first: $(tr '\r\n' '  ' <"$fitted")"
   echo "Colors saved off the screen: its frame back on the screen"
 }
 
