@@ -186,6 +186,24 @@ window_besides() {
 
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
+# How many windows of the program show now, menus and lists included.
+shown_windows() { xdotool search --onlyvisible --class quillora 2>/dev/null | wc -l; }
+more_shown_than() { [ "$(shown_windows)" -gt "$1" ]; }
+# Opens the main window's menus with the keys given (alt+f, then a
+# submenu's letter), the first once the main window has the focus and each
+# next once the menu before shows: on a loaded machine keys typed sooner
+# would go to another window.
+open_menu() {
+  local key shown
+  xdotool windowfocus "$main"
+  poll 60 "the main window to have the focus" has_focus "$main"
+  for key in "$@"; do
+    shown="$(shown_windows)"
+    xdotool key --clearmodifiers "$key"
+    poll 60 "the menu $key opens" more_shown_than "$shown"
+  done
+}
+
 # Types a file name into the open file requester and accepts it; $3, when
 # given, is a window of the same title that is not the requester. Keys sent
 # before the requester has the focus would go astray.
@@ -557,8 +575,7 @@ close_program
 
 # Second run: File > Open Recent > its one item, the newest.
 start_program
-xdotool key --clearmodifiers alt+f
-xdotool key --clearmodifiers r
+open_menu alt+f r
 xdotool key --clearmodifiers Down Return
 poll 60 "the reopened board" visible "Quillora  smoke"
 pointer_off_canvas
@@ -643,8 +660,7 @@ cat "$work/screenshot.txt"
 # first wraps round): "New" (120 x 22 at (6, 10)) puts the new pose's root
 # joint, a dark red disc, in the middle of the 800 x 780 canvas at
 # (135, 40); "Cancel" (100 x 22, 43 above the bottom edge) closes it.
-xdotool windowfocus "$main"
-xdotool key --clearmodifiers alt+e
+open_menu alt+e
 xdotool key --clearmodifiers Up Up Return
 window_id pose "Pose Constructor"
 eval "$(xdotool getwindowgeometry --shell --prefix pose_ "$pose")"
@@ -674,8 +690,7 @@ xdotool key --clearmodifiers ctrl+s
 poll 60 "the board saved again" replaced
 
 # File > Import Image: the PSD opens as a new board of its own name.
-xdotool windowfocus "$main"
-xdotool key --clearmodifiers alt+f
+open_menu alt+f
 xdotool key --clearmodifiers t
 choose_file "Import Image As Panel" gimp_layers.psd
 poll 60 "the imported PSD board" visible "Quillora  gimp_layers"
@@ -736,8 +751,7 @@ PY
 # image is written by the next logic step, whole or not at all.
 export_image() {
   local name=$1 scale=$2
-  xdotool windowfocus "$main"
-  xdotool key --clearmodifiers alt+f
+  open_menu alt+f
   xdotool key --clearmodifiers Up Up Return
   window_id export "Export Image"
   if [ -n "$scale" ]; then
@@ -755,8 +769,7 @@ png_is "$home/smoke-export.png" 1000 750 || fail "the export at 50 % is not 1000
 # Board > Resize: "Scale:" (50 x 22 at (215, 62)) to 50, Tab, then "Ok"
 # (75 x 22 at (63, 110)). The paper shows half as wide at the same zoom.
 # An export at the dialog's 100 % is then 1000 x 750 again.
-xdotool windowfocus "$main"
-xdotool key --clearmodifiers alt+b
+open_menu alt+b
 xdotool key --clearmodifiers r
 window_id resize "Resize Board"
 xdotool mousemove --window "$resize" 240 74 click 1
@@ -777,8 +790,7 @@ png_is "$home/smoke-export-100.png" 1000 750 || fail "the export at 100 % is not
 # (110, 194) of the window) is the first field; four Tabs reach Brush's,
 # scrolling it into view. "Z" goes in, Tab leaves the field, and "Ok"
 # (75 x 22 at (362, 750), the window's bottom edge) closes it.
-xdotool windowfocus "$main"
-xdotool key --clearmodifiers alt+h
+open_menu alt+h
 xdotool key --clearmodifiers k
 window_id shortcuts "Keyboard Shortcuts"
 xdotool mousemove --window "$shortcuts" 125 204 click 1
@@ -791,8 +803,7 @@ poll 60 "Keyboard Shortcuts to close" hidden "Keyboard Shortcuts"
 
 # Help > About, and its "Ok" (75 x 22 at (87, 217), below the 72 pixels
 # high picture and the 130 pixels of texts).
-xdotool windowfocus "$main"
-xdotool key --clearmodifiers alt+h
+open_menu alt+h
 xdotool key --clearmodifiers a
 window_id about "About"
 xdotool mousemove --window "$about" 125 228 click 1
