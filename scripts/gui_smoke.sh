@@ -727,9 +727,16 @@ xdotool key --clearmodifiers Tab
 xdotool mousemove --window "$setup" 345 26 click 1
 poll 60 "Board Setup to close" hidden "Board Setup"
 window_id presets Presets
-xdotool windowmove "$presets" 0 0
 pointer_off_canvas
-landscape_paper() { paper_shot landscape; }
+# A window just shown stands where the program asks until it has been
+# placed, so Presets, shown a moment ago, is moved until it stays moved.
+presets_in_corner() {
+  eval "$(xdotool getwindowgeometry --shell --prefix presets_ "$presets")"
+  [ "$presets_X" -eq 0 ] && [ "$presets_Y" -eq 0 ] && return
+  xdotool windowmove "$presets" 0 0
+  return 1
+}
+landscape_paper() { presets_in_corner && paper_shot landscape; }
 poll 60 "the paper wider than tall" landscape_paper
 cat "$work/screenshot.txt"
 
@@ -1146,9 +1153,16 @@ saved_shapes_restarts() {
   window_id tools Tools
   IFS=', ' read -r l r t b < <(xprop -id "$elements" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
   read -r x y w h < <(client_geometry "$elements")
-  xdotool windowsize "$elements" "$w" $((905 * scale - t - b))
-  xdotool windowmove "$tools" $((400 * scale)) $((300 * scale))
-  poll 60 "Elements made taller and Tools moved" user_shaped "$now"
+  # Made again until they stay so: windows just framed may still be being
+  # placed where the program asks.
+  user_shapes() {
+    user_shaped "$now" && return
+    xdotool windowsize "$elements" "$w" $((905 * scale - t - b))
+    xdotool windowmove "$tools" $((400 * scale)) $((300 * scale))
+    sleep 0.5
+    return 1
+  }
+  poll_frames "$now" "Elements made taller and Tools moved" user_shapes
   close_program
   shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
   cp "$shapes" "$saved"
