@@ -111,11 +111,16 @@ fail() {
   exit 1
 }
 
-# Runs the command until it succeeds, for at most $1 seconds.
+# How long any wait lasts at most, in seconds: long enough for a loaded
+# machine.
+wait_limit=60
+
+# Runs the command until it succeeds, for at most wait_limit seconds; fails
+# saying it waited for $1.
 poll() {
-  local limit=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + limit))
+  local what=$1
+  shift
+  local deadline=$((SECONDS + wait_limit))
   until "$@" >/dev/null 2>&1; do
     [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what"
     sleep 0.05
@@ -130,7 +135,7 @@ found_window() {
   local id
   id="$(visible "$2" | head -n 1)" && [ -n "$id" ] && printf -v "$1" '%s' "$id"
 }
-window_id() { poll 60 "the $2 window" found_window "$1" "$2"; }
+window_id() { poll "the $2 window" found_window "$1" "$2"; }
 hidden() { ! visible "$1"; }
 file_has_text() { [ -s "$1" ]; }
 running() { kill -0 "$program" 2>/dev/null; }
@@ -138,7 +143,7 @@ stopped() { ! running; }
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
-poll 60 "the X server" file_has_text "$work/display"
+poll "the X server" file_has_text "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
 mkdir -m 700 "$work/runtime" "$work/home"
@@ -154,7 +159,7 @@ start_program() {
   env HOME="$home" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$work/runtime" "$@" \
     "$build/quillora" 2>>"$work/stderr.txt" &
   program=$!
-  poll 60 "the Elements window" visible Elements
+  poll "the Elements window" visible Elements
   window_id main Quillora
   xdotool windowfocus "$main"
 }
@@ -163,7 +168,7 @@ start_program() {
 # without asking; waits for it to end with code 0.
 close_program() {
   python3 "$root/scripts/x_close_window.py" "$main"
-  poll 60 "the program to end (no question: the board is saved)" stopped
+  poll "the program to end (no question: the board is saved)" stopped
   local code=0
   wait "$program" || code=$?
   program=""
@@ -196,11 +201,11 @@ more_shown_than() { [ "$(shown_windows)" -gt "$1" ]; }
 open_menu() {
   local key shown
   xdotool windowfocus "$main"
-  poll 60 "the main window to have the focus" has_focus "$main"
+  poll "the main window to have the focus" has_focus "$main"
   for key in "$@"; do
     shown="$(shown_windows)"
     xdotool key --clearmodifiers "$key"
-    poll 60 "the menu $key opens" more_shown_than "$shown"
+    poll "the menu $key opens" more_shown_than "$shown"
   done
 }
 
@@ -209,12 +214,12 @@ open_menu() {
 # before the requester has the focus would go astray.
 choose_file() {
   local title="$1" name="$2" requester
-  poll 60 "the $title requester" window_besides requester "$title" "${3:-}"
-  poll 60 "the $title requester to have the focus" has_focus "$requester"
+  poll "the $title requester" window_besides requester "$title" "${3:-}"
+  poll "the $title requester to have the focus" has_focus "$requester"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$name"
   xdotool key --clearmodifiers Return
-  poll 60 "the $title requester to close" hidden "$title"
+  poll "the $title requester to close" hidden "$title"
 }
 
 # The pointer off the canvas, onto the main window's top left corner.
@@ -317,14 +322,14 @@ ctrl_from_elsewhere() {
   xdotool windowfocus --sync "$other"
   python3 "$root/scripts/x_key.py" down Control_R
   xdotool mousemove "$x" "$y" click 1
-  poll 60 "the main window to have the focus" focus_main
+  poll "the main window to have the focus" focus_main
   python3 "$root/scripts/x_key.py" up Control_R
   tool_button_shot "$work/eraser-before.png"
   xdotool key e
-  poll 60 "the eraser chosen by E after a right Ctrl held in another program" eraser_chosen
+  poll "the eraser chosen by E after a right Ctrl held in another program" eraser_chosen
   drag $((x - size * 3 / 10)) "$y" $((size / 20)) 0
   pointer_off_canvas
-  poll 60 "no stroke from E after a right Ctrl held from another program" \
+  poll "no stroke from E after a right Ctrl held from another program" \
     spot_clean "$x" "$y" "$size"
   cat "$work/screenshot.txt"
   xdotool key b
@@ -409,27 +414,26 @@ no_stroke() { paper_shot nostroke; }
 # First run: a new board, a stroke, saved.
 start_program
 xdotool key --clearmodifiers ctrl+n
-poll 60 "Board Setup" visible "Board Setup"
 window_id setup "Board Setup"
 # Its Ok button: 70 x 22 at (width - 170, 15) of the 480-wide dialog.
 xdotool mousemove --window "$setup" 345 26 click 1
-poll 60 "Board Setup to close" hidden "Board Setup"
+poll "Board Setup to close" hidden "Board Setup"
 
 eval "$(xdotool getwindowgeometry --shell "$main")"
 x0=$((X + WIDTH * 45 / 100)) y0=$((Y + HEIGHT / 2))
 drag "$x0" "$y0" 12 6
 pointer_off_canvas
-poll 60 "the stroke on the paper" stroke_shown
+poll "the stroke on the paper" stroke_shown
 cat "$work/screenshot.txt"
 
 # A colour layer painted with the brush: the Colors and Presets windows.
-poll 60 "the Colors window" visible Colors
-poll 60 "the Presets window" visible Presets
+poll "the Colors window" visible Colors
+poll "the Presets window" visible Presets
 
 # The toolbar's "Flip Horizontally" (cell 3 of the view icons) mirrors the
 # view about the canvas' middle: each point the pointer passed (but the
 # last) is dark at its mirror image, in a shot as small as the stroke's.
-poll 60 "the toolbar's Flip Horizontally button" find_toolbar_button flip i_view.png 3
+poll "the toolbar's Flip Horizontally button" find_toolbar_button flip i_view.png 3
 xdotool mousemove "$flip_X" "$flip_Y" click 1
 pointer_off_canvas
 mid=$((X + WIDTH / 2))
@@ -440,7 +444,7 @@ stroke_mirrored() {
   scrot --overwrite -a "$((2 * mid - x0 - 164)),$((y0 - 20)),184,112" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" 20 $mirrored_points >"$work/screenshot.txt"
 }
-poll 60 "the stroke mirrored" stroke_mirrored
+poll "the stroke mirrored" stroke_mirrored
 cat "$work/screenshot.txt"
 xdotool mousemove "$flip_X" "$flip_Y" click 1
 pointer_off_canvas
@@ -450,7 +454,7 @@ stroke_back() {
   scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
 }
-poll 60 "the stroke back in its place" stroke_back
+poll "the stroke back in its place" stroke_back
 cat "$work/screenshot.txt"
 
 # The red swatch of the Colors window (the second block's second row,
@@ -468,7 +472,7 @@ red_stroke() {
   scrot --overwrite -a "$((x0 - 20)),$((ry - 20)),184,112" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" colour FF0000 ${points% * *} >"$work/screenshot.txt"
 }
-poll 60 "the red stroke" red_stroke
+poll "the red stroke" red_stroke
 cat "$work/screenshot.txt"
 xdotool mousemove --window "$colors" 19 323 click 1
 
@@ -490,13 +494,13 @@ area_dark() {
   scrot --overwrite -a "$((fx - 50)),$((fy - 50)),100,100" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" dark 90 >"$work/screenshot.txt"
 }
-poll 60 "the panel filled dark" area_dark
+poll "the panel filled dark" area_dark
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
 # The small shot around the stroke again: each point the pointer passed
 # (but the last) must be dark on white paper.
-poll 60 "the stroke back on white paper after Undo" stroke_back
+poll "the stroke back on white paper after Undo" stroke_back
 cat "$work/screenshot.txt"
 
 # The brush again, four presses of "+5" (x 153..177, y 173..197 of the
@@ -514,7 +518,7 @@ wider_stroke() {
     python3 "$root/scripts/check_screenshot.py" "$area" wider 0,0,100,70 0,75,100,150 \
       >"$work/screenshot.txt"
 }
-poll 60 "a clearly wider second stroke" wider_stroke
+poll "a clearly wider second stroke" wider_stroke
 cat "$work/screenshot.txt"
 
 # The size field (40 x 20 at (89, 205) of the window, under the dab preview)
@@ -546,11 +550,11 @@ field_stroke() {
     python3 "$root/scripts/check_screenshot.py" "$area" colour 000000 $v_points \
       >"$work/screenshot.txt"
 }
-poll 60 "a stroke after Ctrl+A in the size field" field_stroke
+poll "a stroke after Ctrl+A in the size field" field_stroke
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
-poll 60 "the size field's stroke gone after one Undo" spot_clean "$fx" "$fy" 100
+poll "the size field's stroke gone after one Undo" spot_clean "$fx" "$fy" 100
 cat "$work/screenshot.txt"
 size_field 25
 ctrl_from_elsewhere "$fx" "$fy" 100
@@ -561,25 +565,25 @@ xdotool windowsize "$tools" 250 600 windowmove "$tools" "$tools_X" 150
 xdotool mousemove --window "$tools" 109 327 click 1
 window_id editor "Brush Editor"
 python3 "$root/scripts/x_close_window.py" "$editor"
-poll 60 "the Brush Editor to close" hidden "Brush Editor"
-poll 60 "every shown side window in front of the main window after the Brush Editor" \
+poll "the Brush Editor to close" hidden "Brush Editor"
+poll "every shown side window in front of the main window after the Brush Editor" \
   sides_in_front
 xdotool windowsize "$tools" "$tools_WIDTH" "$tools_HEIGHT" windowmove "$tools" "$tools_X" "$tools_Y"
 
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+s
 choose_file Save smoke
-poll 60 "the saved board" file_has_text "$home/smoke.qlr"
-poll 60 "the board named after its file" visible "Quillora  smoke"
+poll "the saved board" file_has_text "$home/smoke.qlr"
+poll "the board named after its file" visible "Quillora  smoke"
 close_program
 
 # Second run: File > Open Recent > its one item, the newest.
 start_program
 open_menu alt+f r
 xdotool key --clearmodifiers Down Return
-poll 60 "the reopened board" visible "Quillora  smoke"
+poll "the reopened board" visible "Quillora  smoke"
 pointer_off_canvas
-poll 60 "the stroke on the reopened paper" stroke_shown
+poll "the stroke on the reopened paper" stroke_shown
 cat "$work/screenshot.txt"
 
 # The Elements window on the reopened board: its panel is selected (a drag
@@ -596,7 +600,7 @@ xdotool mousemove --window "$elements" 13 25 click 1
 xdotool mousemove --window "$elements" 29 61 click 1
 xdotool mousemove --window "$elements" 110 "$row_y" click 1
 # A colour layer selected brings the Colors window.
-poll 60 "the Colors window (the layer's row selected)" visible Colors
+poll "the Colors window (the layer's row selected)" visible Colors
 # A second stroke like the first, 150 pixels above it.
 y2=$((y0 - 150))
 drag "$x0" "$y2" 12 6
@@ -605,17 +609,17 @@ reopened_stroke() {
   scrot --overwrite -a "$((x0 - 20)),$((y2 - 20)),184,112" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
 }
-poll 60 "the stroke drawn on the reopened board" reopened_stroke
+poll "the stroke drawn on the reopened board" reopened_stroke
 cat "$work/screenshot.txt"
 
 # The layer's eye hides every stroke, and shows them again.
 xdotool mousemove --window "$elements" 67 "$row_y" click 1
 pointer_off_canvas
-poll 60 "no stroke with the layer hidden" no_stroke
+poll "no stroke with the layer hidden" no_stroke
 cat "$work/screenshot.txt"
 xdotool mousemove --window "$elements" 67 "$row_y" click 1
 pointer_off_canvas
-poll 60 "the new stroke with the layer shown again" reopened_stroke
+poll "the new stroke with the layer shown again" reopened_stroke
 cat "$work/screenshot.txt"
 
 # The row selected, "Delete" (the strip's last button, 24 x 24 at x 218,
@@ -625,19 +629,19 @@ eval "$(xdotool getwindowgeometry --shell --prefix elements_ "$elements")"
 xdotool mousemove --window "$elements" 110 "$row_y" click 1
 xdotool mousemove --window "$elements" 230 $((elements_HEIGHT - 171)) click 1
 pointer_off_canvas
-poll 60 "no stroke with the layer deleted" no_stroke
+poll "no stroke with the layer deleted" no_stroke
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
 pointer_off_canvas
-poll 60 "the new stroke back after Undo of Delete" reopened_stroke
+poll "the new stroke back after Undo of Delete" reopened_stroke
 cat "$work/screenshot.txt"
 
 # Ctrl+U on the layer: "Lightness:" (its field 50 x 22 at (321, 89)) to
 # 100 whitens every stroke on "Ok" (75 x 22 at (63, 138)); Ctrl+Z takes it
 # back.
 xdotool mousemove --window "$elements" 110 "$row_y" click 1
-poll 60 "the Colors window (the layer's row selected)" visible Colors
+poll "the Colors window (the layer's row selected)" visible Colors
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+u
 window_id hsl "Hue and Saturation"
@@ -646,14 +650,14 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 100
 xdotool key --clearmodifiers Return
 xdotool mousemove --window "$hsl" 100 149 click 1
-poll 60 "Hue and Saturation to close" hidden "Hue and Saturation"
+poll "Hue and Saturation to close" hidden "Hue and Saturation"
 pointer_off_canvas
-poll 60 "no dark stroke after Lightness 100" no_stroke
+poll "no dark stroke after Lightness 100" no_stroke
 cat "$work/screenshot.txt"
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
 pointer_off_canvas
-poll 60 "the new stroke back after Undo of Lightness" reopened_stroke
+poll "the new stroke back after Undo of Lightness" reopened_stroke
 cat "$work/screenshot.txt"
 
 # Edit > "Pose Constructor..." (the menu's last item but one: Up from the
@@ -676,10 +680,10 @@ root_joint() {
   scrot --overwrite -a "$((pose_X + 515)),$((pose_Y + 410)),41,41" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" colour A01818 20,20 >"$work/screenshot.txt"
 }
-poll 60 "the new pose's root joint" root_joint
+poll "the new pose's root joint" root_joint
 cat "$work/screenshot.txt"
 xdotool mousemove --window "$pose" 66 $((pose_HEIGHT - 35)) click 1
-poll 60 "the Pose Constructor to close" hidden "Pose Constructor"
+poll "the Pose Constructor to close" hidden "Pose Constructor"
 
 # Saved again (it has its file: no requester), so nothing asks when the
 # import drops the board; the file is replaced, never written over.
@@ -687,13 +691,13 @@ saved_file="$(stat -c %i "$home/smoke.qlr")"
 replaced() { [ "$(stat -c %i "$home/smoke.qlr")" != "$saved_file" ]; }
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+s
-poll 60 "the board saved again" replaced
+poll "the board saved again" replaced
 
 # File > Import Image: the PSD opens as a new board of its own name.
 open_menu alt+f
 xdotool key --clearmodifiers t
 choose_file "Import Image As Panel" gimp_layers.psd
-poll 60 "the imported PSD board" visible "Quillora  gimp_layers"
+poll "the imported PSD board" visible "Quillora  gimp_layers"
 close_program
 
 # Third run, the dialogs, with a user folder of its own whose first board
@@ -725,7 +729,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 2000
 xdotool key --clearmodifiers Tab
 xdotool mousemove --window "$setup" 345 26 click 1
-poll 60 "Board Setup to close" hidden "Board Setup"
+poll "Board Setup to close" hidden "Board Setup"
 window_id presets Presets
 pointer_off_canvas
 # A window just shown stands where the program asks until it has been
@@ -737,7 +741,7 @@ presets_in_corner() {
   return 1
 }
 landscape_paper() { presets_in_corner && paper_shot landscape; }
-poll 60 "the paper wider than tall" landscape_paper
+poll "the paper wider than tall" landscape_paper
 cat "$work/screenshot.txt"
 
 # Whether the PNG file $1 is $2 x $3 pixels by its header.
@@ -768,7 +772,7 @@ export_image() {
   fi
   xdotool mousemove --window "$export" 116 256 click 1
   choose_file "Export image" "$name" "$export"
-  poll 60 "the exported $name" file_has_text "$home/$name"
+  poll "the exported $name" file_has_text "$home/$name"
 }
 export_image smoke-export.png 50
 png_is "$home/smoke-export.png" 1000 750 || fail "the export at 50 % is not 1000 x 750"
@@ -784,11 +788,11 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 50
 xdotool key --clearmodifiers Tab
 xdotool mousemove --window "$resize" 100 121 click 1
-poll 60 "Resize Board to close" hidden "Resize Board"
+poll "Resize Board to close" hidden "Resize Board"
 pointer_off_canvas
 wide_paper="$(sed -n 's/^paper \([0-9]*\)x.*/\1/p' "$work/screenshot.txt")"
 halved_paper() { paper_shot landscape $((wide_paper * 3 / 4)); }
-poll 60 "the resized paper" halved_paper
+poll "the resized paper" halved_paper
 cat "$work/screenshot.txt"
 export_image smoke-export-100.png ""
 png_is "$home/smoke-export-100.png" 1000 750 || fail "the export at 100 % is not 1000 x 750"
@@ -806,7 +810,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 Z
 xdotool key --clearmodifiers Tab
 xdotool mousemove --window "$shortcuts" 400 756 click 1
-poll 60 "Keyboard Shortcuts to close" hidden "Keyboard Shortcuts"
+poll "Keyboard Shortcuts to close" hidden "Keyboard Shortcuts"
 
 # Help > About, and its "Ok" (75 x 22 at (87, 217), below the 72 pixels
 # high picture and the 130 pixels of texts).
@@ -814,14 +818,14 @@ open_menu alt+h
 xdotool key --clearmodifiers a
 window_id about "About"
 xdotool mousemove --window "$about" 125 228 click 1
-poll 60 "About to close" hidden "About"
+poll "About to close" hidden "About"
 
 # The resized board is saved, so nothing asks at the end; the letter is in
 # the shortcuts file once the program has ended.
 xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+s
 choose_file Save dialogs
-poll 60 "the saved board" file_has_text "$home/dialogs.qlr"
+poll "the saved board" file_has_text "$home/dialogs.qlr"
 close_program
 tr -d '\r' <"$user/shortcuts.txt" | grep -qx 'brush:Z' ||
   fail "no brush:Z in shortcuts.txt: $(cat "$user/shortcuts.txt" 2>&1)"
@@ -833,7 +837,7 @@ xvfb=""
 rm -f "$work/display"
 Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
-poll 60 "the 3840 x 2160 X server" file_has_text "$work/display"
+poll "the 3840 x 2160 X server" file_has_text "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 data="$work/data-hidpi"
 
@@ -862,11 +866,10 @@ on_screen() {
 start_program QT_SCALE_FACTOR=2
 on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
 xdotool key --clearmodifiers ctrl+n
-poll 60 "Board Setup" visible "Board Setup"
 window_id setup "Board Setup"
 # The Ok button, at twice its place in interface pixels.
 xdotool mousemove --window "$setup" 690 52 click 1
-poll 60 "Board Setup to close" hidden "Board Setup"
+poll "Board Setup to close" hidden "Board Setup"
 
 # A stroke, then the pointer off the canvas (the program draws its own
 # pointer there); each point the pointer passed must be dark on white paper
@@ -882,7 +885,7 @@ stroke_under_pointer() {
   scrot --overwrite -a "$((x0 - 40)),$((y0 - 40)),368,224" "$shot_hidpi" &&
     python3 "$root/scripts/check_screenshot.py" "$shot_hidpi" 20 $points >"$work/screenshot.txt"
 }
-poll 60 "the stroke under the pointer at 200 %" stroke_under_pointer
+poll "the stroke under the pointer at 200 %" stroke_under_pointer
 cat "$work/screenshot.txt"
 on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
 
@@ -899,7 +902,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 24
 xdotool key --clearmodifiers Return
 xdotool mousemove --window "$editor" 1054 1386 click 1
-poll 60 "the Brush Editor to close" hidden "Brush Editor"
+poll "the Brush Editor to close" hidden "Brush Editor"
 drag "$x0" "$((y0 + 160))" 24 12
 eval "$(xdotool getwindowgeometry --shell --prefix main_ "$main")"
 xdotool mousemove "$main_X" "$main_Y"
@@ -908,7 +911,7 @@ wider_stroke_hidpi() {
     python3 "$root/scripts/check_screenshot.py" "$area" wider 0,0,200,140 0,150,200,320 \
       >"$work/screenshot.txt"
 }
-poll 60 "a clearly wider stroke after the Brush Editor" wider_stroke_hidpi
+poll "a clearly wider stroke after the Brush Editor" wider_stroke_hidpi
 cat "$work/screenshot.txt"
 kill "$program"
 wait "$program" 2>/dev/null || true
@@ -932,12 +935,12 @@ openbox_screen() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb=$!
-  poll 60 "the $1 X server" file_has_text "$work/display"
+  poll "the $1 X server" file_has_text "$work/display"
   export DISPLAY=":$(cat "$work/display")"
   # It ends with its X server.
   HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
   openbox=$!
-  poll 60 "openbox" wm_running
+  poll "openbox" wm_running
 }
 
 # Writes "name x y width height" of each side window's frame, in device
@@ -998,7 +1001,7 @@ frames_apart_as() { frames_apart "$1" && { [ -z "$2" ] || cmp -s "$1" "$2"; }; }
 # Runs the command until it succeeds, for at most a minute, then fails
 # saying $2 and the frames it wrote into file $1.
 poll_frames() {
-  local out=$1 what=$2 deadline=$((SECONDS + 60))
+  local out=$1 what=$2 deadline=$((SECONDS + wait_limit))
   shift 2
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || fail "$what: $(tr '\n' ';' <"$out")"
@@ -1037,9 +1040,9 @@ framed_board() {
   xdotool key --clearmodifiers ctrl+n
   window_id setup "Board Setup"
   xdotool mousemove --window "$setup" $((345 * scale)) $((26 * scale)) click 1
-  poll 60 "Board Setup to close" hidden "Board Setup"
-  poll 60 "the Colors window" visible Colors
-  poll 60 "the Presets window" visible Presets
+  poll "Board Setup to close" hidden "Board Setup"
+  poll "the Colors window" visible Colors
+  poll "the Presets window" visible Presets
 }
 
 # The panel's row in the Elements window (the tree's first row, its name
@@ -1049,9 +1052,9 @@ framed_board() {
 presets_again() {
   window_id elements Elements
   xdotool mousemove --window "$elements" $((80 * scale)) $((25 * scale)) click 1
-  poll 60 "the Presets window to hide (the panel's row)" hidden Presets
+  poll "the Presets window to hide (the panel's row)" hidden Presets
   xdotool mousemove --window "$elements" $((110 * scale)) $((79 * scale)) click 1
-  poll 60 "the Presets window again (the layer's row)" visible Presets
+  poll "the Presets window again (the layer's row)" visible Presets
   wait_for_frames "$1" "$2"
 }
 
@@ -1079,9 +1082,9 @@ framed_session() {
   local height
   height="$(xwininfo -id "$elements" | awk '/^  Height/ { print $NF }')"
   xdotool mousemove --window "$elements" $((60 * scale)) $((height - 17 * scale)) click 1
-  poll 60 "the blend combo's list at $size under openbox" blend_list_open
+  poll "the blend combo's list at $size under openbox" blend_list_open
   xdotool key --clearmodifiers Escape
-  poll 60 "the blend combo's list to close" blend_list_closed
+  poll "the blend combo's list to close" blend_list_closed
 
   # Under openbox the click itself gives the main window the focus.
   eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -1090,7 +1093,7 @@ framed_session() {
   xdotool windowfocus "$main"
   xdotool key --clearmodifiers ctrl+s
   choose_file Save "framed-$scale"
-  poll 60 "the saved board" file_has_text "$home/framed-$scale.qlr"
+  poll "the saved board" file_has_text "$home/framed-$scale.qlr"
   close_program
 
   framed_board
@@ -1225,7 +1228,7 @@ first_start() {
   framed_board
   [ -z "$openbox_stop" ] || wait "$openbox_stop"
   wait_for_frames "$first" "$2"
-  poll 60 "the toolbar's Show or Hide layers window button (openbox $1)" \
+  poll "the toolbar's Show or Hide layers window button (openbox $1)" \
     find_toolbar_button layers i_show_layers_window.png 0 $((100 * scale))
   local toolbar_bottom=$((layers_Y + (30 - 3 - 12) * scale)) name x y w h
   while read -r name x y w h; do
@@ -1233,7 +1236,7 @@ first_start() {
       fail "$name at y $y, over the toolbar down to $toolbar_bottom (openbox $1, $screen_w x $screen_h)"
   done <"$first"
   xdotool mousemove "$layers_X" "$layers_Y" click 1
-  poll 60 "Elements hidden by the toolbar's button (openbox $1)" hidden Elements
+  poll "Elements hidden by the toolbar's button (openbox $1)" hidden Elements
   echo "first start, openbox $1: the first session's frames, below the toolbar"
   kill "$program"
   wait "$program" 2>/dev/null || true
