@@ -36,9 +36,10 @@
 namespace {
 
 // The page drawn in the running program, whose settings and default content
-// the strokes and frames take, and the scaled page of the export at 50 %.
-constexpr uint64_t kPageChecksum = 0x41842092f68c1d2eull;
-constexpr uint64_t kHalfPageChecksum = 0xcfd1df1e59cc65ddull;
+// the strokes and frames take, and the scaled page of the export at 50 %
+// (in a check run, those of its smaller page).
+const uint64_t kPageChecksum = CheckRun() ? 0x64bcec8ec0e2aeb3ull : 0x41842092f68c1d2eull;
+const uint64_t kHalfPageChecksum = CheckRun() ? 0x2ecc6d55212bb3eeull : 0xcfd1df1e59cc65ddull;
 
 // The page, made once in the running program and opened as a loaded board
 // is.
@@ -94,7 +95,7 @@ TPixmapRef FlattenedAt(TBoard& page, int32_t scale) {
 void BM_FlattenBoard(benchmark::State& state) {
   RunFlattenBoard(state, Page(), kPageChecksum);
 }
-BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(Measured(5));
 
 void BM_EncodePNG(benchmark::State& state) {
   const TPixmapRef pixels = FlattenedAt(Page(), static_cast<int32_t>(state.range(0)));
@@ -109,7 +110,7 @@ void BM_EncodePNG(benchmark::State& state) {
   state.counters["png_MB"] = static_cast<double>(bytes) / 1e6;
   SetRate(state, int64_t(pixels->width) * pixels->height);
 }
-BENCHMARK(BM_EncodePNG)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EncodePNG)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(Measured(3));
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -162,7 +163,11 @@ void BM_ExportAtDialogSize(benchmark::State& state) {
   state.counters["h"] = rgba->height;
   DeleteFile(path);
 }
-BENCHMARK(BM_ExportAtDialogSize)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportAtDialogSize)
+    ->Arg(100)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Measured(3));
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr uint64_t kSavedChecksum = 0x186f55fe53160e88ull;
+// In a check run, the smaller page's.
+const uint64_t kSavedChecksum = CheckRun() ? 0x9ba8b24b3bf216cfull : 0x186f55fe53160e88ull;
 
 void BM_SaveBoard(benchmark::State& state) {
   RunSaveBoard(state, *DocumentPage(), kSavedChecksum);

@@ -139,19 +139,22 @@ inline auto Color(int r, int g, int b) {
   return std::make_shared<TColor>(TColor::Create(r, g, b, 1.0f));
 }
 
-// The page "A4-600", the ActiveBoard.
+// The page "A4-600", the ActiveBoard. A check run makes its first panel
+// alone, on a sheet cut to the panel and its margins.
 inline TBoardRef MakeBoardPage() {
+  const int32_t w = CheckRun() ? 2600 : 4961, h = CheckRun() ? 2450 : 7016;
   auto made = std::make_shared<TBoard>();
   auto parameters = std::make_shared<TBoardParameters>();
-  parameters->MakeForSize(4961, 7016);
+  parameters->MakeForSize(w, h);
   made->PP = parameters;
-  made->w = 4961;
-  made->h = 7016;
+  made->w = w;
+  made->h = h;
   ScaledPixmapTileSize = pixmapTileSize;
   ActiveBoard = made;
   TSeed seed;
   for (double y : {150.0, 2433.0, 4716.0})
     for (double x : {150.0, 2511.0}) {
+      if (CheckRun() && (x > 150 || y > 150)) continue;
       auto panel = made->AddPanel(x, y, 2300, 2150, 0);
       auto colour = panel->AddLayersGroup(0, 0);
       Fill(*colour->AddNewBitmapLayer(0), Color(255, 255, 255), 0);

@@ -197,7 +197,7 @@ BENCHMARK(BM_ElementsTreeInit)
     ->Arg(30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(3);
+    ->Repetitions(Measured(3));
 
 static void BM_ElementOperation(benchmark::State& state) {
   TBoardRef board = MakeLayersBoard(static_cast<int32_t>(state.range(0)));
@@ -233,7 +233,7 @@ BENCHMARK(BM_ElementOperation)
     ->Arg(30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(3);
+    ->Repetitions(Measured(3));
 
 namespace {
 
@@ -260,7 +260,10 @@ static void BM_LayerComposite(benchmark::State& state) {
   TSuperPanel* panel = layer->GetPanel();
   for (auto _ : state) panel->UpdateCompositeTiles(&layer->GetUsedTilesList(), 0);
 }
-BENCHMARK(BM_LayerComposite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_LayerComposite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(Measured(3));
 
 static void BM_OpacityDrag(benchmark::State& state) {
   auto layer = PageMultiplyLayer();
@@ -299,7 +302,7 @@ static void BM_OpacityDrag(benchmark::State& state) {
     state.SkipWithError("the drag was not one record and one composite");
   UndoManager->Reset();
 }
-BENCHMARK(BM_OpacityDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_OpacityDrag)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Measured(3));
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

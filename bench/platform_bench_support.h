@@ -3,13 +3,16 @@
 // whose checksum is not the tested kernels' one, the Mpix/s counter, and the
 // round dab the stroke benchmarks (and libmypaint's peer) use, the
 // process's resident memory, the run of a program's benchmarks that fails
-// when one of them does, and the end of the windows a program made.
+// when one of them does, the end of the windows a program made, and the
+// check run.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/events.h"
@@ -17,6 +20,33 @@
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
 #include "platform/pixmap.h"
+
+// A check run (QUILLORA_BENCH_CHECK=1, as the test runs set it) checks and
+// does not measure: it must end what it made, its checks must hold and it
+// exits with 0, but its figures mean nothing. A benchmark that asks for
+// fixed iterations, repetitions or a least time runs one iteration, once
+// (the others are kept brief by the test runs' --benchmark_min_time), and
+// the programs whose set-up would take most of the run make smaller inputs,
+// with their own expected checksums.
+inline bool CheckRun() {
+  static const bool on = [] {
+    const char* value = std::getenv("QUILLORA_BENCH_CHECK");
+    return value && value[0] && std::strcmp(value, "0") != 0;
+  }();
+  return on;
+}
+
+// The iterations or repetitions a benchmark asks for: n when it measures,
+// one in a check run.
+inline int64_t Measured(int64_t n) {
+  return CheckRun() ? 1 : n;
+}
+
+// The least time a benchmark runs for: seconds when it measures; in a check
+// run, so short that one iteration passes it.
+inline double MeasuredSeconds(double seconds) {
+  return CheckRun() ? 1e-9 : seconds;
+}
 
 inline constexpr uint64_t FnvStart = 1469598103934665603ull;
 
@@ -101,6 +131,8 @@ class TFailureCountingReporter : public benchmark::BenchmarkReporter {
 inline int RunBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (CheckRun())
+    benchmark::AddCustomContext("check_run", "one iteration each, figures mean nothing");
   TFailureCountingReporter reporter(benchmark::CreateDefaultDisplayReporter());
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -3,7 +3,8 @@
 // fixed seed: layer 1 white; layers 2-20 transparent with 30 flat discs
 // (radius 20-400) and 200 black 3-pixel lines; layers 16-20 a 512 x 512
 // noise patch too; layers 6, 11 and 16 a page-size mask; the composite is
-// layer 1. Each benchmark checks a checksum of what it read.
+// layer 1. Each benchmark checks a checksum of what it read. A check run
+// makes the document at 150 dpi (1240 x 1754).
 // Set-up also writes every packed row in file order to psd_rows.bin in
 // run-peers.sh's folder, for the packbits_rows peer: compare
 // BM_ReadPSD's decoded MB/s with its decode_mb_per_s in the same sitting.
@@ -40,7 +41,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 2480, kHeight = 3508, kLayers = 20;
+const int32_t kWidth = CheckRun() ? 1240 : 2480, kHeight = CheckRun() ? 1754 : 3508;
+constexpr int32_t kLayers = 20;
 
 void InitBench() {
   static bool done = false;
@@ -135,7 +137,7 @@ std::shared_ptr<TMemoryStream> WriteDocument(benchmark::State* state) {
 
 // Decoded channel bytes of the document: 4 planes a layer, 3 masks, the
 // 3-plane composite.
-constexpr double kDecodedBytes = double(kWidth) * kHeight * (4.0 * kLayers + 3 + 3);
+const double kDecodedBytes = double(kWidth) * kHeight * (4.0 * kLayers + 3 + 3);
 
 const std::vector<uint8_t>& Document() {
   static std::vector<uint8_t> bytes;
@@ -200,7 +202,7 @@ void BM_ReadPSD(benchmark::State& state) {
   state.counters["file_MB"] = double(bytes.size()) / 1e6;
   state.counters["checksum"] = double(sum % 1000000);
 }
-BENCHMARK(BM_ReadPSD)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadPSD)->Unit(benchmark::kMillisecond)->MinTime(MeasuredSeconds(2.0));
 
 // One whole import of the document into a new board; null (with the
 // message) when it fails.
@@ -284,7 +286,7 @@ void BM_ImportPSD(benchmark::State& state) {
   state.counters["rss_growth_MiB"] = double(growth) / (1 << 20);
   state.counters["board_memory_MiB"] = double(memory) / (1 << 20);
 }
-BENCHMARK(BM_ImportPSD)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ImportPSD)->Unit(benchmark::kMillisecond)->MinTime(MeasuredSeconds(2.0));
 
 void BM_WritePSD(benchmark::State& state) {
   InitBench();
@@ -295,7 +297,7 @@ void BM_WritePSD(benchmark::State& state) {
                          benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file_MB"] = double(size) / 1e6;
 }
-BENCHMARK(BM_WritePSD)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WritePSD)->Unit(benchmark::kMillisecond)->Iterations(Measured(2));
 
 }  // namespace
 

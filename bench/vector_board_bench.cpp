@@ -11,12 +11,13 @@
 
 namespace {
 
-constexpr uint64_t kFlattenChecksum = 0x84901590955bda9dull;
+// In a check run, the smaller page's.
+const uint64_t kFlattenChecksum = CheckRun() ? 0x190e217aca990e64ull : 0x84901590955bda9dull;
 
 void BM_FlattenBoard(benchmark::State& state) {
   RunFlattenBoard(state, *DocumentPage(), kFlattenChecksum);
 }
-BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FlattenBoard)->Unit(benchmark::kMillisecond)->Iterations(Measured(5));
 
 }  // namespace
 

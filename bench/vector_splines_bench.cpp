@@ -327,7 +327,7 @@ void BM_DragControlPoint(benchmark::State& state) {
   state.counters["max_step_ms"] = slowest;
   state.counters["mean_step_ms"] = steps ? total / double(steps) : 0;
 }
-BENCHMARK(BM_DragControlPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DragControlPoint)->Unit(benchmark::kMillisecond)->Iterations(Measured(3));
 
 }  // namespace
 

@@ -158,7 +158,10 @@ static void BM_ShowToolWindow(benchmark::State& state) {
   if (painted != 250ull * static_cast<uint64_t>(state.iterations()))
     state.SkipWithError("the tool window was not painted");
 }
-BENCHMARK(BM_ShowToolWindow)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_ShowToolWindow)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(Measured(3));
 
 namespace {
 
@@ -282,7 +285,7 @@ static void BM_SwitchToolbox(benchmark::State& state) {
   sum = LookChecksum(GGsplinesLayer->IBpointer, sum);
   CheckChecksum(state, sum, 0x8cf58e293cffd89dull);
 }
-BENCHMARK(BM_SwitchToolbox)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_SwitchToolbox)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(Measured(3));
 
 // One move of the roundness slider of the splines' oval per iteration,
 // through the toolkit's queue and the routing: the exponent is written, the
@@ -313,7 +316,7 @@ static void BM_RoundnessDrag(benchmark::State& state) {
   }
   CheckChecksum(state, sum, 0xec2e1dcb70701683ull);
 }
-BENCHMARK(BM_RoundnessDrag)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_RoundnessDrag)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(Measured(3));
 
 namespace {
 
