@@ -45,15 +45,17 @@ int32_t WindowOuterHeight(TGadget* window);
 // placed the window; empty for a gadget that is no live window.
 TScreenRect WindowClientArea(TGadget* window);
 
-// Whether the window system has yet to put the window where the program set
-// it last (or where it stood when it hid): a window manager frames a window
-// as it shows, late when it is busy or stopped, and may put it elsewhere
-// first, so the window asks to be put there again a few times. `asked` then
-// gets that shape, as X(), Y(), Width() and Height() give it once the window
-// stands there. False once it does (its shape is then the user's to change),
-// and for a window the window manager places itself (maximised). A shape
-// read from the window meanwhile is none the user left.
-bool WindowPlacementPending(TGadget* window, TScreenRect& asked);
+// The shape a titled window keeps goes into `shape`, as X(), Y(), Width()
+// and Height() give it once the window stands there: the one the program set
+// last, or where the user moved or resized the window since, as the window
+// system has told so far. Returns whether the window system has yet to put
+// the window there: a window manager frames a window as it shows, late when
+// it is busy or stopped, and may put it elsewhere first, so the window asks
+// to be put there again a few times. False once it stands there, and for a
+// window the window manager places itself (maximised); true while hidden
+// (it is put there as it shows) and where the window manager would not put
+// it. A shape read from the window meanwhile is none the user left.
+bool WindowPlacementPending(TGadget* window, TScreenRect& shape);
 
 // A window's frame and title bar are the window manager's, unknown until it
 // has framed the window: for one shaped by its client area

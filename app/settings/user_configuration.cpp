@@ -337,9 +337,9 @@ int32_t SaveWindowsShapes() {
     for (const auto& [shape, window] : windows) {
       if (!shape || !window) continue;
       // As the window is made again: the side windows by their frame, the
-      // Colors window by its client area. One the window system has yet to
-      // put where the program asked keeps that shape: where it stands then
-      // is none the user chose.
+      // Colors window by its client area. The shape it keeps, the program's
+      // or the user's: where a window the window system has yet to put
+      // where the program asked stands meanwhile is none the user chose.
       TScreenRect now{window->X(), window->Y(), window->Width(), window->Height()};
       WindowPlacementPending(window.get(), now);
       shape->Set(now.x, now.y, now.w, now.h);

@@ -30,11 +30,14 @@ TScreenRect ShapeOf(TGadget* window) {
   return {window->X(), window->Y(), window->Width(), window->Height()};
 }
 
-// Whether the window stands where its shape says, as placed by default:
-// until the session ends the shape changes only there.
+// Whether the window keeps the shape it was placed at by default: a window
+// manager's own first place, its limits or a late frame change nothing the
+// window keeps; only the user's move or resize does.
 bool AtItsShape(const TSideWindow& side) {
   const TWindowShape& s = *side.shape;
-  return ShapeOf(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
+  TScreenRect shape = ShapeOf(side.window);
+  WindowPlacementPending(side.window, shape);
+  return shape == TScreenRect{s.x, s.y, s.w, s.h};
 }
 
 // Whether the main window's frame fills a screen's work area, as a
@@ -105,10 +108,5 @@ void FollowMainWindowArea() {
     Following = false;
     return;
   }
-  // A shown window the window manager has not framed yet would be placed
-  // by its client area: it is placed with the others once it is framed.
-  for (const TSideWindow& side : sides)
-    if (!side.window->Hidden() && WindowOuterWidth(side.window) == side.window->ClientWidth())
-      return;
   PlaceSideWindowsByDefault();
 }

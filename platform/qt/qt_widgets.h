@@ -21,6 +21,8 @@
 
 #include "platform/qt/qt_gadget_impl.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/window_placing.h"
+#include "platform/x_window_system.h"
 
 // Plain, bordered and active panels; also the client area of windows, groups
 // and scroll panels, which is why it re-applies its children's anchoring.
@@ -175,9 +177,9 @@ class QuWindow : public QWidget {
   void SetClientSize(const QSize& size);
   void SetOuterMinimumSize(int w, int h);
   void SetOuterMaximumSize(int w, int h);
-  // The program resized the window otherwise (a size limit, the menu bar):
-  // from `before`, the size it had.
-  void Resized(const QSize& before);
+  // The program resized the window otherwise (a size limit, the menu bar),
+  // from `before`, the size it had, marked before it did (WindowSystemMark).
+  void Resized(const QSize& before, uint32_t mark);
   // Where the frame lies and how large it is; the client area's rectangle
   // for a window without a frame.
   QRect OuterGeometry() const;
@@ -196,11 +198,18 @@ class QuWindow : public QWidget {
   // it where its frame is to be) or is maximised.
   void AskFrameCorner();
   // Whether the window system has yet to put the window where the program
-  // set it last, or would not: `asked` then gets that shape in the terms of
-  // TGadget::X(), Y(), Width() and Height().
-  bool PlacementPending(QRect& asked) const;
-  // Set until the window is first framed: its frame, which only the window
-  // manager knows, is then moved onto the screen (see KeepFrameOnScreen).
+  // set it last, or would not; `shape` gets the shape the window keeps (see
+  // WindowPlacementPending) in the terms of TGadget::X(), Y(), Width() and
+  // Height(). False, and nothing set, for a window without a title bar.
+  bool PlacementPending(QRect& shape) const;
+  // News of the window from the window system's watch, in order; once all
+  // that came together is told, DecidePlacement asks again where the window
+  // manager answered elsewhere.
+  void WindowSystemNews(const TXNotice& notice);
+  void DecidePlacement();
+  // Set until the window first stands on the screen: its frame, which only
+  // the window manager knows, is then moved onto the screen (see
+  // KeepFrameOnScreen).
   bool frameOnScreen = false;
   // Tests: the window system is taken to report no frame for the window,
   // or (unless withheld) this frame instead of its own.
@@ -222,48 +231,56 @@ class QuWindow : public QWidget {
   QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   bool outerLimits = false;  // set by SetOuterMinimumSize or SetOuterMaximumSize
 
-  // Placing. A window manager frames a window when it shows, and a busy one
-  // answers the window's requests late, in whatever order its frame and Qt's
-  // knowledge of it arrive; Qt counts on what it last asked for meanwhile.
-  // So what was made is checked rather than foretold: while the window is
-  // placed, the window system is asked now and then where the window
-  // stands, and once the window is framed and no request of the program's is
-  // on its way, a window standing elsewhere than asked is asked there again,
-  // a few times at most. Placed, the window's shape is what the user makes
-  // of it.
-  //
-  // The shape the window is to have: its frame's top left corner and its
-  // outer size (its own size, bars included, with WINDOW_CLIENTCOORDS), as
-  // the program set it last or the user left it.
-  QRect shapeAsked;
-  bool placing = false;
-  // Asked again that many times, and still elsewhere.
-  bool placeFailed = false;
-  int placeAsks = 0;
+  // Placing (platform/window_placing.h): each shape the program sets, and
+  // each show, is a request the window manager answers in its own time;
+  // the window asks again where the answer put it elsewhere, and a move
+  // after the answer is the user's. Under X the news comes from the window
+  // system's watch, elsewhere from Qt.
+  TWindowPlacing placing;
+  // The frame the news of the window's moves is read with, asked of the
+  // window system when the window comes on the screen or its frame changes.
+  QMargins newsFrame;
+  // Checks now and then, while the window waits for an answer, whether it
+  // stands where asked (a request that changes nothing may bring no news).
   QTimer* placeTimer = nullptr;
   QElapsedTimer placeClock;
+  bool watched = false;
+  // How far from the area asked a window manager put the window each time,
+  // asked for the other way (see DecidePlacement).
+  QPoint askOffset;
+  // Whether the answer awaited is to the window's show.
+  bool answeringShow = false;
   // What the window system says of the window, as tests may have it say.
   bool Report(TWindowReport& report) const;
   // The frame the window system gives now; the last fitted one while the
-  // window has no platform window, is not shown or is not framed (again)
-  // yet.
+  // window has no platform window, is not shown or does not stand on the
+  // screen (again) yet.
   QMargins CurrentFrame() const;
-  // The shape (as shapeAsked) of a window whose client area lies at
+  // The shape (as placing's) of a window whose client area lies at
   // `client` in a frame of `frame`.
   QRect ShapeAround(const QRect& client, const QMargins& frame) const;
+  QRect Asked() const;
   void ApplySizeLimits();
   void ResizeClient(const QSize& outer);
-  // The program set the window's shape: it is placed there.
-  void Ask(const QRect& shape);
-  void StartPlacing();
+  // The program set the window's shape after `mark`: it is placed there.
+  void Ask(const QRect& shape, uint32_t mark);
+  // Where the shown window stands now, as the window system says (`now`),
+  // once the program has asked for a new shape; null while it does not
+  // stand on the screen.
+  const TScreenRect* StandingAt(TScreenRect& now);
+  void StartChecking();
   void CheckPlacement();
-  void EndPlacing(bool failed);
-  // Asks for the client area that puts the frame at shapeAsked.
+  // The window came to stand on the screen in a frame of `frame`, or the
+  // window system told it where it stands now (`shown` false).
+  void Tell(uint32_t sequence, const QRect& client, const QMargins& frame, bool shown);
+  // A window kept on the screen by its frame: the frame is known now.
+  void FitFrameOnScreen(const QMargins& frame);
+  // Asks for the client area that puts the frame at the shape asked.
   void PlaceAsAsked(const QMargins& frame);
   // Sizes the client again when the window system's frame differs from the
   // fitted one; true when it did.
   bool FollowFrame();
-  // A move or resize the window system made or Qt reported.
+  // A move or resize Qt reported.
   void FollowWindowSystem(bool spontaneous);
 };
 

@@ -1,35 +1,28 @@
 // What the window system says of a top-level window: under X, asked of the
-// X server in one round trip.
+// X server (platform/x_window_system.h).
 #include "platform/qt/qt_window_system.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <memory>
+#include <vector>
+
+#include "platform/qt/qt_widgets.h"
+#include "platform/x_window_system.h"
 
 namespace {
-
-struct TFree {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using TReply = std::unique_ptr<T, TFree>;
 
 xcb_connection_t* XConnection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-  TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // Device pixels to interface pixels, as Qt turns a window's geometry and
@@ -37,6 +30,11 @@ xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
 struct TScale {
   qreal factor;
   QPoint origin;
+  explicit TScale(const QWidget* window) {
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    factor = handle ? handle->devicePixelRatio() : 1;
+    origin = handle && handle->screen() ? handle->screen()->geometry().topLeft() : QPoint();
+  }
   QPoint Point(int x, int y) const {
     return QPoint(qRound((x - origin.x()) / factor) + origin.x(),
                   qRound((y - origin.y()) / factor) + origin.y());
@@ -44,66 +42,115 @@ struct TScale {
   int Length(int v) const { return qRound(v / factor); }
 };
 
-bool AskXServer(xcb_connection_t* c, const QWindow* handle, TWindowReport& report) {
-  static const xcb_atom_t frameExtents = InternAtom(c, "_NET_FRAME_EXTENTS");
-  static const xcb_atom_t wmCheck = InternAtom(c, "_NET_SUPPORTING_WM_CHECK");
-  const auto id = static_cast<xcb_window_t>(handle->winId());
-  // Every question first, then the answers: one round trip.
-  const xcb_query_tree_cookie_t tree = xcb_query_tree(c, id);
-  const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(c, id);
-  const xcb_get_property_cookie_t extents =
-      xcb_get_property(c, 0, id, frameExtents, XCB_ATOM_CARDINAL, 0, 4);
-  TReply<xcb_query_tree_reply_t> treeReply(xcb_query_tree_reply(c, tree, nullptr));
-  TReply<xcb_get_geometry_reply_t> geometryReply(xcb_get_geometry_reply(c, geometry, nullptr));
-  TReply<xcb_get_property_reply_t> extentsReply(xcb_get_property_reply(c, extents, nullptr));
-  if (!treeReply || !geometryReply) return false;
-  const xcb_window_t root = treeReply->root;
-  const xcb_translate_coordinates_cookie_t at = xcb_translate_coordinates(c, id, root, 0, 0);
-  const xcb_get_property_cookie_t check =
-      xcb_get_property(c, 0, root, wmCheck, XCB_ATOM_WINDOW, 0, 1);
-  TReply<xcb_translate_coordinates_reply_t> atReply(
-      xcb_translate_coordinates_reply(c, at, nullptr));
-  TReply<xcb_get_property_reply_t> checkReply(xcb_get_property_reply(c, check, nullptr));
-  if (!atReply) return false;
+// The watch over the program's windows, and the notifier that reads its
+// news as it comes.
+struct TWatch {
+  TXWindowWatch x;
+  std::unique_ptr<QSocketNotifier> notifier;
+};
 
-  const TScale scale{handle->devicePixelRatio(),
-                     handle->screen() ? handle->screen()->geometry().topLeft() : QPoint()};
-  report.client =
-      QRect(scale.Point(atReply->dst_x, atReply->dst_y),
-            QSize(scale.Length(geometryReply->width), scale.Length(geometryReply->height)));
-  const bool windowManager = checkReply && checkReply->type == XCB_ATOM_WINDOW &&
-                             checkReply->format == 32 && checkReply->value_len == 1;
-  if (!windowManager) {
-    report.frame = QMargins();
-    report.framed = true;
-    return true;
+TWatch* Watch() {
+  static std::unique_ptr<TWatch> watch;
+  static bool tried = false;
+  if (!tried && XConnection()) {
+    tried = true;
+    watch = std::make_unique<TWatch>();
+    if (!watch->x.Connected()) {
+      watch.reset();
+      return nullptr;
+    }
+    watch->notifier =
+        std::make_unique<QSocketNotifier>(watch->x.FileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(watch->notifier.get(), &QSocketNotifier::activated,
+                     [] { ReadWindowSystemNews(); });
   }
-  // A window manager takes a window it frames into the frame, and gives it
-  // back to the root window when the window hides (openbox then reports a
-  // frame of nothing).
-  QMargins frame;
-  if (extentsReply && extentsReply->type == XCB_ATOM_CARDINAL && extentsReply->format == 32 &&
-      extentsReply->value_len == 4) {
-    const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(extentsReply.get()));
-    // Left, right, top, bottom.
-    frame = QMargins(
-        scale.Length(static_cast<int>(sides[0])), scale.Length(static_cast<int>(sides[2])),
-        scale.Length(static_cast<int>(sides[1])), scale.Length(static_cast<int>(sides[3])));
-  }
-  report.framed = treeReply->parent != root && !frame.isNull();
-  report.frame = report.framed ? frame : QMargins();
-  return true;
+  return watch.get();
 }
 
+uint32_t MarksGiven = 0;
+
 }  // namespace
+
+QRect InterfaceRect(const QWidget* window, const TXRect& device) {
+  const TScale scale(window);
+  return QRect(scale.Point(device.x, device.y),
+               QSize(scale.Length(device.w), scale.Length(device.h)));
+}
 
 bool AskWindowSystem(const QWidget* window, TWindowReport& report) {
   const QWindow* handle = window ? window->windowHandle() : nullptr;
   if (!handle || !handle->handle()) return false;
-  if (xcb_connection_t* c = XConnection()) return AskXServer(c, handle, report);
+  if (xcb_connection_t* c = XConnection()) {
+    TXWindowReport x;
+    if (!AskXServer(c, static_cast<uint32_t>(handle->winId()), x)) return false;
+    const TScale scale(window);
+    report.client = InterfaceRect(window, x.client);
+    report.frame = QMargins(scale.Length(x.frame.left), scale.Length(x.frame.top),
+                            scale.Length(x.frame.right), scale.Length(x.frame.bottom));
+    report.shown = x.shown;
+    return true;
+  }
   // Elsewhere (offscreen) the window stands where Qt put it.
   report.client = handle->geometry();
   report.frame = handle->frameMargins();
-  report.framed = true;
+  report.shown = window->isVisible();
   return true;
+}
+
+bool WindowsWatched() {
+  return Watch() != nullptr;
+}
+
+void WatchWindow(const QWidget* window) {
+  if (TWatch* watch = Watch()) watch->x.Watch(static_cast<uint32_t>(window->winId()));
+}
+
+void ForgetWindow(const QWidget* window) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  if (TWatch* watch = Watch(); watch && handle && handle->handle())
+    watch->x.Forget(static_cast<uint32_t>(handle->winId()));
+}
+
+void RequestWindowArea(const QWidget* window, const QRect& client) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (!c || !handle || !handle->handle()) return;
+  const TScale scale(window);
+  const auto device = [&](int v, int origin) {
+    return static_cast<uint32_t>(qRound((v - origin) * scale.factor) + origin);
+  };
+  const uint32_t values[] = {device(client.x(), scale.origin.x()),
+                             device(client.y(), scale.origin.y()),
+                             static_cast<uint32_t>(qRound(client.width() * scale.factor)),
+                             static_cast<uint32_t>(qRound(client.height() * scale.factor))};
+  xcb_configure_window(c, static_cast<xcb_window_t>(handle->winId()),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_flush(c);
+}
+
+uint32_t WindowSystemMark() {
+  if (TWatch* watch = Watch()) return watch->x.Mark();
+  return ++MarksGiven;
+}
+
+uint32_t WindowSystemSequence() {
+  return MarksGiven;
+}
+
+void ReadWindowSystemNews() {
+  TWatch* watch = Watch();
+  if (!watch) return;
+  // Each window hears its news in order, and decides once it has heard all
+  // that came together.
+  std::vector<QPointer<QuWindow>> told;
+  for (const TXNotice& notice : watch->x.Read()) {
+    auto* window = dynamic_cast<QuWindow*>(QWidget::find(notice.window));
+    if (!window) continue;
+    window->WindowSystemNews(notice);
+    if (std::find(told.begin(), told.end(), window) == told.end()) told.push_back(window);
+  }
+  for (const QPointer<QuWindow>& window : told)
+    if (window) window->DecidePlacement();
 }

@@ -1,25 +1,27 @@
 // What the window system itself says of a top-level window, asked anew each
-// time. Qt's own idea of a window's place is what it last asked for until
-// the window manager answers, and its idea of the frame is a guess until the
-// window manager has framed the window; a busy window manager answers late,
-// so the windows' placing (qt_windows.cpp) asks the window system instead.
+// time, and the news of its moves. Qt's own idea of a window's place is what
+// it last asked for until the window manager answers, and its idea of the
+// frame is a guess until the window manager has framed the window; a busy
+// window manager answers late, so the windows' placing (qt_windows.cpp)
+// asks the window system instead.
 #pragma once
 
 #include <QMargins>
 #include <QRect>
+#include <cstdint>
 
 class QWidget;
+struct TXRect;
 
 struct TWindowReport {
   // The window's own area on the desktop, in interface pixels.
   QRect client;
-  // The sides of the frame a window manager put around it; none when no
-  // window manager frames windows.
+  // The sides of the frame around it: a window manager's, or the window's
+  // border; none where nothing frames windows.
   QMargins frame;
-  // Whether the window stands as it will: framed by the window manager, or
-  // shown where no window manager runs. False while a window manager has yet
-  // to frame it (as shown, or shown again after it was hidden).
-  bool framed = false;
+  // Whether the window stands on the screen: false while a window manager
+  // has yet to take it there (as shown, or shown again after it was hidden).
+  bool shown = false;
 };
 
 // Asks the window system about the top-level `window`, which must exist
@@ -27,3 +29,31 @@ struct TWindowReport {
 // platforms, which place windows as asked, Qt does. False when there is no
 // answer (no platform window, or a window gone meanwhile).
 bool AskWindowSystem(const QWidget* window, TWindowReport& report);
+
+// A rectangle of device pixels on the desktop in the interface pixels of
+// `window`'s screen.
+QRect InterfaceRect(const QWidget* window, const TXRect& device);
+
+// The news of the windows' moves. Under X a connection of the program's own
+// watches each titled top-level window from its first show: every move of
+// the window and of its frame, in order, and where the window stands after
+// it. Elsewhere nothing is watched and the windows hear of their moves from
+// Qt.
+bool WindowsWatched();
+void WatchWindow(const QWidget* window);
+void ForgetWindow(const QWidget* window);
+// Asks the window system for the window's own area at `client`
+// (interface pixels), as Qt asks for it. Qt asks nothing for the area it
+// already has in mind, which may not be where the window system has the
+// window yet. Nothing where nothing is watched.
+void RequestWindowArea(const QWidget* window, const QRect& client);
+// A mark of the window system's news before a request: news at or after it
+// came after the request. Under X it waits for the X server to have read
+// every request of the watch so far; elsewhere it counts.
+uint32_t WindowSystemMark();
+// Where nothing is watched, the sequence of the news Qt brings: the last
+// mark given, so that it answers every request made so far.
+uint32_t WindowSystemSequence();
+// Reads the watch's news, tells each window of its own, then lets each
+// decide (QuWindow::WindowSystemNews, DecidePlacement).
+void ReadWindowSystemNews();

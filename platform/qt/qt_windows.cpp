@@ -72,8 +72,9 @@ void QuWindow::MenuBarChanged() {
   const int lost = before - client->height();
   if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !(windowState() & Qt::WindowMaximized)) {
     const QSize before = size();
+    const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
     resize(width(), height() + lost);
-    Resized(before);
+    Resized(before, mark);
   }
 }
 
@@ -81,7 +82,7 @@ bool QuWindow::Report(TWindowReport& report) const {
   if (!AskWindowSystem(this, report)) return false;
   if (frameWithheld) {
     report.frame = QMargins();
-    report.framed = false;
+    report.shown = false;
   } else if (frameReported) {
     report.frame = *frameReported;
   }
@@ -92,12 +93,12 @@ QMargins QuWindow::CurrentFrame() const {
   // A hidden window's frame is the window system's to take away or keep; the
   // client keeps its size until the window shows again.
   if (!isVisible()) return fittedFrame;
-  // Nor is a window that shows again framed at once: until the window
-  // manager frames it anew, the window system reports no frame, and taking
-  // that for the window's frame would grow the client by the whole frame.
-  // The window keeps the frame it had.
+  // Nor does a window that shows again stand on the screen at once: until
+  // the window manager frames it anew, the window system reports no frame,
+  // and taking that for the window's frame would grow the client by the
+  // whole frame. The window keeps the frame it had.
   TWindowReport report;
-  if (!Report(report) || !report.framed || report.frame.isNull()) return fittedFrame;
+  if (!Report(report) || !report.shown) return fittedFrame;
   return report.frame;
 }
 
@@ -141,21 +142,23 @@ void QuWindow::AskFrameCorner() {
 }
 
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
+  const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
   fittedFrame = CurrentFrame();
   if (outerLimits) ApplySizeLimits();
   // Qt places a window by its frame.
   move(x, y);
   ResizeClient(QSize(w, h));
   AskFrameCorner();
-  Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)));
+  Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)), mark);
 }
 
 void QuWindow::SetClientShape(int x, int y, int w, int h) {
+  const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
   fittedFrame = CurrentFrame();
   move(x, y);
   SetClientSize(QSize(std::max(1, w), std::max(1, h + BarsHeight())));
   AskFrameCorner();
-  Ask(QRect(QPoint(x, y), size()));
+  Ask(QRect(QPoint(x, y), size()), mark);
 }
 
 void QuWindow::SetOuterMinimumSize(int w, int h) {
@@ -170,11 +173,11 @@ void QuWindow::SetOuterMaximumSize(int w, int h) {
   ApplySizeLimits();
 }
 
-void QuWindow::Resized(const QSize& before) {
+void QuWindow::Resized(const QSize& before, uint32_t mark) {
   if (size() == before) return;
   AskFrameCorner();
   const QSize outer = flags & WINDOW_CLIENTCOORDS ? size() : size().grownBy(fittedFrame);
-  Ask(QRect(shapeAsked.topLeft(), outer));
+  Ask(QRect(Asked().topLeft(), outer), mark);
 }
 
 QRect QuWindow::OuterGeometry() const {
@@ -185,43 +188,50 @@ QRect QuWindow::OuterGeometry() const {
 
 namespace {
 
-// How often a window being placed asks the window system where it stands,
-// how many times it is asked there again, and for how long in all: long
+// How often a window waiting for the window manager's answer checks whether
+// it stands where asked, and how long it waits for an answer at most: long
 // enough for a window manager that was stopped a while.
 constexpr int PlaceCheckMs = 100;
-constexpr int MaxPlaceAsks = 5;
 constexpr qint64 PlaceGiveUpMs = 60000;
 
-// Whether two shapes or client areas match as far as the interface scale
-// lets them: at 200 % a frame's side of an odd number of device pixels is a
-// half interface pixel, which Qt rounds.
-bool Near(const QRect& a, const QRect& b, qreal scale) {
-  const int off = scale > 1 ? 1 : 0;
-  return std::abs(a.x() - b.x()) <= off && std::abs(a.y() - b.y()) <= off &&
-         std::abs(a.width() - b.width()) <= 2 * off && std::abs(a.height() - b.height()) <= 2 * off;
+TScreenRect ScreenRectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
 }
 
 }  // namespace
 
-void QuWindow::Ask(const QRect& shape) {
-  shapeAsked = shape;
-  // A window without a title bar (the splash) is not framed: it stands as
-  // Qt puts it.
-  if (!(flags & WINDOW_TITLEBAR)) return;
-  placing = true;
-  placeFailed = false;
-  placeAsks = 0;
-  if (isVisible()) StartPlacing();
+QRect QuWindow::Asked() const {
+  const TScreenRect& a = placing.Asked();
+  return QRect(a.x, a.y, a.w, a.h);
 }
 
-void QuWindow::StartPlacing() {
-  if (!(flags & WINDOW_TITLEBAR)) return;
-  if (!placing) {
-    // Shown again: it is to stand where it stood.
-    placing = true;
-    placeFailed = false;
-    placeAsks = 0;
+void QuWindow::Ask(const QRect& shape, uint32_t mark) {
+  // A window without a title bar (the splash) is not framed: it stands as
+  // Qt puts it.
+  if (!(flags & WINDOW_TITLEBAR)) {
+    placing.Refit(ScreenRectOf(shape));
+    return;
   }
+  placing.SetScale(devicePixelRatio());
+  askOffset = QPoint();
+  answeringShow = false;
+  TScreenRect now;
+  placing.Ask(ScreenRectOf(shape), mark, StandingAt(now));
+  StartChecking();
+}
+
+const TScreenRect* QuWindow::StandingAt(TScreenRect& now) {
+  TWindowReport report;
+  if (!isVisible() || !Report(report) || !report.shown) return nullptr;
+  // Qt asks for nothing when the window's area is the one it has in mind,
+  // which may not be where the window system has it yet.
+  if (report.client != geometry()) RequestWindowArea(this, geometry());
+  now = ScreenRectOf(ShapeAround(report.client, report.frame));
+  return &now;
+}
+
+void QuWindow::StartChecking() {
+  if (!placing.Waiting() || !isVisible()) return;
   if (!placeTimer) {
     placeTimer = new QTimer(this);
     placeTimer->setInterval(PlaceCheckMs);
@@ -231,65 +241,96 @@ void QuWindow::StartPlacing() {
   placeTimer->start();
 }
 
-void QuWindow::EndPlacing(bool failed) {
-  placing = false;
-  placeFailed = failed;
-  if (placeTimer) placeTimer->stop();
-}
-
 void QuWindow::CheckPlacement() {
-  // Shown again, it is placed again.
-  if (!isVisible()) {
+  if (WindowsWatched()) ReadWindowSystemNews();
+  if (!isVisible() || !placing.Waiting()) {
     placeTimer->stop();
     return;
   }
   // A maximised, full-screen or minimised window's place is the window
   // manager's.
   if (windowState() != Qt::WindowNoState) {
-    EndPlacing(false);
+    placing.Release();
+    placeTimer->stop();
     return;
   }
-  const qreal scale = devicePixelRatio();
-  const bool overdue = placeClock.hasExpired(PlaceGiveUpMs);
   TWindowReport report;
-  // Not framed yet: the window manager frames it where it likes.
-  if (!Report(report) || !report.framed) {
-    if (overdue) EndPlacing(false);
+  if (!Report(report) || !report.shown) return;
+  if (!WindowsWatched() && placing.WaitingForShow()) {
+    // Qt brings no news of a window coming on the screen.
+    Tell(WindowSystemSequence(), report.client, report.frame, true);
+    DecidePlacement();
     return;
   }
-  if (frameOnScreen && !report.frame.isNull()) {
-    frameOnScreen = false;
-    const QRect outer = flags & WINDOW_CLIENTCOORDS
-                            ? QRect(shapeAsked.topLeft(), shapeAsked.size().grownBy(report.frame))
-                            : shapeAsked;
-    const TScreenRect fitted =
-        FitShapeOnScreens({outer.x(), outer.y(), outer.width(), outer.height()}, ScreenAreas());
-    shapeAsked.moveTopLeft(QPoint(fitted.x, fitted.y));
-  }
-  const QRect now = ShapeAround(report.client, report.frame);
-  const bool there = Near(now, shapeAsked, scale);
-  // Until the window system stands the window where Qt last asked, a request
-  // is on its way, and what the window shows now says nothing yet.
-  if (!there && !overdue && !Near(report.client, windowHandle()->geometry(), scale)) return;
-  if (there) {
-    EndPlacing(false);
+  const TScreenRect now = ScreenRectOf(ShapeAround(report.client, report.frame));
+  placing.Reached(now);
+  if (placing.Waiting() && placeClock.hasExpired(PlaceGiveUpMs)) placing.GiveUp(now);
+}
+
+void QuWindow::Tell(uint32_t sequence, const QRect& client, const QMargins& frame, bool shown) {
+  if (windowState() != Qt::WindowNoState) {
+    placing.Release();
     return;
   }
-  if (placeAsks >= MaxPlaceAsks || overdue) {
-    EndPlacing(true);
-    return;
+  if (shown) {
+    newsFrame = frame;
+    if (frameOnScreen) FitFrameOnScreen(frame);
   }
-  ++placeAsks;
-  PlaceAsAsked(report.frame);
+  placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown);
+}
+
+void QuWindow::FitFrameOnScreen(const QMargins& frame) {
+  frameOnScreen = false;
+  const QRect asked = Asked();
+  const QRect outer =
+      flags & WINDOW_CLIENTCOORDS ? QRect(asked.topLeft(), asked.size().grownBy(frame)) : asked;
+  const TScreenRect fitted = FitShapeOnScreens(ScreenRectOf(outer), ScreenAreas());
+  placing.Refit({fitted.x, fitted.y, asked.width(), asked.height()});
+}
+
+void QuWindow::WindowSystemNews(const TXNotice& notice) {
+  switch (notice.kind) {
+    case TXNotice::FRAME:
+      newsFrame = CurrentFrame();
+      FollowFrame();
+      return;
+    case TXNotice::HIDDEN:
+      return;
+    case TXNotice::SHOWN: {
+      TWindowReport report;
+      Tell(notice.sequence, InterfaceRect(this, notice.client),
+           Report(report) ? report.frame : fittedFrame, true);
+      return;
+    }
+    case TXNotice::CONFIGURED:
+      Tell(notice.sequence, InterfaceRect(this, notice.client), newsFrame, false);
+      return;
+  }
+}
+
+void QuWindow::DecidePlacement() {
+  if (!placing.AskAgain()) return;
+  // A window manager that puts the window off by the same amount each time
+  // it is asked (one counting the window's border beside the area asked) is
+  // asked that much the other way; where it put the window when it showed
+  // it is its own choice.
+  if (!answeringShow) {
+    const TScreenRect& asked = placing.Asked();
+    const TScreenRect& answer = placing.Answer();
+    askOffset += QPoint(asked.x - answer.x, asked.y - answer.y);
+  }
+  PlaceAsAsked(CurrentFrame());
 }
 
 void QuWindow::PlaceAsAsked(const QMargins& frame) {
+  answeringShow = false;
+  const uint32_t mark = WindowSystemMark();
   fittedFrame = frame;
+  const QRect asked = Asked();
   const bool outer = !(flags & WINDOW_CLIENTCOORDS);
-  const QSize client = outer
-                           ? QSize(std::max(1, shapeAsked.width() - frame.left() - frame.right()),
-                                   std::max(1, shapeAsked.height() - frame.top() - frame.bottom()))
-                           : shapeAsked.size();
+  const QSize client = outer ? QSize(std::max(1, asked.width() - frame.left() - frame.right()),
+                                     std::max(1, asked.height() - frame.top() - frame.bottom()))
+                             : asked.size();
   // The frame's top left corner goes where it was asked, with the size in
   // the same request: while a window manager frames the window, the window
   // system may report it on its way (at the screen's corner), and a new size
@@ -300,9 +341,12 @@ void QuWindow::PlaceAsAsked(const QMargins& frame) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
-  setGeometry(QRect(shapeAsked.topLeft() + QPoint(frame.left(), frame.top()), client));
+  setGeometry(QRect(asked.topLeft() + QPoint(frame.left(), frame.top()) + askOffset, client));
   if (outer && outerLimits) ApplySizeLimits();
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
+  TScreenRect now;
+  placing.AskedAgain(mark, StandingAt(now));
+  StartChecking();
 }
 
 bool QuWindow::FollowFrame() {
@@ -320,18 +364,19 @@ bool QuWindow::FollowFrame() {
 
 void QuWindow::FollowWindowSystem(bool spontaneous) {
   if (!isVisible() || FollowFrame()) return;
-  // Placed, the window stands where the user moves it.
-  if (spontaneous && !placing && windowState() == Qt::WindowNoState) {
-    placeFailed = false;
-    shapeAsked = ShapeAround(geometry(), CurrentFrame());
-  }
+  // Under X the window system's watch brings the news, in order.
+  if (!spontaneous || WindowsWatched() || !(flags & WINDOW_TITLEBAR)) return;
+  TWindowReport report;
+  if (!Report(report) || !report.shown) return;
+  Tell(WindowSystemSequence(), geometry(), report.frame, false);
+  DecidePlacement();
 }
 
-bool QuWindow::PlacementPending(QRect& asked) const {
-  if (!placing && !placeFailed) return false;
-  asked = shapeAsked;
-  if (flags & WINDOW_CLIENTCOORDS) asked.setHeight(asked.height() - BarsHeight());
-  return true;
+bool QuWindow::PlacementPending(QRect& shape) const {
+  if (!(flags & WINDOW_TITLEBAR)) return false;
+  shape = Asked();
+  if (flags & WINDOW_CLIENTCOORDS) shape.setHeight(shape.height() - BarsHeight());
+  return placing.Pending();
 }
 
 void QuWindow::closeEvent(QCloseEvent* event) {
@@ -362,11 +407,25 @@ void QuWindow::changeEvent(QEvent* event) {
 bool QuWindow::event(QEvent* event) {
   // Its own pixels are the background the window system fills.
   if (PassActivationOn(this, event, {backgroundRole()})) return true;
+  if (event->type() == QEvent::Show && (flags & WINDOW_TITLEBAR)) {
+    // Before the window is mapped: the window manager's answer comes after
+    // the mark.
+    if (!watched) {
+      WatchWindow(this);
+      watched = true;
+    }
+    placing.SetScale(devicePixelRatio());
+    askOffset = QPoint();
+    answeringShow = true;
+    placing.Show(WindowSystemMark());
+  }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::Show) {
     // A window system that frames a window before showing it sends no move.
     FollowFrame();
-    StartPlacing();
+    StartChecking();
+  } else if (event->type() == QEvent::Hide) {
+    placing.Hide();
   }
   return handled;
 }
@@ -464,12 +523,16 @@ TScreenRect WindowClientArea(TGadget* window) {
   return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
-bool WindowPlacementPending(TGadget* window, TScreenRect& asked) {
+bool WindowPlacementPending(TGadget* window, TScreenRect& shape) {
+  // What the window system has told so far counts: a move the user made
+  // while the program was busy makes the shape the user's.
+  if (WindowsWatched()) ReadWindowSystemNews();
   QuWindow* q = WindowWidget(window);
-  QRect shape;
-  if (!q || !q->PlacementPending(shape)) return false;
-  asked = {shape.x(), shape.y(), shape.width(), shape.height()};
-  return true;
+  QRect kept;
+  if (!q) return false;
+  const bool pending = q->PlacementPending(kept);
+  if (q->flags & WINDOW_TITLEBAR) shape = {kept.x(), kept.y(), kept.width(), kept.height()};
+  return pending;
 }
 
 void KeepFrameOnScreen(TGadget* window) {
@@ -482,22 +545,24 @@ void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
   const QSize before = q->size();
+  const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
   if (q->flags & WINDOW_CLIENTCOORDS)
     q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
   else
     q->SetOuterMinimumSize(w, h);
-  q->Resized(before);
+  q->Resized(before, mark);
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
   const QSize before = q->size();
+  const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
   if (q->flags & WINDOW_CLIENTCOORDS)
     q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
   else
     q->SetOuterMaximumSize(w, h);
-  q->Resized(before);
+  q->Resized(before, mark);
 }
 
 void MaximizeWindow(TGadget* window) {

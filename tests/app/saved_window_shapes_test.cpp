@@ -152,6 +152,10 @@ class ShapesWhileAWindowIsPlaced : public SavedWindowShapes {};
 
 TEST_P(ShapesWhileAWindowIsPlaced, AreSavedAsAsked) {
   TGadget* elements = TreeViewWindow.get();
+  TScreenRect asked;
+  // Standing as saved first, then shown again, and told elsewhere before it
+  // stands on the screen.
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(elements, asked); }));
   elements->Hide();
   Pump();
   SimulateFrameWithheld(elements, true);
@@ -159,7 +163,6 @@ TEST_P(ShapesWhileAWindowIsPlaced, AreSavedAsAsked) {
   SimulateWindowReportedAt(elements, 7, 9);
   Pump();
   ASSERT_NE(elements->X(), 550);
-  TScreenRect asked;
   ASSERT_TRUE(WindowPlacementPending(elements, asked));
 
   ASSERT_EQ(SaveWindowsShapes(), 0);

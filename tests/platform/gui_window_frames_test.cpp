@@ -188,10 +188,7 @@ TEST_P(GuiWindowFramingOrders, TheWindowStandsWhereAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GuiWindowFramingOrders,
-    ::testing::Values(TFramingOrder{"framed_then_reported_elsewhere", [](TGadget*) {},
-                                    [](TGadget* w) { SimulateWindowReportedAt(w, 0, 0); },
-                                    std::nullopt},
-                      TFramingOrder{"reported_elsewhere_then_framed",
+    ::testing::Values(TFramingOrder{"reported_elsewhere_then_framed",
                                     [](TGadget* w) { SimulateFrameWithheld(w, true); },
                                     [](TGadget* w) {
                                       SimulateWindowReportedAt(w, 30, 20);

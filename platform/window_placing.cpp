@@ -1,0 +1,105 @@
+#include "platform/window_placing.h"
+
+#include <cstdlib>
+
+#include "platform/x_window_system.h"
+
+bool TWindowPlacing::Near(const TScreenRect& a, const TScreenRect& b) const {
+  const int32_t off = scale > 1 ? 1 : 0;
+  return std::abs(a.x - b.x) <= off && std::abs(a.y - b.y) <= off &&
+         std::abs(a.w - b.w) <= 2 * off && std::abs(a.h - b.h) <= 2 * off;
+}
+
+void TWindowPlacing::Ask(const TScreenRect& shape, uint32_t m, const TScreenRect* now) {
+  asked = shape;
+  asks = 0;
+  failed = false;
+  // Hidden, it is placed when shown; being shown, the show answers.
+  if (state == HIDDEN || state == WAITING_FOR_SHOW) return;
+  mark = m;
+  state = now && Near(*now, shape) ? PLACED : WAITING;
+}
+
+void TWindowPlacing::Show(uint32_t m) {
+  mark = m;
+  asks = 0;
+  failed = false;
+  state = WAITING_FOR_SHOW;
+}
+
+void TWindowPlacing::Hide() {
+  state = HIDDEN;
+}
+
+void TWindowPlacing::Answered(const TScreenRect& shape) {
+  if (Near(shape, asked)) {
+    state = PLACED;
+    return;
+  }
+  answer = shape;
+  state = ELSEWHERE;
+}
+
+void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool shown) {
+  switch (state) {
+    case HIDDEN:
+      return;
+    case WAITING_FOR_SHOW:
+      // Until it stands on the screen, the window manager takes it there.
+      if (shown && AtOrAfter(sequence, mark)) Answered(shape);
+      return;
+    case WAITING:
+      // News older than the request answers an older one.
+      if (AtOrAfter(sequence, mark)) Answered(shape);
+      return;
+    case ELSEWHERE:
+    case PLACED: {
+      // After the answer (or, the asks spent, where the window manager left
+      // it), a move is someone else's: the user's.
+      const bool elsewhere = state == ELSEWHERE || failed;
+      if (state == ELSEWHERE && Near(shape, asked)) {
+        state = PLACED;
+      } else if (!Near(shape, elsewhere ? answer : asked)) {
+        asked = shape;
+        failed = false;
+        state = PLACED;
+      }
+      return;
+    }
+  }
+}
+
+bool TWindowPlacing::AskAgain() {
+  if (state != ELSEWHERE) return false;
+  if (asks >= MaxAsks) {
+    failed = true;
+    state = PLACED;
+    return false;
+  }
+  ++asks;
+  return true;
+}
+
+void TWindowPlacing::AskedAgain(uint32_t m, const TScreenRect* now) {
+  // Being shown, the show answers.
+  if (state == HIDDEN || state == WAITING_FOR_SHOW) return;
+  mark = m;
+  state = now && Near(*now, asked) ? PLACED : WAITING;
+}
+
+void TWindowPlacing::Reached(const TScreenRect& now) {
+  if (Waiting() && Near(now, asked)) state = PLACED;
+}
+
+void TWindowPlacing::GiveUp(const TScreenRect& now) {
+  if (!Waiting()) return;
+  answer = now;
+  failed = !Near(now, asked);
+  state = PLACED;
+}
+
+void TWindowPlacing::Release() {
+  if (state == HIDDEN) return;
+  failed = false;
+  state = PLACED;
+}

@@ -1,0 +1,359 @@
+#include "platform/x_window_system.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct TFree {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using TReply = std::unique_ptr<T, TFree>;
+
+// A reply, or null with the error (if any) dropped: an error left to the
+// connection would arrive as an event.
+template <typename T, typename Cookie, typename Fetch>
+TReply<T> Answer(xcb_connection_t* c, Cookie cookie, Fetch fetch) {
+  xcb_generic_error_t* error = nullptr;
+  TReply<T> reply(fetch(c, cookie, &error));
+  std::free(error);
+  return reply;
+}
+
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name) {
+  return xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
+  auto reply = Answer<xcb_intern_atom_reply_t>(c, cookie, xcb_intern_atom_reply);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The one 32-bit value of a property of type `type`, if it holds one.
+bool OneValue(const xcb_get_property_reply_t* reply, xcb_atom_t type, uint32_t& value) {
+  if (!reply || reply->type != type || reply->format != 32 || reply->value_len != 1) return false;
+  value = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+  return true;
+}
+
+xcb_get_property_cookie_t AskCheck(xcb_connection_t* c, xcb_window_t window, xcb_atom_t check) {
+  return xcb_get_property(c, 0, window, check, XCB_ATOM_WINDOW, 0, 1);
+}
+
+bool ManagerRuns(xcb_connection_t* c, xcb_atom_t check, xcb_get_property_cookie_t onRoot) {
+  uint32_t named = 0;
+  auto rootReply = Answer<xcb_get_property_reply_t>(c, onRoot, xcb_get_property_reply);
+  if (!OneValue(rootReply.get(), XCB_ATOM_WINDOW, named) || named == XCB_WINDOW_NONE) return false;
+  uint32_t itself = 0;
+  auto ownReply =
+      Answer<xcb_get_property_reply_t>(c, AskCheck(c, named, check), xcb_get_property_reply);
+  return OneValue(ownReply.get(), XCB_ATOM_WINDOW, itself) && itself == named;
+}
+
+// Where `window`'s own area lies in the outer edge of the child of the root
+// window holding it (its frame): the border and each window in between
+// count. These stand still while the frame moves; the frame's size follows
+// the window's late while the window manager resizes it, so its right and
+// bottom sides are taken as wide as its left one.
+bool SidesInFrame(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, TXFrame& frame) {
+  int32_t left = 0, top = 0;
+  for (xcb_window_t at = window; at != root && at != XCB_WINDOW_NONE;) {
+    const auto treeCookie = xcb_query_tree(c, at);
+    const auto geometryCookie = xcb_get_geometry(c, at);
+    auto tree = Answer<xcb_query_tree_reply_t>(c, treeCookie, xcb_query_tree_reply);
+    auto geometry = Answer<xcb_get_geometry_reply_t>(c, geometryCookie, xcb_get_geometry_reply);
+    if (!tree || !geometry) return false;
+    left += geometry->border_width;
+    top += geometry->border_width;
+    if (tree->parent == root) break;
+    left += geometry->x;
+    top += geometry->y;
+    at = tree->parent;
+  }
+  frame = {left, top, left, left};
+  return true;
+}
+
+}  // namespace
+
+bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root) {
+  const xcb_atom_t check = AtomOf(c, AskAtom(c, "_NET_SUPPORTING_WM_CHECK"));
+  return check != XCB_ATOM_NONE && ManagerRuns(c, check, AskCheck(c, root, check));
+}
+
+bool AskXServer(xcb_connection_t* c, uint32_t window, TXWindowReport& report) {
+  // Every question first, then the answers.
+  const auto extentsAtom = AskAtom(c, "_NET_FRAME_EXTENTS");
+  const auto checkAtom = AskAtom(c, "_NET_SUPPORTING_WM_CHECK");
+  const auto treeCookie = xcb_query_tree(c, window);
+  const auto geometryCookie = xcb_get_geometry(c, window);
+  const auto attributesCookie = xcb_get_window_attributes(c, window);
+  auto tree = Answer<xcb_query_tree_reply_t>(c, treeCookie, xcb_query_tree_reply);
+  auto geometry = Answer<xcb_get_geometry_reply_t>(c, geometryCookie, xcb_get_geometry_reply);
+  auto attributes = Answer<xcb_get_window_attributes_reply_t>(c, attributesCookie,
+                                                              xcb_get_window_attributes_reply);
+  const xcb_atom_t extents = AtomOf(c, extentsAtom);
+  const xcb_atom_t check = AtomOf(c, checkAtom);
+  if (!tree || !geometry || !attributes) return false;
+  const xcb_window_t root = tree->root;
+
+  const auto atCookie = xcb_translate_coordinates(c, window, root, 0, 0);
+  const auto extentsCookie = xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
+  const auto checkCookie = AskCheck(c, root, check);
+  auto at = Answer<xcb_translate_coordinates_reply_t>(c, atCookie, xcb_translate_coordinates_reply);
+  auto sides = Answer<xcb_get_property_reply_t>(c, extentsCookie, xcb_get_property_reply);
+  const bool managerRuns = ManagerRuns(c, check, checkCookie);
+  if (!at) return false;
+
+  report.client = {at->dst_x, at->dst_y, geometry->width, geometry->height};
+  report.shown = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  const bool reparented = tree->parent != root;
+  if (managerRuns && sides && sides->type == XCB_ATOM_CARDINAL && sides->format == 32 &&
+      sides->value_len == 4) {
+    // Left, right, top, bottom.
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(sides.get()));
+    report.frame = {static_cast<int32_t>(v[0]), static_cast<int32_t>(v[2]),
+                    static_cast<int32_t>(v[1]), static_cast<int32_t>(v[3])};
+    return true;
+  }
+  if (reparented && SidesInFrame(c, window, root, report.frame)) return true;
+  const int32_t border = geometry->border_width;
+  report.frame = {border, border, border, border};
+  return true;
+}
+
+TXWindowWatch::TXWindowWatch(const char* display) {
+  int screenNumber = 0;
+  connection = xcb_connect(display, &screenNumber);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    connection = nullptr;
+    return;
+  }
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  root = screens.data ? screens.data->root : 0;
+  frameExtents = AtomOf(connection, AskAtom(connection, "_NET_FRAME_EXTENTS"));
+  // Told of every child of the root window made, moved, shown or taken from
+  // now on: the frames a window manager makes among them.
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection);
+}
+
+TXWindowWatch::~TXWindowWatch() {
+  if (connection) xcb_disconnect(connection);
+}
+
+bool TXWindowWatch::Connected() const {
+  return connection != nullptr;
+}
+
+int TXWindowWatch::FileDescriptor() const {
+  return connection ? xcb_get_file_descriptor(connection) : -1;
+}
+
+bool TXWindowWatch::ReadPlace(uint32_t window) {
+  const auto geometryCookie = xcb_get_geometry(connection, window);
+  const auto treeCookie = xcb_query_tree(connection, window);
+  const auto attributesCookie = xcb_get_window_attributes(connection, window);
+  auto geometry =
+      Answer<xcb_get_geometry_reply_t>(connection, geometryCookie, xcb_get_geometry_reply);
+  auto tree = Answer<xcb_query_tree_reply_t>(connection, treeCookie, xcb_query_tree_reply);
+  auto attributes = Answer<xcb_get_window_attributes_reply_t>(connection, attributesCookie,
+                                                              xcb_get_window_attributes_reply);
+  if (!geometry || !tree || !attributes) return false;
+  TPlace& place = places[window];
+  place.parent = tree->parent;
+  place.x = geometry->x;
+  place.y = geometry->y;
+  place.w = geometry->width;
+  place.h = geometry->height;
+  place.border = geometry->border_width;
+  place.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+  // News older than this question is passed over.
+  place.since = geometryCookie.sequence;
+  return true;
+}
+
+bool TXWindowWatch::Follow(uint32_t window, TWatched& w) {
+  w.chain.clear();
+  for (uint32_t at = window; at != 0 && at != root && w.chain.size() < 64;) {
+    // Children of the root window are known from the news; a window between
+    // a frame and the window it holds is asked about once.
+    if (!places.count(at)) {
+      if (!ReadPlace(at)) return false;
+      const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+      xcb_change_window_attributes(connection, at, XCB_CW_EVENT_MASK, &mask);
+    }
+    w.chain.push_back(at);
+    at = places[at].parent;
+  }
+  return true;
+}
+
+void TXWindowWatch::Watch(uint32_t window) {
+  if (!connection || watched.count(window)) return;
+  const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+  TWatched& w = watched[window];
+  if (!ReadPlace(window) || !Follow(window, w)) {
+    watched.erase(window);
+    return;
+  }
+  w.shown = ShownNow(w);
+}
+
+void TXWindowWatch::Forget(uint32_t window) {
+  watched.erase(window);
+}
+
+uint32_t TXWindowWatch::Mark() {
+  if (!connection) return 0;
+  const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection);
+  Answer<xcb_get_input_focus_reply_t>(connection, cookie, xcb_get_input_focus_reply);
+  return cookie.sequence;
+}
+
+TXRect TXWindowWatch::ClientOf(const TWatched& w) const {
+  TXRect client;
+  for (size_t i = 0; i < w.chain.size(); ++i) {
+    const auto it = places.find(w.chain[i]);
+    if (it == places.end()) continue;
+    const TPlace& p = it->second;
+    client.x += p.x + p.border;
+    client.y += p.y + p.border;
+    if (i == 0) {
+      client.w = p.w;
+      client.h = p.h;
+    }
+  }
+  return client;
+}
+
+bool TXWindowWatch::ShownNow(const TWatched& w) const {
+  if (w.chain.empty()) return false;
+  return std::all_of(w.chain.begin(), w.chain.end(), [&](uint32_t window) {
+    const auto it = places.find(window);
+    return it != places.end() && it->second.mapped;
+  });
+}
+
+bool TXWindowWatch::Where(uint32_t window, TXRect& client) const {
+  const auto it = watched.find(window);
+  if (it == watched.end()) return false;
+  client = ClientOf(it->second);
+  return true;
+}
+
+void TXWindowWatch::Tell(uint32_t window, TXNotice::TKind kind, uint32_t sequence,
+                         std::vector<TXNotice>& notices) {
+  const auto it = watched.find(window);
+  if (it == watched.end()) return;
+  notices.push_back({window, kind, sequence, ClientOf(it->second)});
+}
+
+std::vector<TXNotice> TXWindowWatch::Read() {
+  std::vector<TXNotice> notices;
+  if (!connection) return notices;
+  // The watched windows whose chain holds `window`.
+  const auto holders = [&](uint32_t window) {
+    std::vector<uint32_t> found;
+    for (const auto& [id, w] : watched)
+      if (std::find(w.chain.begin(), w.chain.end(), window) != w.chain.end()) found.push_back(id);
+    return found;
+  };
+  // A window's own place, to be changed by news of `sequence` unless it
+  // was read after that.
+  const auto fresh = [&](uint32_t window, uint32_t sequence) -> TPlace* {
+    const auto it = places.find(window);
+    if (it == places.end() || !AtOrAfter(sequence, it->second.since)) return nullptr;
+    return &it->second;
+  };
+  const auto shownChanged = [&](uint32_t sequence) {
+    for (auto& [id, w] : watched) {
+      const bool shown = ShownNow(w);
+      if (shown == w.shown) continue;
+      w.shown = shown;
+      Tell(id, shown ? TXNotice::SHOWN : TXNotice::HIDDEN, sequence, notices);
+    }
+  };
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    TReply<xcb_generic_event_t> owned(event);
+    const uint8_t type = event->response_type & 0x7f;
+    const bool sent = event->response_type & 0x80;
+    const uint32_t sequence = event->full_sequence;
+    switch (type) {
+      case XCB_CREATE_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+        if (sent || e->parent != root) break;
+        TPlace& p = places[e->window];
+        p = {root, e->x, e->y, e->width, e->height, e->border_width, false, sequence};
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        // A window manager's own word on the window (sent, not made) changes
+        // nothing, but answers a request.
+        if (TPlace* p = sent ? nullptr : fresh(e->window, sequence)) {
+          p->x = e->x;
+          p->y = e->y;
+          p->w = e->width;
+          p->h = e->height;
+          p->border = e->border_width;
+        }
+        if (sent && !watched.count(e->window)) break;
+        for (uint32_t id : holders(e->window)) Tell(id, TXNotice::CONFIGURED, sequence, notices);
+        break;
+      }
+      case XCB_MAP_NOTIFY:
+      case XCB_UNMAP_NOTIFY: {
+        if (sent) break;
+        const uint32_t window =
+            type == XCB_MAP_NOTIFY
+                ? reinterpret_cast<const xcb_map_notify_event_t*>(event)->window
+                : reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+        if (TPlace* p = fresh(window, sequence)) p->mapped = type == XCB_MAP_NOTIFY;
+        shownChanged(sequence);
+        break;
+      }
+      case XCB_REPARENT_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+        if (TPlace* p = sent ? nullptr : fresh(e->window, sequence)) {
+          if (p->parent == e->parent) break;
+          p->parent = e->parent;
+          p->x = e->x;
+          p->y = e->y;
+        } else {
+          break;
+        }
+        for (uint32_t id : holders(e->window)) {
+          if (!Follow(id, watched[id])) continue;
+          Tell(id, TXNotice::FRAME, sequence, notices);
+          Tell(id, TXNotice::CONFIGURED, sequence, notices);
+        }
+        shownChanged(sequence);
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (e->atom == frameExtents) Tell(e->window, TXNotice::FRAME, sequence, notices);
+        break;
+      }
+      case XCB_DESTROY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        watched.erase(e->window);
+        places.erase(e->window);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return notices;
+}

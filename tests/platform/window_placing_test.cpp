@@ -1,0 +1,239 @@
+// A window comes to stand where the program asks, whatever a window manager
+// answers and whenever; a move made by someone else after the answer is the
+// user's and is kept. Each row plays the news a window manager and the user
+// make, as the window system's watch reads it.
+#include "platform/window_placing.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+// Found by the argument's namespace, the global one.
+static void PrintTo(const TScreenRect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
+namespace {
+
+// The shape asked, a second one, where the window manager puts the window
+// of its own accord, and where the user moves it.
+constexpr TScreenRect P{100, 100, 250, 300}, P2{500, 60, 250, 400}, Q{0, 0, 250, 300},
+    U{400, 200, 250, 300};
+
+struct TStep {
+  enum TKind {
+    SHOW,       // the program shows the window, which is to stand at P
+    ASK,        // the program sets the shape `shape` on the window
+    ASK_THERE,  // ... where the window already stands
+    NEWS,       // the window system tells where the window stands
+    OLD_NEWS,   // ... in news made before the program's last request
+    SHOWN,      // ... as it comes to stand on the screen
+    DECIDE,     // the news read together: the program asks again if it must
+    HIDE,
+    REACHED,  // a check finds the window standing at `shape`
+    GIVE_UP,  // no answer came for long; the window stands at `shape`
+  } kind;
+  TScreenRect shape{};
+};
+
+struct TPlacingCase {
+  const char* name;
+  std::vector<TStep> steps;
+  bool pending;
+  TScreenRect kept;
+  int asks;
+  double scale = 1;
+};
+
+void PrintTo(const TPlacingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowPlacingRows : public ::testing::TestWithParam<TPlacingCase> {};
+
+TEST_P(WindowPlacingRows, KeepTheShapeAskedOrTheUsers) {
+  TWindowPlacing placing(GetParam().scale);
+  // The first shape set while the window is hidden, as windows are made.
+  uint32_t mark = 10;
+  placing.Ask(P, mark);
+  int asks = 0;
+  for (const TStep& step : GetParam().steps) {
+    switch (step.kind) {
+      case TStep::SHOW:
+        placing.Show(mark += 10);
+        break;
+      case TStep::ASK:
+        placing.Ask(step.shape, mark += 10);
+        break;
+      case TStep::ASK_THERE:
+        placing.Ask(step.shape, mark += 10, &step.shape);
+        break;
+      case TStep::NEWS:
+        placing.Tell(mark + 1, step.shape);
+        break;
+      case TStep::OLD_NEWS:
+        placing.Tell(mark - 1, step.shape);
+        break;
+      case TStep::SHOWN:
+        placing.Tell(mark + 1, step.shape, true);
+        break;
+      case TStep::DECIDE:
+        if (placing.AskAgain()) {
+          ++asks;
+          placing.AskedAgain(mark += 10);
+        }
+        break;
+      case TStep::HIDE:
+        placing.Hide();
+        break;
+      case TStep::REACHED:
+        placing.Reached(step.shape);
+        break;
+      case TStep::GIVE_UP:
+        placing.GiveUp(step.shape);
+        break;
+    }
+  }
+  EXPECT_EQ(placing.Pending(), GetParam().pending);
+  EXPECT_EQ(placing.Asked(), GetParam().kept);
+  EXPECT_EQ(asks, GetParam().asks);
+  EXPECT_LE(asks, TWindowPlacing::MaxAsks);
+}
+
+using S = TStep;
+
+// The window manager answers elsewhere after every ask: asked again up to
+// the limit, then left there, and the shape asked is kept.
+std::vector<TStep> ElsewhereEveryTime() {
+  std::vector<TStep> steps = {{S::SHOW}, {S::SHOWN, Q}};
+  for (int i = 0; i < TWindowPlacing::MaxAsks + 2; ++i) {
+    steps.push_back({S::DECIDE});
+    steps.push_back({S::NEWS, Q});
+  }
+  return steps;
+}
+
+std::vector<TStep> ThenTheUserMovesIt() {
+  std::vector<TStep> steps = ElsewhereEveryTime();
+  steps.push_back({S::NEWS, U});
+  return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WindowPlacingRows,
+    ::testing::Values(
+        TPlacingCase{"shown_where_asked", {{S::SHOW}, {S::SHOWN, P}, {S::DECIDE}}, false, P, 0},
+        TPlacingCase{"news_before_it_stands_on_the_screen_is_the_window_managers",
+                     {{S::SHOW}, {S::NEWS, Q}, {S::NEWS, U}, {S::SHOWN, P}, {S::DECIDE}},
+                     false,
+                     P,
+                     0},
+        TPlacingCase{"shown_elsewhere_is_asked_again",
+                     {{S::SHOW}, {S::SHOWN, Q}, {S::DECIDE}, {S::NEWS, P}, {S::DECIDE}},
+                     false,
+                     P,
+                     1},
+        TPlacingCase{
+            "elsewhere_again_after_the_first_ask",
+            {{S::SHOW}, {S::SHOWN, Q}, {S::DECIDE}, {S::NEWS, Q}, {S::DECIDE}, {S::NEWS, P}},
+            false,
+            P,
+            2},
+        TPlacingCase{"elsewhere_after_every_ask", ElsewhereEveryTime(), true, P,
+                     TWindowPlacing::MaxAsks},
+        TPlacingCase{"elsewhere_after_every_ask_then_moved_by_the_user", ThenTheUserMovesIt(),
+                     false, U, TWindowPlacing::MaxAsks},
+        TPlacingCase{"a_move_after_the_answer_is_the_users",
+                     {{S::SHOW}, {S::SHOWN, P}, {S::NEWS, U}, {S::DECIDE}},
+                     false,
+                     U,
+                     0},
+        TPlacingCase{"a_move_after_an_answer_elsewhere_read_with_it_is_the_users",
+                     {{S::SHOW}, {S::SHOWN, Q}, {S::NEWS, U}, {S::DECIDE}},
+                     false,
+                     U,
+                     0},
+        TPlacingCase{"news_older_than_a_request_answers_none",
+                     {{S::SHOW},
+                      {S::SHOWN, P},
+                      {S::ASK, P2},
+                      {S::OLD_NEWS, U},
+                      {S::DECIDE},
+                      {S::NEWS, P2},
+                      {S::DECIDE}},
+                     false,
+                     P2,
+                     0},
+        TPlacingCase{"a_shape_set_while_shown_is_awaited",
+                     {{S::SHOW}, {S::SHOWN, P}, {S::ASK, P2}, {S::DECIDE}},
+                     true,
+                     P2,
+                     0},
+        TPlacingCase{"a_shape_set_while_shown_answered_elsewhere_then_moved_by_the_user",
+                     {{S::SHOW},
+                      {S::SHOWN, P},
+                      {S::ASK, P2},
+                      {S::NEWS, Q},
+                      {S::DECIDE},
+                      {S::NEWS, P2},
+                      {S::DECIDE},
+                      {S::NEWS, U},
+                      {S::DECIDE}},
+                     false,
+                     U,
+                     1},
+        TPlacingCase{"a_request_that_changes_nothing_needs_no_answer",
+                     {{S::SHOW}, {S::SHOWN, P}, {S::ASK_THERE, P2}, {S::NEWS, U}},
+                     false,
+                     U,
+                     0},
+        TPlacingCase{"shown_again_where_the_user_left_it",
+                     {{S::SHOW},
+                      {S::SHOWN, P},
+                      {S::NEWS, U},
+                      {S::HIDE},
+                      {S::SHOW},
+                      {S::SHOWN, U},
+                      {S::DECIDE}},
+                     false,
+                     U,
+                     0},
+        TPlacingCase{"hidden_before_it_stood_on_the_screen_keeps_the_shape_asked",
+                     {{S::SHOW}, {S::NEWS, Q}, {S::HIDE}},
+                     true,
+                     P,
+                     0},
+        TPlacingCase{"a_check_that_finds_it_where_asked",
+                     {{S::SHOW}, {S::SHOWN, P}, {S::ASK, P2}, {S::REACHED, P2}, {S::NEWS, U}},
+                     false,
+                     U,
+                     0},
+        TPlacingCase{"no_answer_for_long",
+                     {{S::SHOW}, {S::SHOWN, P}, {S::ASK, P2}, {S::GIVE_UP, P}, {S::NEWS, P}},
+                     true,
+                     P2,
+                     0},
+        TPlacingCase{"no_answer_for_long_then_moved_by_the_user",
+                     {{S::SHOW}, {S::SHOWN, P}, {S::ASK, P2}, {S::GIVE_UP, P}, {S::NEWS, U}},
+                     false,
+                     U,
+                     0},
+        // At 200 % a frame side of an odd number of device pixels is half an
+        // interface pixel: the window stands a pixel off, and that is where
+        // it was asked.
+        TPlacingCase{"odd_device_pixels_at_200",
+                     {{S::SHOW}, {S::SHOWN, {101, 99, 252, 298}}, {S::DECIDE}},
+                     false,
+                     P,
+                     0,
+                     2},
+        TPlacingCase{"a_pixel_off_at_100",
+                     {{S::SHOW}, {S::SHOWN, {101, 99, 252, 298}}, {S::DECIDE}, {S::NEWS, P}},
+                     false,
+                     P,
+                     1,
+                     1}),
+    [](const ::testing::TestParamInfo<TPlacingCase>& info) { return info.param.name; });
+
+}  // namespace
