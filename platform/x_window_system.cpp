@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -80,6 +81,29 @@ bool SidesInFrame(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, T
 }
 
 }  // namespace
+
+namespace {
+
+int32_t Rounded(double v) {
+  return static_cast<int32_t>(std::lround(v));
+}
+
+}  // namespace
+
+TXRect InterfacePixels(const TXRect& d, double factor, int32_t originX, int32_t originY) {
+  return {Rounded((d.x - originX) / factor) + originX, Rounded((d.y - originY) / factor) + originY,
+          Rounded(d.w / factor), Rounded(d.h / factor)};
+}
+
+TXFrame InterfacePixels(const TXFrame& d, double factor) {
+  return {Rounded(d.left / factor), Rounded(d.top / factor), Rounded(d.right / factor),
+          Rounded(d.bottom / factor)};
+}
+
+TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t originY) {
+  return {Rounded((r.x - originX) * factor) + originX, Rounded((r.y - originY) * factor) + originY,
+          Rounded(r.w * factor), Rounded(r.h * factor)};
+}
 
 bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root) {
   const xcb_atom_t check = AtomOf(c, AskAtom(c, "_NET_SUPPORTING_WM_CHECK"));
@@ -298,6 +322,9 @@ std::vector<TXNotice> TXWindowWatch::Read() {
       }
       case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        // A watched window that is a child of the root window is told of
+        // twice: as itself and as the root window's child.
+        if (watched.count(e->window) && e->event != e->window) break;
         // A window manager's own word on the window (sent, not made) changes
         // nothing, but answers a request.
         if (TPlace* p = sent ? nullptr : fresh(e->window, sequence)) {

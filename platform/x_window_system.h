@@ -38,6 +38,15 @@ struct TXWindowReport {
   bool shown = false;
 };
 
+// Device pixels in interface pixels, at `factor` device pixels per
+// interface pixel: positions about the screen's origin, each rounded, so a
+// frame side of an odd number of device pixels at 200 % is a whole pixel,
+// not none.
+TXRect InterfacePixels(const TXRect& device, double factor, int32_t originX, int32_t originY);
+TXFrame InterfacePixels(const TXFrame& device, double factor);
+// And back, as a request asks for the interface rectangle `r`.
+TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t originY);
+
 // Asks the X server about `window`, a child of the root window or of a
 // window manager's frame. False when the window does not exist (any more).
 bool AskXServer(xcb_connection_t* c, uint32_t window, TXWindowReport& report);

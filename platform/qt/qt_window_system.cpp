@@ -25,8 +25,8 @@ xcb_connection_t* XConnection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-// Device pixels to interface pixels, as Qt turns a window's geometry and
-// frame into them: positions about the screen's origin, each rounded.
+// The device pixels per interface pixel of the window's screen, and the
+// screen's origin: Qt scales a window's geometry about it.
 struct TScale {
   qreal factor;
   QPoint origin;
@@ -35,11 +35,6 @@ struct TScale {
     factor = handle ? handle->devicePixelRatio() : 1;
     origin = handle && handle->screen() ? handle->screen()->geometry().topLeft() : QPoint();
   }
-  QPoint Point(int x, int y) const {
-    return QPoint(qRound((x - origin.x()) / factor) + origin.x(),
-                  qRound((y - origin.y()) / factor) + origin.y());
-  }
-  int Length(int v) const { return qRound(v / factor); }
 };
 
 // The watch over the program's windows, and the notifier that reads its
@@ -73,8 +68,8 @@ uint32_t MarksGiven = 0;
 
 QRect InterfaceRect(const QWidget* window, const TXRect& device) {
   const TScale scale(window);
-  return QRect(scale.Point(device.x, device.y),
-               QSize(scale.Length(device.w), scale.Length(device.h)));
+  const TXRect r = InterfacePixels(device, scale.factor, scale.origin.x(), scale.origin.y());
+  return QRect(r.x, r.y, r.w, r.h);
 }
 
 bool AskWindowSystem(const QWidget* window, TWindowReport& report) {
@@ -83,10 +78,9 @@ bool AskWindowSystem(const QWidget* window, TWindowReport& report) {
   if (xcb_connection_t* c = XConnection()) {
     TXWindowReport x;
     if (!AskXServer(c, static_cast<uint32_t>(handle->winId()), x)) return false;
-    const TScale scale(window);
     report.client = InterfaceRect(window, x.client);
-    report.frame = QMargins(scale.Length(x.frame.left), scale.Length(x.frame.top),
-                            scale.Length(x.frame.right), scale.Length(x.frame.bottom));
+    const TXFrame frame = InterfacePixels(x.frame, TScale(window).factor);
+    report.frame = QMargins(frame.left, frame.top, frame.right, frame.bottom);
     report.shown = x.shown;
     return true;
   }
@@ -116,13 +110,11 @@ void RequestWindowArea(const QWidget* window, const QRect& client) {
   xcb_connection_t* c = XConnection();
   if (!c || !handle || !handle->handle()) return;
   const TScale scale(window);
-  const auto device = [&](int v, int origin) {
-    return static_cast<uint32_t>(qRound((v - origin) * scale.factor) + origin);
-  };
-  const uint32_t values[] = {device(client.x(), scale.origin.x()),
-                             device(client.y(), scale.origin.y()),
-                             static_cast<uint32_t>(qRound(client.width() * scale.factor)),
-                             static_cast<uint32_t>(qRound(client.height() * scale.factor))};
+  const TXRect d = DevicePixels({client.x(), client.y(), client.width(), client.height()},
+                                scale.factor, scale.origin.x(), scale.origin.y());
+  const uint32_t values[] = {static_cast<uint32_t>(d.x), static_cast<uint32_t>(d.y),
+                             static_cast<uint32_t>(std::max(1, d.w)),
+                             static_cast<uint32_t>(std::max(1, d.h))};
   xcb_configure_window(c, static_cast<xcb_window_t>(handle->winId()),
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                            XCB_CONFIG_WINDOW_HEIGHT,

@@ -224,18 +224,26 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::nullopt}),
     [](const ::testing::TestParamInfo<TFramingOrder>& info) { return info.param.name; });
 
-// Once the window stands where it was asked, a move is the user's: it stays.
+// Once the window stands where it was asked, a move is the user's: it stays,
+// and it is the shape the window keeps. So too after the program set another
+// shape on the shown window.
 TEST_F(GuiWindowFrames, AMoveOnceTheWindowStandsWhereAskedStays) {
-  const TOuter made{500, 40, 250, 300};
+  const TOuter made{500, 40, 250, 300}, reshaped{450, 60, 250, 320};
   TGadgetRef side = MakeSide(made);
   ShowAll({side});
-  ASSERT_TRUE(Placed(side));
-  const TScreenRect client = WindowClientArea(side.get());
-  SimulateWindowReportedAt(side.get(), 100 + client.x - side->X(), 50 + client.y - side->Y());
-  ProcessToolkitEvents();
-  TScreenRect asked;
-  EXPECT_FALSE(WindowPlacementPending(side.get(), asked));
-  EXPECT_EQ(OuterOf(side), (TOuter{100, 50, 250, 300}));
+  for (const TOuter& asked : {made, reshaped}) {
+    side->SetShape(asked.x, asked.y, asked.w, asked.h);
+    ASSERT_TRUE(Placed(side));
+    EXPECT_EQ(OuterOf(side), asked);
+    const TScreenRect client = WindowClientArea(side.get());
+    SimulateWindowReportedAt(side.get(), 100 + client.x - side->X(), 50 + client.y - side->Y());
+    ProcessToolkitEvents();
+    TScreenRect kept;
+    EXPECT_FALSE(WindowPlacementPending(side.get(), kept));
+    const TOuter moved{100, 50, asked.w, asked.h};
+    EXPECT_EQ(OuterOf(side), moved);
+    EXPECT_EQ((TOuter{kept.x, kept.y, kept.w, kept.h}), moved);
+  }
 }
 
 // A window shaped by its client area has its frame put on the screen once it
@@ -260,6 +268,20 @@ TEST_F(GuiWindowFrames, AClientSizedWindowsFrameIsKeptOnTheScreen) {
   EXPECT_EQ(WindowOuterHeight(colors.get()), h + 25);
   EXPECT_EQ(colors->Width(), w);
   EXPECT_EQ(colors->Height(), h);
+
+  // Dragged by the user partly off the screen, hidden and shown again, it
+  // stays where the user left it: its frame is put on the screen once.
+  const TScreenRect client = WindowClientArea(colors.get());
+  const TOuter dragged{area.x + area.w - 60, area.y + 40, w, h};
+  SimulateWindowReportedAt(colors.get(), dragged.x + client.x - colors->X(),
+                           dragged.y + client.y - colors->Y());
+  ProcessToolkitEvents();
+  ASSERT_EQ(OuterOf(colors), dragged);
+  colors->Hide();
+  ProcessToolkitEvents();
+  ShowAll({colors});
+  ASSERT_TRUE(Placed(colors));
+  EXPECT_EQ(OuterOf(colors), dragged);
 }
 
 // Dialogs and the Colors window are sized by their client area, frame or not.

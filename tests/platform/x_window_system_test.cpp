@@ -1,0 +1,393 @@
+// What the X server says of a window, and the news of its moves, on an X
+// server the tests start (Xvfb): the tests make the windows and play the
+// window manager themselves, one that frames windows as the common ones do
+// or as the odd ones do.
+#include "platform/x_window_system.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/window_placing.h"
+
+static void PrintTo(const TXFrame& f, std::ostream* os) {
+  *os << "{" << f.left << ", " << f.top << ", " << f.right << ", " << f.bottom << "}";
+}
+static void PrintTo(const TXRect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
+namespace {
+
+// An X server of the tests' own, for the whole suite.
+class XServer {
+ public:
+  XServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+      // No reset as each test's last client leaves: the next would find it
+      // going.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes connections.
+    char number[32] = {};
+    size_t got = 0;
+    while (got < sizeof number - 1) {
+      const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
+      if (n <= 0 || number[got + n - 1] == '\n') {
+        if (n > 0) got += n;
+        break;
+      }
+      got += n;
+    }
+    close(fds[0]);
+    if (got > 0) display = ":" + std::string(number, std::strcspn(number, "\n"));
+  }
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  std::string display;
+
+ private:
+  pid_t pid = -1;
+};
+
+XServer* Server = nullptr;
+
+// The rows play the window manager through the fixture.
+class XWindowSystem : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (!Server) Server = new XServer();
+  }
+  static void TearDownTestSuite() {
+    delete Server;
+    Server = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(Server->display.empty()) << "Xvfb did not start";
+    program = xcb_connect(Server->display.c_str(), nullptr);
+    manager = xcb_connect(Server->display.c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(program)) << Server->display;
+    ASSERT_FALSE(xcb_connection_has_error(manager)) << Server->display;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
+    root = screen->root;
+    visual = screen->root_visual;
+    // Nothing of an earlier test's window manager is left.
+    xcb_delete_property(manager, root, Atom("_NET_SUPPORTING_WM_CHECK"));
+    Sync(manager);
+  }
+  void TearDown() override {
+    if (program) xcb_disconnect(program);
+    if (manager) xcb_disconnect(manager);
+  }
+
+  static void Sync(xcb_connection_t* c) {
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  }
+
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        manager, xcb_intern_atom(manager, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
+  }
+
+  uint32_t MakeWindow(xcb_connection_t* c, uint32_t parent, TXRect r, uint16_t border = 0) {
+    const uint32_t id = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, parent, static_cast<int16_t>(r.x),
+                      static_cast<int16_t>(r.y), static_cast<uint16_t>(r.w),
+                      static_cast<uint16_t>(r.h), border, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual, 0,
+                      nullptr);
+    return id;
+  }
+
+  // A running window manager names its check window on the root window and
+  // on the check window itself.
+  void ManagerRuns() {
+    const uint32_t check = MakeWindow(manager, root, {-10, -10, 1, 1});
+    SetWindowProperty(root, "_NET_SUPPORTING_WM_CHECK", check);
+    SetWindowProperty(check, "_NET_SUPPORTING_WM_CHECK", check);
+  }
+  void SetWindowProperty(uint32_t window, const char* name, uint32_t value) {
+    xcb_change_property(manager, XCB_PROP_MODE_REPLACE, window, Atom(name), XCB_ATOM_WINDOW, 32, 1,
+                        &value);
+  }
+  void SetExtents(uint32_t window, TXFrame f) {
+    const uint32_t sides[] = {static_cast<uint32_t>(f.left), static_cast<uint32_t>(f.right),
+                              static_cast<uint32_t>(f.top), static_cast<uint32_t>(f.bottom)};
+    xcb_change_property(manager, XCB_PROP_MODE_REPLACE, window, Atom("_NET_FRAME_EXTENTS"),
+                        XCB_ATOM_CARDINAL, 32, 4, sides);
+  }
+  // A frame of the window manager's at `r` (its outer edge) with a border,
+  // holding `client` at `at` inside it.
+  uint32_t Frame(uint32_t client, TXRect r, uint16_t border, int16_t atX, int16_t atY) {
+    const uint32_t frame =
+        MakeWindow(manager, root, {r.x, r.y, r.w - 2 * border, r.h - 2 * border}, border);
+    xcb_reparent_window(manager, client, frame, atX, atY);
+    return frame;
+  }
+  void Move(xcb_connection_t* c, uint32_t window, int32_t x, int32_t y) {
+    const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+  }
+
+  TXWindowReport Report(uint32_t window) {
+    Sync(program);
+    Sync(manager);
+    TXWindowReport report;
+    EXPECT_TRUE(AskXServer(program, window, report));
+    return report;
+  }
+
+  xcb_connection_t* program = nullptr;
+  xcb_connection_t* manager = nullptr;
+  uint32_t root = 0;
+  xcb_visualid_t visual = 0;
+};
+
+// What stands around a window, as each kind of window manager (or none)
+// leaves it; and whether the window stands on the screen.
+struct TFrameCase {
+  const char* name;
+  // Plays the window manager on the client, made at (300, 200), 200 x 150;
+  // sets `inFrame` when it took the window into a frame.
+  std::function<void(XWindowSystem&, uint32_t client, bool& inFrame)> play;
+  TXFrame frame;
+  bool shown;
+  int32_t border = 0;
+};
+
+void PrintTo(const TFrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class XWindowFrames : public XWindowSystem, public ::testing::WithParamInterface<TFrameCase> {};
+
+TEST_P(XWindowFrames, AreWhatTheXServerShows) {
+  const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+  Sync(program);
+  bool inFrame = false;
+  GetParam().play(*this, client, inFrame);
+  const TXWindowReport report = Report(client);
+  EXPECT_EQ(report.frame, GetParam().frame);
+  EXPECT_EQ(report.shown, GetParam().shown);
+  EXPECT_EQ(report.client.w, 200);
+  EXPECT_EQ(report.client.h, 150);
+  // A border of the window's own lies inside the place it was made at.
+  if (!inFrame) {
+    EXPECT_EQ(report.client.x, 300 + GetParam().border);
+    EXPECT_EQ(report.client.y, 200 + GetParam().border);
+  }
+}
+
+using X = XWindowSystem;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, XWindowFrames,
+    ::testing::Values(
+        TFrameCase{"no_window_manager",
+                   [](X& x, uint32_t c, bool&) { xcb_map_window(x.manager, c); },
+                   {0, 0, 0, 0},
+                   true},
+        TFrameCase{"not_yet_shown", [](X&, uint32_t, bool&) {}, {0, 0, 0, 0}, false},
+        TFrameCase{"extents_of_a_running_window_manager",
+                   [](X& x, uint32_t c, bool&) {
+                     x.ManagerRuns();
+                     x.SetExtents(c, {1, 20, 1, 5});
+                     xcb_map_window(x.manager, c);
+                   },
+                   {1, 20, 1, 5},
+                   true},
+        TFrameCase{"extents_set_before_the_window_stands_on_the_screen",
+                   [](X& x, uint32_t c, bool&) {
+                     x.ManagerRuns();
+                     x.SetExtents(c, {1, 20, 1, 5});
+                   },
+                   {1, 20, 1, 5},
+                   false},
+        TFrameCase{"extents_of_zero_a_window_manager_that_draws_no_frames",
+                   [](X& x, uint32_t c, bool&) {
+                     x.ManagerRuns();
+                     x.SetExtents(c, {0, 0, 0, 0});
+                     xcb_map_window(x.manager, c);
+                   },
+                   {0, 0, 0, 0},
+                   true},
+        // A killed window manager leaves its property on the root window
+        // and its extents on the windows it framed.
+        TFrameCase{"extents_left_by_a_killed_window_manager",
+                   [](X& x, uint32_t c, bool&) {
+                     const uint32_t gone = x.MakeWindow(x.manager, x.root, {0, 0, 1, 1});
+                     x.SetWindowProperty(x.root, "_NET_SUPPORTING_WM_CHECK", gone);
+                     x.SetWindowProperty(gone, "_NET_SUPPORTING_WM_CHECK", gone);
+                     xcb_destroy_window(x.manager, gone);
+                     x.SetExtents(c, {1, 20, 1, 5});
+                     xcb_map_window(x.manager, c);
+                   },
+                   {0, 0, 0, 0},
+                   true},
+        TFrameCase{"a_check_window_that_does_not_name_itself",
+                   [](X& x, uint32_t c, bool&) {
+                     const uint32_t other = x.MakeWindow(x.manager, x.root, {0, 0, 1, 1});
+                     x.SetWindowProperty(x.root, "_NET_SUPPORTING_WM_CHECK", other);
+                     x.SetExtents(c, {1, 20, 1, 5});
+                     xcb_map_window(x.manager, c);
+                   },
+                   {0, 0, 0, 0},
+                   true},
+        // One that frames windows but sets no extents (nor names itself):
+        // the frame window holds the client 27 below its top, in a border of
+        // 2.
+        TFrameCase{"a_frame_window_without_extents",
+                   [](X& x, uint32_t c, bool& inFrame) {
+                     const uint32_t frame = x.Frame(c, {298, 171, 204, 181}, 2, 0, 27);
+                     xcb_map_window(x.manager, c);
+                     xcb_map_window(x.manager, frame);
+                     inFrame = true;
+                   },
+                   {2, 29, 2, 2},
+                   true},
+        TFrameCase{"in_a_frame_not_yet_shown",
+                   [](X& x, uint32_t c, bool& inFrame) {
+                     x.Frame(c, {298, 171, 204, 181}, 2, 0, 27);
+                     xcb_map_window(x.manager, c);
+                     inFrame = true;
+                   },
+                   {2, 29, 2, 2},
+                   false},
+        // One that gives each window a border of its own, in no frame.
+        TFrameCase{"a_window_manager_that_never_reparents",
+                   [](X& x, uint32_t c, bool&) {
+                     x.ManagerRuns();
+                     const uint32_t border = 1;
+                     xcb_configure_window(x.manager, c, XCB_CONFIG_WINDOW_BORDER_WIDTH, &border);
+                     xcb_map_window(x.manager, c);
+                   },
+                   {1, 1, 1, 1},
+                   true,
+                   1}),
+    [](const ::testing::TestParamInfo<TFrameCase>& info) { return info.param.name; });
+
+// A frame's sides of an odd number of device pixels at 200 % are rounded to
+// whole interface pixels, not cut to none; at 300 % a side of one device
+// pixel is less than half an interface pixel.
+TEST(XInterfacePixels, RoundEachSide) {
+  EXPECT_EQ(InterfacePixels(TXFrame{1, 21, 1, 5}, 2), (TXFrame{1, 11, 1, 3}));
+  EXPECT_EQ(InterfacePixels(TXFrame{3, 3, 3, 3}, 2), (TXFrame{2, 2, 2, 2}));
+  EXPECT_EQ(InterfacePixels(TXFrame{1, 1, 1, 1}, 3), (TXFrame{0, 0, 0, 0}));
+  EXPECT_EQ(InterfacePixels(TXRect{3341, 277, 501, 301}, 2, 0, 0), (TXRect{1671, 139, 251, 151}));
+  EXPECT_EQ(InterfacePixels(TXRect{1921, 11, 500, 300}, 2, 1920, 0), (TXRect{1921, 6, 250, 150}));
+  EXPECT_EQ(DevicePixels(TXRect{1671, 139, 251, 151}, 2, 0, 0), (TXRect{3342, 278, 502, 302}));
+}
+
+// The watch reads every move of the window and of its frame in order, none
+// merged however much news waits, and knows where the window stands from the
+// news alone.
+TEST_F(XWindowSystem, TheWatchTellsEveryMoveInOrder) {
+  const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+  Sync(program);
+  TXWindowWatch watch(Server->display.c_str());
+  ASSERT_TRUE(watch.Connected());
+  watch.Watch(client);
+  const uint32_t frame = Frame(client, {100, 50, 204, 181}, 2, 0, 27);
+  xcb_map_window(manager, client);
+  xcb_map_window(manager, frame);
+  Move(manager, frame, 300, 200);
+  Move(manager, frame, 350, 220);
+  Sync(manager);
+  Sync(program);
+
+  const std::vector<TXNotice> notices = watch.Read();
+  std::vector<TXRect> moves;
+  bool shown = false;
+  TXRect shownAt;
+  for (const TXNotice& n : notices) {
+    EXPECT_EQ(n.window, client);
+    if (n.kind == TXNotice::SHOWN) {
+      shown = true;
+      shownAt = n.client;
+    }
+    if (n.kind == TXNotice::CONFIGURED && shown && (moves.empty() || !(moves.back() == n.client)))
+      moves.push_back(n.client);
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shownAt, (TXRect{102, 79, 200, 150}));
+  EXPECT_EQ(moves, (std::vector<TXRect>{{302, 229, 200, 150}, {352, 249, 200, 150}}));
+  TXRect now;
+  ASSERT_TRUE(watch.Where(client, now));
+  EXPECT_EQ(now, (TXRect{352, 249, 200, 150}));
+}
+
+// The program's request, then the window manager's answer elsewhere and a
+// move by the user, read together after a busy spell: the move is the
+// user's. The answer alone would have the program ask again.
+TEST_F(XWindowSystem, AMoveAfterTheAnswerIsTheUsersHoweverLateItIsRead) {
+  for (const bool userMoves : {false, true}) {
+    const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+    Sync(program);
+    TXWindowWatch watch(Server->display.c_str());
+    watch.Watch(client);
+    TWindowPlacing placing;
+    const TScreenRect asked{300, 200, 200, 150};
+    placing.Ask(asked, 0);
+    placing.Show(watch.Mark());
+    // The window manager's answer to the show: the window stands elsewhere.
+    Move(manager, client, 40, 30);
+    xcb_map_window(manager, client);
+    if (userMoves) Move(manager, client, 600, 400);
+    Sync(manager);
+    for (const TXNotice& n : watch.Read()) {
+      const TScreenRect shape{n.client.x, n.client.y, n.client.w, n.client.h};
+      placing.Tell(n.sequence, shape, n.kind == TXNotice::SHOWN);
+    }
+    EXPECT_EQ(placing.AskAgain(), !userMoves);
+    EXPECT_EQ(placing.Asked(), userMoves ? (TScreenRect{600, 400, 200, 150}) : asked);
+    xcb_destroy_window(program, client);
+    Sync(program);
+  }
+}
+
+// News made before a mark came before it; news made after it, after.
+TEST_F(XWindowSystem, MarksOrderTheNews) {
+  const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+  xcb_map_window(program, client);
+  Sync(program);
+  TXWindowWatch watch(Server->display.c_str());
+  watch.Watch(client);
+  Move(manager, client, 10, 10);
+  Sync(manager);
+  const uint32_t mark = watch.Mark();
+  Move(manager, client, 20, 20);
+  Sync(manager);
+  std::vector<std::pair<int32_t, bool>> news;
+  for (const TXNotice& n : watch.Read())
+    if (n.kind == TXNotice::CONFIGURED) news.push_back({n.client.x, AtOrAfter(n.sequence, mark)});
+  EXPECT_EQ(news, (std::vector<std::pair<int32_t, bool>>{{10, false}, {20, true}}));
+}
+
+}  // namespace
