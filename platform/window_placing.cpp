@@ -14,8 +14,14 @@ void TWindowPlacing::Ask(const TScreenRect& shape, uint32_t m, const TScreenRect
   asked = shape;
   asks = 0;
   failed = false;
-  // Hidden, it is placed when shown; being shown, the show answers.
-  if (state == HIDDEN || state == WAITING_FOR_SHOW) return;
+  // Hidden, it is placed when shown.
+  if (state == HIDDEN) return;
+  // Being shown, the request is answered after the show.
+  if (state == WAITING_FOR_SHOW) {
+    requestMark = m;
+    requestAfterShow = true;
+    return;
+  }
   mark = m;
   state = now && Near(*now, shape) ? PLACED : WAITING;
 }
@@ -24,6 +30,7 @@ void TWindowPlacing::Show(uint32_t m) {
   mark = m;
   asks = 0;
   failed = false;
+  requestAfterShow = false;
   state = WAITING_FOR_SHOW;
 }
 
@@ -31,7 +38,8 @@ void TWindowPlacing::Hide() {
   state = HIDDEN;
 }
 
-void TWindowPlacing::Answered(const TScreenRect& shape) {
+void TWindowPlacing::Answered(const TScreenRect& shape, bool shown) {
+  answeredByShow = shown;
   if (Near(shape, asked)) {
     state = PLACED;
     return;
@@ -46,19 +54,31 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
       return;
     case WAITING_FOR_SHOW:
       // Until it stands on the screen, the window manager takes it there.
-      if (shown && AtOrAfter(sequence, mark)) Answered(shape);
+      if (!shown || !AtOrAfter(sequence, mark)) return;
+      // A request made meanwhile is answered after: that answer counts.
+      if (requestAfterShow) {
+        requestAfterShow = false;
+        mark = requestMark;
+        state = WAITING;
+        return;
+      }
+      Answered(shape, true);
       return;
     case WAITING:
       // News older than the request answers an older one.
-      if (AtOrAfter(sequence, mark)) Answered(shape);
+      if (AtOrAfter(sequence, mark)) Answered(shape, false);
       return;
     case ELSEWHERE:
     case PLACED: {
       // After the answer (or, the asks spent, where the window manager left
-      // it), a move is someone else's: the user's.
+      // it), a move is someone else's: the user's. A window manager may
+      // answer in steps, moving the window to the corner asked before it
+      // sizes it: such a step is still its answer.
       const bool elsewhere = state == ELSEWHERE || failed;
       if (state == ELSEWHERE && Near(shape, asked)) {
         state = PLACED;
+      } else if (state == ELSEWHERE && Near({shape.x, shape.y, asked.w, asked.h}, asked)) {
+        answer = shape;
       } else if (!Near(shape, elsewhere ? answer : asked)) {
         asked = shape;
         failed = false;
@@ -81,8 +101,12 @@ bool TWindowPlacing::AskAgain() {
 }
 
 void TWindowPlacing::AskedAgain(uint32_t m, const TScreenRect* now) {
-  // Being shown, the show answers.
-  if (state == HIDDEN || state == WAITING_FOR_SHOW) return;
+  if (state == HIDDEN) return;
+  if (state == WAITING_FOR_SHOW) {
+    requestMark = m;
+    requestAfterShow = true;
+    return;
+  }
   mark = m;
   state = now && Near(*now, asked) ? PLACED : WAITING;
 }

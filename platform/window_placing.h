@@ -60,8 +60,11 @@ class TWindowPlacing {
   // The shape the window is to have: as the program asked it last, or as
   // the user left it.
   const TScreenRect& Asked() const { return asked; }
-  // Where the window manager's last answer put the window.
+  // Where the window manager's last answer put the window, and whether it
+  // was the window's coming on the screen (where the window manager puts a
+  // window by its own rules) rather than an answer to a request.
   const TScreenRect& Answer() const { return answer; }
+  bool AnsweredByShow() const { return answeredByShow; }
   // Whether the window system has yet to put the window at Asked(), or
   // would not after every ask: a place the window stands at meanwhile is
   // none the user chose.
@@ -70,6 +73,9 @@ class TWindowPlacing {
   // window to come to stand on the screen).
   bool Waiting() const { return state == WAITING || state == WAITING_FOR_SHOW; }
   bool WaitingForShow() const { return state == WAITING_FOR_SHOW; }
+  // Whether the window manager's answer put the window elsewhere (AskAgain
+  // then asks again, unless the asks are spent).
+  bool Elsewhere() const { return state == ELSEWHERE; }
   bool Hidden() const { return state == HIDDEN; }
 
   // Whether two shapes match as far as the interface scale lets them.
@@ -77,7 +83,7 @@ class TWindowPlacing {
 
  private:
   enum TState : uint8_t { HIDDEN, WAITING_FOR_SHOW, WAITING, ELSEWHERE, PLACED };
-  void Answered(const TScreenRect& shape);
+  void Answered(const TScreenRect& shape, bool shown);
 
   double scale;
   TState state = HIDDEN;
@@ -87,4 +93,8 @@ class TWindowPlacing {
   uint32_t mark = 0;
   int asks = 0;
   bool failed = false;
+  bool answeredByShow = false;
+  // A request made while the window was being shown, after `requestMark`.
+  bool requestAfterShow = false;
+  uint32_t requestMark = 0;
 };

@@ -268,10 +268,11 @@ bool TXWindowWatch::ShownNow(const TWatched& w) const {
   });
 }
 
-bool TXWindowWatch::Where(uint32_t window, TXRect& client) const {
+bool TXWindowWatch::Where(uint32_t window, TXRect& client, bool& shown) const {
   const auto it = watched.find(window);
   if (it == watched.end()) return false;
   client = ClientOf(it->second);
+  shown = it->second.shown;
   return true;
 }
 

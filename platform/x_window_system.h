@@ -109,8 +109,9 @@ class TXWindowWatch {
   uint32_t Mark();
   // The news that has come since the last call, in order.
   std::vector<TXNotice> Read();
-  // Where the watched window's own area stands, as the news so far tells.
-  bool Where(uint32_t window, TXRect& client) const;
+  // Where the watched window's own area stands, and whether it stands on
+  // the screen, as the news read so far tells.
+  bool Where(uint32_t window, TXRect& client, bool& shown) const;
 
  private:
   // A window, watched or holding one: its place in its parent (the outer

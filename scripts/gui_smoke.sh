@@ -58,7 +58,14 @@
 # saved shapes say, and each quit must leave windows_shapes.txt unchanged,
 # on a quiet machine and twice more on one loaded with twice as many busy
 # processes as it has cores; and a start with the Colors window saved partly
-# off the screen must bring its frame, title bar included, onto it.
+# off the screen must bring its frame, title bar included, onto it. Each
+# first start's side windows must end at the main window's client area's
+# right edge.
+# Then the same on a 1920 x 1080 screen under the window managers of other
+# desktops: metacity and mutter (GNOME's), and dwm, which takes no window
+# into a frame: three first starts alike, Tools moved as soon as it shows
+# kept there by the quit and the next start, and the saved-shape restarts,
+# quiet and once loaded.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -77,13 +84,14 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 work="$(mktemp -d)"
 xvfb=""
 program=""
-openbox=""
+wm=""
+wm_pid=""
 load=()
 cleanup() {
   end_load
   [ -n "$program" ] && kill "$program" 2>/dev/null || true
   # A stopped window manager would not see its X server go.
-  [ -n "$openbox" ] && kill -CONT "$openbox" 2>/dev/null && kill "$openbox" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill -CONT "$wm_pid" 2>/dev/null && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -232,7 +240,8 @@ pointer_off_canvas() {
 # lies: its centre on the screen goes into the variables $1_X and $1_Y. It
 # is found in a shot of the main window's top (with $4, of only its right
 # $4 pixels) by the icon's opaque pixels, which every look of the button
-# shows unchanged, each a square of $scale pixels.
+# shows unchanged, each a square of $scale pixels (a compositing window
+# manager may shift each colour by a few steps).
 find_toolbar_button() {
   local s=${scale:-1} x y w
   read -r x y w _ < <(client_geometry "$main")
@@ -280,7 +289,7 @@ icon = [(x * s, y * s, strip[y][cell * 24 + x][:3]) for y in range(24) for x in 
         if strip[y][cell * 24 + x][3] == 255]
 for y in range(sh - 24 * s + 1):
     for x in range(sw - 24 * s + 1):
-        if all(shot[y + j][x + i][:3] == v for i, j, v in icon):
+        if all(max(abs(a - b) for a, b in zip(shot[y + j][x + i], v)) <= 8 for i, j, v in icon):
             print(x + 12 * s, y + 12 * s)
             sys.exit(0)
 sys.exit(1)
@@ -342,11 +351,12 @@ spot_clean() {
     python3 "$root/scripts/check_screenshot.py" "$area" nostroke >"$work/screenshot.txt"
 }
 # "x y width height" of the client area of window $1, in device pixels
-# (xdotool counts a framed window's place twice over).
+# (xdotool counts a framed window's place twice over; xwininfo's corner is
+# that of the window's X border).
 client_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF }
     /Absolute upper-left Y/ { y = $NF } /^  Width/ { w = $NF } /^  Height/ { h = $NF }
-    END { print x, y, w, h }'
+    /Border width/ { b = $NF } END { print x + b, y + b, w, h }'
 }
 # The Tools window's eraser button (24 x 24 at (24, 6) of its client) into
 # file $1; it looks pressed once the eraser is chosen.
@@ -927,20 +937,62 @@ program=""
 # default places stand by the main window's client area once maximised,
 # whenever openbox gets to maximise it.
 
-# A fresh screen of $1 device pixels with openbox running on it.
-openbox_screen() {
+# A fresh screen of $2 device pixels with the window manager $1 running on
+# it: openbox; metacity or mutter (GNOME's, with a D-Bus session of its
+# own); or dwm, which takes no window into a frame and sets no frame
+# extents, but gives each window an X border. $wm_pid is the window
+# manager's own process.
+wm_screen() {
+  wm=$1
+  [ -z "$wm_pid" ] || { kill -CONT "$wm_pid" 2>/dev/null; kill "$wm_pid" 2>/dev/null || true; }
+  wm_pid=""
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb=$!
-  poll "the $1 X server" file_has_text "$work/display"
+  poll "the $2 X server" file_has_text "$work/display"
   export DISPLAY=":$(cat "$work/display")"
   # It ends with its X server.
-  HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
-  openbox=$!
-  poll "openbox" wm_running
+  case $wm in
+    openbox) HOME="$home" openbox --sm-disable >/dev/null 2>&1 & ;;
+    metacity) HOME="$home" metacity --sm-disable --replace >/dev/null 2>&1 & ;;
+    mutter)
+      HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
+        dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 &
+      ;;
+    dwm) HOME="$home" dwm >/dev/null 2>&1 & ;;
+  esac
+  local started=$!
+  poll "$wm" wm_running
+  # mutter runs inside its D-Bus session.
+  wm_pid="$(pgrep -n -P "$started" -x mutter || echo "$started")"
+}
+
+# "left right top bottom" of what stands around window $1, in device
+# pixels: the window manager's frame extents; else, taken into a frame
+# window, from the frame's outer edge to the window (the right and bottom
+# as wide as the left); else the window's own X border.
+frame_sides() {
+  local id=$1 l="" r="" t="" b="" parent
+  IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p') ||
+    true
+  if [ -n "${b:-}" ]; then
+    echo "$l $r $t $b"
+    return
+  fi
+  parent="$(xwininfo -id "$id" -children | awk '/Parent window id/ { print $4 }')"
+  if xwininfo -id "$id" -children | grep -q 'Parent window id: .*(the root window)'; then
+    l="$(xwininfo -id "$id" | awk '/Border width/ { print $NF }')"
+    echo "$l $l $l $l"
+    return
+  fi
+  local x y fx fy
+  read -r x y _ < <(client_geometry "$id")
+  read -r fx fy _ < <(xwininfo -id "$parent" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  echo "$((x - fx)) $((x - fx)) $((y - fy)) $((x - fx))"
 }
 
 # Writes "name x y width height" of each side window's frame, in device
@@ -956,8 +1008,8 @@ frames_now() {
     [ -n "$id" ] || { echo "$name not shown" >>"$out"; return 1; }
     read -r x y w h < <(client_geometry "$id")
     [ -n "${h:-}" ] || { echo "$name gone" >>"$out"; return 1; }
-    IFS=', ' read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
-    [ -n "${b:-}" ] || { echo "$name has no frame" >>"$out"; return 1; }
+    read -r l r t b < <(frame_sides "$id")
+    [ -n "${b:-}" ] || { echo "$name gone" >>"$out"; return 1; }
     echo "$name $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))${2:+ $w $h}" >>"$out"
   done
 }
@@ -993,7 +1045,7 @@ frames_apart() {
 # Waits up to a minute for frames_apart to pass, writing into $1, and,
 # given $2, for what it writes to equal that file; fails saying what it found.
 wait_for_frames() {
-  poll_frames "$1" "under openbox on $screen_w x $screen_h${2:+ (before: $(tr '\n' ';' <"$2"))}" \
+  poll_frames "$1" "under $wm on $screen_w x $screen_h${2:+ (before: $(tr '\n' ';' <"$2"))}" \
     frames_apart_as "$1" "${2:-}"
 }
 frames_apart_as() { frames_apart "$1" && { [ -z "$2" ] || cmp -s "$1" "$2"; }; }
@@ -1009,17 +1061,17 @@ poll_frames() {
   done
 }
 
-# Stops openbox for $1 seconds, now or, given $2, once $2 seconds have
-# passed, going on at once; openbox runs again when the job $openbox_stop
+# Stops the window manager for $1 seconds, now or, given $2, once $2
+# seconds have passed, going on at once; it runs again when the job $wm_stop
 # has ended.
-stop_openbox() {
+stop_wm() {
   if [ -z "${2:-}" ]; then
-    kill -STOP "$openbox"
-    { sleep "$1"; kill -CONT "$openbox"; } &
+    kill -STOP "$wm_pid"
+    { sleep "$1"; kill -CONT "$wm_pid"; } &
   else
-    { sleep "$2"; kill -STOP "$openbox"; sleep "$1"; kill -CONT "$openbox"; } &
+    { sleep "$2"; kill -STOP "$wm_pid"; sleep "$1"; kill -CONT "$wm_pid"; } &
   fi
-  openbox_stop=$!
+  wm_stop=$!
 }
 
 # Whether the blend combo's list is open: a window of the program as wide as
@@ -1067,7 +1119,7 @@ presets_again() {
 framed_session() {
   local size=$1
   scale=$2 screen_w=${1%x*} screen_h=${1#*x}
-  openbox_screen "$size"
+  wm_screen openbox "$size"
   data="$work/data-framed-$scale"
   local frames="$work/frames-$scale.txt" again="$work/frames-$scale-again.txt"
   framed_board
@@ -1149,12 +1201,12 @@ user_shaped() {
 saved_shapes_restarts() {
   data="$work/data-shapes-$scale"
   local now="$work/shapes-now-$scale.txt" saved="$work/shapes-$scale.txt" shapes
-  local elements tools x y w h l r t b mode round openbox_stop
+  local elements tools x y w h l r t b mode round wm_stop
   framed_board
   wait_for_frames "$now"
   window_id elements Elements
   window_id tools Tools
-  IFS=', ' read -r l r t b < <(xprop -id "$elements" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+  read -r l r t b < <(frame_sides "$elements")
   read -r x y w h < <(client_geometry "$elements")
   # Made again until they stay so: windows just framed may still be being
   # placed where the program asks.
@@ -1170,22 +1222,22 @@ saved_shapes_restarts() {
   shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
   cp "$shapes" "$saved"
   tr -d '\r' <"$saved" | grep -qx 905 || fail "Elements not saved 905 high: $(tr '\r\n' '  ' <"$saved")"
-  for round in quiet loaded "loaded again"; do
+  for round in "${restart_rounds[@]}"; do
     [ "$round" = quiet ] || start_load
     for mode in running "stopped after the start" "stopped before the start"; do
-      openbox_stop=""
+      wm_stop=""
       case $mode in
-        "stopped before the start") stop_openbox 5 ;;
-        "stopped after the start") stop_openbox 3 0.3 ;;
+        "stopped before the start") stop_wm 5 ;;
+        "stopped after the start") stop_wm 3 0.3 ;;
       esac
       framed_board
-      [ -z "$openbox_stop" ] || wait "$openbox_stop"
-      poll_frames "$now" "openbox $mode, $round, $screen_w x $screen_h" \
+      [ -z "$wm_stop" ] || wait "$wm_stop"
+      poll_frames "$now" "$wm $mode, $round, $screen_w x $screen_h" \
         frames_as_saved "$saved" "$now"
       close_program
-      cmp -s "$shapes" "$saved" || fail "openbox $mode, $round, $screen_w x $screen_h:" \
+      cmp -s "$shapes" "$saved" || fail "$wm $mode, $round, $screen_w x $screen_h:" \
         "the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
-      echo "openbox $mode, $round: the saved shapes back, the file unchanged"
+      echo "$wm $mode, $round: the saved shapes back, the file unchanged"
     done
     end_load
   done
@@ -1222,28 +1274,92 @@ colors_off_screen() {
 # the toolbar, whose "Show or Hide layers window" button (24 pixels at 3 of
 # the 30 pixels high strip, at its right end) shows and then hides Elements.
 first_start() {
-  data="$work/data-first-$scale-$1"
-  local first="$work/frames-$scale-$1.txt" openbox_stop=""
-  [ "$1" != paused ] || stop_openbox 3
+  data="$work/data-first-$wm-$scale-$1${3:+-$3}"
+  local first="$work/frames-$wm-$scale-$1${3:+-$3}.txt" wm_stop=""
+  [ "$1" != paused ] || stop_wm 3
   framed_board
-  [ -z "$openbox_stop" ] || wait "$openbox_stop"
+  [ -z "$wm_stop" ] || wait "$wm_stop"
   wait_for_frames "$first" "$2"
-  poll "the toolbar's Show or Hide layers window button (openbox $1)" \
+  poll "the toolbar's Show or Hide layers window button ($wm $1)" \
     find_toolbar_button layers i_show_layers_window.png 0 $((100 * scale))
   local toolbar_bottom=$((layers_Y + (30 - 3 - 12) * scale)) name x y w h
   while read -r name x y w h; do
     [ "$y" -ge "$toolbar_bottom" ] ||
-      fail "$name at y $y, over the toolbar down to $toolbar_bottom (openbox $1, $screen_w x $screen_h)"
+      fail "$name at y $y, over the toolbar down to $toolbar_bottom ($wm $1, $screen_w x $screen_h)"
   done <"$first"
+  # Arranged for the main window's final client area: the rightmost frame
+  # ends at its right edge.
+  local client_x client_w right
+  read -r client_x _ client_w _ < <(client_geometry "$main")
+  right="$(awk '{ r = $2 + $4; if (r > m) m = r } END { print m }' "$first")"
+  [ "$right" -ge $((client_x + client_w - scale)) ] && [ "$right" -le $((client_x + client_w + scale)) ] ||
+    fail "the side windows end at x $right, the main window's client area at" \
+      "$((client_x + client_w)) ($wm $1, $screen_w x $screen_h): $(tr '\n' ';' <"$first")"
   xdotool mousemove "$layers_X" "$layers_Y" click 1
-  poll "Elements hidden by the toolbar's button (openbox $1)" hidden Elements
-  echo "first start, openbox $1: the first session's frames, below the toolbar"
+  poll "Elements hidden by the toolbar's button ($wm $1)" hidden Elements
+  echo "first start, $wm $1: the first session's frames, below the toolbar"
   kill "$program"
   wait "$program" 2>/dev/null || true
   program=""
 }
 
+# ---- Under the window managers of other desktops ----
+# metacity and mutter (GNOME's) frame windows otherwise than openbox and
+# place them themselves first; dwm takes no window into a frame and sets no
+# frame extents, but gives each window an X border of its own. On a 1920 x
+# 1080 screen under each: three first starts with an empty user folder
+# arrange the side windows alike, for the main window's final client area;
+# Tools moved by the user right after it shows stays there, and the next
+# start puts it there; then the saved-shape restarts (saved_shapes_restarts),
+# quiet and once on a loaded machine, and the Colors window saved off the
+# screen.
+other_desktop() {
+  scale=1 screen_w=1920 screen_h=1080
+  wm_screen "$1" 1920x1080
+  local first="$work/first-$1.txt"
+  first_start running "" 1
+  cp "$work/frames-$wm-$scale-running-1.txt" "$first"
+  first_start running "$first" 2
+  first_start running "$first" 3
+  moved_right_away
+  restart_rounds=(quiet loaded)
+  saved_shapes_restarts
+}
+
+# Whether Tools' client area stands at ($1, $2) or a frame's width from it.
+tools_near() {
+  local x y
+  read -r x y _ < <(client_geometry "$(visible Tools | head -n 1)")
+  [ $((x - $1)) -le 40 ] && [ $(($1 - x)) -le 40 ] && [ $((y - $2)) -le 40 ] && [ $(($2 - y)) -le 40 ]
+}
+
+# A first start, Tools moved as soon as it shows, while the program may
+# still be placing it: the quit saves it there, and the next start puts
+# every window where the shapes file says and leaves the file unchanged.
+moved_right_away() {
+  data="$work/data-moved-$wm"
+  local tools shapes saved="$work/moved-$wm.txt" now="$work/moved-now-$wm.txt"
+  start_program
+  window_id tools Tools
+  xdotool windowmove "$tools" 400 300
+  poll "Tools moved right after it showed ($wm)" tools_near 400 300
+  close_program
+  shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
+  cp "$shapes" "$saved"
+  tr -d '\r' <"$saved" | grep -A1 -x ToolsWindow | tail -n 1 | awk '$1 < 360 || $1 > 440 { exit 1 }' ||
+    fail "Tools moved right after it showed, not saved so ($wm): $(tr '\r\n' '  ' <"$saved")"
+  framed_board
+  poll_frames "$now" "Tools moved right after it showed, started again ($wm)" \
+    frames_as_saved "$saved" "$now"
+  close_program
+  cmp -s "$shapes" "$saved" || fail "Tools moved right after it showed ($wm): the shapes file" \
+    "changed: $(tr '\r\n' '  ' <"$shapes")"
+  echo "$wm: Tools moved right after it showed stays, and comes back there"
+}
+
+restart_rounds=(quiet loaded "loaded again")
 framed_session 1920x1080 1
 framed_session 3840x2160 2
+for desktop in metacity mutter dwm; do other_desktop "$desktop"; done
 
 echo "gui_smoke: passed (screenshots $shot, $shot_hidpi)"

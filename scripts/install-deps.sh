@@ -10,7 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth python3 xdotool libxtst6 scrot openbox x11-utils python3-fonttools
+  fonts-dejavu-core xvfb xauth python3 xdotool libxtst6 scrot x11-utils python3-fonttools
+  openbox metacity mutter dbus-daemon dwm
   clang-format clang libclang-rt-14-dev llvm
 )
 

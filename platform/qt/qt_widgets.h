@@ -206,7 +206,17 @@ class QuWindow : public QWidget {
   // that came together is told, DecidePlacement asks again where the window
   // manager answered elsewhere.
   void WindowSystemNews(const TXNotice& notice);
-  void DecidePlacement();
+  // Whether the window manager's answer put the window elsewhere: it is to
+  // be asked again after `mark` (0: a mark of its own) in DecidePlacement.
+  bool AnsweredElsewhere() const;
+  void DecidePlacement(uint32_t mark);
+  // Set when the program asked to maximise the window, until it sets a
+  // shape: a window manager that does not maximise windows (a tiling one)
+  // places it as it likes meanwhile.
+  bool maximizeAsked = false;
+  // Whether the window's place is the window manager's: maximised (asked
+  // to be), full screen or minimised.
+  bool ManagerPlaces() const;
   // Set until the window first stands on the screen: its frame, which only
   // the window manager knows, is then moved onto the screen (see
   // KeepFrameOnScreen).
@@ -248,8 +258,6 @@ class QuWindow : public QWidget {
   // How far from the area asked a window manager put the window each time,
   // asked for the other way (see DecidePlacement).
   QPoint askOffset;
-  // Whether the answer awaited is to the window's show.
-  bool answeringShow = false;
   // What the window system says of the window, as tests may have it say.
   bool Report(TWindowReport& report) const;
   // The frame the window system gives now; the last fitted one while the
@@ -263,11 +271,13 @@ class QuWindow : public QWidget {
   void ApplySizeLimits();
   void ResizeClient(const QSize& outer);
   // The program set the window's shape after `mark`: it is placed there.
-  void Ask(const QRect& shape, uint32_t mark);
-  // Where the shown window stands now, as the window system says (`now`),
-  // once the program has asked for a new shape; null while it does not
-  // stand on the screen.
-  const TScreenRect* StandingAt(TScreenRect& now);
+  // `qtAsked`: whether Qt asked the window system for a new area.
+  void Ask(const QRect& shape, uint32_t mark, bool qtAsked);
+  // Where the shown window stands now (`now`), as the window system's news
+  // read so far tells, once the program has asked for a new shape; null
+  // while it does not stand on the screen. Asks the window system for Qt's
+  // area where Qt did not (`qtAsked`) and the window stands elsewhere.
+  const TScreenRect* StandingAt(TScreenRect& now, bool qtAsked);
   void StartChecking();
   void CheckPlacement();
   // The window came to stand on the screen in a frame of `frame`, or the
@@ -275,8 +285,9 @@ class QuWindow : public QWidget {
   void Tell(uint32_t sequence, const QRect& client, const QMargins& frame, bool shown);
   // A window kept on the screen by its frame: the frame is known now.
   void FitFrameOnScreen(const QMargins& frame);
-  // Asks for the client area that puts the frame at the shape asked.
-  void PlaceAsAsked(const QMargins& frame);
+  // Asks for the client area that puts the frame at the shape asked, after
+  // `mark` (0: a mark of its own).
+  void PlaceAsAsked(const QMargins& frame, uint32_t mark);
   // Sizes the client again when the window system's frame differs from the
   // fitted one; true when it did.
   bool FollowFrame();

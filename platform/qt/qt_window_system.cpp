@@ -99,6 +99,17 @@ void WatchWindow(const QWidget* window) {
   if (TWatch* watch = Watch()) watch->x.Watch(static_cast<uint32_t>(window->winId()));
 }
 
+bool WatchedWindowPlace(const QWidget* window, QRect& client, bool& shown) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  TWatch* watch = Watch();
+  TXRect device;
+  if (!watch || !handle || !handle->handle() ||
+      !watch->x.Where(static_cast<uint32_t>(handle->winId()), device, shown))
+    return false;
+  client = InterfaceRect(window, device);
+  return true;
+}
+
 void ForgetWindow(const QWidget* window) {
   const QWindow* handle = window ? window->windowHandle() : nullptr;
   if (TWatch* watch = Watch(); watch && handle && handle->handle())
@@ -133,16 +144,31 @@ uint32_t WindowSystemSequence() {
 
 void ReadWindowSystemNews() {
   TWatch* watch = Watch();
-  if (!watch) return;
+  // A window deciding meanwhile reads nothing more.
+  static bool reading = false;
+  if (!watch || reading) return;
+  reading = true;
   // Each window hears its news in order, and decides once it has heard all
   // that came together.
   std::vector<QPointer<QuWindow>> told;
-  for (const TXNotice& notice : watch->x.Read()) {
-    auto* window = dynamic_cast<QuWindow*>(QWidget::find(notice.window));
-    if (!window) continue;
-    window->WindowSystemNews(notice);
-    if (std::find(told.begin(), told.end(), window) == told.end()) told.push_back(window);
+  const auto tell = [&] {
+    for (const TXNotice& notice : watch->x.Read()) {
+      auto* window = dynamic_cast<QuWindow*>(QWidget::find(notice.window));
+      if (!window) continue;
+      window->WindowSystemNews(notice);
+      if (std::find(told.begin(), told.end(), window) == told.end()) told.push_back(window);
+    }
+  };
+  tell();
+  // A window asked again is asked after the news of all that was done
+  // before is read: a move the user made meanwhile is not undone.
+  uint32_t mark = 0;
+  if (std::any_of(told.begin(), told.end(),
+                  [](const QPointer<QuWindow>& w) { return w && w->AnsweredElsewhere(); })) {
+    mark = watch->x.Mark();
+    tell();
   }
   for (const QPointer<QuWindow>& window : told)
-    if (window) window->DecidePlacement();
+    if (window) window->DecidePlacement(mark);
+  reading = false;
 }

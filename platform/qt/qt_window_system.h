@@ -41,6 +41,10 @@ QRect InterfaceRect(const QWidget* window, const TXRect& device);
 // Qt.
 bool WindowsWatched();
 void WatchWindow(const QWidget* window);
+// Where the watched window's own area stands (interface pixels) and whether
+// it stands on the screen, as the news read so far tells; false when the
+// window is not watched.
+bool WatchedWindowPlace(const QWidget* window, QRect& client, bool& shown);
 void ForgetWindow(const QWidget* window);
 // Asks the window system for the window's own area at `client`
 // (interface pixels), as Qt asks for it. Qt asks nothing for the area it

@@ -134,31 +134,39 @@ void QuWindow::ResizeClient(const QSize& outer) {
 
 void QuWindow::AskFrameCorner() {
   // A maximised window's place is the window manager's.
-  if (windowState() != Qt::WindowNoState) return;
+  if (ManagerPlaces()) return;
   QWindow* handle = windowHandle();
   // Without a frame, where Qt has the window is where its frame is to go.
   if (handle && handle->handle() && handle->frameMargins().isNull())
     handle->setFramePosition(frameGeometry().topLeft());
 }
 
+bool QuWindow::ManagerPlaces() const {
+  return maximizeAsked || windowState() != Qt::WindowNoState;
+}
+
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
+  maximizeAsked = false;
   const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
+  const QRect before = geometry();
   fittedFrame = CurrentFrame();
   if (outerLimits) ApplySizeLimits();
   // Qt places a window by its frame.
   move(x, y);
   ResizeClient(QSize(w, h));
   AskFrameCorner();
-  Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)), mark);
+  Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)), mark, geometry() != before);
 }
 
 void QuWindow::SetClientShape(int x, int y, int w, int h) {
+  maximizeAsked = false;
   const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
+  const QRect before = geometry();
   fittedFrame = CurrentFrame();
   move(x, y);
   SetClientSize(QSize(std::max(1, w), std::max(1, h + BarsHeight())));
   AskFrameCorner();
-  Ask(QRect(QPoint(x, y), size()), mark);
+  Ask(QRect(QPoint(x, y), size()), mark, geometry() != before);
 }
 
 void QuWindow::SetOuterMinimumSize(int w, int h) {
@@ -177,7 +185,7 @@ void QuWindow::Resized(const QSize& before, uint32_t mark) {
   if (size() == before) return;
   AskFrameCorner();
   const QSize outer = flags & WINDOW_CLIENTCOORDS ? size() : size().grownBy(fittedFrame);
-  Ask(QRect(Asked().topLeft(), outer), mark);
+  Ask(QRect(Asked().topLeft(), outer), mark, true);
 }
 
 QRect QuWindow::OuterGeometry() const {
@@ -205,7 +213,7 @@ QRect QuWindow::Asked() const {
   return QRect(a.x, a.y, a.w, a.h);
 }
 
-void QuWindow::Ask(const QRect& shape, uint32_t mark) {
+void QuWindow::Ask(const QRect& shape, uint32_t mark, bool qtAsked) {
   // A window without a title bar (the splash) is not framed: it stands as
   // Qt puts it.
   if (!(flags & WINDOW_TITLEBAR)) {
@@ -214,19 +222,35 @@ void QuWindow::Ask(const QRect& shape, uint32_t mark) {
   }
   placing.SetScale(devicePixelRatio());
   askOffset = QPoint();
-  answeringShow = false;
   TScreenRect now;
-  placing.Ask(ScreenRectOf(shape), mark, StandingAt(now));
+  placing.Ask(ScreenRectOf(shape), mark, StandingAt(now, qtAsked));
   StartChecking();
 }
 
-const TScreenRect* QuWindow::StandingAt(TScreenRect& now) {
-  TWindowReport report;
-  if (!isVisible() || !Report(report) || !report.shown) return nullptr;
+const TScreenRect* QuWindow::StandingAt(TScreenRect& now, bool qtAsked) {
+  // A request on its way is answered.
+  if (!isVisible() || qtAsked) return nullptr;
+  // As the news read so far tells: news of the window's way there may still
+  // come, and the window stands where asked only once it has come.
+  QRect client;
+  QMargins frame = newsFrame;
+  bool shown = false;
+  if (!WatchedWindowPlace(this, client, shown)) {
+    TWindowReport report;
+    if (!Report(report)) return nullptr;
+    client = report.client;
+    frame = report.frame;
+    shown = report.shown;
+  }
+  if (!shown) return nullptr;
   // Qt asks for nothing when the window's area is the one it has in mind,
-  // which may not be where the window system has it yet.
-  if (report.client != geometry()) RequestWindowArea(this, geometry());
-  now = ScreenRectOf(ShapeAround(report.client, report.frame));
+  // which may not be where the window system has it: then asked here, and
+  // answered.
+  if (client != geometry()) {
+    RequestWindowArea(this, geometry());
+    return nullptr;
+  }
+  now = ScreenRectOf(ShapeAround(client, frame));
   return &now;
 }
 
@@ -247,9 +271,7 @@ void QuWindow::CheckPlacement() {
     placeTimer->stop();
     return;
   }
-  // A maximised, full-screen or minimised window's place is the window
-  // manager's.
-  if (windowState() != Qt::WindowNoState) {
+  if (ManagerPlaces()) {
     placing.Release();
     placeTimer->stop();
     return;
@@ -259,7 +281,7 @@ void QuWindow::CheckPlacement() {
   if (!WindowsWatched() && placing.WaitingForShow()) {
     // Qt brings no news of a window coming on the screen.
     Tell(WindowSystemSequence(), report.client, report.frame, true);
-    DecidePlacement();
+    DecidePlacement(0);
     return;
   }
   const TScreenRect now = ScreenRectOf(ShapeAround(report.client, report.frame));
@@ -268,7 +290,7 @@ void QuWindow::CheckPlacement() {
 }
 
 void QuWindow::Tell(uint32_t sequence, const QRect& client, const QMargins& frame, bool shown) {
-  if (windowState() != Qt::WindowNoState) {
+  if (ManagerPlaces()) {
     placing.Release();
     return;
   }
@@ -308,23 +330,26 @@ void QuWindow::WindowSystemNews(const TXNotice& notice) {
   }
 }
 
-void QuWindow::DecidePlacement() {
+bool QuWindow::AnsweredElsewhere() const {
+  return placing.Elsewhere();
+}
+
+void QuWindow::DecidePlacement(uint32_t mark) {
   if (!placing.AskAgain()) return;
   // A window manager that puts the window off by the same amount each time
   // it is asked (one counting the window's border beside the area asked) is
   // asked that much the other way; where it put the window when it showed
   // it is its own choice.
-  if (!answeringShow) {
+  if (!placing.AnsweredByShow()) {
     const TScreenRect& asked = placing.Asked();
     const TScreenRect& answer = placing.Answer();
     askOffset += QPoint(asked.x - answer.x, asked.y - answer.y);
   }
-  PlaceAsAsked(CurrentFrame());
+  PlaceAsAsked(CurrentFrame(), mark);
 }
 
-void QuWindow::PlaceAsAsked(const QMargins& frame) {
-  answeringShow = false;
-  const uint32_t mark = WindowSystemMark();
+void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
+  if (!mark) mark = WindowSystemMark();
   fittedFrame = frame;
   const QRect asked = Asked();
   const bool outer = !(flags & WINDOW_CLIENTCOORDS);
@@ -341,11 +366,13 @@ void QuWindow::PlaceAsAsked(const QMargins& frame) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
-  setGeometry(QRect(asked.topLeft() + QPoint(frame.left(), frame.top()) + askOffset, client));
+  const QRect target(asked.topLeft() + QPoint(frame.left(), frame.top()) + askOffset, client);
+  const bool qtAsks = geometry() != target;
+  setGeometry(target);
   if (outer && outerLimits) ApplySizeLimits();
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
   TScreenRect now;
-  placing.AskedAgain(mark, StandingAt(now));
+  placing.AskedAgain(mark, StandingAt(now, qtAsks));
   StartChecking();
 }
 
@@ -358,7 +385,7 @@ bool QuWindow::FollowFrame() {
     fittedFrame = frame;
     return false;
   }
-  PlaceAsAsked(frame);
+  PlaceAsAsked(frame, 0);
   return true;
 }
 
@@ -369,7 +396,7 @@ void QuWindow::FollowWindowSystem(bool spontaneous) {
   TWindowReport report;
   if (!Report(report) || !report.shown) return;
   Tell(WindowSystemSequence(), geometry(), report.frame, false);
-  DecidePlacement();
+  DecidePlacement(0);
 }
 
 bool QuWindow::PlacementPending(QRect& shape) const {
@@ -416,7 +443,6 @@ bool QuWindow::event(QEvent* event) {
     }
     placing.SetScale(devicePixelRatio());
     askOffset = QPoint();
-    answeringShow = true;
     placing.Show(WindowSystemMark());
   }
   const bool handled = QWidget::event(event);
@@ -519,7 +545,12 @@ int32_t WindowOuterHeight(TGadget* window) {
 TScreenRect WindowClientArea(TGadget* window) {
   QuWindow* q = WindowWidget(window);
   if (!q) return {};
-  const QPoint origin = q->client->mapToGlobal(QPoint(0, 0));
+  // Where the window system has the window: Qt takes a window manager's
+  // word on a window in no frame for where its border starts.
+  QPoint origin = q->client->mapToGlobal(QPoint(0, 0));
+  TWindowReport report;
+  if (q->isVisible() && AskWindowSystem(q, report) && report.shown)
+    origin = report.client.topLeft() + q->client->pos();
   return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
@@ -567,6 +598,7 @@ void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
 
 void MaximizeWindow(TGadget* window) {
   if (QuWindow* q = WindowWidget(window)) {
+    q->maximizeAsked = true;
     if (q->isHidden())
       q->setWindowState(q->windowState() | Qt::WindowMaximized);
     else

@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      P,
                      0},
+        // A shape set (or a frame fitted) while the window is being shown
+        // is answered after it comes on the screen, and the show's place is
+        // no answer to it.
+        TPlacingCase{"a_request_while_being_shown_is_answered_after",
+                     {{S::SHOW}, {S::ASK, P2}, {S::SHOWN, P}, {S::NEWS, P2}, {S::DECIDE}},
+                     false,
+                     P2,
+                     0},
         TPlacingCase{"shown_elsewhere_is_asked_again",
                      {{S::SHOW}, {S::SHOWN, Q}, {S::DECIDE}, {S::NEWS, P}, {S::DECIDE}},
                      false,
@@ -140,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             P,
             2},
+        // A window manager that answers in steps: where the window stood,
+        // then the corner asked with the old size; the size comes later.
+        TPlacingCase{"an_answer_in_steps_is_no_move_of_the_users",
+                     {{S::SHOW},
+                      {S::SHOWN, Q},
+                      {S::DECIDE},
+                      {S::NEWS, Q},
+                      {S::NEWS, {P.x, P.y, P.w, P.h + 35}},
+                      {S::DECIDE}},
+                     true,
+                     P,
+                     2},
         TPlacingCase{"elsewhere_after_every_ask", ElsewhereEveryTime(), true, P,
                      TWindowPlacing::MaxAsks},
         TPlacingCase{"elsewhere_after_every_ask_then_moved_by_the_user", ThenTheUserMovesIt(),

@@ -339,8 +339,10 @@ TEST_F(XWindowSystem, TheWatchTellsEveryMoveInOrder) {
   EXPECT_EQ(shownAt, (TXRect{102, 79, 200, 150}));
   EXPECT_EQ(moves, (std::vector<TXRect>{{302, 229, 200, 150}, {352, 249, 200, 150}}));
   TXRect now;
-  ASSERT_TRUE(watch.Where(client, now));
+  bool standing = false;
+  ASSERT_TRUE(watch.Where(client, now, standing));
   EXPECT_EQ(now, (TXRect{352, 249, 200, 150}));
+  EXPECT_TRUE(standing);
 }
 
 // The program's request, then the window manager's answer elsewhere and a
