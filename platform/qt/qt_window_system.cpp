@@ -107,3 +107,35 @@ bool AskWindowSystem(const QWidget* window, TWindowReport& report) {
   report.framed = true;
   return true;
 }
+
+bool StackAbove(const QWidget* window, const QWidget* sibling) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  const QWindow* below = sibling ? sibling->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (!c || !handle || !handle->handle() || !below || !below->handle()) return false;
+  const auto id = static_cast<xcb_window_t>(handle->winId());
+  const auto siblingId = static_cast<xcb_window_t>(below->winId());
+  constexpr uint16_t mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+  const uint32_t values[] = {siblingId, XCB_STACK_MODE_ABOVE};
+  // Two windows the root window holds restack at once. A window manager
+  // has put each into a frame of its own, where they are no siblings and
+  // the server refuses: the window manager is asked instead.
+  TReply<xcb_generic_error_t> error(
+      xcb_request_check(c, xcb_configure_window_checked(c, id, mask, values)));
+  if (!error || error->error_code != XCB_MATCH) return true;
+  TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr));
+  if (!tree) return true;
+  // An event is sent as 32 bytes.
+  char bytes[32] = {};
+  auto* request = reinterpret_cast<xcb_configure_request_event_t*>(bytes);
+  request->response_type = XCB_CONFIGURE_REQUEST;
+  request->stack_mode = XCB_STACK_MODE_ABOVE;
+  request->parent = tree->root;
+  request->window = id;
+  request->sibling = siblingId;
+  request->value_mask = mask;
+  xcb_send_event(c, 0, tree->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+  xcb_flush(c);
+  return true;
+}

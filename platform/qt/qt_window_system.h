@@ -27,3 +27,10 @@ struct TWindowReport {
 // platforms, which place windows as asked, Qt does. False when there is no
 // answer (no platform window, or a window gone meanwhile).
 bool AskWindowSystem(const QWidget* window, TWindowReport& report);
+
+// Restacks the top-level `window` right above the top-level `sibling` (a
+// tool window above the window it belongs to), as the ICCCM has a client
+// ask: directly where no window manager runs, else through the window
+// manager, with a ConfigureRequest sent to the root window. False where the
+// window system is not X (Qt then has to raise the window).
+bool StackAbove(const QWidget* window, const QWidget* sibling);
