@@ -70,8 +70,10 @@ void MaximizeWindow(TGadget* window);
 bool WindowMaximized(TGadget* window);
 // Raises the window and gives it the input focus.
 void ActivateWindow(TGadget* window);
-// Brings the window to the front; the input focus stays where it is.
-void RaiseWindow(TGadget* window);
+// Brings the window to the front, or, given `over`, right above that window
+// (a tool window above the main window or another tool window); the input
+// focus stays where it is.
+void RaiseWindow(TGadget* window, TGadget* over = nullptr);
 // Up to three tab-separated parts: left, centre, right.
 void SetStatusText(TGadget* window, const std::string& text);
 std::string StatusText(TGadget* window);

@@ -105,6 +105,28 @@ TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t ori
           Rounded(r.w * factor), Rounded(r.h * factor)};
 }
 
+void RestackXWindowAbove(xcb_connection_t* c, uint32_t window, uint32_t sibling) {
+  constexpr uint16_t mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+  const uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
+  TReply<xcb_generic_error_t> error(
+      xcb_request_check(c, xcb_configure_window_checked(c, window, mask, values)));
+  if (!error || error->error_code != XCB_MATCH) return;
+  auto tree = Answer<xcb_query_tree_reply_t>(c, xcb_query_tree(c, window), xcb_query_tree_reply);
+  if (!tree) return;
+  // An event is sent as 32 bytes.
+  char bytes[32] = {};
+  auto* request = reinterpret_cast<xcb_configure_request_event_t*>(bytes);
+  request->response_type = XCB_CONFIGURE_REQUEST;
+  request->stack_mode = XCB_STACK_MODE_ABOVE;
+  request->parent = tree->root;
+  request->window = window;
+  request->sibling = sibling;
+  request->value_mask = mask;
+  xcb_send_event(c, 0, tree->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+  xcb_flush(c);
+}
+
 bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root) {
   const xcb_atom_t check = AtomOf(c, AskAtom(c, "_NET_SUPPORTING_WM_CHECK"));
   return check != XCB_ATOM_NONE && ManagerRuns(c, check, AskCheck(c, root, check));

@@ -51,6 +51,13 @@ TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t ori
 // window manager's frame. False when the window does not exist (any more).
 bool AskXServer(xcb_connection_t* c, uint32_t window, TXWindowReport& report);
 
+// Restacks `window` right above `sibling`, two windows the root window
+// holds, as the ICCCM has a client ask: directly where they are siblings;
+// else (a window manager put each into a frame of its own, and the server
+// refuses) through the window manager, with a ConfigureRequest sent to the
+// root window.
+void RestackXWindowAbove(xcb_connection_t* c, uint32_t window, uint32_t sibling);
+
 // Whether a window manager runs on the screen of `root`: the window the root
 // window names in _NET_SUPPORTING_WM_CHECK exists and names itself there. A
 // window manager that was killed leaves the root's property behind.

@@ -1085,6 +1085,22 @@ blend_list_open() {
 }
 blend_list_closed() { ! blend_list_open; }
 
+# Whether no side window is marked as wanting the user's attention, as a
+# window manager marks a window shown or raised in a way it takes for asking
+# for the user (mutter and metacity one shown while a dialog has the
+# keyboard, KWin one shown asking not to be focused, xfwm4 preventing focus
+# stealing one raised to the top): a task bar would show it so.
+sides_not_demanding() {
+  local name id
+  for name in Elements Tools Presets Colors; do
+    for id in $(visible "$name"); do
+      if xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION; then
+        return 1
+      fi
+    done
+  done
+}
+
 # A start with a new board: its colour layer brings the Colors and Presets
 # windows.
 framed_board() {
@@ -1095,6 +1111,7 @@ framed_board() {
   poll "Board Setup to close" hidden "Board Setup"
   poll "the Colors window" visible Colors
   poll "the Presets window" visible Presets
+  poll "no side window marked as wanting the user's attention" sides_not_demanding
 }
 
 # The panel's row in the Elements window (the tree's first row, its name

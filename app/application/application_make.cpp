@@ -340,10 +340,12 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   RunDebugLog->Out("makeGUI 10");
 
   GGToolbar->Group->Show();
-  TreeViewWindow->Show();
-  ToolsWindow->Show();
+  // The splash goes before the side windows show, not to hold the keyboard
+  // then (see TGGBoardSetup::Ok).
   SplashWindow->Hide();
   SplashWindow->Free();
   SplashWindow = nullptr;
+  TreeViewWindow->Show();
+  ToolsWindow->Show();
   RunDebugLog->Out("makeGUI END");
 }

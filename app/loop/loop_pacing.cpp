@@ -90,10 +90,10 @@ bool LoopNeedsTimers() {
          DialogLogicRunning();
 }
 
-void PaceLoopTimers(const TEventRef& event, int64_t now) {
+void PaceLoopTimers(const TEventRef& event, int64_t now, bool needed) {
   if (!Timer60 && !Timer10) return;
   const bool input = event->id != EVENT_TIMER_TICK && event->id != EVENT_GADGET_PAINT;
-  if (input || LoopNeedsTimers()) LastNeedTime = now;
+  if (input || needed || LoopNeedsTimers()) LastNeedTime = now;
   const bool run = LoopSuspended == 0 && now - LastNeedTime <= LoopIdleAfterMs;
   const bool wasRunning = (Timer60 && Timer60->Running()) || (Timer10 && Timer10->Running());
   Switch(Timer60, run);

@@ -22,5 +22,8 @@ void StartLoopTimers(int64_t now);
 bool LoopNeedsTimers();
 
 // Starts or stops Timer60 and Timer10 after the event was handled. An event
-// other than a timer tick or a paint counts as input.
-void PaceLoopTimers(const TEventRef& event, int64_t now);
+// other than a timer tick or a paint counts as input. `needed`: whether the
+// timers were needed when the event came; a need the event's handling met
+// (a deferred load carried out by its logic step) lasted until now, however
+// long that took on a loaded machine, so the step after it still comes.
+void PaceLoopTimers(const TEventRef& event, int64_t now, bool needed = false);

@@ -422,6 +422,7 @@ void ApplicationFilterGuiEvent(const TEventRef& event) {
 
 void DispatchEvent(const TEventRef& event) {
   if (!event) return;
+  const bool needed = LoopNeedsTimers();
   TakeReportedModifiers(event);
   switch (event->id) {
     case EVENT_TIMER_TICK:
@@ -510,7 +511,7 @@ void DispatchEvent(const TEventRef& event) {
       }
       break;
   }
-  PaceLoopTimers(event, Millisecs());
+  PaceLoopTimers(event, Millisecs(), needed);
 }
 
 int32_t MainEventLoop() {

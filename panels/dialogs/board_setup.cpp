@@ -412,6 +412,13 @@ int32_t TGGBoardSetup::Cancel() {
 
 void TGGBoardSetup::Ok() {
   RestoreViewToggles();
+  PPstored = nullptr;
+  canceled = 1;
+  // The dialog goes first: the new board's layer brings the Colors and
+  // Presets windows, and a window shown while the keyboard is in another
+  // window not its owner is stacked below that one by mutter and metacity,
+  // and marked as wanting the user's attention.
+  WindowsManagerState.SetState(TWindowsManagerState::NORMAL);
   if (newBoard == 1) {
     TBoardRef board = ActiveBoard;
     if (ActiveBoardOld) {
@@ -435,7 +442,4 @@ void TGGBoardSetup::Ok() {
     // Page setup changes take no undo step, but the file must be saved.
     BoardModified = 1;
   }
-  PPstored = nullptr;
-  canceled = 1;
-  WindowsManagerState.SetState(TWindowsManagerState::NORMAL);
 }

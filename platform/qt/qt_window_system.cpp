@@ -91,6 +91,16 @@ bool AskWindowSystem(const QWidget* window, TWindowReport& report) {
   return true;
 }
 
+bool StackAbove(const QWidget* window, const QWidget* sibling) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  const QWindow* below = sibling ? sibling->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (!c || !handle || !handle->handle() || !below || !below->handle()) return false;
+  RestackXWindowAbove(c, static_cast<uint32_t>(handle->winId()),
+                      static_cast<uint32_t>(below->winId()));
+  return true;
+}
+
 bool WindowsWatched() {
   return Watch() != nullptr;
 }

@@ -61,3 +61,8 @@ uint32_t WindowSystemSequence();
 // Reads the watch's news, tells each window of its own, then lets each
 // decide (QuWindow::WindowSystemNews, DecidePlacement).
 void ReadWindowSystemNews();
+
+// Restacks the top-level `window` right above the top-level `sibling` (a
+// tool window above the window it belongs to); false where the window
+// system is not X (Qt then has to raise the window).
+bool StackAbove(const QWidget* window, const QWidget* sibling);

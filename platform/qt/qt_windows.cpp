@@ -483,10 +483,13 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
   }
   auto* window = new QuWindow(owner, windowFlags);
   window->flags = flags;
-  // A tool window that appears (the Presets window when the brush is
-  // chosen) must not take the keyboard from the canvas, which would let go
-  // of held keys; the dialogs that want the keys activate themselves.
-  if (flags & WINDOW_TOOL) window->setAttribute(Qt::WA_ShowWithoutActivating);
+  // A tool window shows as any window does: its kind (a utility window,
+  // owned by the main window) tells the window manager what it is, and
+  // mutter, metacity, openbox and KWin leave the keyboard where it is (xfwm4
+  // gives it to every new window unless told not to in its settings). One
+  // that asked not to be focused when shown (a user time of 0) would be
+  // marked by KWin as wanting the user's attention. The dialogs that want
+  // the keys activate themselves.
   window->setWindowTitle(QString::fromStdString(title));
   window->client = new QuPanel(window);
   if (flags & WINDOW_MENU) {
@@ -615,9 +618,17 @@ void ActivateWindow(TGadget* window) {
   if (window) window->Activate();
 }
 
-void RaiseWindow(TGadget* window) {
+void RaiseWindow(TGadget* window, TGadget* over) {
   TGadget* t = window ? window->Target() : nullptr;
-  if (t && t->kind == GADGET_WINDOW && t->impl->widget) t->impl->widget->raise();
+  if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;
+  QWidget* widget = t->impl->widget.data();
+  // Raised to the top, a window is presented as an application presents a
+  // window for the user: xfwm4 then gives it the keyboard, or, preventing
+  // focus stealing, marks it as wanting the user's attention. Right above
+  // another window, it is only restacked.
+  QuWindow* below = WindowWidget(over);
+  if (below && below->isVisible() && StackAbove(widget, below)) return;
+  widget->raise();
 }
 
 void SetStatusText(TGadget* window, const std::string& text) {

@@ -288,6 +288,34 @@ TEST_F(IdleLoopTest, WhatNeedsTheTimersKeepsThemRunning) {
   ActiveToolEngine = savedEngine;
 }
 
+// A message box that takes three seconds to answer, as a long load takes
+// on a loaded machine.
+class TSlowDialogResponder : public TScriptedDialogResponder {
+ public:
+  void Notify(const std::string& title, const std::string& text, bool serious) override {
+    FakeNow += 3000;
+    TScriptedDialogResponder::Notify(title, text, serious);
+  }
+};
+
+// The logic step that carries out a deferred load may take longer than
+// the idle second: the timers run on, so the step after it (the title, the
+// repaint of the board) comes.
+TEST_F(IdleLoopTest, TheStepAfterALongDeferredLoadComes) {
+  SetDialogResponder(std::make_shared<TSlowDialogResponder>());
+  LoadPath = "/no/such/board.qlr";
+  DispatchEvent(Tick());  // the announcement
+  FakeNow += LoopIdleAfterMs;
+  DispatchEvent(Tick());  // the load, whose message takes three seconds
+  SetDialogResponder(Responder);
+  EXPECT_TRUE(LoadPath.empty());
+  EXPECT_FALSE(LoopNeedsTimers());
+  EXPECT_TRUE(Running());
+  FakeNow += LoopIdleAfterMs + 1;
+  PaceLoopTimers(Tick(), Millisecs());
+  EXPECT_FALSE(Running());
+}
+
 TEST_F(IdleLoopTest, ASuspendedLoopStopsItsTimersUntilResumed) {
   DispatchEvent(TEvent::Make(EVENT_APP_SUSPEND));
   EXPECT_FALSE(Running());

@@ -66,8 +66,9 @@ class ShortcutDispatchTest : public AppTest {
     Choose(SelectBrushShortcut);
     ASSERT_EQ(ActiveTool, CurrentBrushTool);
     // The brush brings the Presets window. The offscreen platform activates
-    // every window it shows, a while later (a desktop does not: tool windows
-    // show without activating); that settles before any key is held.
+    // every window it shows, a while later (most window managers leave a
+    // tool window without the keyboard); that settles before any key is
+    // held.
     ProcessToolkitEvents(20);
     Pump();
     Canvas->Activate();

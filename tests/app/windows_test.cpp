@@ -16,6 +16,7 @@
 #include "brushes/tool_settings.h"
 #include "document/active_elements.h"
 #include "document/bitmap_layer.h"
+#include "document/document_hooks.h"
 #include "document/layer_mask.h"
 #include "document/view_state.h"
 #include "foundation/input_state.h"
@@ -23,6 +24,7 @@
 #include "panels/dialogs/grid_setup.h"
 #include "panels/dialogs/pose_constructor.h"
 #include "panels/dialogs/splash_window.h"
+#include "panels/panels_hooks.h"
 #include "platform/files.h"
 #include "platform/gui_windows.h"
 #include "tools/tool_engine.h"
@@ -241,6 +243,38 @@ TEST_F(AppTest, ConstructionShowsTheToolbarElementsAndTools) {
   EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
   EXPECT_EQ(Canvas->Width(), CanvasArea->ClientWidth());
   EXPECT_EQ(CanvasArea->Y(), ToolbarHeight);
+}
+
+// The new board's colour layer brings the Colors and Presets windows once
+// Board Setup has closed: a window manager stacks a window shown while a
+// dialog has the keyboard below that dialog, and marks it as wanting the
+// user's attention.
+TEST_F(AppTest, NewBoardsSideWindowsShowOnceBoardSetupHasClosed) {
+  ASSERT_TRUE(ColorsWindow->Hidden());
+  ASSERT_TRUE(PresetsWindow->Hidden());
+  // Noted after the layer is chosen and after the board opens, either of
+  // which may show them.
+  std::vector<std::string> shownBesideSetup;
+  const auto note = [&] {
+    for (const auto& [name, side] : {std::pair{"Colors", ColorsWindow}, {"Presets", PresetsWindow}})
+      if (!side->Hidden() && !BoardSetupWindow->Hidden()) shownBesideSetup.push_back(name);
+  };
+  const auto choose = ChangeSelectedElementHook;
+  const auto open = OpenActiveBoardHook;
+  ChangeSelectedElementHook = [&](TLayerElement* element) {
+    choose(element);
+    note();
+  };
+  OpenActiveBoardHook = [&] {
+    open();
+    note();
+  };
+  NewBoard();
+  ChangeSelectedElementHook = choose;
+  OpenActiveBoardHook = open;
+  EXPECT_FALSE(ColorsWindow->Hidden());
+  EXPECT_FALSE(PresetsWindow->Hidden());
+  EXPECT_EQ(shownBesideSetup, std::vector<std::string>{});
 }
 
 // The side windows' shapes are outer sizes: by default their frames meet

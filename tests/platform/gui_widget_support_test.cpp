@@ -209,6 +209,7 @@ TEST_F(GuiWidgetSupport, RaiseWindowKeepsTheFocus) {
   ProcessToolkitEvents();
   bool focused = field->HasFocus();
   RaiseWindow(tool.get());
+  RaiseWindow(tool.get(), window.get());
   RaiseWindow(nullptr);
   RaiseWindow(field.get());  // no window: nothing
   ProcessToolkitEvents();

@@ -2,7 +2,7 @@
 // application was resumed, a state change, a new board, a resize).
 #pragma once
 
-// Activates and redraws the main window, then raises the Elements, Tools,
-// Colors and Presets windows that are shown, in that order; hidden ones stay
-// hidden.
+// Activates and redraws the main window, then brings the Elements, Tools,
+// Colors and Presets windows that are shown in front of it, in that order,
+// each right above the one before; hidden ones stay hidden.
 void RefreshSideWindows();
