@@ -134,6 +134,9 @@ void SimulateFrameWithheld(TGadget* window, bool withheld);
 // pixels) around the window once it reports one, as a window manager's
 // frame that changes after it first told one. The window is told nothing.
 void SimulateFrameSides(TGadget* window, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// From now on the window system reports the window's own frame again, as
+// before SimulateFrameWithheld or SimulateFrameSides.
+void SimulateOwnFrame(TGadget* window);
 // The window leaves its maximised state, as the user's restore button makes
 // it do (the window manager then gives it its earlier place and size).
 void SimulateWindowRestored(TGadget* window);

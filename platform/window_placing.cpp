@@ -22,8 +22,16 @@ void TWindowPlacing::Ask(const TScreenRect& shape, uint32_t m, const TScreenRect
     requestAfterShow = true;
     return;
   }
+  Requested(m, now);
+}
+
+void TWindowPlacing::Requested(uint32_t m, const TScreenRect* now) {
+  // A request made while an earlier one awaits its answer: a busy window
+  // manager answers both, in turn, after the mark.
+  if (state == WAITING) backlog = true;
   mark = m;
-  state = now && Near(*now, shape) ? PLACED : WAITING;
+  state = now && Near(*now, asked) ? PLACED : WAITING;
+  if (state == PLACED) backlog = false;
 }
 
 void TWindowPlacing::Show(uint32_t m) {
@@ -31,6 +39,7 @@ void TWindowPlacing::Show(uint32_t m) {
   asks = 0;
   failed = false;
   requestAfterShow = false;
+  backlog = false;
   state = WAITING_FOR_SHOW;
 }
 
@@ -42,6 +51,7 @@ void TWindowPlacing::Answered(const TScreenRect& shape, bool shown) {
   answeredByShow = shown;
   if (Near(shape, asked)) {
     state = PLACED;
+    backlog = false;
     return;
   }
   answer = shape;
@@ -72,12 +82,21 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
     case PLACED: {
       // After the answer (or, the asks spent, where the window manager left
       // it), a move is someone else's: the user's. A window manager may
-      // answer in steps, moving the window to the corner asked before it
-      // sizes it: such a step is still its answer.
+      // answer in steps, moving the window to the corner asked, or sizing
+      // it as asked where it stands: such a step is still its answer. (A
+      // user moves a window at its size, or sizes it from where it stands
+      // to a size of the user's own.)
       const bool elsewhere = state == ELSEWHERE || failed;
+      const bool cornerAsked = Near({shape.x, shape.y, asked.w, asked.h}, asked);
+      const bool sizedAsked =
+          Near({answer.x, answer.y, shape.w, shape.h}, {answer.x, answer.y, asked.w, asked.h}) &&
+          Near({shape.x, shape.y, answer.w, answer.h}, answer);
       if (state == ELSEWHERE && Near(shape, asked)) {
         state = PLACED;
-      } else if (state == ELSEWHERE && Near({shape.x, shape.y, asked.w, asked.h}, asked)) {
+        backlog = false;
+      } else if (state == ELSEWHERE && (cornerAsked || sizedAsked || backlog)) {
+        // Working through requests made one after another, a window
+        // manager moves the window through their places.
         answer = shape;
       } else if (!Near(shape, elsewhere ? answer : asked)) {
         asked = shape;
@@ -107,8 +126,7 @@ void TWindowPlacing::AskedAgain(uint32_t m, const TScreenRect* now) {
     requestAfterShow = true;
     return;
   }
-  mark = m;
-  state = now && Near(*now, asked) ? PLACED : WAITING;
+  Requested(m, now);
 }
 
 void TWindowPlacing::Reached(const TScreenRect& now) {

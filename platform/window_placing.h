@@ -84,6 +84,7 @@ class TWindowPlacing {
  private:
   enum TState : uint8_t { HIDDEN, WAITING_FOR_SHOW, WAITING, ELSEWHERE, PLACED };
   void Answered(const TScreenRect& shape, bool shown);
+  void Requested(uint32_t mark, const TScreenRect* now);
 
   double scale;
   TState state = HIDDEN;
@@ -97,4 +98,7 @@ class TWindowPlacing {
   // A request made while the window was being shown, after `requestMark`.
   bool requestAfterShow = false;
   uint32_t requestMark = 0;
+  // Whether requests were made before the window manager answered the one
+  // before: its answers then come one after another, each after the mark.
+  bool backlog = false;
 };

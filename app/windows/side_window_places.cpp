@@ -93,7 +93,9 @@ void PlaceSideWindowsByDefault() {
     } else {
       window->SetShape(place.x, place.y, place.w, place.h);
     }
-    const TScreenRect placed = ShapeOf(window);
+    // The shape it keeps: the window system may not have put it there yet.
+    TScreenRect placed = ShapeOf(window);
+    WindowPlacementPending(window, placed);
     sides[i].shape->Set(placed.x, placed.y, placed.w, placed.h);
   }
   Following = !MainWindowFillsAScreen();

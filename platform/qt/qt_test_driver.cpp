@@ -415,6 +415,14 @@ void SimulateFrameSides(TGadget* window, int32_t left, int32_t top, int32_t righ
         QMargins(left, top, right, bottom);
 }
 
+void SimulateOwnFrame(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;
+  auto* q = static_cast<QuWindow*>(t->impl->widget.data());
+  q->frameWithheld = false;
+  q->frameReported.reset();
+}
+
 void SimulateWindowRestored(TGadget* window) {
   TGadget* t = window ? window->Target() : nullptr;
   if (t && t->kind == GADGET_WINDOW && t->impl->widget) t->impl->widget->showNormal();

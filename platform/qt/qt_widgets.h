@@ -258,6 +258,10 @@ class QuWindow : public QWidget {
   // How far from the area asked a window manager put the window each time,
   // asked for the other way (see DecidePlacement).
   QPoint askOffset;
+  // Whether the last request was made by the frame the window system told
+  // (PlaceAsAsked), not by Qt's idea of it: only its answer shows such an
+  // offset.
+  bool askedByFrame = false;
   // What the window system says of the window, as tests may have it say.
   bool Report(TWindowReport& report) const;
   // The frame the window system gives now; the last fitted one while the

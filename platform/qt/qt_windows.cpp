@@ -222,6 +222,7 @@ void QuWindow::Ask(const QRect& shape, uint32_t mark, bool qtAsked) {
   }
   placing.SetScale(devicePixelRatio());
   askOffset = QPoint();
+  askedByFrame = false;
   TScreenRect now;
   placing.Ask(ScreenRectOf(shape), mark, StandingAt(now, qtAsked));
   StartChecking();
@@ -340,7 +341,7 @@ void QuWindow::DecidePlacement(uint32_t mark) {
   // it is asked (one counting the window's border beside the area asked) is
   // asked that much the other way; where it put the window when it showed
   // it is its own choice.
-  if (!placing.AnsweredByShow()) {
+  if (askedByFrame && !placing.AnsweredByShow()) {
     const TScreenRect& asked = placing.Asked();
     const TScreenRect& answer = placing.Answer();
     askOffset += QPoint(asked.x - answer.x, asked.y - answer.y);
@@ -350,6 +351,7 @@ void QuWindow::DecidePlacement(uint32_t mark) {
 
 void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
   if (!mark) mark = WindowSystemMark();
+  askedByFrame = true;
   fittedFrame = frame;
   const QRect asked = Asked();
   const bool outer = !(flags & WINDOW_CLIENTCOORDS);
@@ -443,6 +445,7 @@ bool QuWindow::event(QEvent* event) {
     }
     placing.SetScale(devicePixelRatio());
     askOffset = QPoint();
+    askedByFrame = false;
     placing.Show(WindowSystemMark());
   }
   const bool handled = QWidget::event(event);

@@ -402,6 +402,66 @@ TEST_F(AppTest, SideWindowsFollowAMaximiseThatLandsLate) {
   PlaceSideWindowsByDefault();
 }
 
+// Whatever a window manager does to the shown side windows before the
+// maximise lands, their arrangement follows the maximised window's client
+// area: a frame it gives late, or its own first place for a window.
+struct TManagerCase {
+  const char* name;
+  std::function<void(TGadget*)> before, after;
+};
+
+void PrintTo(const TManagerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SideWindowsFollowAMaximise : public AppTest,
+                                   public ::testing::WithParamInterface<TManagerCase> {};
+
+TEST_P(SideWindowsFollowAMaximise, WhateverTheWindowManagerDoesToThem) {
+  const TWindowPlace made = MainWindowPlace(DesktopWidth(), DesktopHeight());
+  SimulateWindowRestored(MainWindow.get());
+  MainWindow->SetShape(made.x, made.y, made.w, made.h);
+  Pump();
+  PlaceSideWindowsByDefault();
+  Pump();
+  const std::vector<TGadget*> shown = {TreeViewWindow.get(), ToolsWindow.get()};
+  for (TGadget* window : shown) GetParam().before(window);
+  Pump();
+  MaximizeWindow(MainWindow.get());
+  Pump();
+  for (TGadget* window : shown) GetParam().after(window);
+  TScreenRect kept;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] {
+    Pump();
+    return !WindowPlacementPending(TreeViewWindow.get(), kept) &&
+           !WindowPlacementPending(ToolsWindow.get(), kept);
+  }));
+  ExpectSideWindowsByTheClientArea();
+  for (TGadget* window : shown) SimulateOwnFrame(window);
+}
+
+// The side windows shown are hidden, then shown again while the window
+// manager has yet to frame them.
+void ShowAgainUnframed(TGadget* w) {
+  w->Hide();
+  ProcessToolkitEvents();
+  SimulateFrameWithheld(w, true);
+  w->Show();
+  ProcessToolkitEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SideWindowsFollowAMaximise,
+    ::testing::Values(TManagerCase{"framed_late", ShowAgainUnframed,
+                                   [](TGadget* w) { SimulateFrameWithheld(w, false); }},
+                      TManagerCase{"put_elsewhere_first",
+                                   [](TGadget* w) {
+                                     ShowAgainUnframed(w);
+                                     SimulateWindowReportedAt(w, 20, 30);
+                                   },
+                                   [](TGadget* w) { SimulateFrameWithheld(w, false); }}),
+    [](const ::testing::TestParamInfo<TManagerCase>& info) { return info.param.name; });
+
 TEST_F(AppTest, SameStateTwiceRefreshesOnce) {
   auto counting = std::make_shared<TCountingGridSetup>();
   const auto original = GGgridSetup;
@@ -543,7 +603,6 @@ TEST_F(AppTest, EachDialogStateEnablesOnlyItsDialogAndPresets) {
 }
 
 namespace {
-
 // Calls `look` on every scroll panel of the program's windows with the title
 // of its window. The tool option groups share one place: each panel is
 // looked at shown alone, the gadgets holding it that were hidden shown
@@ -598,7 +657,6 @@ TEST_F(AppTest, NoScrolledPanelScrollsSideways) {
 }
 
 namespace {
-
 // The gadgets shown in a scroll panel's content, its client first, with
 // where they lie in their window.
 struct TShownGadget {
@@ -708,7 +766,6 @@ TEST_F(AppTest, TheWheelScrollsEveryScrolledPanelThatOverflows) {
 }
 
 namespace {
-
 // The pose constructor closes itself: a name it refuses keeps it open with
 // the pose being made.
 TEST_F(AppTest, ARefusedPoseNameKeepsTheConstructorOpen) {
