@@ -255,10 +255,6 @@ void TXWindowWatch::Watch(uint32_t window) {
   w.shown = ShownNow(w);
 }
 
-void TXWindowWatch::Forget(uint32_t window) {
-  watched.erase(window);
-}
-
 uint32_t TXWindowWatch::Mark() {
   if (!connection) return 0;
   const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection);

@@ -109,7 +109,6 @@ class TXWindowWatch {
   // Readable when news has come.
   int FileDescriptor() const;
   void Watch(uint32_t window);
-  void Forget(uint32_t window);
   // Waits until the server has read every request made so far, by any
   // client, and returns the mark: news with a sequence at or after it was
   // made after those requests.

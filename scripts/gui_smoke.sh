@@ -64,8 +64,8 @@
 # Then the same on a 1920 x 1080 screen under the window managers of other
 # desktops: metacity and mutter (GNOME's), and dwm, which takes no window
 # into a frame: three first starts alike, Tools moved as soon as it shows
-# kept there by the quit and the next start, and the saved-shape restarts,
-# quiet and once loaded.
+# kept there by the quit and the next start (also moved while the program
+# is stopped), and the saved-shape restarts, quiet and once loaded.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -1339,6 +1339,7 @@ other_desktop() {
   first_start running "$first" 2
   first_start running "$first" 3
   moved_right_away
+  moved_right_away stopped
   restart_rounds=(quiet loaded)
   saved_shapes_restarts
 }
@@ -1351,15 +1352,19 @@ tools_near() {
 }
 
 # A first start, Tools moved as soon as it shows, while the program may
-# still be placing it: the quit saves it there, and the next start puts
+# still be placing it (with $1 "stopped", while the program is stopped, as
+# a busy machine may keep it, so that the window manager's answer to it and
+# the move wait together): the quit saves it there, and the next start puts
 # every window where the shapes file says and leaves the file unchanged.
 moved_right_away() {
-  data="$work/data-moved-$wm"
+  data="$work/data-moved-$wm-${1:-running}"
   local tools shapes saved="$work/moved-$wm.txt" now="$work/moved-now-$wm.txt"
   start_program
   window_id tools Tools
+  [ "${1:-}" != stopped ] || kill -STOP "$program"
   xdotool windowmove "$tools" 400 300
-  poll "Tools moved right after it showed ($wm)" tools_near 400 300
+  poll "Tools moved right after it showed ($wm ${1:-})" tools_near 400 300
+  [ "${1:-}" != stopped ] || kill -CONT "$program"
   close_program
   shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
   cp "$shapes" "$saved"
@@ -1371,7 +1376,7 @@ moved_right_away() {
   close_program
   cmp -s "$shapes" "$saved" || fail "Tools moved right after it showed ($wm): the shapes file" \
     "changed: $(tr '\r\n' '  ' <"$shapes")"
-  echo "$wm: Tools moved right after it showed stays, and comes back there"
+  echo "$wm: Tools moved right after it showed${1:+ ($1)} stays, and comes back there"
 }
 
 restart_rounds=(quiet loaded "loaded again")

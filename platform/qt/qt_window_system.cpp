@@ -120,12 +120,6 @@ bool WatchedWindowPlace(const QWidget* window, QRect& client, bool& shown) {
   return true;
 }
 
-void ForgetWindow(const QWidget* window) {
-  const QWindow* handle = window ? window->windowHandle() : nullptr;
-  if (TWatch* watch = Watch(); watch && handle && handle->handle())
-    watch->x.Forget(static_cast<uint32_t>(handle->winId()));
-}
-
 void RequestWindowArea(const QWidget* window, const QRect& client) {
   const QWindow* handle = window ? window->windowHandle() : nullptr;
   xcb_connection_t* c = XConnection();

@@ -45,7 +45,6 @@ void WatchWindow(const QWidget* window);
 // it stands on the screen, as the news read so far tells; false when the
 // window is not watched.
 bool WatchedWindowPlace(const QWidget* window, QRect& client, bool& shown);
-void ForgetWindow(const QWidget* window);
 // Asks the window system for the window's own area at `client`
 // (interface pixels), as Qt asks for it. Qt asks nothing for the area it
 // already has in mind, which may not be where the window system has the
