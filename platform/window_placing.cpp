@@ -14,6 +14,10 @@ void TWindowPlacing::Ask(const TScreenRect& shape, uint32_t m, const TScreenRect
   asked = shape;
   asks = 0;
   failed = false;
+  Requested(m, now);
+}
+
+void TWindowPlacing::Requested(uint32_t m, const TScreenRect* now) {
   // Hidden, it is placed when shown.
   if (state == HIDDEN) return;
   // Being shown, the request is answered after the show.
@@ -22,10 +26,6 @@ void TWindowPlacing::Ask(const TScreenRect& shape, uint32_t m, const TScreenRect
     requestAfterShow = true;
     return;
   }
-  Requested(m, now);
-}
-
-void TWindowPlacing::Requested(uint32_t m, const TScreenRect* now) {
   // A request made while an earlier one awaits its answer: a busy window
   // manager answers both, in turn, after the mark.
   if (state == WAITING) backlog = true;
@@ -120,12 +120,6 @@ bool TWindowPlacing::AskAgain() {
 }
 
 void TWindowPlacing::AskedAgain(uint32_t m, const TScreenRect* now) {
-  if (state == HIDDEN) return;
-  if (state == WAITING_FOR_SHOW) {
-    requestMark = m;
-    requestAfterShow = true;
-    return;
-  }
   Requested(m, now);
 }
 
