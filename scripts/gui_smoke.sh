@@ -1048,7 +1048,23 @@ wait_for_frames() {
   poll_frames "$1" "under $wm on $screen_w x $screen_h${2:+ (before: $(tr '\n' ';' <"$2"))}" \
     frames_apart_as "$1" "${2:-}"
 }
-frames_apart_as() { frames_apart "$1" && { [ -z "$2" ] || cmp -s "$1" "$2"; }; }
+frames_apart_as() { frames_apart "$1" && { [ -z "$2" ] || same_frames "$1" "$2"; }; }
+
+# Whether the frames in files $1 and $2 are of the same windows in the same
+# places. At 200 % a side of openbox's frame is half an interface pixel, so
+# a window asked for by its frame's corner and one asked for by its client
+# area's may stand a device pixel apart.
+same_frames() {
+  awk -v s="${scale:-1}" '
+    function off(a, b) { return a - b > s - 1 || b - a > s - 1 }
+    FNR == NR { line[FNR] = $0; n = FNR; next }
+    {
+      split(line[FNR], f)
+      if (f[1] != $1 || off(f[2], $2) || off(f[3], $3) || off(f[4], $4) || off(f[5], $5)) bad = 1
+      m = FNR
+    }
+    END { exit bad || m != n }' "$1" "$2"
+}
 
 # Runs the command until it succeeds, for at most a minute, then fails
 # saying $2 and the frames it wrote into file $1.
