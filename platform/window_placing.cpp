@@ -4,8 +4,17 @@
 
 #include "platform/x_window_system.h"
 
+namespace {
+
+// Whether `now` is `was` or `want`, give or take `slack`.
+bool EitherOf(int32_t now, int32_t was, int32_t want, int32_t slack) {
+  return std::abs(now - was) <= slack || std::abs(now - want) <= slack;
+}
+
+}  // namespace
+
 bool TWindowPlacing::Near(const TScreenRect& a, const TScreenRect& b) const {
-  const int32_t off = scale > 1 ? 1 : 0;
+  const int32_t off = Slack();
   return std::abs(a.x - b.x) <= off && std::abs(a.y - b.y) <= off &&
          std::abs(a.w - b.w) <= 2 * off && std::abs(a.h - b.h) <= 2 * off;
 }
@@ -82,19 +91,22 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
     case PLACED: {
       // After the answer (or, the asks spent, where the window manager left
       // it), a move is someone else's: the user's. A window manager may
-      // answer in steps, moving the window to the corner asked, or sizing
-      // it as asked where it stands: such a step is still its answer. (A
-      // user moves a window at its size, or sizes it from where it stands
-      // to a size of the user's own.)
+      // answer in steps, moving its frame and the window in it one after
+      // the other: the corner asked with any size, or each coordinate and
+      // side as the last step left it or as asked, is still its answer. (A
+      // user moves a window elsewhere at its size, or sizes it to a size of
+      // the user's own.)
       const bool elsewhere = state == ELSEWHERE || failed;
       const bool cornerAsked = Near({shape.x, shape.y, asked.w, asked.h}, asked);
-      const bool sizedAsked =
-          Near({answer.x, answer.y, shape.w, shape.h}, {answer.x, answer.y, asked.w, asked.h}) &&
-          Near({shape.x, shape.y, answer.w, answer.h}, answer);
+      const int32_t slack = Slack();
+      const bool towardAsked = EitherOf(shape.x, answer.x, asked.x, slack) &&
+                               EitherOf(shape.y, answer.y, asked.y, slack) &&
+                               EitherOf(shape.w, answer.w, asked.w, 2 * slack) &&
+                               EitherOf(shape.h, answer.h, asked.h, 2 * slack);
       if (state == ELSEWHERE && Near(shape, asked)) {
         state = PLACED;
         backlog = false;
-      } else if (state == ELSEWHERE && (cornerAsked || sizedAsked || backlog)) {
+      } else if (state == ELSEWHERE && (cornerAsked || towardAsked || backlog)) {
         // Working through requests made one after another, a window
         // manager moves the window through their places.
         answer = shape;

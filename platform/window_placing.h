@@ -78,8 +78,10 @@ class TWindowPlacing {
   bool Elsewhere() const { return state == ELSEWHERE; }
   bool Hidden() const { return state == HIDDEN; }
 
-  // Whether two shapes match as far as the interface scale lets them.
+  // Whether two shapes match as far as the interface scale lets them: a
+  // corner's coordinate Slack() pixels off, a side twice that.
   bool Near(const TScreenRect& a, const TScreenRect& b) const;
+  int32_t Slack() const { return scale > 1 ? 1 : 0; }
 
  private:
   enum TState : uint8_t { HIDDEN, WAITING_FOR_SHOW, WAITING, ELSEWHERE, PLACED };

@@ -339,12 +339,16 @@ void QuWindow::DecidePlacement(uint32_t mark) {
   if (!placing.AskAgain()) return;
   // A window manager that puts the window off by the same amount each time
   // it is asked (one counting the window's border beside the area asked) is
-  // asked that much the other way; where it put the window when it showed
-  // it is its own choice.
+  // asked that much the other way. Where it put the window when it showed
+  // it is its own choice, and a window off by its frame's corner stood
+  // where its frame was asked before the window manager put the frame
+  // around it: a step on its way.
   if (askedByFrame && !placing.AnsweredByShow()) {
     const TScreenRect& asked = placing.Asked();
     const TScreenRect& answer = placing.Answer();
-    askOffset += QPoint(asked.x - answer.x, asked.y - answer.y);
+    const QPoint miss(asked.x - answer.x, asked.y - answer.y);
+    const QPoint corner(newsFrame.left(), newsFrame.top());
+    if ((miss - corner).manhattanLength() > 2 * placing.Slack()) askOffset += miss;
   }
   PlaceAsAsked(CurrentFrame(), mark);
 }

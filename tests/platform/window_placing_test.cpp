@@ -160,6 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      P,
                      2},
+        // A window manager that moves its frame and the window in it one
+        // after the other: the frame's corner where the window was asked
+        // for, then the frame's size, the window to its place in the
+        // frame; its height is still to come.
+        TPlacingCase{"an_answer_side_by_side_is_no_move_of_the_users",
+                     {{S::SHOW},
+                      {S::SHOWN, Q},
+                      {S::DECIDE},
+                      {S::NEWS, {P.x - 1, P.y - 20, P.w + 2, P.h + 25}},
+                      {S::NEWS, {P.x - 1, P.y - 20, P.w, P.h + 25}},
+                      {S::NEWS, {P.x, P.y, P.w, P.h + 25}}},
+                     true,
+                     P,
+                     1},
         TPlacingCase{"an_answer_sized_as_asked_where_it_stands_is_no_move_of_the_users",
                      {{S::SHOW},
                       {S::SHOWN, Q},

@@ -112,7 +112,7 @@ class XWindowSystem : public ::testing::Test {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         manager, xcb_intern_atom(manager, 0, static_cast<uint16_t>(std::strlen(name)), name),
         nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(reply);
     return atom;
   }
