@@ -26,8 +26,12 @@ std::array<TSideWindow, 4> SideWindows() {
            {ToolsWindow.get(), ToolsWindowShape.get()}}};
 }
 
-TScreenRect ShapeOf(TGadget* window) {
-  return {window->X(), window->Y(), window->Width(), window->Height()};
+// The shape the window keeps: the one the program set last, or the user's
+// since; the window system may not have put it there yet.
+TScreenRect KeptShape(TGadget* window) {
+  TScreenRect shape{window->X(), window->Y(), window->Width(), window->Height()};
+  WindowPlacementPending(window, shape);
+  return shape;
 }
 
 // Whether the window keeps the shape it was placed at by default: a window
@@ -35,9 +39,7 @@ TScreenRect ShapeOf(TGadget* window) {
 // window keeps; only the user's move or resize does.
 bool AtItsShape(const TSideWindow& side) {
   const TWindowShape& s = *side.shape;
-  TScreenRect shape = ShapeOf(side.window);
-  WindowPlacementPending(side.window, shape);
-  return shape == TScreenRect{s.x, s.y, s.w, s.h};
+  return KeptShape(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
 }
 
 // Whether the main window's frame fills a screen's work area, as a
@@ -93,9 +95,7 @@ void PlaceSideWindowsByDefault() {
     } else {
       window->SetShape(place.x, place.y, place.w, place.h);
     }
-    // The shape it keeps: the window system may not have put it there yet.
-    TScreenRect placed = ShapeOf(window);
-    WindowPlacementPending(window, placed);
+    const TScreenRect placed = KeptShape(window);
     sides[i].shape->Set(placed.x, placed.y, placed.w, placed.h);
   }
   Following = !MainWindowFillsAScreen();
