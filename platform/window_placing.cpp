@@ -67,7 +67,8 @@ void TWindowPlacing::Answered(const TScreenRect& shape, bool shown) {
   state = ELSEWHERE;
 }
 
-void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool shown) {
+void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool shown,
+                          bool unfitted) {
   switch (state) {
     case HIDDEN:
       return;
@@ -95,7 +96,9 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
       // the other: the corner asked with any size, or each coordinate and
       // side as the last step left it or as asked, is still its answer. (A
       // user moves a window elsewhere at its size, or sizes it to a size of
-      // the user's own.)
+      // the user's own.) So is any step of a window sized for another frame
+      // than the one it came to stand in: the window manager keeps such a
+      // window on the screen as it sees fit until the program fits it.
       const bool elsewhere = state == ELSEWHERE || failed;
       const bool cornerAsked = Near({shape.x, shape.y, asked.w, asked.h}, asked);
       const int32_t slack = Slack();
@@ -106,7 +109,7 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
       if (state == ELSEWHERE && Near(shape, asked)) {
         state = PLACED;
         backlog = false;
-      } else if (state == ELSEWHERE && (cornerAsked || towardAsked || backlog)) {
+      } else if (state == ELSEWHERE && (cornerAsked || towardAsked || backlog || unfitted)) {
         // Working through requests made one after another, a window
         // manager moves the window through their places.
         answer = shape;

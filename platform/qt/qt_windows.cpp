@@ -299,7 +299,8 @@ void QuWindow::Tell(uint32_t sequence, const QRect& client, const QMargins& fram
     newsFrame = frame;
     if (frameOnScreen) FitFrameOnScreen(frame);
   }
-  placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown);
+  placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown,
+               newsFrame != fittedFrame);
 }
 
 void QuWindow::FitFrameOnScreen(const QMargins& frame) {
@@ -342,8 +343,9 @@ void QuWindow::DecidePlacement(uint32_t mark) {
   // asked that much the other way. Where it put the window when it showed
   // it is its own choice, and a window off by its frame's corner stood
   // where its frame was asked before the window manager put the frame
-  // around it: a step on its way.
-  if (askedByFrame && !placing.AnsweredByShow()) {
+  // around it: a step on its way. Nor does a window sized for another frame
+  // than the one it stands in tell the amount.
+  if (askedByFrame && !placing.AnsweredByShow() && newsFrame == fittedFrame) {
     const TScreenRect& asked = placing.Asked();
     const TScreenRect& answer = placing.Answer();
     const QPoint miss(asked.x - answer.x, asked.y - answer.y);

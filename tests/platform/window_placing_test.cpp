@@ -28,6 +28,7 @@ struct TStep {
     ASK_THERE,  // ... where the window already stands
     NEWS,       // the window system tells where the window stands
     OLD_NEWS,   // ... in news made before the program's last request
+    UNFITTED,   // ... with the window sized for another frame than its own
     SHOWN,      // ... as it comes to stand on the screen
     DECIDE,     // the news read together: the program asks again if it must
     HIDE,
@@ -74,6 +75,9 @@ TEST_P(WindowPlacingRows, KeepTheShapeAskedOrTheUsers) {
         break;
       case TStep::OLD_NEWS:
         placing.Tell(mark - 1, step.shape);
+        break;
+      case TStep::UNFITTED:
+        placing.Tell(mark + 1, step.shape, false, true);
         break;
       case TStep::SHOWN:
         placing.Tell(mark + 1, step.shape, true);
@@ -173,6 +177,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {S::NEWS, {P.x, P.y, P.w, P.h + 25}}},
                      true,
                      P,
+                     1},
+        // A shape set while the window manager was still to frame the
+        // window: it frames it, moves it to the corner asked and, the window
+        // sized for no frame being too tall for the screen, pushes it up and
+        // gives it the height asked. The program asks again, fitting it to
+        // its frame.
+        TPlacingCase{"steps_of_a_window_sized_for_another_frame_are_no_move_of_the_users",
+                     {{S::SHOW},
+                      {S::SHOWN, P},
+                      {S::ASK, P2},
+                      {S::UNFITTED, {P.x, P.y, P.w, P.h + 35}},
+                      {S::UNFITTED, {P2.x, P2.y, P2.w, P2.h - 28}},
+                      {S::UNFITTED, {P2.x, P2.y - 13, P2.w, P2.h - 28}},
+                      {S::UNFITTED, {P2.x, P2.y - 13, P2.w, P2.h + 35}},
+                      {S::DECIDE}},
+                     true,
+                     P2,
                      1},
         TPlacingCase{"an_answer_sized_as_asked_where_it_stands_is_no_move_of_the_users",
                      {{S::SHOW},
