@@ -67,8 +67,7 @@ void TWindowPlacing::Answered(const TScreenRect& shape, bool shown) {
   state = ELSEWHERE;
 }
 
-void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool shown,
-                          bool unfitted) {
+void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool shown, bool unfitted) {
   switch (state) {
     case HIDDEN:
       return;

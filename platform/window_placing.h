@@ -41,8 +41,7 @@ class TWindowPlacing {
   // `shown`, when it came to stand on the screen with this news. `unfitted`:
   // the window is still sized for another frame than the one it stands in,
   // so the program is yet to fit it (see AskAgain).
-  void Tell(uint32_t sequence, const TScreenRect& shape, bool shown = false,
-            bool unfitted = false);
+  void Tell(uint32_t sequence, const TScreenRect& shape, bool shown = false, bool unfitted = false);
   // After the news read at once: true when the window is to be asked again
   // for Asked(); the program then asks and calls AskedAgain.
   bool AskAgain();
