@@ -888,13 +888,20 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 x0=$((X + WIDTH * 45 / 100)) y0=$((Y + HEIGHT / 2))
 points="40,40"
 for step in $(seq 1 10); do points="$points $((40 + step * 24)),$((40 + step * 12))"; done
-drag "$x0" "$y0" 24 12
-xdotool mousemove "$X" "$Y"
 shot_hidpi="$build/gui_smoke_hidpi.png"
 stroke_under_pointer() {
   scrot --overwrite -a "$((x0 - 40)),$((y0 - 40)),368,224" "$shot_hidpi" &&
     python3 "$root/scripts/check_screenshot.py" "$shot_hidpi" 20 $points >"$work/screenshot.txt"
 }
+# The button is let go once the line has come under the pointer: the pen's
+# smoothing follows the pointer over the program's steps, and a busy machine
+# may give the program none between the last move and the release, when the
+# line eases out short of the pointer.
+xdotool mousemove "$x0" "$y0" mousedown 1
+for step in $(seq 1 12); do xdotool mousemove $((x0 + step * 24)) $((y0 + step * 12)); done
+poll "the stroke under the held pointer at 200 %" stroke_under_pointer
+xdotool mouseup 1
+xdotool mousemove "$X" "$Y"
 poll "the stroke under the pointer at 200 %" stroke_under_pointer
 cat "$work/screenshot.txt"
 on_screen >"$work/windows.txt" || fail "a window off the screen at 200 %: $(cat "$work/windows.txt")"
