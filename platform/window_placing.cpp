@@ -109,8 +109,9 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
         state = PLACED;
         backlog = false;
       } else if (state == ELSEWHERE && (cornerAsked || towardAsked || backlog || unfitted)) {
-        // Working through requests made one after another, a window
-        // manager moves the window through their places.
+        // Working through requests made one after another, or keeping a
+        // window not yet fitted on the screen, a window manager moves the
+        // window through places of its own.
         answer = shape;
       } else if (!Near(shape, elsewhere ? answer : asked)) {
         asked = shape;
