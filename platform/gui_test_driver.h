@@ -144,3 +144,6 @@ void SimulateWindowRestored(TGadget* window);
 // desktop (interface pixels), as it may while a window manager takes the
 // window to its place.
 void SimulateWindowReportedAt(TGadget* window, int32_t x, int32_t y);
+// The window system reports the window's client area of size w x h, as a
+// window manager may size a window for a frame it is putting around it.
+void SimulateWindowReportedSize(TGadget* window, int32_t w, int32_t h);

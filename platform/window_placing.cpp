@@ -13,6 +13,14 @@ bool EitherOf(int32_t now, int32_t was, int32_t want, int32_t slack) {
 
 }  // namespace
 
+TScreenOffset NextAskOffset(const TScreenOffset& offset, const TScreenRect& asked,
+                            const TScreenRect& answer, const TScreenOffset& corner, int32_t slack) {
+  const TScreenOffset miss{asked.x - answer.x, asked.y - answer.y};
+  const bool byCorner = std::abs(miss.x - corner.x) + std::abs(miss.y - corner.y) <= 2 * slack;
+  if (byCorner && offset == TScreenOffset{}) return offset;
+  return {offset.x + miss.x, offset.y + miss.y};
+}
+
 bool TWindowPlacing::Near(const TScreenRect& a, const TScreenRect& b) const {
   const int32_t off = Slack();
   return std::abs(a.x - b.x) <= off && std::abs(a.y - b.y) <= off &&

@@ -17,6 +17,23 @@
 
 #include "platform/gui_windows.h"
 
+// How far off a request puts a window's corner, in interface pixels.
+struct TScreenOffset {
+  int32_t x = 0, y = 0;
+  bool operator==(const TScreenOffset&) const = default;
+};
+
+// The amount a window manager that puts a window off by the same amount
+// each time it is asked (one counting the window's border beside the area
+// asked) is asked the other way next: `offset`, the amount the last request
+// was made with, and how far its answer `answer` missed `asked`. A window off
+// by its frame's corner (`corner`), standing where its frame was asked,
+// tells no amount while none was asked with: that is a step on the window
+// manager's way before it put the frame around the window. Asked with an
+// amount, it tells the amount was wrong.
+TScreenOffset NextAskOffset(const TScreenOffset& offset, const TScreenRect& asked,
+                            const TScreenRect& answer, const TScreenOffset& corner, int32_t slack);
+
 class TWindowPlacing {
  public:
   // How many times a window is asked to its place again.

@@ -127,6 +127,34 @@ void RestackXWindowAbove(xcb_connection_t* c, uint32_t window, uint32_t sibling)
   xcb_flush(c);
 }
 
+void RequestXWindowArea(xcb_connection_t* c, uint32_t window, const TXRect& client) {
+  // WM_SIZE_HINTS: 18 values, the flags first and the gravity last.
+  constexpr uint32_t gravityGiven = 1U << 9;
+  constexpr uint32_t hintValues = 18;
+  const auto hintsCookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_NORMAL_HINTS,
+                                            XCB_ATOM_WM_SIZE_HINTS, 0, hintValues);
+  auto hints = Answer<xcb_get_property_reply_t>(c, hintsCookie, xcb_get_property_reply);
+  uint32_t gravity = XCB_GRAVITY_NORTH_WEST;
+  if (hints && hints->format == 32 && hints->value_len >= hintValues) {
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(hints.get()));
+    if (values[0] & gravityGiven) gravity = values[hintValues - 1];
+  }
+  TXRect asked = client;
+  TXWindowReport report;
+  if (gravity != XCB_GRAVITY_STATIC && AskXServer(c, window, report)) {
+    asked.x -= report.frame.left;
+    asked.y -= report.frame.top;
+  }
+  const uint32_t values[] = {static_cast<uint32_t>(asked.x), static_cast<uint32_t>(asked.y),
+                             static_cast<uint32_t>(std::max(1, asked.w)),
+                             static_cast<uint32_t>(std::max(1, asked.h))};
+  xcb_configure_window(c, window,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_flush(c);
+}
+
 bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root) {
   const xcb_atom_t check = AtomOf(c, AskAtom(c, "_NET_SUPPORTING_WM_CHECK"));
   return check != XCB_ATOM_NONE && ManagerRuns(c, check, AskCheck(c, root, check));

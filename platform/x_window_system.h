@@ -51,6 +51,15 @@ TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t ori
 // window manager's frame. False when the window does not exist (any more).
 bool AskXServer(xcb_connection_t* c, uint32_t window, TXWindowReport& report);
 
+// Asks for `window`'s own area at `client` as the ICCCM has a client ask: a
+// window manager puts a window by the reference point its WM_NORMAL_HINTS
+// gravity names. Under static gravity the position asked is the window's
+// own; under any other (north-west, the default, is the one toolkits set
+// besides static) it is the corner of the frame around the window, so the
+// position asked is `client` less the frame's left and top sides. A window
+// not framed yet has none.
+void RequestXWindowArea(xcb_connection_t* c, uint32_t window, const TXRect& client);
+
 // Restacks `window` right above `sibling`, two windows the root window
 // holds, as the ICCCM has a client ask: directly where they are siblings;
 // else (a window manager put each into a frame of its own, and the server

@@ -72,7 +72,10 @@ TScreenRect FollowedArea;
 }  // namespace
 
 int32_t SideWindowMaxHeight(TGadget* window, int32_t clientHeight) {
-  return std::max(clientHeight, window->Height());
+  // The height it keeps, not the one it stands at while being placed: a
+  // window manager may have sized it for a frame the window has not been
+  // fitted to yet.
+  return std::max(clientHeight, KeptShape(window).h);
 }
 
 void PlaceSideWindowsByDefault() {

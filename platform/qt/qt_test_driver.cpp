@@ -433,3 +433,9 @@ void SimulateWindowReportedAt(TGadget* window, int32_t x, int32_t y) {
   if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;
   if (QWindow* handle = t->impl->widget->windowHandle()) handle->setPosition(x, y);
 }
+
+void SimulateWindowReportedSize(TGadget* window, int32_t w, int32_t h) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;
+  if (QWindow* handle = t->impl->widget->windowHandle()) handle->resize(w, h);
+}

@@ -125,16 +125,9 @@ void RequestWindowArea(const QWidget* window, const QRect& client) {
   xcb_connection_t* c = XConnection();
   if (!c || !handle || !handle->handle()) return;
   const TScale scale(window);
-  const TXRect d = DevicePixels({client.x(), client.y(), client.width(), client.height()},
-                                scale.factor, scale.origin.x(), scale.origin.y());
-  const uint32_t values[] = {static_cast<uint32_t>(d.x), static_cast<uint32_t>(d.y),
-                             static_cast<uint32_t>(std::max(1, d.w)),
-                             static_cast<uint32_t>(std::max(1, d.h))};
-  xcb_configure_window(c, static_cast<xcb_window_t>(handle->winId()),
-                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                           XCB_CONFIG_WINDOW_HEIGHT,
-                       values);
-  xcb_flush(c);
+  RequestXWindowArea(c, static_cast<uint32_t>(handle->winId()),
+                     DevicePixels({client.x(), client.y(), client.width(), client.height()},
+                                  scale.factor, scale.origin.x(), scale.origin.y()));
 }
 
 uint32_t WindowSystemMark() {

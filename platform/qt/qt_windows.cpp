@@ -339,18 +339,14 @@ bool QuWindow::AnsweredElsewhere() const {
 void QuWindow::DecidePlacement(uint32_t mark) {
   if (!placing.AskAgain()) return;
   // A window manager that puts the window off by the same amount each time
-  // it is asked (one counting the window's border beside the area asked) is
-  // asked that much the other way. Where it put the window when it showed
-  // it is its own choice, and a window off by its frame's corner stood
-  // where its frame was asked before the window manager put the frame
-  // around it: a step on its way. Nor does a window sized for another frame
-  // than the one it stands in tell the amount.
+  // it is asked is asked that much the other way (see NextAskOffset). Where
+  // it put the window when it showed it is its own choice, and a window
+  // sized for another frame than the one it stands in tells no amount.
   if (askedByFrame && !placing.AnsweredByShow() && newsFrame == fittedFrame) {
-    const TScreenRect& asked = placing.Asked();
-    const TScreenRect& answer = placing.Answer();
-    const QPoint miss(asked.x - answer.x, asked.y - answer.y);
-    const QPoint corner(newsFrame.left(), newsFrame.top());
-    if ((miss - corner).manhattanLength() > 2 * placing.Slack()) askOffset += miss;
+    const TScreenOffset next =
+        NextAskOffset({askOffset.x(), askOffset.y()}, placing.Asked(), placing.Answer(),
+                      {newsFrame.left(), newsFrame.top()}, placing.Slack());
+    askOffset = QPoint(next.x, next.y);
   }
   PlaceAsAsked(CurrentFrame(), mark);
 }

@@ -462,6 +462,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](TGadget* w) { SimulateFrameWithheld(w, false); }}),
     [](const ::testing::TestParamInfo<TManagerCase>& info) { return info.param.name; });
 
+// A window manager sizes Elements for the frame it is putting around it
+// before the program has fitted the window to that frame: the limit the
+// main window's client area sets meanwhile still lets Elements be as high
+// as the shape it keeps. Taken from the size it stood at, the limit shrank
+// the window by its frame once the frame was fitted.
+TEST_F(AppTest, ASideWindowBeingFramedMayStillBeAsHighAsItsShape) {
+  TGadget* elements = TreeViewWindow.get();
+  ShowAgainUnframed(elements);
+  const int32_t low = WindowClientArea(MainWindow.get()).h / 2;
+  const int32_t tall = low + 100;
+  elements->SetShape(elements->X(), 20, elements->Width(), tall);
+  Pump();
+  SimulateWindowReportedSize(elements, elements->Width() - 2, tall - 13);
+  Pump();
+  EXPECT_EQ(SideWindowMaxHeight(elements, low), tall);
+  SimulateFrameWithheld(elements, false);
+  Pump();
+}
+
 TEST_F(AppTest, SameStateTwiceRefreshesOnce) {
   auto counting = std::make_shared<TCountingGridSetup>();
   const auto original = GGgridSetup;

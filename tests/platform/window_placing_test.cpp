@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -316,5 +317,48 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      1}),
     [](const ::testing::TestParamInfo<TPlacingCase>& info) { return info.param.name; });
+
+// A window manager that puts the window off each time it is asked is asked
+// the other way, and the window comes to stand where asked before the asks
+// run out: each row says how far off the window manager puts the window's
+// own area on each answer (the last again after).
+struct TOffsetCase {
+  const char* name;
+  std::vector<TScreenOffset> off;
+  int asks;
+};
+
+TEST(WindowPlacingOffsets, AWindowManagersHabitIsAskedAround) {
+  const TScreenOffset corner{1, 20};
+  const TOffsetCase cases[] = {
+      {"standing_where_asked", {{0, 0}}, 1},
+      // Counting the window's border beside the area asked.
+      {"a_border_off_each_time", {{1, 1}}, 2},
+      // The window's own area where its frame was asked, before the frame
+      // came around it.
+      {"a_step_before_the_frame", {{-1, -20}, {0, 0}}, 2},
+      // The frame where the window's own area was asked, once: the amount
+      // learned from it is shown wrong by the next answer.
+      {"the_frame_where_the_window_was_asked_once", {{1, 20}, {0, 0}}, 3},
+  };
+  const TScreenRect asked{400, 300, 250, 400};
+  for (const TOffsetCase& c : cases) {
+    TScreenOffset offset;
+    int asks = 0;
+    bool placed = false;
+    while (!placed && asks < TWindowPlacing::MaxAsks) {
+      const TScreenOffset off = c.off[std::min<size_t>(asks, c.off.size() - 1)];
+      ++asks;
+      // The window's own area asked for, where the window manager puts it,
+      // and the frame's corner there.
+      const TScreenRect answer{asked.x + offset.x + off.x, asked.y + offset.y + off.y, asked.w,
+                               asked.h};
+      placed = answer == asked;
+      if (!placed) offset = NextAskOffset(offset, asked, answer, corner, 0);
+    }
+    EXPECT_TRUE(placed) << c.name;
+    EXPECT_EQ(asks, c.asks) << c.name;
+  }
+}
 
 }  // namespace

@@ -374,6 +374,70 @@ TEST_F(XWindowSystem, AMoveAfterTheAnswerIsTheUsersHoweverLateItIsRead) {
   }
 }
 
+// The program's request for a window's own area, as the window manager
+// reads it: where the window's gravity names the frame's corner (the
+// default, north-west), the frame's sides are taken off the place asked;
+// under static gravity the place is the window's own. Asking a window
+// framed under north-west gravity for its own area at its own place once
+// left it a frame's corner off, and the program learned that as the window
+// manager's habit.
+TEST_F(XWindowSystem, ARequestForAWindowsAreaNamesWhatItsGravityMeans) {
+  struct TCase {
+    const char* name;
+    // WM_NORMAL_HINTS' gravity, or none given.
+    int32_t gravity;
+    bool extents;
+    TXRect request;
+  };
+  const TXRect area{400, 300, 220, 160};
+  const TCase cases[] = {
+      {"no gravity given, framed", -1, true, {399, 280, 220, 160}},
+      {"north-west, framed", XCB_GRAVITY_NORTH_WEST, true, {399, 280, 220, 160}},
+      {"static, framed", XCB_GRAVITY_STATIC, true, area},
+      {"north-west, not framed yet", XCB_GRAVITY_NORTH_WEST, false, area},
+  };
+  // The window manager hears every request for a window's place.
+  const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+  ASSERT_EQ(xcb_request_check(manager, xcb_change_window_attributes_checked(
+                                           manager, root, XCB_CW_EVENT_MASK, &redirect)),
+            nullptr);
+  for (const TCase& c : cases) {
+    const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+    if (c.gravity >= 0) {
+      uint32_t hints[18] = {};
+      hints[0] = 1U << 9;
+      hints[17] = static_cast<uint32_t>(c.gravity);
+      xcb_change_property(program, XCB_PROP_MODE_REPLACE, client, XCB_ATOM_WM_NORMAL_HINTS,
+                          XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    }
+    Sync(program);
+    if (c.extents) {
+      ManagerRuns();
+      SetExtents(client, {1, 20, 1, 5});
+      Sync(manager);
+    }
+    RequestXWindowArea(program, client, area);
+    Sync(program);
+    TXRect requested;
+    bool heard = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(manager)) {
+      if ((event->response_type & 0x7f) == XCB_CONFIGURE_REQUEST) {
+        const auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
+        if (r->window == client) {
+          requested = {r->x, r->y, r->width, r->height};
+          heard = true;
+        }
+      }
+      std::free(event);
+    }
+    EXPECT_TRUE(heard) << c.name;
+    EXPECT_EQ(requested, c.request) << c.name;
+    xcb_delete_property(manager, root, Atom("_NET_SUPPORTING_WM_CHECK"));
+    xcb_destroy_window(program, client);
+    Sync(program);
+  }
+}
+
 // News made before a mark came before it; news made after it, after.
 TEST_F(XWindowSystem, MarksOrderTheNews) {
   const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
