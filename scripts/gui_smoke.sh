@@ -76,7 +76,7 @@
 # pointer leaves the canvas before each screenshot (the program draws its
 # own pointer there).
 # The last screenshots stay as build/gui_smoke.png and build/gui_smoke_hidpi.png.
-set -euo pipefail
+set -Eeuo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLORA_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh" >/dev/null
@@ -118,6 +118,11 @@ fail() {
   [ -f "$work/stderr.txt" ] && sed 's/^/  program: /' "$work/stderr.txt" >&2
   exit 1
 }
+
+# A command that fails outside a check (an X tool finding a window gone)
+# ends the run saying where, with the program's output; in a subshell it
+# only fails the subshell, as before.
+trap '[ "$BASH_SUBSHELL" -gt 0 ] || fail "stopped at line $LINENO (exit code $?)"' ERR
 
 # How long any wait lasts at most, in seconds: long enough for a loaded
 # machine.
