@@ -139,9 +139,18 @@ void RequestXWindowArea(xcb_connection_t* c, uint32_t window, const TXRect& clie
     const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(hints.get()));
     if (values[0] & gravityGiven) gravity = values[hintValues - 1];
   }
+  // A position asked is the outer corner of the window's border: under
+  // static gravity the window's own area goes a border's width inside it
+  // (a window manager that never reparents gives windows a border).
   TXRect asked = client;
   TXWindowReport report;
-  if (gravity != XCB_GRAVITY_STATIC && AskXServer(c, window, report)) {
+  if (gravity == XCB_GRAVITY_STATIC) {
+    auto geometry =
+        Answer<xcb_get_geometry_reply_t>(c, xcb_get_geometry(c, window), xcb_get_geometry_reply);
+    const int32_t border = geometry ? geometry->border_width : 0;
+    asked.x -= border;
+    asked.y -= border;
+  } else if (AskXServer(c, window, report)) {
     asked.x -= report.frame.left;
     asked.y -= report.frame.top;
   }

@@ -53,11 +53,12 @@ bool AskXServer(xcb_connection_t* c, uint32_t window, TXWindowReport& report);
 
 // Asks for `window`'s own area at `client` as the ICCCM has a client ask: a
 // window manager puts a window by the reference point its WM_NORMAL_HINTS
-// gravity names. Under static gravity the position asked is the window's
-// own; under any other (north-west, the default, is the one toolkits set
-// besides static) it is the corner of the frame around the window, so the
-// position asked is `client` less the frame's left and top sides. A window
-// not framed yet has none.
+// gravity names. Under static gravity that is the window's own area, the
+// position asked being the outer corner of its X border; under any other
+// (north-west, the default, is the one toolkits set besides static) it is
+// the corner of the frame around the window, so the position asked is
+// `client` less the frame's left and top sides. A window not framed yet has
+// none.
 void RequestXWindowArea(xcb_connection_t* c, uint32_t window, const TXRect& client);
 
 // Restacks `window` right above `sibling`, two windows the root window

@@ -68,9 +68,11 @@ void QuWindow::MenuBarChanged() {
   const int before = client->height();
   PlaceParts();
   // A window sized by its client area keeps that size: the bar grows the
-  // window (unless the window system sized it, maximised).
+  // window, unless the window manager sizes it (maximised, or asked to be:
+  // a tiling window manager keeps such a window at its tile, and the window
+  // would then think itself taller than it stands).
   const int lost = before - client->height();
-  if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !(windowState() & Qt::WindowMaximized)) {
+  if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !ManagerPlaces()) {
     const QSize before = size();
     const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
     resize(width(), height() + lost);
@@ -221,7 +223,8 @@ void QuWindow::Ask(const QRect& shape, uint32_t mark, bool qtAsked) {
     return;
   }
   placing.SetScale(devicePixelRatio());
-  askOffset = QPoint();
+  // The amount a window manager puts the window off is its habit, kept for
+  // the next shape asked.
   askedByFrame = false;
   TScreenRect now;
   placing.Ask(ScreenRectOf(shape), mark, StandingAt(now, qtAsked));

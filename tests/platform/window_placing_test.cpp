@@ -349,8 +349,8 @@ TEST(WindowPlacingOffsets, AWindowManagersHabitIsAskedAround) {
     while (!placed && asks < TWindowPlacing::MaxAsks) {
       const TScreenOffset off = c.off[std::min<size_t>(asks, c.off.size() - 1)];
       ++asks;
-      // The window's own area asked for, where the window manager puts it,
-      // and the frame's corner there.
+      // Where the answer puts the window's frame: as asked, moved by the
+      // amount asked around and by the window manager's own habit.
       const TScreenRect answer{asked.x + offset.x + off.x, asked.y + offset.y + off.y, asked.w,
                                asked.h};
       placed = answer == asked;

@@ -388,6 +388,9 @@ TEST_F(XWindowSystem, ARequestForAWindowsAreaNamesWhatItsGravityMeans) {
     int32_t gravity;
     bool extents;
     TXRect request;
+    // A border of the window's own, as a window manager that never
+    // reparents gives it.
+    uint16_t border = 0;
   };
   const TXRect area{400, 300, 220, 160};
   const TCase cases[] = {
@@ -395,6 +398,8 @@ TEST_F(XWindowSystem, ARequestForAWindowsAreaNamesWhatItsGravityMeans) {
       {"north-west, framed", XCB_GRAVITY_NORTH_WEST, true, {399, 280, 220, 160}},
       {"static, framed", XCB_GRAVITY_STATIC, true, area},
       {"north-west, not framed yet", XCB_GRAVITY_NORTH_WEST, false, area},
+      {"static, a border of its own", XCB_GRAVITY_STATIC, false, {399, 299, 220, 160}, 1},
+      {"north-west, a border of its own", XCB_GRAVITY_NORTH_WEST, false, {399, 299, 220, 160}, 1},
   };
   // The window manager hears every request for a window's place.
   const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
@@ -402,7 +407,7 @@ TEST_F(XWindowSystem, ARequestForAWindowsAreaNamesWhatItsGravityMeans) {
                                            manager, root, XCB_CW_EVENT_MASK, &redirect)),
             nullptr);
   for (const TCase& c : cases) {
-    const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+    const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150}, c.border);
     if (c.gravity >= 0) {
       uint32_t hints[18] = {};
       hints[0] = 1U << 9;
