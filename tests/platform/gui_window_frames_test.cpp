@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "gui_test_support.h"
+#include "platform/menus.h"
 
 namespace {
 
@@ -295,6 +296,39 @@ TEST_F(GuiWindowFrames, ClientSizedWindowsKeepTheirClientSize) {
   EXPECT_EQ(dialog->Width(), 300);
   EXPECT_EQ(dialog->Height(), 150);
   EXPECT_GT(WindowOuterWidth(dialog.get()), 300);
+}
+
+// A window sized by its client area grows by its menu bar when the bar
+// comes; one the window manager sizes keeps its size. A tiling window
+// manager keeps a window asked to be maximised at its tile, as it is, and
+// refuses to grow it: the window would take itself for taller than it
+// stands, its status bar below the screen's edge.
+TEST_F(GuiWindowFrames, AWindowTheWindowManagerSizesKeepsItsSizeWhenItsMenuBarComes) {
+  for (const bool maximiseAsked : {false, true}) {
+    TGadgetRef window =
+        CreateWindow("Main", 100, 80, 600, 400, nullptr,
+                     WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS | WINDOW_MENU | WINDOW_RESIZABLE);
+    window->Show();
+    ProcessToolkitEvents();
+    if (maximiseAsked) {
+      MaximizeWindow(window.get());
+      ProcessToolkitEvents();
+      // Kept at its place and size, not maximised.
+      SimulateWindowRestored(window.get());
+      ProcessToolkitEvents();
+    }
+    const int32_t outer = WindowOuterHeight(window.get());
+    const int32_t client = window->ClientHeight();
+    CreateMenu("&File", 0, WindowMenu(window.get()).get());
+    ProcessToolkitEvents();
+    if (maximiseAsked) {
+      EXPECT_EQ(WindowOuterHeight(window.get()), outer);
+      EXPECT_LT(window->ClientHeight(), client);
+    } else {
+      EXPECT_GT(WindowOuterHeight(window.get()), outer);
+      EXPECT_EQ(window->ClientHeight(), client);
+    }
+  }
 }
 
 }  // namespace
