@@ -130,6 +130,10 @@ bool ScrollBarShown(TGadget* scrollPanel, int32_t orientation);
 // its frame again. The window is told nothing either way: a window manager
 // that frames a window where it was sends it nothing.
 void SimulateFrameWithheld(TGadget* window, bool withheld);
+// The window system reports the frame it withheld (SimulateFrameWithheld)
+// from the window's next move on, as a window manager framing the window
+// while the program moves it.
+void SimulateFrameArrivingOnMove(TGadget* window);
 // From now on the window system reports a frame of these sides (interface
 // pixels) around the window once it reports one, as a window manager's
 // frame that changes after it first told one. The window is told nothing.

@@ -408,6 +408,31 @@ void SimulateFrameWithheld(TGadget* window, bool withheld) {
     static_cast<QuWindow*>(t->impl->widget.data())->frameWithheld = withheld;
 }
 
+namespace {
+
+// Stops withholding the window's frame at its next move.
+class TFrameOnMove : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move) {
+      static_cast<QuWindow*>(watched)->frameWithheld = false;
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void SimulateFrameArrivingOnMove(TGadget* window) {
+  TGadget* t = window ? window->Target() : nullptr;
+  if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return;
+  QWidget* w = t->impl->widget.data();
+  w->installEventFilter(new TFrameOnMove(w));
+}
+
 void SimulateFrameSides(TGadget* window, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   TGadget* t = window ? window->Target() : nullptr;
   if (t && t->kind == GADGET_WINDOW && t->impl->widget)

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "platform/qt/qt_gadget_impl.h"
@@ -177,6 +178,12 @@ class QuWindow : public QWidget {
   void SetClientSize(const QSize& size);
   void SetOuterMinimumSize(int w, int h);
   void SetOuterMaximumSize(int w, int h);
+  // Runs `change`, the program's own change of the window's shape, and fits
+  // a frame the window system brought meanwhile after it: fitted while Qt
+  // moves or resizes the window, the frame would be fitted to the shape
+  // asked before, and the window system asked for that shape after the new
+  // one.
+  void ChangeShape(const std::function<void()>& change);
   // The program resized the window otherwise (a size limit, the menu bar),
   // from `before`, the size it had, marked before it did (WindowSystemMark).
   void Resized(const QSize& before, uint32_t mark);
@@ -262,6 +269,8 @@ class QuWindow : public QWidget {
   // (PlaceAsAsked), not by Qt's idea of it: only its answer shows such an
   // offset.
   bool askedByFrame = false;
+  // Set while the program changes the window's shape (ChangeShape).
+  bool changingShape = false;
   // What the window system says of the window, as tests may have it say.
   bool Report(TWindowReport& report) const;
   // The frame the window system gives now; the last fitted one while the

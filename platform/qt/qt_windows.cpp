@@ -73,10 +73,12 @@ void QuWindow::MenuBarChanged() {
   // would then think itself taller than it stands).
   const int lost = before - client->height();
   if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !ManagerPlaces()) {
-    const QSize before = size();
-    const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
-    resize(width(), height() + lost);
-    Resized(before, mark);
+    ChangeShape([&] {
+      const QSize before = size();
+      const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
+      resize(width(), height() + lost);
+      Resized(before, mark);
+    });
   }
 }
 
@@ -147,28 +149,39 @@ bool QuWindow::ManagerPlaces() const {
   return maximizeAsked || windowState() != Qt::WindowNoState;
 }
 
+void QuWindow::ChangeShape(const std::function<void()>& change) {
+  changingShape = true;
+  change();
+  changingShape = false;
+  FollowFrame();
+}
+
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
-  maximizeAsked = false;
-  const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
-  const QRect before = geometry();
-  fittedFrame = CurrentFrame();
-  if (outerLimits) ApplySizeLimits();
-  // Qt places a window by its frame.
-  move(x, y);
-  ResizeClient(QSize(w, h));
-  AskFrameCorner();
-  Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)), mark, geometry() != before);
+  ChangeShape([&] {
+    maximizeAsked = false;
+    const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
+    const QRect before = geometry();
+    fittedFrame = CurrentFrame();
+    if (outerLimits) ApplySizeLimits();
+    // Qt places a window by its frame.
+    move(x, y);
+    ResizeClient(QSize(w, h));
+    AskFrameCorner();
+    Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)), mark, geometry() != before);
+  });
 }
 
 void QuWindow::SetClientShape(int x, int y, int w, int h) {
-  maximizeAsked = false;
-  const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
-  const QRect before = geometry();
-  fittedFrame = CurrentFrame();
-  move(x, y);
-  SetClientSize(QSize(std::max(1, w), std::max(1, h + BarsHeight())));
-  AskFrameCorner();
-  Ask(QRect(QPoint(x, y), size()), mark, geometry() != before);
+  ChangeShape([&] {
+    maximizeAsked = false;
+    const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
+    const QRect before = geometry();
+    fittedFrame = CurrentFrame();
+    move(x, y);
+    SetClientSize(QSize(std::max(1, w), std::max(1, h + BarsHeight())));
+    AskFrameCorner();
+    Ask(QRect(QPoint(x, y), size()), mark, geometry() != before);
+  });
 }
 
 void QuWindow::SetOuterMinimumSize(int w, int h) {
@@ -384,7 +397,7 @@ void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
 }
 
 bool QuWindow::FollowFrame() {
-  if (!isVisible()) return false;
+  if (!isVisible() || changingShape) return false;
   const QMargins frame = CurrentFrame();
   if (frame == fittedFrame) return false;
   // A window sized by its client area keeps it, in a frame of another size.
@@ -586,25 +599,29 @@ void KeepFrameOnScreen(TGadget* window) {
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
-  const QSize before = q->size();
-  const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
-  if (q->flags & WINDOW_CLIENTCOORDS)
-    q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
-  else
-    q->SetOuterMinimumSize(w, h);
-  q->Resized(before, mark);
+  q->ChangeShape([&] {
+    const QSize before = q->size();
+    const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
+    if (q->flags & WINDOW_CLIENTCOORDS)
+      q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
+    else
+      q->SetOuterMinimumSize(w, h);
+    q->Resized(before, mark);
+  });
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
-  const QSize before = q->size();
-  const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
-  if (q->flags & WINDOW_CLIENTCOORDS)
-    q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
-  else
-    q->SetOuterMaximumSize(w, h);
-  q->Resized(before, mark);
+  q->ChangeShape([&] {
+    const QSize before = q->size();
+    const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
+    if (q->flags & WINDOW_CLIENTCOORDS)
+      q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
+    else
+      q->SetOuterMaximumSize(w, h);
+    q->Resized(before, mark);
+  });
 }
 
 void MaximizeWindow(TGadget* window) {

@@ -149,6 +149,30 @@ bool Placed(const TGadgetRef& window) {
   return ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(window.get(), asked); });
 }
 
+// A window manager may frame a shown window while the program sets its next
+// shape. The window takes the new shape in the frame that came, and the
+// window system is never asked for the shape before: a window manager that
+// answers that request after the new one would leave the window at its old
+// place, which would then pass for a move of the user's.
+TEST_F(GuiWindowFrames, AFrameArrivingWhileTheProgramShapesAWindowFitsTheNewShape) {
+  const TOuter made{500, 40, 250, 300}, next{600, 80, 250, 350};
+  TGadgetRef side = MakeSide(made);
+  SimulateFrameWithheld(side.get(), true);
+  ShowAll({side});
+  ASSERT_EQ(side->ClientWidth(), made.w);
+  SimulateFrameArrivingOnMove(side.get());
+  side->SetShape(next.x, next.y, next.w, next.h);
+  ASSERT_LT(side->ClientWidth(), next.w);
+  const TScreenRect client = WindowClientArea(side.get());
+  EXPECT_GE(client.x, next.x);
+  EXPECT_GE(client.y, next.y);
+  ASSERT_TRUE(Placed(side));
+  EXPECT_EQ(OuterOf(side), next);
+  TScreenRect kept;
+  WindowPlacementPending(side.get(), kept);
+  EXPECT_EQ((TOuter{kept.x, kept.y, kept.w, kept.h}), next);
+}
+
 // A busy window manager frames a shown window late, and its frame, the moves
 // it reports and what Qt knows of them arrive in any order. Whatever the
 // order, the window comes to stand where it was asked, its client the outer
