@@ -228,6 +228,9 @@ TEST_F(GuiInput, OnlyActivePanelsReportMouseAndKeys) {
   ExpectEvent(events[2], EVENT_MOUSE_UP, active.get(), 1, 70, 80);
   ExpectEvent(events[3], EVENT_KEY_DOWN, active.get(), 65, 0, 0);
   ExpectEvent(events[4], EVENT_MOUSE_DOWN, group.get(), 2, 4, 4);
+  // No button stays down for the next test.
+  SimulateMouseRelease(group.get(), 2, 4, 4);
+  SimulateMouseRelease(plain.get(), 1, 5, 5);
 }
 
 // The wheel over a scroll panel's content scrolls the panel, whatever of

@@ -1,5 +1,5 @@
 // Shared set-up of the GUI tests: one application per process, a clean queue,
-// hook list and guard per test.
+// hook list and guard and no key held per test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,11 @@ class GuiTest : public ::testing::Test {
   }
   void TearDown() override {
     SetCallbackExceptionGuard(nullptr);
+    // A key the test pressed and never let go stays down in the application
+    // (as it would under a finger still on it): leave the application, which
+    // lets go of every key it saw down, so the next test starts with none.
+    SimulateApplicationActive(false);
+    SimulateApplicationActive(true);
     for (const TGadgetRef& window : AllWindows()) window->Free();
     ProcessToolkitEvents();
     FlushEvents();
