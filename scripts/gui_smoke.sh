@@ -154,7 +154,7 @@ file_has_text() { [ -s "$1" ]; }
 running() { kill -0 "$program" 2>/dev/null; }
 stopped() { ! running; }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 poll "the X server" file_has_text "$work/display"
 export DISPLAY=":$(cat "$work/display")"
@@ -850,7 +850,7 @@ kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=""
 rm -f "$work/display"
-Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 poll "the 3840 x 2160 X server" file_has_text "$work/display"
 export DISPLAY=":$(cat "$work/display")"
@@ -962,7 +962,7 @@ wm_screen() {
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
   xvfb=$!
   poll "the $2 X server" file_has_text "$work/display"
   export DISPLAY=":$(cat "$work/display")"

@@ -41,7 +41,7 @@ trap cleanup EXIT
 
 g++ -O2 -fPIC -o "$work/qt_window" "$peer_source" $(pkg-config --cflags --libs Qt6Widgets)
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 until [ -s "$work/display" ]; do sleep 0.01; done
 export DISPLAY=":$(cat "$work/display")"
