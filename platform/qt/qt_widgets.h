@@ -184,9 +184,10 @@ class QuWindow : public QWidget {
   // asked before, and the window system asked for that shape after the new
   // one.
   void ChangeShape(const std::function<void()>& change);
-  // The program resized the window otherwise (a size limit, the menu bar),
-  // from `before`, the size it had, marked before it did (WindowSystemMark).
-  void Resized(const QSize& before, uint32_t mark);
+  // Runs `change`, which resizes the window otherwise (a size limit, the
+  // menu bar), as a change of shape, and asks for the new size at the place
+  // asked last.
+  void ChangeSize(const std::function<void()>& change);
   // Where the frame lies and how large it is; the client area's rectangle
   // for a window without a frame.
   QRect OuterGeometry() const;

@@ -73,12 +73,7 @@ void QuWindow::MenuBarChanged() {
   // would then think itself taller than it stands).
   const int lost = before - client->height();
   if (lost > 0 && (flags & WINDOW_CLIENTCOORDS) && !ManagerPlaces()) {
-    ChangeShape([&] {
-      const QSize before = size();
-      const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
-      resize(width(), height() + lost);
-      Resized(before, mark);
-    });
+    ChangeSize([&] { resize(width(), height() + lost); });
   }
 }
 
@@ -196,11 +191,16 @@ void QuWindow::SetOuterMaximumSize(int w, int h) {
   ApplySizeLimits();
 }
 
-void QuWindow::Resized(const QSize& before, uint32_t mark) {
-  if (size() == before) return;
-  AskFrameCorner();
-  const QSize outer = flags & WINDOW_CLIENTCOORDS ? size() : size().grownBy(fittedFrame);
-  Ask(QRect(Asked().topLeft(), outer), mark, true);
+void QuWindow::ChangeSize(const std::function<void()>& change) {
+  ChangeShape([&] {
+    const QSize before = size();
+    const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
+    change();
+    if (size() == before) return;
+    AskFrameCorner();
+    const QSize outer = flags & WINDOW_CLIENTCOORDS ? size() : size().grownBy(fittedFrame);
+    Ask(QRect(Asked().topLeft(), outer), mark, true);
+  });
 }
 
 QRect QuWindow::OuterGeometry() const {
@@ -599,28 +599,22 @@ void KeepFrameOnScreen(TGadget* window) {
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
-  q->ChangeShape([&] {
-    const QSize before = q->size();
-    const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
+  q->ChangeSize([&] {
     if (q->flags & WINDOW_CLIENTCOORDS)
       q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
     else
       q->SetOuterMinimumSize(w, h);
-    q->Resized(before, mark);
   });
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
-  q->ChangeShape([&] {
-    const QSize before = q->size();
-    const uint32_t mark = q->isVisible() ? WindowSystemMark() : 0;
+  q->ChangeSize([&] {
     if (q->flags & WINDOW_CLIENTCOORDS)
       q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
     else
       q->SetOuterMaximumSize(w, h);
-    q->Resized(before, mark);
   });
 }
 
