@@ -112,11 +112,17 @@ enum : int32_t {
   GADGETITEM_SELECTED = 1,
 };
 
-// A GUI font as the toolkit names it.
+// The windows' controls stand at fixed places, laid out for the program's
+// own interface font (data/fonts/verdana.ttf) at this size in interface
+// pixels: every control takes it, whatever the desktop's font, theme or font
+// resolution, and the desktop's scale enlarges it with the rest.
+constexpr double GUIFONT_PIXELS = 12;
+
+// A GUI font as the toolkit names it; no name: the interface font.
 struct TGuiFont {
   std::string name;
-  double size = 9;    // points
-  int32_t style = 0;  // FONT_BOLD | FONT_ITALIC | FONT_UNDERLINE
+  double size = GUIFONT_PIXELS;  // interface pixels
+  int32_t style = 0;             // FONT_BOLD | FONT_ITALIC | FONT_UNDERLINE
 };
 using TGuiFontRef = std::shared_ptr<TGuiFont>;
 enum : int32_t { FONT_BOLD = 1, FONT_ITALIC = 2, FONT_UNDERLINE = 4 };

@@ -2,6 +2,7 @@
 // application-wide filter (tablet, text-field keys before shortcuts, focus)
 // and the modifier keys followed wherever the focus is.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QSessionManager>
 #include <QTabletEvent>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/dialog_responder.h"
+#include "platform/embedded_registry.h"
 #include "platform/gui_application.h"
 #include "platform/qt/qt_gadget_impl.h"
 #include "platform/qt/qt_tablet.h"
@@ -117,6 +119,21 @@ class QuApplication : public QApplication {
   }
 };
 
+// Every control, menu and tip takes the interface font (GUIFONT_PIXELS).
+// Set as the application's font, it also drops the fonts a desktop theme
+// gives single kinds of widget. Glyphs it lacks (a name in another script)
+// come from the system's fonts as for any font.
+void UseInterfaceFont() {
+  const TEmbeddedFileEntry* file = FindEmbeddedFile("data/fonts/verdana.ttf");
+  const int id = file ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                            reinterpret_cast<const char*>(file->data), qsizetype(file->size)))
+                      : -1;
+  const QStringList families = QFontDatabase::applicationFontFamilies(id);
+  QFont font = families.isEmpty() ? QApplication::font() : QFont(families.first());
+  font.setPixelSize(static_cast<int>(GUIFONT_PIXELS));
+  QApplication::setFont(font);
+}
+
 void OnApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive) {
     EmitFromToolkit(TEvent::Make(EVENT_APP_RESUME));
@@ -146,6 +163,7 @@ void EnsureGuiApplication() {
     new QuApplication(argc, argv);
     // Qt sets the locale from the environment; numbers in files are C.
     std::setlocale(LC_NUMERIC, "C");
+    UseInterfaceFont();
   }
   if (!installed) {
     installed = true;

@@ -107,8 +107,11 @@ QColor ColorFromRgb(int32_t r, int32_t g, int32_t b) {
 }
 
 QFont QtFontOf(const TGuiFont& font) {
-  QFont f = font.name.empty() ? QApplication::font() : QFont(QString::fromStdString(font.name));
-  if (font.size > 0) f.setPointSizeF(font.size);
+  QFont f = QApplication::font();
+  if (!font.name.empty()) f.setFamily(QString::fromStdString(font.name));
+  // Whole pixels: a size in points would follow the desktop's font
+  // resolution, which the fixed layouts cannot.
+  if (font.size > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.size))));
   f.setBold(font.style & FONT_BOLD);
   f.setItalic(font.style & FONT_ITALIC);
   f.setUnderline(font.style & FONT_UNDERLINE);
@@ -195,11 +198,11 @@ QImage ScaledForScreen(const QImage& image, qreal ratio) {
 }
 
 TGuiFontRef LookupGuiFont(int32_t kind, double size, int32_t style) {
-  QFont base = kind == GUIFONT_MONOSPACED ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                          : QApplication::font();
   auto font = std::make_shared<TGuiFont>();
-  font->name = base.family().toStdString();
-  font->size = size > 0 ? size : base.pointSizeF();
+  // The system and sans-serif kinds are the interface font.
+  if (kind == GUIFONT_MONOSPACED)
+    font->name = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString();
+  font->size = size > 0 ? size : GUIFONT_PIXELS;
   font->style = style;
   return font;
 }

@@ -34,7 +34,7 @@ TEST_F(Interface, EventIdsColoursAndLists) {
   EXPECT_EQ(UserEventDescription(EventRunLogic), "event run logic");
   EXPECT_EQ(UserEventDescription(EventColorChanged), "event color changed");
   ASSERT_TRUE(SmallGuiFont);
-  EXPECT_EQ(SmallGuiFont->size, 8);
+  EXPECT_EQ(SmallGuiFont->size, 11);
   EXPECT_TRUE(BlendModes.empty());
   auto helper = TBlendModeHelper::Make("multiply", 1);
   EXPECT_EQ(helper->nameID, "multiply");

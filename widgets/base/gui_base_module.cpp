@@ -19,7 +19,7 @@ void InitGuiBaseModule() {
   EnsureGuiApplication();
   EventRunLogic = AllocUserEventId("event run logic");
   EventColorChanged = AllocUserEventId("event color changed");
-  SmallGuiFont = LookupGuiFont(GUIFONT_SYSTEM, 8);
+  SmallGuiFont = LookupGuiFont(GUIFONT_SYSTEM, 11);
   InitPaintingColors();
   InitUiColors();
   LoadInterfaceImages();
