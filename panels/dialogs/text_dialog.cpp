@@ -114,10 +114,11 @@ std::shared_ptr<TGGenterText> TGGenterText::Make(int32_t x, int32_t y, int32_t w
   CreateLabel("Color:", 5, 129, 50, 20, group);
   TPixmapRef swatch = MakeColorPixmap(20, 20, 0, 0, 0, 1.0, nullptr);
   dialog->Bcolor = TSimpleImageButton::Make(swatch, 60, 129, 20, 20, group, 0, self, "");
-  CreateLabel("Rows distance factor:", 110, 104, 170, 20, group);
+  // Clear of the Size spinner's arrows.
+  CreateLabel("Rows distance factor:", 120, 104, 160, 20, group);
   dialog->LinesYdistanceFactorSpinner = CreateSpinner(285, 104, 50, 20, group, 0, self);
   SetSpinnerRange(dialog->LinesYdistanceFactorSpinner, 0.5, 1.5, 1);
-  CreateLabel("Empty row height:", 110, 129, 170, 20, group);
+  CreateLabel("Empty row height:", 120, 129, 160, 20, group);
   dialog->HeightEmptyLineSpinner = CreateSpinner(285, 129, 50, 22, group, 0, self);
   SetSpinnerRange(dialog->HeightEmptyLineSpinner, 6, 256, 0);
   dialog->Bupdate = CreateButton("Update", w / 3 - 37, 330, 75, 22, panel);

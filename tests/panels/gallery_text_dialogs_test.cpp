@@ -16,6 +16,14 @@
 
 namespace {
 
+TGadget* FindByText(TGadget* holder, const std::string& text) {
+  for (const TGadgetRef& kid : holder->kids) {
+    if (kid->Text() == text) return kid.get();
+    if (TGadget* found = FindByText(kid.get(), text)) return found;
+  }
+  return nullptr;
+}
+
 class GalleryDialogsText : public DialogsTest {
  protected:
   void SetUp() override {
@@ -90,6 +98,13 @@ TEST_F(GalleryDialogsText, Text) {
     ExpectInside(control);
   window->Show();
   ShowInGallery(window, "text_dialog", 0);
+  // The label right of the Size spinner stands clear of its arrows.
+  TGadget* size = dialog->SizeSpinner->panel.get();
+  TGadget* rows = FindByText(size->parent, "Rows distance factor:");
+  ASSERT_TRUE(rows);
+  TControlLayout layout;
+  ASSERT_TRUE(GadgetControlLayout(rows, layout));
+  EXPECT_GE(rows->X() + layout.text.x, size->X() + size->Width() + 5);
   dialog->TextChangeUNDO = nullptr;
 }
 

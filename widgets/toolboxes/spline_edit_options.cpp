@@ -42,7 +42,15 @@ class TTaskFrame {
     TGadgetRef made =
         CreateButton(text, x, y, w, ToggleHeight, frame.get(), BUTTON_CHECKBOX | BUTTON_PUSHLIKE);
     made->extra = owner_;
+    // A row of toggles spans the frame as laid out; the frame narrows by a
+    // scroll bar's width when the toolbox scrolls, and the row with it.
+    made->SetLayout(EDGE_RELATIVE, EDGE_RELATIVE, EDGE_FREE, EDGE_FREE);
     return made;
+  }
+  // Column `c` of three, each a third of the frame's width.
+  TGadgetRef ThirdToggle(const char* text, int32_t c, int32_t y) {
+    const int32_t cw = frame->ClientWidth();
+    return Toggle(text, c * cw / 3, y, (c + 1) * cw / 3 - c * cw / 3);
   }
   int32_t Centre(int32_t w) const { return std::max(0, (frame->ClientWidth() - w) / 2); }
   // The frame ends under its content; returns its bottom in the panel.
@@ -93,9 +101,9 @@ std::shared_ptr<TGGmodifySpline> TGGmodifySpline::Make(int32_t x, int32_t y, TGa
   TTaskFrame point(panel, row, "Point", g);
   g->BpointCommonEdit =
       point.Toggle("Edit Points", point.Centre(WideToggleWidth), 2, WideToggleWidth);
-  g->BpointSize = point.Toggle("Size", 0, 28);
-  g->BpointOpacity = point.Toggle("Opacity", ToggleWidth, 28);
-  g->BpointTension = point.Toggle("Tension", 2 * ToggleWidth, 28);
+  g->BpointSize = point.ThirdToggle("Size", 0, 28);
+  g->BpointOpacity = point.ThirdToggle("Opacity", 1, 28);
+  g->BpointTension = point.ThirdToggle("Tension", 2, 28);
   row = point.Fit(28 + ToggleHeight) + Margin;
 
   TTaskFrame spline(panel, row, "Spline", g);
@@ -105,8 +113,7 @@ std::shared_ptr<TGGmodifySpline> TGGmodifySpline::Make(int32_t x, int32_t y, TGa
                                     {&g->BsplineMove, &g->BsplineScale, &g->BsplineRotate},
                                     {&g->BsplineJoin, &g->BsplineCopy, &g->BsplineDelete}};
   for (int32_t r = 0; r < 3; r++)
-    for (int32_t c = 0; c < 3; c++)
-      *fields[r][c] = spline.Toggle(names[r][c], c * ToggleWidth, 2 + 26 * r);
+    for (int32_t c = 0; c < 3; c++) *fields[r][c] = spline.ThirdToggle(names[r][c], c, 2 + 26 * r);
   int32_t inner = 2 + 26 * 3;
   CreateLabel("Fill Color: ", 10, inner + 1, 60, RowHeight, spline.frame.get());
   g->Bcolor = TSimpleImageButton::Make(PixmapColorBlack, 70, inner + 1, 20, 20, spline.frame.get(),
@@ -119,7 +126,7 @@ std::shared_ptr<TGGmodifySpline> TGGmodifySpline::Make(int32_t x, int32_t y, TGa
   row = spline.Fit(inner + RowHeight) + Margin;
 
   TTaskFrame segment(panel, row, "Segment", g);
-  g->BsegmentDelete = segment.Toggle("Delete", 0, 2);
+  g->BsegmentDelete = segment.ThirdToggle("Delete", 0, 2);
   row = segment.Fit(2 + ToggleHeight);
 
   g->FitGroupPanel(row, Margin);
