@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gadgets.h"
+#include "platform/gui_windows.h"
 
 // Toolkit key numbers the tests use (checked against Qt's at compile time).
 enum : int32_t {
@@ -122,6 +123,19 @@ TPixmapRef GrabShownPixmap(TGadget* gadget);
 // scrolled client above its viewport); false for a gadget without a live
 // control or a window.
 bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y);
+// What a toolkit control shows, in its own coordinates, as the font and
+// style it uses lay it out. `text`: its own line of text (a label's, a
+// button's or check box's, a group's title, a field's or combo box's line),
+// empty when it has none; reaching outside the control, it is cut off.
+// `drawn`: all it draws, the whole control but for a label, a check box and
+// a radio button, which show their text (and box) on what lies under them.
+struct TControlLayout {
+  TScreenRect text;
+  TScreenRect drawn;
+};
+// False for a gadget that is no toolkit control: panels (but titled groups),
+// canvases, scroll panels, separator lines.
+bool GadgetControlLayout(TGadget* gadget, TControlLayout& layout);
 // Whether the scroll panel shows its scroll bar of that orientation
 // (SLIDER_HORIZONTAL or SLIDER_VERTICAL) now; false for another gadget.
 bool ScrollBarShown(TGadget* scrollPanel, int32_t orientation);

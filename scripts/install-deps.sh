@@ -11,6 +11,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth python3 xdotool libxtst6 scrot x11-utils python3-fonttools
+  fonts-noto-core fonts-cantarell x11-xserver-utils
   openbox metacity mutter dbus-daemon dwm
   clang-format clang libclang-rt-14-dev llvm
 )

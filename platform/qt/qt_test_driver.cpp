@@ -8,15 +8,21 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QTabletEvent>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <optional>
 
 #include "platform/gui_test_driver.h"
 #include "platform/qt/qt_widgets.h"
@@ -363,6 +369,117 @@ bool GadgetOriginInWindow(TGadget* gadget, int32_t& x, int32_t& y) {
   if (!client->isAncestorOf(widget)) return false;
   const QPoint origin = widget->mapTo(client, QPoint(0, 0));
   x = origin.x(), y = origin.y();
+  return true;
+}
+
+namespace {
+
+// A line of text as a style lays it out in `area`: the alignment's place
+// for its width, and its line's full height (ascent to descent). A button's
+// "&" marks its mnemonic and takes no room; a label's shows.
+QRect TextLine(const QFontMetrics& metrics, const QRect& area, Qt::Alignment align,
+               const QString& text, bool mnemonic = false) {
+  return metrics.boundingRect(area, int(align) | (mnemonic ? Qt::TextShowMnemonic : 0), text);
+}
+
+// Where a single line of text stands in a field: centred in the field's
+// contents, as QLineEdit and the combo box draw it.
+QRect FieldLine(const QFontMetrics& metrics, const QRect& contents) {
+  const int height = metrics.height();
+  return QRect(contents.x(), contents.y() + (contents.height() - height + 1) / 2, contents.width(),
+               height);
+}
+
+struct TDrawing {
+  QRect text;
+  QRect drawn;
+};
+
+// A label's or a check box's text and box on the background; nothing for a
+// widget that is no control of its own.
+std::optional<TDrawing> DrawingOf(QWidget* widget) {
+  const QFontMetrics metrics = widget->fontMetrics();
+  QStyle* style = widget->style();
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->textFormat() == Qt::RichText || label->frameShape() != QFrame::NoFrame)
+      return TDrawing{{}, label->rect()};
+    if (label->text().isEmpty()) return TDrawing{};
+    const QRect text = TextLine(metrics, label->contentsRect(), label->alignment(), label->text());
+    return TDrawing{text, text};
+  }
+  if (auto* line = qobject_cast<QFrame*>(widget);
+      line && (line->frameShape() == QFrame::HLine || line->frameShape() == QFrame::VLine))
+    return std::nullopt;
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton*>(button);
+    if (radio || qobject_cast<QCheckBox*>(button)) {
+      const QRect box = style->subElementRect(
+          radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+      if (button->text().isEmpty()) return TDrawing{{}, box};
+      const QRect contents = style->subElementRect(
+          radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+      const QRect text =
+          TextLine(metrics, contents, Qt::AlignLeft | Qt::AlignVCenter, button->text(), true);
+      return TDrawing{text, box.united(text)};
+    }
+    if (button->text().isEmpty()) return TDrawing{{}, button->rect()};
+    const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return TDrawing{TextLine(metrics, contents, Qt::AlignCenter, button->text(), true),
+                    button->rect()};
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    if (group->title().isEmpty()) return TDrawing{{}, group->rect()};
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = group->alignment();
+    const QRect label =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    return TDrawing{
+        TextLine(metrics, label, Qt::AlignLeft | Qt::AlignVCenter, group->title(), true),
+        group->rect()};
+  }
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    return TDrawing{
+        FieldLine(metrics, style->subElementRect(QStyle::SE_LineEditContents, &option, field)),
+        field->rect()};
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    return TDrawing{FieldLine(metrics, style->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, combo)),
+                    combo->rect()};
+  }
+  if (qobject_cast<QAbstractSlider*>(widget) || qobject_cast<QAbstractScrollArea*>(widget))
+    return TDrawing{{}, widget->rect()};
+  return std::nullopt;
+}
+
+TScreenRect ScreenRectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+}  // namespace
+
+bool GadgetControlLayout(TGadget* gadget, TControlLayout& layout) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  if (!t || !t->impl->widget || t->kind == GADGET_WINDOW || t->kind == GADGET_SCROLLPANEL)
+    return false;
+  const std::optional<TDrawing> drawing = DrawingOf(t->impl->widget.data());
+  if (!drawing) return false;
+  layout.text = ScreenRectOf(drawing->text);
+  layout.drawn = ScreenRectOf(drawing->drawn);
   return true;
 }
 
