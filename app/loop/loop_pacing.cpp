@@ -56,9 +56,7 @@ bool LinePulsing() {
 }
 
 bool DeferredStepPending() {
-  if (DeferredFileOperationPending() || !DroppedImagePath.empty() || QuitRequested == 1)
-    return true;
-  if (App && App->timeFileOperation != -1) return true;
+  if (AskedWorkPending()) return true;
   // The 350 ms refresh after a parameter change and the status text's
   // clearing after a second.
   return DeferredRefreshElement != nullptr || StatusTextTime != -1;
@@ -84,8 +82,13 @@ void StartLoopTimers(int64_t now) {
   LastNeedTime = now;
 }
 
+bool AskedWorkPending() {
+  return DeferredFileOperationPending() || !DroppedImagePath.empty() || QuitRequested == 1 ||
+         (App && App->timeFileOperation != -1);
+}
+
 bool LoopNeedsTimers() {
-  if (LoopSuspended == 1) return false;
+  if (LoopSuspended == 1) return AskedWorkPending();
   return InputHeld() || ToolRunning() || LinePulsing() || DeferredStepPending() ||
          DialogLogicRunning();
 }
@@ -94,7 +97,8 @@ void PaceLoopTimers(const TEventRef& event, int64_t now, bool needed) {
   if (!Timer60 && !Timer10) return;
   const bool input = event->id != EVENT_TIMER_TICK && event->id != EVENT_GADGET_PAINT;
   if (input || needed || LoopNeedsTimers()) LastNeedTime = now;
-  const bool run = LoopSuspended == 0 && now - LastNeedTime <= LoopIdleAfterMs;
+  const bool run =
+      (LoopSuspended == 0 || AskedWorkPending()) && now - LastNeedTime <= LoopIdleAfterMs;
   const bool wasRunning = (Timer60 && Timer60->Running()) || (Timer10 && Timer10->Running());
   Switch(Timer60, run);
   Switch(Timer10, run);

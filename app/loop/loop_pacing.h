@@ -21,6 +21,13 @@ void StartLoopTimers(int64_t now);
 // Whether anything needs the logic step or the repaint to come again now.
 bool LoopNeedsTimers();
 
+// Whether work the user asked for waits for the logic step: a save, load,
+// import, export or resize, a dropped picture, the end of the program. It
+// is carried out also while the program is in the background (a close
+// asked from a task bar, or by a desktop that logs out and ends the programs
+// that did not quit).
+bool AskedWorkPending();
+
 // Starts or stops Timer60 and Timer10 after the event was handled. An event
 // other than a timer tick or a paint counts as input. `needed`: whether the
 // timers were needed when the event came; a need the event's handling met

@@ -426,7 +426,7 @@ void DispatchEvent(const TEventRef& event) {
   TakeReportedModifiers(event);
   switch (event->id) {
     case EVENT_TIMER_TICK:
-      if (LoopSuspended == 1) break;
+      if (LoopSuspended == 1 && !AskedWorkPending()) break;
       if (event->source == Timer60)
         RunLogicStep();
       else if (event->source == Timer10)

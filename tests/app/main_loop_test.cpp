@@ -207,6 +207,28 @@ TEST_F(CountingAppTest, SuspendedLoopIgnoresTheTimersAndForgetsHeldInput) {
   EXPECT_EQ(counting->steps, before + 1);
 }
 
+TEST_F(CountingAppTest, AnExitAskedInTheBackgroundIsCarriedOut) {
+  Timer60 = CreateTimer(60);
+  Timer10 = CreateTimer(10);
+  DispatchEvent(TEvent::Make(EVENT_APP_SUSPEND));
+  // A task bar's Close, with another program active.
+  DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, MainWindow));
+  ASSERT_EQ(QueuedEventCount(), 1);
+  DispatchEvent(PollEvent());
+  ASSERT_EQ(QuitRequested, 1);
+  EXPECT_TRUE(LoopNeedsTimers());
+  EXPECT_TRUE(Timer60->Running());
+  const int32_t before = counting->steps;
+  DispatchEvent(TEvent::Make(EVENT_TIMER_TICK, Timer60, 1));
+  EXPECT_EQ(counting->steps, before + 1);
+  QuitRequested = 0;
+  // Nothing asked: the background loop rests again.
+  EXPECT_FALSE(LoopNeedsTimers());
+  DispatchEvent(TEvent::Make(EVENT_TIMER_TICK, Timer60, 2));
+  EXPECT_EQ(counting->steps, before + 1);
+  DispatchEvent(TEvent::Make(EVENT_APP_RESUME));
+}
+
 // The loop's timers, both made running, and nothing pending: no board, no
 // status text to clear.
 class IdleLoopTest : public AppTest {
