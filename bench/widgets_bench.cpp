@@ -133,6 +133,11 @@ static void BM_PickerHueDrag(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerHueDrag);
 
+// A 250 pixels wide tool window's grab width, in device pixels.
+static uint64_t WindowDeviceWidth() {
+  return static_cast<uint64_t>(std::lround(250 * InterfaceScale()));
+}
+
 // The yardstick of switching toolboxes: a new 250 x 600 tool window with a
 // titled frame and a row of eight 24 x 24 tool buttons, shown, painted by
 // the toolkit, and freed again.
@@ -155,7 +160,7 @@ static void BM_ShowToolWindow(benchmark::State& state) {
     window->Free();
     ProcessToolkitEvents();
   }
-  if (painted != 250ull * static_cast<uint64_t>(state.iterations()))
+  if (painted != WindowDeviceWidth() * static_cast<uint64_t>(state.iterations()))
     state.SkipWithError("the tool window was not painted");
 }
 BENCHMARK(BM_ShowToolWindow)
@@ -270,7 +275,7 @@ static void BM_SwitchToolbox(benchmark::State& state) {
     TPixmapRef shown = GrabGadgetPixmap(ToolsWindow.get());
     if (shown) painted += shown->width;
   }
-  if (painted != 250ull * static_cast<uint64_t>(state.iterations())) {
+  if (painted != WindowDeviceWidth() * static_cast<uint64_t>(state.iterations())) {
     state.SkipWithError("the Tools window was not painted");
     return;
   }

@@ -3,8 +3,8 @@
 // them, with the user's own settings files, as the program starts; the
 // tests are to find the same windows on any machine. So, before any test
 // runs, those are cleared and the settings folder is one of the run's own.
-// The checks of the windows under other desktops and scales run with the
-// argument --desktop-as-given, which keeps the environment as it is given.
+// The checks of the windows under other desktops and scales set what they
+// need with arguments --desktop=NAME=VALUE, after.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -52,9 +52,10 @@ void PinDesktop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool asGiven = false;
-  for (int i = 1; i < argc; i++) asGiven |= std::string(argv[i]) == "--desktop-as-given";
-  if (!asGiven) PinDesktop();
+  PinDesktop();
+  const std::string given = "--desktop=";
+  for (int i = 1; i < argc; i++)
+    if (std::string(argv[i]).rfind(given, 0) == 0) putenv(argv[i] + given.size());
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   if (!settingsFolder.empty()) {
