@@ -25,6 +25,7 @@ enum : int32_t {
   WINDOW_HIDDEN = 64,
   WINDOW_ACCEPTFILES = 128,  // dropped files come as EVENT_WINDOW_ACCEPT
   WINDOW_CENTER = 512,       // centred on the desktop (x, y ignored)
+  WINDOW_UNFOCUSED = 1024,   // shown, it leaves the keyboard where it is
 };
 
 // A window. Without WINDOW_TITLEBAR it is an undecorated pop-up (the splash).
@@ -32,6 +33,11 @@ enum : int32_t {
 // window system moves or resizes it (a window manager, the user at its
 // frame; not the program's own SetShape), it emits EVENT_WINDOW_MOVE or
 // EVENT_WINDOW_SIZE.
+// One made with WINDOW_UNFOCUSED is shown without a window manager giving it
+// the keyboard: dwm gives it to every window shown, icewm to a tool window
+// shown while its owner has it (and marks one shown while another window has
+// it as wanting the user's attention). Once it stands on the screen a titled
+// one takes the keyboard when clicked; one without a title bar never does.
 TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t w, int32_t h,
                         TGadget* parent, int32_t flags);
 
@@ -68,7 +74,9 @@ void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
 void MaximizeWindow(TGadget* window);
 bool WindowMaximized(TGadget* window);
-// Raises the window and gives it the input focus.
+// Raises the window and gives it the input focus; nothing when it has the
+// focus already (asked again, a window manager may mark it as wanting the
+// user's attention).
 void ActivateWindow(TGadget* window);
 // Brings the window to the front, or, given `over`, right above that window
 // (a tool window above the main window or another tool window); the input

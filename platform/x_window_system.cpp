@@ -164,6 +164,23 @@ void RequestXWindowArea(xcb_connection_t* c, uint32_t window, const TXRect& clie
   xcb_flush(c);
 }
 
+void SetXInputHint(xcb_connection_t* c, uint32_t window, bool input) {
+  // WM_HINTS: 9 values, the flags first and the input hint second.
+  constexpr uint32_t inputGiven = 1U;
+  constexpr uint32_t hintValues = 9;
+  const auto cookie =
+      xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, hintValues);
+  auto hints = Answer<xcb_get_property_reply_t>(c, cookie, xcb_get_property_reply);
+  uint32_t values[hintValues] = {};
+  if (hints && hints->format == 32 && hints->value_len == hintValues)
+    std::memcpy(values, xcb_get_property_value(hints.get()), sizeof(values));
+  values[0] |= inputGiven;
+  values[1] = input ? 1 : 0;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                      hintValues, values);
+  xcb_flush(c);
+}
+
 bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root) {
   const xcb_atom_t check = AtomOf(c, AskAtom(c, "_NET_SUPPORTING_WM_CHECK"));
   return check != XCB_ATOM_NONE && ManagerRuns(c, check, AskCheck(c, root, check));

@@ -68,6 +68,12 @@ void RequestXWindowArea(xcb_connection_t* c, uint32_t window, const TXRect& clie
 // root window.
 void RestackXWindowAbove(xcb_connection_t* c, uint32_t window, uint32_t sibling);
 
+// Sets the input hint of `window`'s WM_HINTS, its other hints kept: whether
+// a window manager may give it the keyboard. One that may not is shown by a
+// window manager without taking the keyboard or asking for the user's
+// attention (see CreateWindow's WINDOW_UNFOCUSED).
+void SetXInputHint(xcb_connection_t* c, uint32_t window, bool input);
+
 // Whether a window manager runs on the screen of `root`: the window the root
 // window names in _NET_SUPPORTING_WM_CHECK exists and names itself there. A
 // window manager that was killed leaves the root's property behind.

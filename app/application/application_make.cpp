@@ -249,8 +249,8 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   MaximizeWindow(MainWindow.get());
   Digitazer = std::make_shared<TDigitazer>();
 
-  SplashWindow =
-      CreateWindow(ApplicationName, 0, 0, 450, 145, nullptr, WINDOW_CENTER | WINDOW_CLIENTCOORDS);
+  SplashWindow = CreateWindow(ApplicationName, 0, 0, 450, 145, nullptr,
+                              WINDOW_CENTER | WINDOW_CLIENTCOORDS | WINDOW_UNFOCUSED);
   GGsplash = TGGsplash::Make(0, 0, 450, 145, SplashWindow.get());
   // Shown at once, while the rest is built.
   SplashWindow->Redraw();
@@ -278,10 +278,10 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   const TWindowPlace& colors = sides.colors;
   ColorsWindowShape = TWindowShape::Make("ColorsWindow", colors.x, colors.y, colors.w, colors.h);
   ColorsWindowShape->KeepOnScreen();
-  ColorsWindow = CreateWindow(
-      "Colors", ColorsWindowShape->x, ColorsWindowShape->y, ColorsWindowShape->w,
-      ColorsWindowShape->h, window,
-      WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN | WINDOW_RESIZABLE);
+  ColorsWindow = CreateWindow("Colors", ColorsWindowShape->x, ColorsWindowShape->y,
+                              ColorsWindowShape->w, ColorsWindowShape->h, window,
+                              WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN |
+                                  WINDOW_RESIZABLE | WINDOW_UNFOCUSED);
   // Its saved shape is its client area's, kept on the screen above without
   // the frame, which only the window manager knows: the frame follows once
   // it is framed, as the other side windows' are kept by their frames.
@@ -290,7 +290,8 @@ void TApplication::MakeInterface(TAFdebug& marker) {
                              ColorsWindow.get());
   RunDebugLog->Out("makeGUI 4");
 
-  constexpr int32_t sideKind = WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_HIDDEN;
+  constexpr int32_t sideKind =
+      WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_HIDDEN | WINDOW_UNFOCUSED;
   auto makeSide = [&](const char* title, std::shared_ptr<TWindowShape>& shape,
                       const char* shapeName, const TWindowPlace& place, int32_t minHeight) {
     shape = TWindowShape::Make(shapeName, place.x, place.y, place.w, place.h);

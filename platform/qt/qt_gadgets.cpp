@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QUrl>
+#include <QWindow>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -506,8 +507,14 @@ void TGadget::Activate() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return;
   if (t->kind == GADGET_WINDOW) {
-    t->impl->widget->raise();
-    t->impl->widget->activateWindow();
+    // A window with the keyboard stands in front already. Asked again, some
+    // window managers mark it as wanting the user's attention: icewm one
+    // raised, dwm one asked for that it did not give the keyboard itself.
+    QWidget* window = t->impl->widget.data();
+    const QWindow* handle = window->windowHandle();
+    if (handle && handle == QGuiApplication::focusWindow()) return;
+    window->raise();
+    window->activateWindow();
     return;
   }
   t->impl->widget->setFocus(Qt::OtherFocusReason);

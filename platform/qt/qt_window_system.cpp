@@ -101,6 +101,13 @@ bool StackAbove(const QWidget* window, const QWidget* sibling) {
   return true;
 }
 
+void LetWindowManagerFocus(const QWidget* window, bool let) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (c && handle && handle->handle())
+    SetXInputHint(c, static_cast<uint32_t>(handle->winId()), let);
+}
+
 bool WindowsWatched() {
   return Watch() != nullptr;
 }

@@ -61,6 +61,10 @@ uint32_t WindowSystemSequence();
 // decide (QuWindow::WindowSystemNews, DecidePlacement).
 void ReadWindowSystemNews();
 
+// Whether a window manager may give the top-level `window` the keyboard
+// (under X its input hint); nothing elsewhere.
+void LetWindowManagerFocus(const QWidget* window, bool let);
+
 // Restacks the top-level `window` right above the top-level `sibling` (a
 // tool window above the window it belongs to); false where the window
 // system is not X (Qt then has to raise the window).

@@ -337,6 +337,8 @@ void QuWindow::WindowSystemNews(const TXNotice& notice) {
     case TXNotice::HIDDEN:
       return;
     case TXNotice::SHOWN: {
+      // The window manager has decided where the keyboard goes.
+      if (flags & WINDOW_UNFOCUSED) LetWindowManagerFocus(this, true);
       TWindowReport report;
       Tell(notice.sequence, InterfaceRect(this, notice.client),
            Report(report) ? report.frame : fittedFrame, true);
@@ -466,6 +468,12 @@ bool QuWindow::event(QEvent* event) {
     askedByFrame = false;
     placing.Show(WindowSystemMark());
   }
+  // Before the window is mapped, on Qt's own connection, so the window
+  // manager reads it as it takes the window; a titled window may take the
+  // keyboard again once it stands on the screen (WindowSystemNews).
+  if (event->type() == QEvent::Show && (flags & WINDOW_UNFOCUSED) &&
+      (WindowsWatched() || !(flags & WINDOW_TITLEBAR)))
+    LetWindowManagerFocus(this, false);
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::Show) {
     // A window system that frames a window before showing it sends no move.
@@ -509,8 +517,10 @@ TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t 
   // mutter, metacity, openbox and KWin leave the keyboard where it is (xfwm4
   // gives it to every new window unless told not to in its settings). One
   // that asked not to be focused when shown (a user time of 0) would be
-  // marked by KWin as wanting the user's attention. The dialogs that want
-  // the keys activate themselves.
+  // marked by KWin, and icewm, as wanting the user's attention; one that
+  // must not take the keyboard (WINDOW_UNFOCUSED) is shown refusing it
+  // instead (QuWindow::event). The dialogs that want the keys activate
+  // themselves.
   window->setWindowTitle(QString::fromStdString(title));
   window->client = new QuPanel(window);
   if (flags & WINDOW_MENU) {
