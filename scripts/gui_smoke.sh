@@ -66,6 +66,12 @@
 # into a frame: three first starts alike, Tools moved as soon as it shows
 # kept there by the quit and the next start (also moved while the program
 # is stopped), and the saved-shape restarts, quiet and once loaded.
+# Last, on a 1920 x 1080 screen under each of openbox, metacity, mutter, dwm
+# and icewm, a first start with an empty user folder and a start again after
+# its quit must leave the keyboard on the main window, with no window of the
+# program marked as wanting the user's attention (dwm gives the keyboard to
+# every window shown, icewm marks a tool window shown while another window
+# has it), and keep it so for two seconds.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -975,6 +981,7 @@ wm_screen() {
         dbus-run-session -- mutter --x11 --replace --sm-disable >/dev/null 2>&1 &
       ;;
     dwm) HOME="$home" dwm >/dev/null 2>&1 & ;;
+    icewm) HOME="$home" icewm >/dev/null 2>&1 & ;;
   esac
   local started=$!
   poll "$wm" wm_running
@@ -1411,5 +1418,45 @@ restart_rounds=(quiet loaded "loaded again")
 framed_session 1920x1080 1
 framed_session 3840x2160 2
 for desktop in metacity mutter dwm; do other_desktop "$desktop"; done
+
+# ---- Where the keyboard goes at a start ----
+# Whether the keyboard is on the main window and no window of the program
+# asks for the user's attention: none has the urgency hint (WM_HINTS) or
+# _NET_WM_STATE_DEMANDS_ATTENTION.
+keyboard_on_main_unasked() {
+  local id
+  [ "$(xdotool getwindowfocus)" = "$main" ] || return 1
+  for id in $(xdotool search --onlyvisible --class quillora); do
+    ! xprop -id "$id" WM_HINTS | grep -qi urgency || return 1
+    ! xprop -id "$id" _NET_WM_STATE | grep -q DEMANDS_ATTENTION || return 1
+  done
+}
+# A first start with an empty user folder and a start again after its quit,
+# under window manager $1; the main window is not given the keyboard here
+# (start_program does). A window manager may mark a window late (dwm marked
+# the main window half a second after the side windows showed), so the
+# state found must last two seconds.
+keyboard_at_start() {
+  wm_screen "$1" 1920x1080
+  data="$work/data-keyboard-$wm"
+  local round check
+  for round in first again; do
+    env HOME="$home" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$work/runtime" \
+      "$build/quillora" 2>>"$work/stderr.txt" &
+    program=$!
+    poll "the Tools window ($wm, $round start)" visible Tools
+    window_id main Quillora
+    poll "the keyboard on the main window, no window asking for attention ($wm, $round start)" \
+      keyboard_on_main_unasked
+    for check in $(seq 1 40); do
+      keyboard_on_main_unasked || fail "the keyboard left the main window, or a window asks for" \
+        "attention ($wm, $round start, check $check): focus $(xdotool getwindowfocus)"
+      sleep 0.05
+    done
+    close_program
+    echo "$wm, $round start: the keyboard on the main window, no window asking for attention"
+  done
+}
+for desktop in openbox metacity mutter dwm icewm; do keyboard_at_start "$desktop"; done
 
 echo "gui_smoke: passed (screenshots $shot, $shot_hidpi)"

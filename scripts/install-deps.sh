@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth python3 xdotool libxtst6 scrot x11-utils python3-fonttools
   fonts-noto-core fonts-cantarell x11-xserver-utils
-  openbox metacity mutter dbus-daemon dwm
+  openbox metacity mutter dbus-daemon dwm icewm
   clang-format clang libclang-rt-14-dev llvm
 )
 

@@ -454,6 +454,42 @@ TEST_F(XWindowSystem, ARequestForAWindowsAreaNamesWhatItsGravityMeans) {
   }
 }
 
+// The input hint a window is shown with changes nothing else of its WM_HINTS:
+// the window group and initial state Qt set stay.
+TEST_F(XWindowSystem, TheInputHintKeepsTheOtherHints) {
+  struct TCase {
+    const char* name;
+    std::vector<uint32_t> before;
+    bool input;
+    std::vector<uint32_t> after;
+  };
+  // Flags: input 1, state 2, window group 64.
+  const TCase cases[] = {
+      {"no hints", {}, false, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"group and state", {67, 1, 1, 0, 0, 0, 0, 0, 77}, false, {67, 0, 1, 0, 0, 0, 0, 0, 77}},
+      {"group only", {64, 0, 0, 0, 0, 0, 0, 0, 77}, true, {65, 1, 0, 0, 0, 0, 0, 0, 77}},
+      {"refused, given again", {67, 0, 1, 0, 0, 0, 0, 0, 77}, true, {67, 1, 1, 0, 0, 0, 0, 0, 77}},
+  };
+  for (const TCase& c : cases) {
+    const uint32_t window = MakeWindow(program, root, {300, 200, 200, 150});
+    if (!c.before.empty())
+      xcb_change_property(program, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                          XCB_ATOM_WM_HINTS, 32, static_cast<uint32_t>(c.before.size()),
+                          c.before.data());
+    SetXInputHint(program, window, c.input);
+    Sync(program);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        manager, xcb_get_property(manager, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+        nullptr);
+    ASSERT_NE(reply, nullptr) << c.name;
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    const std::vector<uint32_t> after(v, v + xcb_get_property_value_length(reply) / 4);
+    std::free(reply);
+    EXPECT_EQ(after, c.after) << c.name;
+    xcb_destroy_window(program, window);
+  }
+}
+
 // News made before a mark came before it; news made after it, after.
 TEST_F(XWindowSystem, MarksOrderTheNews) {
   const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
