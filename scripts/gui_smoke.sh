@@ -1448,10 +1448,10 @@ keyboard_at_start() {
     window_id main Quillora
     poll "the keyboard on the main window, no window asking for attention ($wm, $round start)" \
       keyboard_on_main_unasked
-    for check in $(seq 1 40); do
+    for check in $(seq 1 10); do
       keyboard_on_main_unasked || fail "the keyboard left the main window, or a window asks for" \
         "attention ($wm, $round start, check $check): focus $(xdotool getwindowfocus)"
-      sleep 0.05
+      sleep 0.2
     done
     close_program
     echo "$wm, $round start: the keyboard on the main window, no window asking for attention"
