@@ -71,7 +71,8 @@
 # its quit must leave the keyboard on the main window, with no window of the
 # program marked as wanting the user's attention (dwm gives the keyboard to
 # every window shown, icewm marks a tool window shown while another window
-# has it), and keep it so for two seconds.
+# has it), and keep it so for two seconds; a click into the Tools window then
+# gives that the keyboard.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -1453,6 +1454,11 @@ keyboard_at_start() {
         "attention ($wm, $round start, check $check): focus $(xdotool getwindowfocus)"
       sleep 0.2
     done
+    # Near its client's bottom right corner, where no control lies.
+    window_id tools Tools
+    eval "$(xdotool getwindowgeometry --shell --prefix tools_ "$tools")"
+    xdotool mousemove --window "$tools" $((tools_WIDTH - 5)) $((tools_HEIGHT - 5)) click 1
+    poll "the keyboard on the clicked Tools window ($wm, $round start)" has_focus "$tools"
     close_program
     echo "$wm, $round start: the keyboard on the main window, no window asking for attention"
   done

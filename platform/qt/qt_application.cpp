@@ -90,6 +90,11 @@ class QuApplicationFilter : public QObject {
         // Recorded, never accepted: Qt still makes the mouse events from it.
         RecordTabletEvent(static_cast<QTabletEvent*>(event));
         return false;
+      case QEvent::MouseButtonPress:
+        if (object->isWidgetType())
+          TakeKeyboardOnClick(static_cast<QWidget*>(object),
+                              static_cast<QMouseEvent*>(event)->timestamp());
+        return false;
       case QEvent::ShortcutOverride: {
         // Typing in a text field is text, not a hot key.
         if (IsTextEntry(object) && IsTypingKey(static_cast<QKeyEvent*>(event))) {

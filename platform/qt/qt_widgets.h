@@ -312,6 +312,10 @@ class QuWindow : public QWidget {
 // Whether `widget` lies in a window that is disabled (see QuWindow).
 bool InDisabledWindow(const QWidget* widget);
 
+// A click at X server time `time` into a window made with WINDOW_UNFOCUSED
+// that has not the keyboard gives it the keyboard.
+void TakeKeyboardOnClick(const QWidget* widget, unsigned long time);
+
 // A window that gains or loses the activation tells its widgets, and each
 // repaints whose palette differs between the two (the style's highlight
 // does), which would repaint the whole main window (its canvas too) each time

@@ -108,6 +108,14 @@ void LetWindowManagerFocus(const QWidget* window, bool let) {
     SetXInputHint(c, static_cast<uint32_t>(handle->winId()), let);
 }
 
+void TakeKeyboard(const QWidget* window, uint32_t time) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (!c || !handle || !handle->handle()) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<uint32_t>(handle->winId()), time);
+  xcb_flush(c);
+}
+
 bool WindowsWatched() {
   return Watch() != nullptr;
 }

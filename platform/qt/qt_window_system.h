@@ -65,6 +65,10 @@ void ReadWindowSystemNews();
 // (under X its input hint); nothing elsewhere.
 void LetWindowManagerFocus(const QWidget* window, bool let);
 
+// Gives the top-level `window` the keyboard, as of X server time `time`;
+// nothing elsewhere.
+void TakeKeyboard(const QWidget* window, uint32_t time);
+
 // Restacks the top-level `window` right above the top-level `sibling` (a
 // tool window above the window it belongs to); false where the window
 // system is not X (Qt then has to raise the window).

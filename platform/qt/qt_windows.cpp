@@ -41,6 +41,19 @@ bool InDisabledWindow(const QWidget* widget) {
   return window && window->takesNoInput;
 }
 
+void TakeKeyboardOnClick(const QWidget* widget, unsigned long time) {
+  auto* window = widget ? dynamic_cast<const QuWindow*>(widget->window()) : nullptr;
+  if (!window || !(window->flags & WINDOW_UNFOCUSED) || !(window->flags & WINDOW_TITLEBAR) ||
+      window->takesNoInput)
+    return;
+  const QWindow* handle = window->windowHandle();
+  // dwm selects such a window as it shows, without giving it the keyboard
+  // it refused, and then gives it nothing for a click: the window takes it.
+  // Other window managers have given it the keyboard for the click already.
+  if (handle && handle != QGuiApplication::focusWindow())
+    TakeKeyboard(window, static_cast<uint32_t>(time));
+}
+
 int QuWindow::BarsHeight() const {
   int h = 0;
   if (menuBar) h += menuBar->sizeHint().height();
