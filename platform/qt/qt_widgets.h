@@ -237,9 +237,10 @@ class QuWindow : public QWidget {
   // Whether the window's place is the window manager's: maximised (asked
   // to be), full screen or minimised.
   bool ManagerPlaces() const;
-  // Set from a shape the program set before the window system told the
-  // window's frame until the window next stands on the screen: the shape is
-  // then fitted onto the screen again with the frame.
+  // Set from a shape the program set on a window shaped by its client area
+  // before the window system told the window's frame, until the window next
+  // stands on the screen: the shape is then fitted onto the screen again
+  // with the frame.
   bool frameOnScreen = false;
   // Tests: the window system is taken to report no frame for the window,
   // or (unless withheld) this frame instead of its own.

@@ -279,9 +279,9 @@ void QuWindow::ApplyShape(const QRect& wanted, bool refit) {
     const QRect bounded(wanted.topLeft(), WithinLimits(wanted.size()));
     const bool kept = !refit && bounded == Kept();
     const QRect shape = kept ? Asked() : FitShape(bounded, fittedFrame);
-    // Fitted with a frame the window system has yet to tell, the shape is
-    // fitted again with the one it tells.
-    if (!kept && (flags & WINDOW_TITLEBAR) && !FrameKnown()) frameOnScreen = true;
+    // Fitted with a frame the window system has yet to tell, a shape of the
+    // client is fitted again with the one it tells.
+    if (!kept && !outer && (flags & WINDOW_TITLEBAR) && !FrameKnown()) frameOnScreen = true;
     if (limited) ApplySizeLimits(outer ? shape.size().shrunkBy(fittedFrame) : shape.size());
     // Qt places a window by its frame.
     move(shape.topLeft());
@@ -304,8 +304,11 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
   if ((flags & WINDOW_TITLEBAR) && !ManagerPlaces()) {
     const bool outer = !(flags & WINDOW_CLIENTCOORDS);
     const QRect frameShape = outer ? wanted : QRect(wanted.topLeft(), wanted.size().grownBy(frame));
+    const std::vector<TScreenRect> areas = ScreenAreas();
     TFrameFit fit;
-    fit.clear = ClearStrip();
+    // Only a frame that is moved keeps clear of the strip.
+    if (FitShapeOnScreens(ScreenRectOf(frameShape), areas) != ScreenRectOf(frameShape))
+      fit.clear = ClearStrip();
     if (limited && minimumShape.height() > 0)
       fit.leastHeight =
           minimumShape.height() + (outer ? 0 : BarsHeight() + frame.top() + frame.bottom());
@@ -314,7 +317,7 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
     const qreal scale = devicePixelRatio();
     fit.margin = scale == std::floor(scale) ? 0 : 1;
     fit.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + fit.margin;
-    const TScreenRect fitted = FitFrameOnScreens(ScreenRectOf(frameShape), ScreenAreas(), fit);
+    const TScreenRect fitted = FitFrameOnScreens(ScreenRectOf(frameShape), areas, fit);
     narrower = fitted.w < frameShape.width();
     lower = fitted.h < frameShape.height();
     if (narrower || lower) kept = wanted.size();
