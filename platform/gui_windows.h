@@ -131,9 +131,9 @@ struct TFrameFit {
   // A window cut short on one side scrolls: its scroll bar, this wide,
   // makes the other side larger as far as the screen has room.
   int32_t scrollBar = 0;
-  // How far a moved frame stays from the screen's edges: where an interface
-  // pixel is no whole number of device pixels, the window system's rounding
-  // may put a frame at the edge a device pixel past it.
+  // How far a moved frame stays from the screen's edges: at some interface
+  // scales the window system's rounding may put a frame at the edge a
+  // device pixel past it.
   int32_t margin = 0;
 };
 // As FitShapeOnScreens, for a window's frame.

@@ -312,10 +312,12 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
     if (limited && minimumShape.height() > 0)
       fit.leastHeight =
           minimumShape.height() + (outer ? 0 : BarsHeight() + frame.top() + frame.bottom());
-    // Where an interface pixel is no whole number of device pixels, the
-    // window may come out a pixel smaller than asked.
+    // The window system's frame and place come in interface pixels, rounded:
+    // at 200 % a side of an odd number of device pixels counts whole, but at
+    // other scales a frame may be counted a device pixel smaller than it is,
+    // and the window come out a pixel smaller than asked.
     const qreal scale = devicePixelRatio();
-    fit.margin = scale == std::floor(scale) ? 0 : 1;
+    fit.margin = scale == 1 || scale == 2 ? 0 : 1;
     fit.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + fit.margin;
     const TScreenRect fitted = FitFrameOnScreens(ScreenRectOf(frameShape), areas, fit);
     narrower = fitted.w < frameShape.width();
