@@ -74,6 +74,8 @@ bool WindowPlacementPending(TGadget* window, TScreenRect& shape);
 // the minimum height the program set, or else their whole height. Null for
 // none.
 void KeepWindowsClearOf(TGadget* gadget);
+// That strip as the window system has it now; empty for none.
+TScreenRect WindowsClearStrip();
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
@@ -122,10 +124,11 @@ TScreenRect FitShapeOnScreens(const TScreenRect& shape, const std::vector<TScree
 
 // How a window's frame is brought onto a screen by FitFrameOnScreens.
 struct TFrameFit {
-  // A strip the frame keeps clear of when it is moved (the main window's
-  // menu bar and toolbar): across the columns it takes, it goes below the
-  // strip where the screen has room there for `leastHeight` (0: the whole
-  // frame's height); with less, the whole screen is its.
+  // A strip the frame keeps clear of when it is moved up or down (the main
+  // window's menu bar and toolbar): across the columns it takes, it goes
+  // below the strip where the screen has room there for `leastHeight` (0:
+  // the whole frame's height); with less, the whole screen is its. A frame
+  // moved only sideways keeps its height and place in height.
   TScreenRect clear;
   int32_t leastHeight = 0;
   // A window cut short on one side scrolls: its scroll bar, this wide,

@@ -71,7 +71,9 @@ TScreenRect FitFrameOnScreens(const TScreenRect& shape, const std::vector<TScree
   const int32_t width = std::min(shape.w, screen.w);
   const int32_t left = std::clamp(shape.x, screen.x, screen.x + screen.w - width);
   const int32_t least = fit.leastHeight > 0 ? std::min(shape.h, fit.leastHeight) : shape.h;
-  const TScreenRect area = BelowStrip(screen, fit.clear, left, width, least);
+  const bool sideways = int64_t(shape.y) >= nearest->y &&
+                        int64_t(shape.y) + shape.h <= int64_t(nearest->y) + nearest->h;
+  const TScreenRect area = sideways ? screen : BelowStrip(screen, fit.clear, left, width, least);
   // A side cut short scrolls, and its scroll bar takes room across the
   // other side, which may then be cut short too.
   bool tall = false, wide = false;

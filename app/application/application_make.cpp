@@ -295,7 +295,7 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   auto makeSide = [&](const char* title, std::shared_ptr<TWindowShape>& shape,
                       const char* shapeName, const TWindowPlace& place, int32_t minHeight) {
     shape = TWindowShape::Make(shapeName, place.x, place.y, place.w, place.h);
-    shape->KeepOnScreen();
+    shape->KeepOnScreen(WindowsClearStrip(), minHeight);
     TGadgetRef side = CreateWindow(title, shape->x, shape->y, shape->w, shape->h, window, sideKind);
     SetMinWindowSize(side.get(), shape->w, minHeight);
     SetMaxWindowSize(side.get(), shape->w, SideWindowMaxHeight(side.get(), ch));

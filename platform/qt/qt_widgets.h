@@ -190,6 +190,9 @@ class QuWindow : public QWidget {
   // changed, where it scrolls, lies on no screen or is larger than its
   // screen.
   void FitToScreens();
+  // The strip of the main window (see KeepWindowsClearOf) windows keep
+  // clear of, the main window itself (`asking`) none; empty for none.
+  static TScreenRect ClearStrip(const QuWindow* asking);
   // Runs `change`, the program's own change of the window's shape, and fits
   // a frame the window system brought meanwhile after it: fitted while Qt
   // moves or resizes the window, the frame would be fitted to the shape
@@ -317,9 +320,6 @@ class QuWindow : public QWidget {
   // in a frame of `frame`: brought onto the screens. Sets keptSize and the
   // client's scrolling.
   QRect FitShape(const QRect& wanted, const QMargins& frame);
-  // The strip of the main window (see KeepWindowsClearOf) the window keeps
-  // clear of; empty for none.
-  TScreenRect ClearStrip() const;
   // The client's size for the size the window keeps, in a frame of `frame`.
   QSize ContentSize(const QSize& kept, const QMargins& frame) const;
   // The client scrolls at `content` (the size kept) or, with none, fills

@@ -308,7 +308,7 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
     TFrameFit fit;
     // Only a frame that is moved keeps clear of the strip.
     if (FitShapeOnScreens(ScreenRectOf(frameShape), areas) != ScreenRectOf(frameShape))
-      fit.clear = ClearStrip();
+      fit.clear = ClearStrip(this);
     if (limited && minimumShape.height() > 0)
       fit.leastHeight =
           minimumShape.height() + (outer ? 0 : BarsHeight() + frame.top() + frame.bottom());
@@ -338,10 +338,10 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
   return shape;
 }
 
-TScreenRect QuWindow::ClearStrip() const {
+TScreenRect QuWindow::ClearStrip(const QuWindow* asking) {
   QWidget* bar = ClearOf.data();
   const auto* owner = bar ? dynamic_cast<const QuWindow*>(bar->window()) : nullptr;
-  if (!owner || owner == this || !owner->isVisible() || owner->isMinimized()) return {};
+  if (!owner || owner == asking || !owner->isVisible() || owner->isMinimized()) return {};
   // Where the window system has the owner's client area, and its frame.
   QRect area = owner->geometry();
   QMargins frame = owner->fittedFrame;
@@ -804,6 +804,10 @@ bool WindowPlacementPending(TGadget* window, TScreenRect& shape) {
 void KeepWindowsClearOf(TGadget* gadget) {
   TGadget* t = gadget ? gadget->Target() : nullptr;
   ClearOf = t && t->impl ? t->impl->widget.data() : nullptr;
+}
+
+TScreenRect WindowsClearStrip() {
+  return QuWindow::ClearStrip(nullptr);
 }
 
 // A limit that resizes a window asks for its place by the frame's corner
