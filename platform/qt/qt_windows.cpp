@@ -110,7 +110,9 @@ void QuWindow::PlaceParts() {
 }
 
 QSize QuWindow::ClientSize() const {
-  if (keptSize) return client->minimumSize();
+  // Scrolled, the client is at least the size kept, and as large as the
+  // window's room where that is larger (the window maximised).
+  if (keptSize) return client->size().expandedTo(client->minimumSize());
   return QSize(width(), std::max(0, height() - BarsHeight()));
 }
 
