@@ -63,12 +63,25 @@ TScreenRect WindowClientArea(TGadget* window);
 // it. A shape read from the window meanwhile is none the user left.
 bool WindowPlacementPending(TGadget* window, TScreenRect& shape);
 
-// A window's frame and title bar are the window manager's, unknown until it
-// has framed the window: for one shaped by its client area
-// (WINDOW_CLIENTCOORDS). Once the window is framed, a frame that does not lie
-// wholly on a screen's work area is moved onto it (as FitShapeOnScreens),
-// once; the window's size stays.
-void KeepFrameOnScreen(TGadget* window);
+// Every shape the program sets on a titled window is brought onto the
+// screens (FitFrameOnScreens): a frame that does not lie wholly on a
+// screen's work area is moved onto the nearest, and a window larger than
+// that area is made as large as it, its client kept at the size asked and
+// scrolled. A frame is the window manager's, unknown until it has framed the
+// window, so the shape is fitted again once it has. The shape the window
+// keeps (X(), Y(), Width(), Height(), WindowPlacementPending) is the one
+// asked, at the place it was moved to; a move or resize of the user's
+// is not fitted. When the screens change, a window that scrolls, or that
+// no longer lies on a screen or is larger than its screen, is fitted anew.
+//
+// Windows pulled onto a screen so keep clear of the strip of `gadget`'s
+// window from its top down to `gadget`'s bottom edge (the main window's menu
+// bar and toolbar), where the room below holds them at their least height:
+// the minimum height the program set, or else their whole height. Null for
+// none.
+void KeepWindowsClearOf(TGadget* gadget);
+// That strip as the window system has it now; empty for none.
+TScreenRect WindowsClearStrip();
 
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
@@ -116,6 +129,27 @@ std::vector<TScreenRect> ScreenAreas();
 // shrunk to that area where it is larger. A shape already on an area, or no
 // area at all, stays as it is.
 TScreenRect FitShapeOnScreens(const TScreenRect& shape, const std::vector<TScreenRect>& areas);
+
+// How a window's frame is brought onto a screen by FitFrameOnScreens.
+struct TFrameFit {
+  // A strip the frame keeps clear of when it is moved up or down (the main
+  // window's menu bar and toolbar): across the columns it takes, it goes
+  // below the strip where the screen has room there for `leastHeight` (0:
+  // the whole frame's height); with less, the whole screen is its. A frame
+  // moved only sideways keeps its height and place in height.
+  TScreenRect clear;
+  int32_t leastHeight = 0;
+  // A window cut short on one side scrolls: its scroll bar, this wide,
+  // makes the other side larger as far as the screen has room.
+  int32_t scrollBar = 0;
+  // How far a moved frame stays from the screen's edges: at some interface
+  // scales the window system's rounding may put a frame at the edge a
+  // device pixel past it.
+  int32_t margin = 0;
+};
+// As FitShapeOnScreens, for a window's frame.
+TScreenRect FitFrameOnScreens(const TScreenRect& shape, const std::vector<TScreenRect>& areas,
+                              const TFrameFit& fit);
 
 // Shows the window over the whole screen; false when the window system
 // refused.

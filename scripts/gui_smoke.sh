@@ -60,7 +60,11 @@
 # processes as it has cores; and a start with the Colors window saved partly
 # off the screen must bring its frame, title bar included, onto it. Each
 # first start's side windows must end at the main window's client area's
-# right edge.
+# right edge. Then, under openbox on a 1366 x 768 screen and on a 1920 x 1080
+# one at 150 %, Board Setup, the Colors window, the Brush Editor and
+# Keyboard Shortcuts must lie wholly on the screen, and the Ok of the last
+# two, reached by scrolling the window where it is lower than its content,
+# must close it.
 # Then the same on a 1920 x 1080 screen under the window managers of other
 # desktops: metacity and mutter (GNOME's), and dwm, which takes no window
 # into a frame: three first starts alike, Tools moved as soon as it shows
@@ -685,7 +689,8 @@ cat "$work/screenshot.txt"
 # Edit > "Pose Constructor..." (the menu's last item but one: Up from the
 # first wraps round): "New" (120 x 22 at (6, 10)) puts the new pose's root
 # joint, a dark red disc, in the middle of the 800 x 780 canvas at
-# (135, 40); "Cancel" (100 x 22, 43 above the bottom edge) closes it.
+# (135, 40); "Cancel" (100 x 22 at (6, 782), 43 above the bottom edge of the
+# 825 pixels high client, whose top 800 the screen shows) closes it.
 open_menu alt+e
 xdotool key --clearmodifiers Up Up Return
 window_id pose "Pose Constructor"
@@ -704,7 +709,7 @@ root_joint() {
 }
 poll "the new pose's root joint" root_joint
 cat "$work/screenshot.txt"
-xdotool mousemove --window "$pose" 66 $((pose_HEIGHT - 35)) click 1
+xdotool mousemove --window "$pose" 66 790 click 1
 poll "the Pose Constructor to close" hidden "Pose Constructor"
 
 # Saved again (it has its file: no requester), so nothing asks when the
@@ -1415,9 +1420,75 @@ moved_right_away() {
   echo "$wm: Tools moved right after it showed${1:+ ($1)} stays, and comes back there"
 }
 
+# ---- Screens too small for some windows ----
+# Under openbox on a screen of $1 device pixels at the interface scale $2:
+# Board Setup, the Colors window, the Brush Editor (585 x 750) and Keyboard
+# Shortcuts (800 x 800) each lie wholly on the screen, title bar included.
+# A window lower than its client scrolls it: the Ok of the Brush Editor and
+# of Keyboard Shortcuts is reached with the wheel over the window's scroll
+# bar (at its right edge) and closes its window.
+small_screen() {
+  screen_w=${1%x*} screen_h=${1#*x}
+  percent="$(awk -v f="$2" 'BEGIN { print int(f * 100 + 0.5) }')"
+  wm_screen openbox "$1"
+  data="$work/data-small-$percent"
+  start_program QT_SCALE_FACTOR="$2"
+  xdotool key --clearmodifiers ctrl+n
+  poll "Board Setup on the screen ($1 at $percent %)" frame_on_screen "Board Setup"
+  window_id setup "Board Setup"
+  xdotool mousemove --window "$setup" "$(device 345)" "$(device 26)" click 1
+  poll "Board Setup to close" hidden "Board Setup"
+  poll "the Colors window on the screen ($1 at $percent %)" frame_on_screen Colors
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool windowfocus "$main"
+  poll "the main window to have the focus" has_focus "$main"
+  xdotool key --clearmodifiers ctrl+b
+  click_ok "Brush Editor" 750 527 693
+  open_menu alt+h
+  xdotool key --clearmodifiers k
+  click_ok "Keyboard Shortcuts" 800 400 761
+  echo "$1 at $percent %: every window on the screen, each Ok in reach"
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  program=""
+}
+# Interface pixels in device pixels at $percent.
+device() { echo $((($1 * percent + 50) / 100)); }
+# Whether the frame of the window titled $1 lies wholly on the screen of
+# $screen_w x $screen_h, once the window manager has framed the window.
+frame_on_screen() {
+  local id x y w h l r t b
+  id="$(visible "$1" | head -n 1)" && [ -n "$id" ] || return 1
+  xprop -id "$id" _NET_FRAME_EXTENTS | grep -q ' = ' || return 1
+  read -r x y w h < <(client_geometry "$id")
+  read -r l r t b < <(frame_sides "$id")
+  [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$screen_w" ] &&
+    [ $((y + h + b)) -le "$screen_h" ]
+}
+# Once the dialog titled $1 lies on the screen, clicks its Ok, centred at
+# ($3, $4) of its client of $2 interface pixels high, scrolled to its bottom
+# first where the window is lower; waits for the dialog to close.
+click_ok() {
+  local dialog content w h y
+  poll "$1 on the screen ($screen_w x $screen_h at $percent %)" frame_on_screen "$1"
+  window_id dialog "$1"
+  read -r _ _ w h < <(client_geometry "$dialog")
+  content="$(device "$2")" y="$(device "$4")"
+  if [ "$content" -gt "$h" ]; then
+    xdotool mousemove --window "$dialog" $((w - $(device 7))) $((h / 2))
+    xdotool click --repeat 8 --delay 30 5
+    y=$((y - content + h))
+  fi
+  xdotool mousemove --window "$dialog" "$(device "$3")" "$y" click 1
+  poll "$1 to close with its Ok ($screen_w x $screen_h at $percent %)" hidden "$1"
+}
+
 restart_rounds=(quiet loaded "loaded again")
 framed_session 1920x1080 1
 framed_session 3840x2160 2
+small_screen 1366x768 1
+small_screen 1920x1080 1.5
 for desktop in metacity mutter dwm; do other_desktop "$desktop"; done
 
 # ---- Where the keyboard goes at a start ----

@@ -272,20 +272,21 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   GGToolbar = TGGToolbar::Make(0, 0, cw, ToolbarHeight, window);
   RunDebugLog->Out("makeGUI 3");
 
+  // Windows brought onto the screen leave the menu bar and the toolbar in
+  // sight.
+  KeepWindowsClearOf(GGToolbar->Group.get());
   const int32_t canvasHeight = CanvasArea->ClientHeight();
   const TSideWindowDefaults sides =
       SideWindowDefaultsOnScreen(WindowClientArea(window), canvasHeight, ScreenAreas());
   const TWindowPlace& colors = sides.colors;
+  // Its saved shape is its client area's, and its height is its content's:
+  // the window brings its frame onto the screen itself, scrolling the
+  // content where the screen is too low for it.
   ColorsWindowShape = TWindowShape::Make("ColorsWindow", colors.x, colors.y, colors.w, colors.h);
-  ColorsWindowShape->KeepOnScreen();
   ColorsWindow = CreateWindow("Colors", ColorsWindowShape->x, ColorsWindowShape->y,
                               ColorsWindowShape->w, ColorsWindowShape->h, window,
                               WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN |
                                   WINDOW_RESIZABLE | WINDOW_UNFOCUSED);
-  // Its saved shape is its client area's, kept on the screen above without
-  // the frame, which only the window manager knows: the frame follows once
-  // it is framed, as the other side windows' are kept by their frames.
-  if (ColorsWindowShape->saved) KeepFrameOnScreen(ColorsWindow.get());
   GGcolors = TGGcolors::Make(0, 0, ColorsWindow->ClientWidth(), ColorsWindow->ClientHeight(),
                              ColorsWindow.get());
   RunDebugLog->Out("makeGUI 4");
@@ -295,7 +296,7 @@ void TApplication::MakeInterface(TAFdebug& marker) {
   auto makeSide = [&](const char* title, std::shared_ptr<TWindowShape>& shape,
                       const char* shapeName, const TWindowPlace& place, int32_t minHeight) {
     shape = TWindowShape::Make(shapeName, place.x, place.y, place.w, place.h);
-    shape->KeepOnScreen();
+    shape->KeepOnScreen(WindowsClearStrip(), minHeight);
     TGadgetRef side = CreateWindow(title, shape->x, shape->y, shape->w, shape->h, window, sideKind);
     SetMinWindowSize(side.get(), shape->w, minHeight);
     SetMaxWindowSize(side.get(), shape->w, SideWindowMaxHeight(side.get(), ch));

@@ -312,35 +312,32 @@ int32_t TGadget::Y() {
 int32_t TGadget::Width() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
-  if (t->kind == GADGET_WINDOW && !(t->impl->windowFlags & WINDOW_CLIENTCOORDS))
-    return static_cast<QuWindow*>(t->impl->widget.data())->OuterGeometry().width();
-  if (t->kind == GADGET_WINDOW) return ClientWidth();
+  if (t->kind == GADGET_WINDOW)
+    return static_cast<QuWindow*>(t->impl->widget.data())->ShapeSize().width();
   return t->impl->widget->width();
 }
 
 int32_t TGadget::Height() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
-  if (t->kind == GADGET_WINDOW && !(t->impl->windowFlags & WINDOW_CLIENTCOORDS))
-    return static_cast<QuWindow*>(t->impl->widget.data())->OuterGeometry().height();
-  if (t->kind == GADGET_WINDOW) return ClientHeight();
+  if (t->kind == GADGET_WINDOW)
+    return static_cast<QuWindow*>(t->impl->widget.data())->ShapeSize().height();
   return t->impl->widget->height();
 }
 
 int32_t TGadget::ClientWidth() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
-  if (t->kind == GADGET_WINDOW) return t->impl->widget->width();
+  if (t->kind == GADGET_WINDOW)
+    return static_cast<QuWindow*>(t->impl->widget.data())->ClientSize().width();
   return t->impl->client ? t->impl->client->width() : t->impl->widget->width();
 }
 
 int32_t TGadget::ClientHeight() {
   TGadget* t = Target();
   if (!t || !t->impl->widget) return 0;
-  if (t->kind == GADGET_WINDOW) {
-    auto* window = static_cast<QuWindow*>(t->impl->widget.data());
-    return std::max(0, window->height() - window->BarsHeight());
-  }
+  if (t->kind == GADGET_WINDOW)
+    return static_cast<QuWindow*>(t->impl->widget.data())->ClientSize().height();
   return t->impl->client ? t->impl->client->height() : t->impl->widget->height();
 }
 

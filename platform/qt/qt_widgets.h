@@ -172,12 +172,27 @@ class QuWindow : public QWidget {
   // the frame arrives or changes, keeping the outer size.
   void SetOuterShape(int x, int y, int w, int h);
   // A window made with WINDOW_CLIENTCOORDS: its frame's corner and its
-  // client area below the menu bar.
+  // client area below the menu bar. Either shape is brought onto the
+  // screens (see KeepWindowsClearOf).
   void SetClientShape(int x, int y, int w, int h);
   // The client's size, also for a window the user cannot resize.
   void SetClientSize(const QSize& size);
-  void SetOuterMinimumSize(int w, int h);
-  void SetOuterMaximumSize(int w, int h);
+  // The size limits the program sets, counted as the window's shape is.
+  void SetMinimumShape(int w, int h);
+  void SetMaximumShape(int w, int h);
+  // The size of the window's client: the one kept while the window stands
+  // smaller and scrolls it.
+  QSize ClientSize() const;
+  // The window's size as TGadget::Width() and Height() count it: the one
+  // it keeps.
+  QSize ShapeSize() const;
+  // Brings the shape the window keeps onto the screens again after they
+  // changed, where it scrolls, lies on no screen or is larger than its
+  // screen.
+  void FitToScreens();
+  // The strip of the main window (see KeepWindowsClearOf) windows keep
+  // clear of, the main window itself (`asking`) none; empty for none.
+  static TScreenRect ClearStrip(const QuWindow* asking);
   // Runs `change`, the program's own change of the window's shape, and fits
   // a frame the window system brought meanwhile after it: fitted while Qt
   // moves or resizes the window, the frame would be fitted to the shape
@@ -225,9 +240,10 @@ class QuWindow : public QWidget {
   // Whether the window's place is the window manager's: maximised (asked
   // to be), full screen or minimised.
   bool ManagerPlaces() const;
-  // Set until the window first stands on the screen: its frame, which only
-  // the window manager knows, is then moved onto the screen (see
-  // KeepFrameOnScreen).
+  // Set from a shape the program set on a window shaped by its client area
+  // before the window system told the window's frame, until the window next
+  // stands on the screen: the shape is then fitted onto the screen again
+  // with the frame.
   bool frameOnScreen = false;
   // Tests: the window system is taken to report no frame for the window,
   // or (unless withheld) this frame instead of its own.
@@ -245,9 +261,14 @@ class QuWindow : public QWidget {
 
  private:
   QMargins fittedFrame;
-  QSize outerMinimum{0, 0};
-  QSize outerMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-  bool outerLimits = false;  // set by SetOuterMinimumSize or SetOuterMaximumSize
+  QSize minimumShape{0, 0};
+  QSize maximumShape{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  bool limited = false;  // set by SetMinimumShape or SetMaximumShape
+  // While the window stands smaller than the shape it keeps, fitted to its
+  // screen: the size it keeps (as Asked() counts sizes). Its client keeps
+  // its size then, in a scroll area, so its layout stays as made.
+  std::optional<QSize> keptSize;
+  QScrollArea* scroller = nullptr;
 
   // Placing (platform/window_placing.h): each shape the program sets, and
   // each show, is a request the window manager answers in its own time;
@@ -282,7 +303,30 @@ class QuWindow : public QWidget {
   // `client` in a frame of `frame`.
   QRect ShapeAround(const QRect& client, const QMargins& frame) const;
   QRect Asked() const;
-  void ApplySizeLimits();
+  // The shape the window keeps, as Asked() counts it.
+  QRect Kept() const;
+  // The widget's size limits the program set, and the shape's size
+  // (as Asked() counts it) within them.
+  void ProgramLimits(QSize& least, QSize& most) const;
+  QSize WithinLimits(const QSize& shapeSize) const;
+  // The program's size limits, widened to `standing` (the widget's size)
+  // while the window stands smaller than the shape it keeps.
+  void ApplySizeLimits(const QSize& standing);
+  // Sets the shape `wanted`, as Asked() counts it, brought onto the screens.
+  // A shape the window keeps already (the user's, or one fitted before)
+  // stays where it stands, unless `refit`.
+  void ApplyShape(const QRect& wanted, bool refit);
+  // Where the window stands for the shape `wanted`, as Asked() counts it,
+  // in a frame of `frame`: brought onto the screens. Sets keptSize and the
+  // client's scrolling.
+  QRect FitShape(const QRect& wanted, const QMargins& frame);
+  // The client's size for the size the window keeps, in a frame of `frame`.
+  QSize ContentSize(const QSize& kept, const QMargins& frame) const;
+  // The client scrolls at `content` (the size kept) or, with none, fills
+  // the window.
+  void ScrollClient(const std::optional<QSize>& content);
+  // Whether the window system has told the window's frame by now.
+  bool FrameKnown() const;
   void ResizeClient(const QSize& outer);
   // The program set the window's shape after `mark`: it is placed there.
   // `qtAsked`: whether Qt asked the window system for a new area.

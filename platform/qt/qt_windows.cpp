@@ -5,10 +5,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/gui_windows.h"
 #include "platform/qt/qt_widgets.h"
@@ -17,6 +20,9 @@ namespace {
 
 std::vector<std::weak_ptr<TGadget>> Windows;
 int32_t PointerShape = POINTER_DEFAULT;
+// The control whose window's top strip windows keep clear of
+// (KeepWindowsClearOf).
+QPointer<QWidget> ClearOf;
 
 void EmitWindowEvent(QWidget* window, int32_t id, const std::string& text = {}) {
   if (TGadget* g = GadgetOfWidget(window))
@@ -27,6 +33,37 @@ QuWindow* WindowWidget(TGadget* window) {
   TGadget* t = window ? window->Target() : nullptr;
   if (!t || t->kind != GADGET_WINDOW || !t->impl->widget) return nullptr;
   return static_cast<QuWindow*>(t->impl->widget.data());
+}
+
+void FitWindowsToScreens() {
+  for (const auto& weak : Windows)
+    if (TGadgetRef window = weak.lock(); window && !window->freed)
+      if (QuWindow* q = WindowWidget(window.get())) q->FitToScreens();
+}
+
+// Screens come and go, and their work areas change (a panel added, another
+// resolution): the windows are fitted to them anew.
+void WatchScreens() {
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  const auto watch = [](QScreen* screen) {
+    QObject::connect(screen, &QScreen::availableGeometryChanged, qApp,
+                     [] { FitWindowsToScreens(); });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, [watch](QScreen* screen) {
+    watch(screen);
+    FitWindowsToScreens();
+  });
+  // Once the screen is gone from the list.
+  QObject::connect(
+      qApp, &QGuiApplication::screenRemoved, qApp, [] { FitWindowsToScreens(); },
+      Qt::QueuedConnection);
+}
+
+TScreenRect ScreenRectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
 }
 
 QRect DesktopRect() {
@@ -74,7 +111,51 @@ void QuWindow::PlaceParts() {
     statusBar->setGeometry(0, bottom - sh, width(), sh);
     bottom -= sh;
   }
-  client->setGeometry(0, top, width(), std::max(0, bottom - top));
+  const QRect area(0, top, width(), std::max(0, bottom - top));
+  if (!scroller) {
+    client->setGeometry(area);
+    return;
+  }
+  scroller->setGeometry(area);
+  // The scroll area sizes the client as it lays itself out, which a hidden
+  // window's does only as it shows.
+  if (!keptSize) client->resize(area.size());
+}
+
+QSize QuWindow::ClientSize() const {
+  // Scrolled, the client is at least the size kept, and as large as the
+  // window's room where that is larger (the window maximised).
+  if (keptSize) return client->size().expandedTo(client->minimumSize());
+  return QSize(width(), std::max(0, height() - BarsHeight()));
+}
+
+QSize QuWindow::ShapeSize() const {
+  if (flags & WINDOW_CLIENTCOORDS) return ClientSize();
+  return keptSize ? *keptSize : OuterGeometry().size();
+}
+
+QSize QuWindow::ContentSize(const QSize& kept, const QMargins& frame) const {
+  const QSize content = flags & WINDOW_CLIENTCOORDS ? kept : kept.shrunkBy(frame);
+  return QSize(std::max(1, content.width()), std::max(1, content.height() - BarsHeight()));
+}
+
+void QuWindow::ScrollClient(const std::optional<QSize>& content) {
+  if (!content && !scroller) return;
+  if (!scroller) {
+    scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    // The client covers the viewport, and paints as it did in the window.
+    scroller->viewport()->setAutoFillBackground(false);
+    const bool fills = client->autoFillBackground();
+    scroller->setWidget(client);
+    client->setAutoFillBackground(fills);
+    scroller->show();
+  }
+  client->setMinimumSize(content.value_or(QSize(0, 0)));
+  if (content) client->resize(*content);
+  PlaceParts();
 }
 
 void QuWindow::MenuBarChanged() {
@@ -120,15 +201,46 @@ QRect QuWindow::ShapeAround(const QRect& client, const QMargins& frame) const {
   return QRect(corner, client.size().grownBy(frame));
 }
 
-void QuWindow::ApplySizeLimits() {
-  const int frameWidth = fittedFrame.left() + fittedFrame.right();
-  const int frameHeight = fittedFrame.top() + fittedFrame.bottom();
-  const auto less = [](int outer, int frame) {
-    return outer >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::max(0, outer - frame);
-  };
-  setMinimumSize(less(outerMinimum.width(), frameWidth), less(outerMinimum.height(), frameHeight));
-  setMaximumSize(std::max(1, less(outerMaximum.width(), frameWidth)),
-                 std::max(1, less(outerMaximum.height(), frameHeight)));
+QSize QuWindow::WithinLimits(const QSize& shapeSize) const {
+  if (!limited || !(flags & WINDOW_RESIZABLE)) return shapeSize;
+  QSize least, most;
+  ProgramLimits(least, most);
+  const QMargins frame = flags & WINDOW_CLIENTCOORDS ? QMargins() : fittedFrame;
+  return shapeSize.shrunkBy(frame).expandedTo(least).boundedTo(most).grownBy(frame);
+}
+
+void QuWindow::ProgramLimits(QSize& least, QSize& most) const {
+  if (flags & WINDOW_CLIENTCOORDS) {
+    // The client's size below the menu bar.
+    const int bars = BarsHeight();
+    const auto more = [](int size, int by) {
+      return size >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::max(1, size + by);
+    };
+    least = QSize(std::max(0, minimumShape.width()), std::max(0, minimumShape.height() + bars));
+    most = QSize(more(maximumShape.width(), 0), more(maximumShape.height(), bars));
+  } else {
+    const int frameWidth = fittedFrame.left() + fittedFrame.right();
+    const int frameHeight = fittedFrame.top() + fittedFrame.bottom();
+    const auto less = [](int outer, int frame) {
+      return outer >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::max(0, outer - frame);
+    };
+    least = QSize(less(minimumShape.width(), frameWidth), less(minimumShape.height(), frameHeight));
+    most = QSize(std::max(1, less(maximumShape.width(), frameWidth)),
+                 std::max(1, less(maximumShape.height(), frameHeight)));
+  }
+}
+
+void QuWindow::ApplySizeLimits(const QSize& standing) {
+  QSize least, most;
+  ProgramLimits(least, most);
+  // Standing smaller than the shape it keeps, the window has a scroll bar
+  // to show too.
+  if (keptSize) {
+    least = least.boundedTo(standing);
+    most = most.expandedTo(standing);
+  }
+  setMinimumSize(least);
+  setMaximumSize(most);
 }
 
 void QuWindow::SetClientSize(const QSize& size) {
@@ -165,43 +277,133 @@ void QuWindow::ChangeShape(const std::function<void()>& change) {
 }
 
 void QuWindow::SetOuterShape(int x, int y, int w, int h) {
-  ChangeShape([&] {
-    maximizeAsked = false;
-    const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
-    const QRect before = geometry();
-    fittedFrame = CurrentFrame();
-    if (outerLimits) ApplySizeLimits();
-    // Qt places a window by its frame.
-    move(x, y);
-    ResizeClient(QSize(w, h));
-    AskFrameCorner();
-    Ask(QRect(QPoint(x, y), size().grownBy(fittedFrame)), mark, geometry() != before);
-  });
+  ApplyShape(QRect(x, y, w, h), false);
 }
 
 void QuWindow::SetClientShape(int x, int y, int w, int h) {
+  ApplyShape(QRect(x, y, std::max(1, w), std::max(1, h + BarsHeight())), false);
+}
+
+void QuWindow::ApplyShape(const QRect& wanted, bool refit) {
   ChangeShape([&] {
     maximizeAsked = false;
     const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
     const QRect before = geometry();
     fittedFrame = CurrentFrame();
-    move(x, y);
-    SetClientSize(QSize(std::max(1, w), std::max(1, h + BarsHeight())));
+    const bool outer = !(flags & WINDOW_CLIENTCOORDS);
+    const QRect bounded(wanted.topLeft(), WithinLimits(wanted.size()));
+    const bool kept = !refit && bounded == Kept();
+    const QRect shape = kept ? Asked() : FitShape(bounded, fittedFrame);
+    // Fitted with a frame the window system has yet to tell, a shape of the
+    // client is fitted again with the one it tells.
+    if (!kept && !outer && (flags & WINDOW_TITLEBAR) && !FrameKnown()) frameOnScreen = true;
+    if (limited) ApplySizeLimits(outer ? shape.size().shrunkBy(fittedFrame) : shape.size());
+    // Qt places a window by its frame.
+    move(shape.topLeft());
+    if (outer)
+      ResizeClient(shape.size());
+    else
+      SetClientSize(shape.size());
     AskFrameCorner();
-    Ask(QRect(QPoint(x, y), size()), mark, geometry() != before);
+    Ask(QRect(shape.topLeft(), outer ? size().grownBy(fittedFrame) : size()), mark,
+        geometry() != before);
   });
 }
 
-void QuWindow::SetOuterMinimumSize(int w, int h) {
-  outerMinimum = QSize(std::max(0, w), std::max(0, h));
-  outerLimits = true;
-  ApplySizeLimits();
+QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
+  std::optional<QSize> kept;
+  QRect shape = wanted;
+  bool narrower = false, lower = false;
+  // A window without a title bar (the splash) stands as Qt puts it; a
+  // maximised one as the window manager does.
+  if ((flags & WINDOW_TITLEBAR) && !ManagerPlaces()) {
+    const bool outer = !(flags & WINDOW_CLIENTCOORDS);
+    const QRect frameShape = outer ? wanted : QRect(wanted.topLeft(), wanted.size().grownBy(frame));
+    const std::vector<TScreenRect> areas = ScreenAreas();
+    TFrameFit fit;
+    // Only a frame that is moved keeps clear of the strip.
+    if (FitShapeOnScreens(ScreenRectOf(frameShape), areas) != ScreenRectOf(frameShape))
+      fit.clear = ClearStrip(this);
+    if (limited && minimumShape.height() > 0)
+      fit.leastHeight =
+          minimumShape.height() + (outer ? 0 : BarsHeight() + frame.top() + frame.bottom());
+    // The window system's frame and place come in interface pixels, rounded:
+    // at 200 % a side of an odd number of device pixels counts whole, but at
+    // other scales a frame may be counted a device pixel smaller than it is,
+    // and the window come out a pixel smaller than asked.
+    const qreal scale = devicePixelRatio();
+    fit.margin = scale == 1 || scale == 2 ? 0 : 1;
+    fit.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + fit.margin;
+    const TScreenRect fitted = FitFrameOnScreens(ScreenRectOf(frameShape), areas, fit);
+    narrower = fitted.w < frameShape.width();
+    lower = fitted.h < frameShape.height();
+    if (narrower || lower) kept = wanted.size();
+    const QSize size(fitted.w, fitted.h);
+    shape = QRect(QPoint(fitted.x, fitted.y),
+                  kept ? (outer ? size : size.shrunkBy(frame)) : wanted.size());
+  }
+  keptSize = kept;
+  ScrollClient(kept ? std::optional<QSize>(ContentSize(*kept, frame)) : std::nullopt);
+  // Only a side cut short scrolls.
+  if (scroller) {
+    scroller->setHorizontalScrollBarPolicy(narrower ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(lower ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  }
+  return shape;
 }
 
-void QuWindow::SetOuterMaximumSize(int w, int h) {
-  outerMaximum = QSize(std::max(1, w), std::max(1, h));
-  outerLimits = true;
-  ApplySizeLimits();
+TScreenRect QuWindow::ClearStrip(const QuWindow* asking) {
+  QWidget* bar = ClearOf.data();
+  const auto* owner = bar ? dynamic_cast<const QuWindow*>(bar->window()) : nullptr;
+  if (!owner || owner == asking || !owner->isVisible() || owner->isMinimized()) return {};
+  // Where the window system has the owner's client area, and its frame.
+  QRect area = owner->geometry();
+  QMargins frame = owner->fittedFrame;
+  TWindowReport report;
+  if (owner->Report(report) && report.shown) {
+    area = report.client;
+    frame = report.frame;
+  }
+  const QRect outer = area.marginsAdded(frame);
+  const int bottom = area.top() + bar->mapTo(owner, QPoint(0, bar->height())).y();
+  return {outer.x(), outer.y(), outer.width(), bottom - outer.y()};
+}
+
+bool QuWindow::FrameKnown() const {
+  TWindowReport report;
+  return isVisible() && Report(report) && report.shown;
+}
+
+void QuWindow::FitToScreens() {
+  if (!(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return;
+  if (!keptSize) {
+    // One that lies on a screen (if only in part) and is no larger than it
+    // stays where it is.
+    const QRect kept = Kept();
+    const QRect frameShape = flags & WINDOW_CLIENTCOORDS
+                                 ? QRect(kept.topLeft(), kept.size().grownBy(fittedFrame))
+                                 : kept;
+    const TScreenRect fitted = FitShapeOnScreens(ScreenRectOf(frameShape), ScreenAreas());
+    const std::vector<TScreenRect> areas = ScreenAreas();
+    const bool onAScreen = std::any_of(areas.begin(), areas.end(), [&](const TScreenRect& a) {
+      return frameShape.intersects(QRect(a.x, a.y, a.w, a.h));
+    });
+    if (onAScreen && fitted.w == frameShape.width() && fitted.h == frameShape.height()) return;
+  }
+  ApplyShape(Kept(), true);
+}
+
+void QuWindow::SetMinimumShape(int w, int h) {
+  minimumShape = flags & WINDOW_CLIENTCOORDS ? QSize(w, h) : QSize(std::max(0, w), std::max(0, h));
+  limited = true;
+  ApplySizeLimits(size());
+}
+
+void QuWindow::SetMaximumShape(int w, int h) {
+  maximumShape = flags & WINDOW_CLIENTCOORDS ? QSize(w, h) : QSize(std::max(1, w), std::max(1, h));
+  limited = true;
+  ApplySizeLimits(size());
 }
 
 void QuWindow::ChangeSize(const std::function<void()>& change) {
@@ -230,15 +432,16 @@ namespace {
 constexpr int PlaceCheckMs = 100;
 constexpr qint64 PlaceGiveUpMs = 60000;
 
-TScreenRect ScreenRectOf(const QRect& r) {
-  return {r.x(), r.y(), r.width(), r.height()};
-}
-
 }  // namespace
 
 QRect QuWindow::Asked() const {
   const TScreenRect& a = placing.Asked();
   return QRect(a.x, a.y, a.w, a.h);
+}
+
+QRect QuWindow::Kept() const {
+  const QRect asked = Asked();
+  return keptSize ? QRect(asked.topLeft(), *keptSize) : asked;
 }
 
 void QuWindow::Ask(const QRect& shape, uint32_t mark, bool qtAsked) {
@@ -330,15 +533,22 @@ void QuWindow::Tell(uint32_t sequence, const QRect& client, const QMargins& fram
   }
   placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown,
                newsFrame != fittedFrame);
+  // Made large enough for all of its client by the user, the window stops
+  // scrolling it: the client follows the window's size again.
+  const QSize asked = Asked().size();
+  if (keptSize && asked.width() >= keptSize->width() && asked.height() >= keptSize->height()) {
+    keptSize.reset();
+    ScrollClient(std::nullopt);
+    if (limited) ChangeSize([&] { ApplySizeLimits(size()); });
+  }
 }
 
 void QuWindow::FitFrameOnScreen(const QMargins& frame) {
   frameOnScreen = false;
-  const QRect asked = Asked();
-  const QRect outer =
-      flags & WINDOW_CLIENTCOORDS ? QRect(asked.topLeft(), asked.size().grownBy(frame)) : asked;
-  const TScreenRect fitted = FitShapeOnScreens(ScreenRectOf(outer), ScreenAreas());
-  placing.Refit({fitted.x, fitted.y, asked.width(), asked.height()});
+  const QRect shape = FitShape(Kept(), frame);
+  // The limits make room for the size the window is then asked for.
+  if (limited && (flags & WINDOW_CLIENTCOORDS)) ApplySizeLimits(shape.size());
+  placing.Refit(ScreenRectOf(shape));
 }
 
 void QuWindow::WindowSystemNews(const TXNotice& notice) {
@@ -401,10 +611,12 @@ void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
+  // Its client keeps the size kept in the frame told now.
+  if (keptSize) ScrollClient(ContentSize(*keptSize, frame));
   const QRect target(asked.topLeft() + QPoint(frame.left(), frame.top()) + askOffset, client);
   const bool qtAsks = geometry() != target;
   setGeometry(target);
-  if (outer && outerLimits) ApplySizeLimits();
+  if (outer && limited) ApplySizeLimits(client);
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
   TScreenRect now;
   placing.AskedAgain(mark, StandingAt(now, qtAsks));
@@ -436,7 +648,7 @@ void QuWindow::FollowWindowSystem(bool spontaneous) {
 
 bool QuWindow::PlacementPending(QRect& shape) const {
   if (!(flags & WINDOW_TITLEBAR)) return false;
-  shape = Asked();
+  shape = Kept();
   if (flags & WINDOW_CLIENTCOORDS) shape.setHeight(shape.height() - BarsHeight());
   return placing.Pending();
 }
@@ -513,6 +725,7 @@ void QuWindow::dropEvent(QDropEvent* event) {
 
 TGadgetRef CreateWindow(const std::string& title, int32_t x, int32_t y, int32_t w, int32_t h,
                         TGadget* parent, int32_t flags) {
+  WatchScreens();
   QuWindow* owner = WindowWidget(parent);
   Qt::WindowFlags windowFlags = Qt::Window;
   if (flags & WINDOW_TOOL) windowFlags = Qt::Tool;
@@ -597,7 +810,7 @@ TScreenRect WindowClientArea(TGadget* window) {
   QPoint origin = q->client->mapToGlobal(QPoint(0, 0));
   TWindowReport report;
   if (q->isVisible() && AskWindowSystem(q, report) && report.shown)
-    origin = report.client.topLeft() + q->client->pos();
+    origin = report.client.topLeft() + q->client->mapTo(q, QPoint(0, 0));
   return {origin.x(), origin.y(), q->client->width(), q->client->height()};
 }
 
@@ -613,8 +826,13 @@ bool WindowPlacementPending(TGadget* window, TScreenRect& shape) {
   return pending;
 }
 
-void KeepFrameOnScreen(TGadget* window) {
-  if (QuWindow* q = WindowWidget(window)) q->frameOnScreen = true;
+void KeepWindowsClearOf(TGadget* gadget) {
+  TGadget* t = gadget ? gadget->Target() : nullptr;
+  ClearOf = t && t->impl ? t->impl->widget.data() : nullptr;
+}
+
+TScreenRect WindowsClearStrip() {
+  return QuWindow::ClearStrip(nullptr);
 }
 
 // A limit that resizes a window asks for its place by the frame's corner
@@ -622,23 +840,13 @@ void KeepFrameOnScreen(TGadget* window) {
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
-  q->ChangeSize([&] {
-    if (q->flags & WINDOW_CLIENTCOORDS)
-      q->setMinimumSize(std::max(0, w), std::max(0, h + q->BarsHeight()));
-    else
-      q->SetOuterMinimumSize(w, h);
-  });
+  q->ChangeSize([&] { q->SetMinimumShape(w, h); });
 }
 
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h) {
   QuWindow* q = WindowWidget(window);
   if (!q) return;
-  q->ChangeSize([&] {
-    if (q->flags & WINDOW_CLIENTCOORDS)
-      q->setMaximumSize(std::max(1, w), std::max(1, h + q->BarsHeight()));
-    else
-      q->SetOuterMaximumSize(w, h);
-  });
+  q->ChangeSize([&] { q->SetMaximumShape(w, h); });
 }
 
 void MaximizeWindow(TGadget* window) {

@@ -216,4 +216,39 @@ INSTANTIATE_TEST_SUITE_P(
         "right_and_below", {{"ColorsWindow", {700, 30, 130, TGGcolors::hWithSwatches}}}}),
     [](const ::testing::TestParamInfo<TSavedShapesCase>& info) { return info.param.name; });
 
+// The Colors window saved lower than the screen leaves room for it (as on a
+// screen lower than the last one): pulled up onto the screen, it stays
+// clear of the main window's menu bar and toolbar, reaches down to the
+// screen's bottom edge, and scrolls what the screen has no room for.
+class ColorsSavedTooLow : public SavedWindowShapes {};
+
+TEST_P(ColorsSavedTooLow, StayClearOfTheMenuBarAndTheToolbar) {
+  TGadget* colors = ColorsWindow.get();
+  TScreenRect kept;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] {
+    Pump();
+    return !WindowPlacementPending(colors, kept);
+  }));
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  ASSERT_EQ(areas.size(), 1u);
+  const TScreenRect& area = areas.front();
+  const int32_t toolbarBottom = WindowClientArea(MainWindow.get()).y + ToolbarHeight;
+  const TScreenRect frame{colors->X(), colors->Y(), WindowOuterWidth(colors),
+                          WindowOuterHeight(colors)};
+  EXPECT_EQ(frame.y, toolbarBottom);
+  EXPECT_EQ(frame.y + frame.h, area.y + area.h);
+  EXPECT_EQ(FitShapeOnScreens(frame, areas), frame);
+  // Its content keeps its layout.
+  EXPECT_EQ(colors->Width(), 130);
+  EXPECT_EQ(colors->Height(), TGGcolors::hWithSwatches);
+  EXPECT_LT(frame.h, TGGcolors::hWithSwatches);
+}
+
+// The offscreen screen is 800 x 800.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorsSavedTooLow,
+    ::testing::Values(TSavedShapesCase{
+        "below", {{"ColorsWindow", {40, 300, 130, TGGcolors::hWithSwatches}}}}),
+    [](const ::testing::TestParamInfo<TSavedShapesCase>& info) { return info.param.name; });
+
 }  // namespace

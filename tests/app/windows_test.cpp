@@ -324,7 +324,8 @@ namespace {
 // The side windows stand by the main window's client area as the window
 // system reports it: Presets and Elements under the toolbar against its
 // right edge, Tools under Elements down to the canvas area's bottom, Colors
-// at its left edge below the toolbar.
+// at its left edge below the toolbar (right under it where the screen is
+// too low for it).
 void ExpectSideWindowsByTheClientArea() {
   const TScreenRect client = WindowClientArea(MainWindow.get());
   const int32_t toolbarBottom = client.y + ToolbarHeight;
@@ -336,7 +337,7 @@ void ExpectSideWindowsByTheClientArea() {
   EXPECT_EQ(ToolsWindow->Y(), TreeViewWindow->Y() + TreeViewWindow->Height());
   EXPECT_EQ(ToolsWindow->Y() + ToolsWindow->Height(), toolbarBottom + CanvasArea->ClientHeight());
   EXPECT_EQ(ColorsWindow->X(), client.x);
-  EXPECT_GT(ColorsWindow->Y(), toolbarBottom);
+  EXPECT_GE(ColorsWindow->Y(), toolbarBottom);
   // Its height is its content's, the swatches shown or folded away.
   EXPECT_EQ(ColorsWindow->Height(),
             ShowColorsSwatches == 1 ? TGGcolors::hWithSwatches : TGGcolors::hNoSwatches);
@@ -500,10 +501,16 @@ TEST_F(AppTest, PickerFromBoardSetupSitsBesideItAndReturnsToIt) {
   WindowsManagerState.ColorPickerOwner = owner;
   WindowsManager->SetState(TWindowsManager::COLOR_PICKER);
   EXPECT_FALSE(ColorPickerWindow->Hidden());
-  EXPECT_EQ(ColorPickerWindow->X(),
-            BoardSetupWindow->X() + WindowOuterWidth(BoardSetupWindow.get()) + 10);
-  EXPECT_EQ(ColorPickerWindow->Y(),
-            BoardSetupWindow->Y() + WindowOuterHeight(BoardSetupWindow.get()) / 2);
+  // Beside it, as far as the screen has room.
+  TGadget* picker = ColorPickerWindow.get();
+  TScreenRect kept;
+  ASSERT_TRUE(ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(picker, kept); }));
+  const TScreenRect beside{BoardSetupWindow->X() + WindowOuterWidth(BoardSetupWindow.get()) + 10,
+                           BoardSetupWindow->Y() + WindowOuterHeight(BoardSetupWindow.get()) / 2,
+                           WindowOuterWidth(picker), WindowOuterHeight(picker)};
+  EXPECT_EQ(
+      (TScreenRect{picker->X(), picker->Y(), WindowOuterWidth(picker), WindowOuterHeight(picker)}),
+      FitShapeOnScreens(beside, ScreenAreas()));
   EXPECT_TRUE(BoardSetupWindow->Disabled());
   // Its close box returns to the dialog below.
   EmitEvent(TEvent::Make(EVENT_WINDOW_CLOSE, ColorPickerWindow));

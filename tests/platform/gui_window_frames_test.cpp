@@ -155,7 +155,7 @@ bool Placed(const TGadgetRef& window) {
 // answers that request after the new one would leave the window at its old
 // place, which would then pass for a move of the user's.
 TEST_F(GuiWindowFrames, AFrameArrivingWhileTheProgramShapesAWindowFitsTheNewShape) {
-  const TOuter made{500, 40, 250, 300}, next{600, 80, 250, 350};
+  const TOuter made{500, 40, 250, 300}, next{540, 80, 250, 350};
   TGadgetRef side = MakeSide(made);
   SimulateFrameWithheld(side.get(), true);
   ShowAll({side});
@@ -273,6 +273,7 @@ TEST_F(GuiWindowFrames, AMoveOnceTheWindowStandsWhereAskedStays) {
 
 // A window shaped by its client area has its frame put on the screen once it
 // is framed: the frame is the window manager's, unknown when it was shaped.
+// So has every window the program shapes.
 TEST_F(GuiWindowFrames, AClientSizedWindowsFrameIsKeptOnTheScreen) {
   const std::vector<TScreenRect> areas = ScreenAreas();
   ASSERT_FALSE(areas.empty());
@@ -283,7 +284,6 @@ TEST_F(GuiWindowFrames, AClientSizedWindowsFrameIsKeptOnTheScreen) {
   TGadgetRef colors = CreateWindow(
       "Colors", area.x + area.w - w, area.y + area.h - h, w, h, owner.get(),
       WINDOW_TITLEBAR | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN | WINDOW_RESIZABLE);
-  KeepFrameOnScreen(colors.get());
   SimulateFrameSides(colors.get(), 1, 20, 1, 5);
   ShowAll({colors});
   ASSERT_TRUE(Placed(colors));

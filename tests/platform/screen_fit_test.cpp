@@ -3,7 +3,13 @@
 // reach.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/gui_windows.h"
+
+static void PrintTo(const TScreenRect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
 
 namespace {
 
@@ -44,6 +50,54 @@ TEST(ScreenFit, ShapesOffTheScreensComeBackOntoTheNearest) {
       {"no screen: unchanged", {}, {3206, 40, 250, 600}, {3206, 40, 250, 600}},
   };
   for (const auto& c : cases) EXPECT_EQ(FitShapeOnScreens(c.shape, c.areas), c.expected) << c.what;
+}
+
+// A window's frame: a side cut short makes the window scroll, its scroll
+// bar (15 pixels here) taking room across the other side; pulled onto the
+// screen, it keeps clear of the main window's strip of bars where the room
+// below holds it at its least height (200 here).
+TEST(ScreenFit, FramesScrollWhereCutShortAndKeepClearOfTheBars) {
+  const TScreenRect bars{0, 0, 1920, 80};
+  struct {
+    const char* what;
+    TScreenRect clear, shape, expected;
+  } const cases[] = {
+      {"taller than the screen: as high, a scroll bar wider",
+       {},
+       {100, 200, 300, 2000},
+       {100, 0, 315, 1080}},
+      {"wider: as wide, a scroll bar higher", {}, {-50, 100, 2500, 400}, {0, 100, 1920, 415}},
+      {"wider, and the scroll bar makes it too high", {}, {0, 0, 2500, 1070}, {0, 0, 1920, 1080}},
+      {"on the screen over the bars: unchanged", bars, {100, 40, 300, 500}, {100, 40, 300, 500}},
+      {"moved sideways only: its place in height kept over the bars",
+       bars,
+       {1800, 40, 300, 500},
+       {1620, 40, 300, 500}},
+      {"pulled down onto the screen: below the bars",
+       {0, 200, 1920, 80},
+       {100, -100, 300, 700},
+       {100, 280, 300, 700}},
+      {"too high for the room below the bars", bars, {100, 500, 300, 1050}, {100, 80, 315, 1000}},
+      {"no room below the bars: the whole screen",
+       {0, 0, 1920, 950},
+       {100, 500, 300, 1200},
+       {100, 0, 315, 1080}},
+      {"bars across other columns: the whole screen",
+       {1000, 0, 920, 80},
+       {100, 500, 300, 1200},
+       {100, 0, 315, 1080}},
+  };
+  for (const auto& c : cases) {
+    const TFrameFit fit{c.clear, 200, 15};
+    EXPECT_EQ(FitFrameOnScreens(c.shape, OneScreen, fit), c.expected) << c.what;
+  }
+  // Where an interface pixel is a device pixel and a half, a moved frame
+  // keeps a pixel from the edges; one on the screen stays.
+  const TFrameFit rounding{{}, 0, 15, 1};
+  EXPECT_EQ(FitFrameOnScreens({100, 200, 300, 2000}, OneScreen, rounding),
+            (TScreenRect{100, 1, 315, 1078}));
+  EXPECT_EQ(FitFrameOnScreens({0, 0, 300, 1080}, OneScreen, rounding),
+            (TScreenRect{0, 0, 300, 1080}));
 }
 
 }  // namespace

@@ -274,4 +274,21 @@ TEST_F(WindowShapes, SavedShapesOffEveryScreenComeBackOntoTheNearest) {
   EXPECT_EQ(fallback.x, screen.x + 3206);
 }
 
+// Brought up onto the screen, a saved shape keeps clear of the main window's
+// menu bar and toolbar, shrunk to the room below them.
+TEST_F(WindowShapes, SavedShapesBroughtUpKeepClearOfTheBars) {
+  const std::vector<TScreenRect> screens = ScreenAreas();
+  ASSERT_FALSE(screens.empty());
+  const TScreenRect& screen = screens[0];
+  const TScreenRect bars{screen.x, screen.y, screen.w, 80};
+  TWindowShape tools;
+  tools.Set(screen.x + 40, screen.y + 200, 250, screen.h);
+  tools.saved = true;
+  tools.KeepOnScreen(bars, 50);
+  EXPECT_EQ(tools.x, screen.x + 40);
+  EXPECT_EQ(tools.y, screen.y + 80);
+  EXPECT_EQ(tools.w, 250);
+  EXPECT_EQ(tools.h, screen.h - 80);
+}
+
 }  // namespace

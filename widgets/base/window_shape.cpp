@@ -64,8 +64,8 @@ void TWindowShape::Load(TStream& stream) {
   }
 }
 
-void TWindowShape::KeepOnScreen() {
+void TWindowShape::KeepOnScreen(const TScreenRect& clear, int32_t leastHeight) {
   if (!saved) return;
-  const TScreenRect fitted = FitShapeOnScreens({x, y, w, h}, ScreenAreas());
+  const TScreenRect fitted = FitFrameOnScreens({x, y, w, h}, ScreenAreas(), {clear, leastHeight});
   Set(fitted.x, fitted.y, fitted.w, fitted.h);
 }

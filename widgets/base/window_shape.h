@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gui_windows.h"
 #include "platform/stream.h"
 
 class TWindowShape {
@@ -31,8 +32,10 @@ class TWindowShape {
   void Load(TStream& stream);
   // A saved shape that lies off every screen (one gone since, or a session
   // at another interface scale) is moved, and shrunk if need be, onto the
-  // nearest screen. The defaults are the shell's and stay.
-  void KeepOnScreen();
+  // nearest screen, moved up or down clear of the strip `clear` where the
+  // screen has room below it for `leastHeight` (see FitFrameOnScreens). The
+  // defaults are the shell's and stay.
+  void KeepOnScreen(const TScreenRect& clear = {}, int32_t leastHeight = 0);
 };
 
 // "windows_shapes.txt" in the user data folder; "" before there is one.
