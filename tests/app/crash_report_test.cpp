@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "app/loop/main_event_loop.h"
 #include "app/loop/memory_status.h"
@@ -39,6 +41,40 @@ std::vector<std::string> Reports() {
     if (name.rfind("CrashDebug", 0) == 0) reports.push_back(name);
   return reports;
 }
+
+// A second construction makes the arenas and the tile pool anew, and the
+// ones it replaces are freed while pixmaps of the built application (the
+// Brush Editor's previews among them) still lie in them: those are put back
+// at the end of the scope, the new ones dropped.
+class TKeepArenas {
+ public:
+  ~TKeepArenas() {
+    for (size_t i = 0; i < arenas.size(); i++) *arenas[i] = kept[i];
+    TileBuffer = tiles;
+    StaticMemory = staticMemory;
+  }
+
+ private:
+  std::vector<TPixmapBufferRef*> arenas = {&PanelBuffer,
+                                           &TransformBuffer,
+                                           &BrushAlphaBufferA,
+                                           &BrushAlphaBufferB,
+                                           &CurrentBrushAlphaBuffer,
+                                           &BrushPointerBuffer,
+                                           &BrushSizeSelectorBuffer,
+                                           &TransformPreviewBufferA,
+                                           &TransformPreviewBufferB,
+                                           &TileCompositeBuffer};
+  std::vector<TPixmapBufferRef> kept = Values();
+  std::shared_ptr<TTilePixmapBuffer> tiles = TileBuffer;
+  int64_t staticMemory = StaticMemory;
+
+  std::vector<TPixmapBufferRef> Values() const {
+    std::vector<TPixmapBufferRef> values;
+    for (const TPixmapBufferRef* arena : arenas) values.push_back(*arena);
+    return values;
+  }
+};
 
 }  // namespace
 
@@ -157,6 +193,7 @@ TEST_F(AppTest, ConstructionWithoutTheRoundDabEndsWithAReport) {
   GameCustom->pathBrushImages = MakeTestFolder("quillora-nobrushes") + "/";
   const size_t before = Reports().size();
   int32_t code = -1;
+  const TKeepArenas arenas;
   try {
     RunWithCrashGuard([] { std::make_shared<TApplication>()->Make(); });
   } catch (const TProcessEnded& end) {
@@ -176,6 +213,7 @@ TEST_F(AppTest, NoPosePresetEndsTheProgramWithItsMessage) {
   const auto sets = BrushDataSets;
   BrushDataSets.clear();
   int32_t code = -1;
+  const TKeepArenas arenas;
   try {
     std::make_shared<TApplication>()->Make();
   } catch (const TProcessEnded& end) {
