@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "app/application/application.h"
+#include "app/files/board_activation.h"
 #include "app/files/pending_file_operations.h"
 #include "app/loop/crash_guard.h"
 #include "app/loop/main_event_loop.h"
 #include "app/startup/start_program.h"
 #include "app/windows/windows_manager.h"
 #include "document/base_bitmap_layer.h"
+#include "document/board.h"
 #include "document/view_state.h"
+#include "foundation/input_state.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs/board_setup.h"
 #include "platform/dialog_responder.h"
@@ -32,6 +35,8 @@
 #include "platform/gui_windows.h"
 #include "platform/system.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/interface_globals.h"
+#include "widgets/toolbar/toolbar.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
 // What EndProcess throws in the tests.
@@ -77,6 +82,14 @@ inline void PrepareTestProgram() {
   ASSERT_TRUE(PrepareProgram());
 }
 
+// The toolbar's switches of the side windows (a window's close box clears
+// its own), and their values in the application as it was built.
+inline std::vector<int32_t*> SideWindowSwitches() {
+  return {&GGToolbar->GGswitches->showLayersWindow, &GGToolbar->GGswitches->showToolsWindow,
+          &GGToolbar->GGcolor->showColorsWindow, &GGToolbar->GGbrush->showBrushPresetsWindow};
+}
+inline std::vector<int32_t> BuiltSideWindowSwitches;
+
 // The whole application, built once per test program.
 inline void BuildTestApplication() {
   PrepareTestProgram();
@@ -85,6 +98,7 @@ inline void BuildTestApplication() {
   App->Make();
   ProcessToolkitEvents();
   FlushEvents();
+  for (const int32_t* shown : SideWindowSwitches()) BuiltSideWindowSwitches.push_back(*shown);
 }
 
 // The windows go before the program's globals do: the toolkit cannot free
@@ -99,6 +113,16 @@ class TFreeWindowsAtEnd : public ::testing::Environment {
 };
 inline ::testing::Environment* const FreeWindowsAtEnd =
     ::testing::AddGlobalTestEnvironment(new TFreeWindowsAtEnd);
+
+// No key or mouse button held, in the program or in the toolkit, and the
+// window system's own answer about held modifiers asked again: a test that
+// ended with a key down, or with a keyboard of its own, hands nothing on.
+inline void ReleaseAllInput() {
+  SetKeyboardModifiersQuery({});
+  ReleaseSimulatedInput();
+  FlushKeysBuffered();
+  FlushMouse();
+}
 
 // Whatever a command asked for, dropped: no dialog stays open, no file
 // operation waits, the next answers are Cancel and no path.
@@ -136,6 +160,15 @@ class AppTest : public ::testing::Test {
     BuildTestApplication();
     Responder->records.clear();
     RestartEventLoop();
+    // Each test starts where the program stands after its start, whatever
+    // the test before it left: no key held, no dialog open, no request
+    // waiting, no board, every side window switched as it was.
+    ReleaseAllInput();
+    DropRequests();
+    if (ActiveBoard) CloseActiveBoard();
+    lastAccessedDirectory = HomeFolder() + "/";
+    const std::vector<int32_t*> switches = SideWindowSwitches();
+    for (size_t i = 0; i < switches.size(); i++) *switches[i] = BuiltSideWindowSwitches[i];
   }
   void TearDown() override {
     // The loop's timers, when a test started them, stop with it: their
@@ -152,6 +185,18 @@ class AppTest : public ::testing::Test {
   static void Pump() {
     ProcessToolkitEvents();
     while (QueuedEventCount() > 0) DispatchEvent(PollEvent());
+  }
+
+  // The offscreen platform activates every window it shows, a few passes
+  // of the toolkit later (most window managers leave a tool window without
+  // the keyboard): those activations come, and the canvas has the keyboard
+  // again, before a test holds a key that losing it would let go.
+  static void SettleWindowActivations() {
+    ProcessToolkitEvents(20);
+    Pump();
+    Canvas->Activate();
+    ProcessToolkitEvents(20);
+    Pump();
   }
 
   // A brush drag across the middle of the canvas, with logic steps between

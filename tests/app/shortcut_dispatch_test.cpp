@@ -65,15 +65,8 @@ class ShortcutDispatchTest : public AppTest {
     });
     Choose(SelectBrushShortcut);
     ASSERT_EQ(ActiveTool, CurrentBrushTool);
-    // The brush brings the Presets window. The offscreen platform activates
-    // every window it shows, a while later (most window managers leave a
-    // tool window without the keyboard); that settles before any key is
-    // held.
-    ProcessToolkitEvents(20);
-    Pump();
-    Canvas->Activate();
-    ProcessToolkitEvents(20);
-    Pump();
+    // The brush brings the Presets window.
+    SettleWindowActivations();
   }
   void TearDown() override {
     KeyDownFlags.fill(0);
