@@ -35,8 +35,10 @@
 #include "platform/gui_windows.h"
 #include "platform/system.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/commands.h"
 #include "widgets/base/interface_globals.h"
 #include "widgets/toolbar/toolbar.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
 // What EndProcess throws in the tests.
@@ -136,6 +138,8 @@ inline void DropRequests() {
   Responder->records.clear();
   Responder->answers.clear();
   Responder->paths.clear();
+  // Board Setup goes as its close box takes it: what it made is undone.
+  if (WindowsManager->state == TWindowsManager::BOARD_SETUP) GGBoardSetup->Cancel();
   if (WindowsManager->state != TWindowsManager::NORMAL)
     WindowsManager->SetState(TWindowsManager::NORMAL);
 }
@@ -165,10 +169,20 @@ class AppTest : public ::testing::Test {
     // waiting, no board, every side window switched as it was.
     ReleaseAllInput();
     DropRequests();
+    // The bitmap layers' tool is the brush again, as in the built
+    // application (the choice outlives boards).
+    const bool otherTool = GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBbrush;
+    if (otherTool) RunCommand("toolbox.bitmap.brush");
     if (ActiveBoard) CloseActiveBoard();
     lastAccessedDirectory = HomeFolder() + "/";
     const std::vector<int32_t*> switches = SideWindowSwitches();
     for (size_t i = 0; i < switches.size(); i++) *switches[i] = BuiltSideWindowSwitches[i];
+    if (otherTool) {
+      // Without a board the brush's Presets window goes again.
+      GGToolbar->UpdateGadgets();
+      SettleWindowActivations();
+      FlushEvents();
+    }
   }
   void TearDown() override {
     // The loop's timers, when a test started them, stop with it: their

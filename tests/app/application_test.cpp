@@ -83,7 +83,9 @@ TEST_F(AppTest, ReservesTheArenasThePoolAndCountsThem) {
   EXPECT_EQ(PanelBuffer->size, int64_t(7168) * 7168 * 4);
   EXPECT_EQ(TransformBuffer->size, int64_t(7168) * 7168 * 4);
   EXPECT_EQ(BrushAlphaBufferA->size, 1500 * 1500);
-  EXPECT_EQ(CurrentBrushAlphaBuffer, BrushAlphaBufferB);
+  // The brush's strokes take the two in turn.
+  EXPECT_TRUE(CurrentBrushAlphaBuffer == BrushAlphaBufferA ||
+              CurrentBrushAlphaBuffer == BrushAlphaBufferB);
   EXPECT_EQ(BrushPointerBuffer->size, 2048 * 2048 * 4);
   EXPECT_EQ(BrushSizeSelectorBuffer->size, 54 * 54 * 4);
   EXPECT_EQ(TransformPreviewBufferA->size, 1024 * 1024 * 4);

@@ -105,6 +105,8 @@ TEST(CrashReport, ExactTextWithAFixedClockAndNoBoard) {
   when.tm_hour = 7, when.tm_min = 5, when.tm_sec = 9, when.tm_isdst = -1;
   const std::time_t fixed = std::mktime(&when);
   SetWallClock([fixed] { return fixed; });
+  const int64_t staticMemory = StaticMemory;
+  const int32_t brushData = BrushDataMemoryMB, tilesUsed = TileBufferUsedMB;
   StaticMemory = 5 * 1048576 + 17;
   BrushDataMemoryMB = 3;
   TileBufferUsedMB = 2;
@@ -117,6 +119,9 @@ TEST(CrashReport, ExactTextWithAFixedClockAndNoBoard) {
     WriteCrashReport(TRuntimeError("F:ScalePixmapTile Source.format<>Destination.format!"));
   }
   SetWallClock(nullptr);
+  StaticMemory = staticMemory;
+  BrushDataMemoryMB = brushData;
+  TileBufferUsedMB = tilesUsed;
   const std::string pool = std::to_string(TileBuffer ? TileBuffer->capacity / 1048576 : 0);
   EXPECT_EQ(ReadAll(UserDataPath + "CrashDebug5.txt"),
             "Crash Debug file  - created in: 04 Dec 2026 at: 07:05:09\r\n"
