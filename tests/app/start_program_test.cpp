@@ -159,11 +159,14 @@ TEST(StartProgram, UserFolderThatCannotBeWrittenIsSaidOnceAndTheStartGoesOn) {
 
 TEST(StartProgram, NoGraphicsDriverShowsTheErrorAndFails) {
   PrepareTestProgram();
-  GraphicsDriverAvailable = [](const std::string&) { return false; };
-  Responder->records.clear();
-  EXPECT_FALSE(PrepareProgram());
-  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"Graphics driver error!"});
-  GraphicsDriverAvailable = [](const std::string&) { return true; };
+  {
+    TPrepareAgainAtEnd prepareAgain;
+    GraphicsDriverAvailable = [](const std::string&) { return false; };
+    Responder->records.clear();
+    EXPECT_FALSE(PrepareProgram());
+    EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"Graphics driver error!"});
+    GraphicsDriverAvailable = [](const std::string&) { return true; };
+  }
 }
 
 TEST(GraphicsDriver, TriesTheSettingThenItsFallback) {
