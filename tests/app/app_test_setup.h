@@ -29,6 +29,7 @@
 #include "foundation/input_state.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs/board_setup.h"
+#include "panels/dialogs/export_dialog.h"
 #include "platform/dialog_responder.h"
 #include "platform/events.h"
 #include "platform/gui_test_driver.h"
@@ -133,6 +134,11 @@ inline void DropRequests() {
   LoadPath.clear();
   ImportPath.clear();
   DroppedImagePath.clear();
+  ExportPNGPath.clear();
+  ExportJPEGPath.clear();
+  // Nor the board or size an Export Image dialog noted.
+  GGexportBoard->Board.reset();
+  GGexportBoard->widthNew = GGexportBoard->heightNew = 0;
   NewBoardAfterSave = OpenAfterSave = CloseAfterSave = ImportAfterSave = QuitAfterSave = 0;
   QuitRequested = 0;
   Responder->records.clear();

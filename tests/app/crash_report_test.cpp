@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -21,7 +23,6 @@
 #include "support/read_file.h"
 #include "support/runtime_error_text.h"
 #include "vector/poses/pose.h"
-#include "vector/poses/pose_presets.h"
 #include "widgets/base/interface_windows.h"
 
 namespace {
@@ -42,39 +43,18 @@ std::vector<std::string> Reports() {
   return reports;
 }
 
-// A second construction makes the arenas and the tile pool anew, and the
-// ones it replaces are freed while pixmaps of the built application (the
-// Brush Editor's previews among them) still lie in them: those are put back
-// at the end of the scope, the new ones dropped.
-class TKeepArenas {
- public:
-  ~TKeepArenas() {
-    for (size_t i = 0; i < arenas.size(); i++) *arenas[i] = kept[i];
-    TileBuffer = tiles;
-    StaticMemory = staticMemory;
-  }
-
- private:
-  std::vector<TPixmapBufferRef*> arenas = {&PanelBuffer,
-                                           &TransformBuffer,
-                                           &BrushAlphaBufferA,
-                                           &BrushAlphaBufferB,
-                                           &CurrentBrushAlphaBuffer,
-                                           &BrushPointerBuffer,
-                                           &BrushSizeSelectorBuffer,
-                                           &TransformPreviewBufferA,
-                                           &TransformPreviewBufferB,
-                                           &TileCompositeBuffer};
-  std::vector<TPixmapBufferRef> kept = Values();
-  std::shared_ptr<TTilePixmapBuffer> tiles = TileBuffer;
-  int64_t staticMemory = StaticMemory;
-
-  std::vector<TPixmapBufferRef> Values() const {
-    std::vector<TPixmapBufferRef> values;
-    for (const TPixmapBufferRef* arena : arenas) values.push_back(*arena);
-    return values;
-  }
-};
+// A second construction makes the arenas, the tools and the brush sets anew
+// under the application the tests share, and ends the process: it runs in a
+// child process, which writes what it was told before it ends.
+void ConstructAndEnd() {
+  EndProcess = [](int32_t code) {
+    for (const std::string& text : Responder->Texts())
+      std::fprintf(stderr, "said: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::_Exit(code);
+  };
+  std::make_shared<TApplication>()->Make();
+}
 
 }  // namespace
 
@@ -192,42 +172,25 @@ TEST_F(AppTest, AMarkerLeftOnTheTraceEndsTheStepWithItsNames) {
 }
 
 TEST_F(AppTest, ConstructionWithoutTheRoundDabEndsWithAReport) {
-  const auto sets = BrushDataSets;
-  BrushDataSets.clear();
-  const std::string brushes = GameCustom->pathBrushImages;
-  GameCustom->pathBrushImages = MakeTestFolder("quillora-nobrushes") + "/";
+  const std::string brushes = MakeTestFolder("quillora-nobrushes") + "/";
   const size_t before = Reports().size();
-  int32_t code = -1;
-  const TKeepArenas arenas;
-  try {
-    RunWithCrashGuard([] { std::make_shared<TApplication>()->Make(); });
-  } catch (const TProcessEnded& end) {
-    code = end.code;
-  }
-  GameCustom->pathBrushImages = brushes;
-  BrushDataSets = sets;
-  ActiveFunctionsDebug.ActiveFunctions.clear();
-  EXPECT_EQ(code, 1);
+  EXPECT_EXIT(
+      {
+        BrushDataSets.clear();
+        GameCustom->pathBrushImages = brushes;
+        RunWithCrashGuard(ConstructAndEnd);
+      },
+      ::testing::ExitedWithCode(1), "said: Oh no! A critical error has occured");
   EXPECT_EQ(Reports().size(), before + 1);
-  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{CrashMessage});
 }
 
 TEST_F(AppTest, NoPosePresetEndsTheProgramWithItsMessage) {
-  const std::string poses = GameCustom->pathPoses;
-  GameCustom->pathPoses = MakeTestFolder("quillora-noposes") + "/";
-  const auto sets = BrushDataSets;
-  BrushDataSets.clear();
-  int32_t code = -1;
-  const TKeepArenas arenas;
-  try {
-    std::make_shared<TApplication>()->Make();
-  } catch (const TProcessEnded& end) {
-    code = end.code;
-  }
-  GameCustom->pathPoses = poses;
-  BrushDataSets = sets;
-  LoadPosePresets();
-  ActiveFunctionsDebug.ActiveFunctions.clear();
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"No pose found!"});
+  const std::string poses = MakeTestFolder("quillora-noposes") + "/";
+  EXPECT_EXIT(
+      {
+        GameCustom->pathPoses = poses;
+        BrushDataSets.clear();
+        ConstructAndEnd();
+      },
+      ::testing::ExitedWithCode(1), "said: No pose found!");
 }
