@@ -23,6 +23,8 @@
 #include "app/loop/main_event_loop.h"
 #include "app/startup/start_program.h"
 #include "app/windows/windows_manager.h"
+#include "brushes/painting_colors.h"
+#include "brushes/spline_brush_tool.h"
 #include "document/base_bitmap_layer.h"
 #include "document/board.h"
 #include "document/view_state.h"
@@ -85,13 +87,21 @@ inline void PrepareTestProgram() {
   ASSERT_TRUE(PrepareProgram());
 }
 
-// The toolbar's switches of the side windows (a window's close box clears
-// its own), and their values in the application as it was built.
-inline std::vector<int32_t*> SideWindowSwitches() {
+// Settings that outlive boards and that tests change: the toolbar's
+// switches of the side windows (a window's close box clears its own) and
+// the spline pens' sizes (a selected frame lends the frame pen its width);
+// and their values in the application as it was built.
+inline std::vector<int32_t*> SettingsOutlivingBoards() {
   return {&GGToolbar->GGswitches->showLayersWindow, &GGToolbar->GGswitches->showToolsWindow,
-          &GGToolbar->GGcolor->showColorsWindow, &GGToolbar->GGbrush->showBrushPresetsWindow};
+          &GGToolbar->GGcolor->showColorsWindow,    &GGToolbar->GGbrush->showBrushPresetsWindow,
+          &SplinesLayerBrushTool->sizeDefault,      &BorderSplineBrushTool->sizeDefault};
 }
-inline std::vector<int32_t> BuiltSideWindowSwitches;
+inline std::vector<int32_t> BuiltSettings;
+// The painting colours (a command swaps or resets them), and as built.
+inline std::vector<TColor*> PaintingColors() {
+  return {PrimaryColor.get(), SecondaryColor.get(), SplinesFillColor.get(), TextColor.get()};
+}
+inline std::vector<TColor> BuiltColors;
 
 // The whole application, built once per test program.
 inline void BuildTestApplication() {
@@ -101,7 +111,8 @@ inline void BuildTestApplication() {
   App->Make();
   ProcessToolkitEvents();
   FlushEvents();
-  for (const int32_t* shown : SideWindowSwitches()) BuiltSideWindowSwitches.push_back(*shown);
+  for (const int32_t* value : SettingsOutlivingBoards()) BuiltSettings.push_back(*value);
+  for (const TColor* color : PaintingColors()) BuiltColors.push_back(*color);
 }
 
 // The windows go before the program's globals do: the toolkit cannot free
@@ -172,7 +183,7 @@ class AppTest : public ::testing::Test {
     RestartEventLoop();
     // Each test starts where the program stands after its start, whatever
     // the test before it left: no key held, no dialog open, no request
-    // waiting, no board, every side window switched as it was.
+    // waiting, no board, the settings and colours above as built.
     ReleaseAllInput();
     DropRequests();
     // The bitmap layers' tool is the brush again, as in the built
@@ -181,8 +192,10 @@ class AppTest : public ::testing::Test {
     if (otherTool) RunCommand("toolbox.bitmap.brush");
     if (ActiveBoard) CloseActiveBoard();
     lastAccessedDirectory = HomeFolder() + "/";
-    const std::vector<int32_t*> switches = SideWindowSwitches();
-    for (size_t i = 0; i < switches.size(); i++) *switches[i] = BuiltSideWindowSwitches[i];
+    const std::vector<int32_t*> settings = SettingsOutlivingBoards();
+    for (size_t i = 0; i < settings.size(); i++) *settings[i] = BuiltSettings[i];
+    const std::vector<TColor*> colors = PaintingColors();
+    for (size_t i = 0; i < colors.size(); i++) *colors[i] = BuiltColors[i];
     if (otherTool) {
       // Without a board the brush's Presets window goes again.
       GGToolbar->UpdateGadgets();

@@ -54,9 +54,10 @@ class DeferredSaveTest : public AppTest {
     WindowsManager->SetState(TWindowsManager::NORMAL);
     AppTest::TearDown();
   }
-  // One logic step at the time.
+  // One logic step at the time, counted from the test's start: the clock
+  // never goes back for the tests after it.
   void StepAt(int64_t time) {
-    FakeNow = time;
+    FakeNow = start + time;
     App->Logic();
   }
   // Announced at t0, done past t0 + 100.
@@ -67,6 +68,7 @@ class DeferredSaveTest : public AppTest {
   std::shared_ptr<TFileManager> real;
   std::shared_ptr<TRecordingFileManager> files;
   std::vector<std::string> recent;
+  const int64_t start = FakeNow;
 };
 
 }  // namespace
