@@ -185,12 +185,18 @@ class AppTest : public ::testing::Test {
     // the test before it left: no key held, no dialog open, no request
     // waiting, no board, the settings and colours above as built.
     ReleaseAllInput();
+    // Well after the last test's clicks and keys: none pairs with this
+    // test's first (a double click, a key's repeat).
+    FakeNow += 60000;
     DropRequests();
     // The bitmap layers' tool is the brush again, as in the built
     // application (the choice outlives boards).
     const bool otherTool = GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBbrush;
     if (otherTool) RunCommand("toolbox.bitmap.brush");
-    if (ActiveBoard) CloseActiveBoard();
+    if (ActiveBoard) {
+      CloseActiveBoard();
+      RunLogicStep();  // the title and the windows without a board
+    }
     lastAccessedDirectory = HomeFolder() + "/";
     const std::vector<int32_t*> settings = SettingsOutlivingBoards();
     for (size_t i = 0; i < settings.size(); i++) *settings[i] = BuiltSettings[i];
