@@ -193,10 +193,8 @@ class AppTest : public ::testing::Test {
     // application (the choice outlives boards).
     const bool otherTool = GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBbrush;
     if (otherTool) RunCommand("toolbox.bitmap.brush");
-    if (ActiveBoard) {
-      CloseActiveBoard();
-      RunLogicStep();  // the title and the windows without a board
-    }
+    if (ActiveBoard) CloseActiveBoard();
+    RunLogicStep();  // the title and the windows without a board
     lastAccessedDirectory = HomeFolder() + "/";
     const std::vector<int32_t*> settings = SettingsOutlivingBoards();
     for (size_t i = 0; i < settings.size(); i++) *settings[i] = BuiltSettings[i];
