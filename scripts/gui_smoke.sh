@@ -160,6 +160,13 @@ found_window() {
   id="$(visible "$2" | head -n 1)" && [ -n "$id" ] && printf -v "$1" '%s' "$id"
 }
 window_id() { poll "the $2 window" found_window "$1" "$2"; }
+# The main window: the splash bears the same title, and a window manager held
+# up while the program starts may show it late, beside the main window, for a
+# moment before it goes. Found once it is the only one.
+found_main() {
+  local ids
+  ids="$(visible Quillora)" && [ "$(wc -l <<<"$ids")" -eq 1 ] && main="$ids"
+}
 hidden() { ! visible "$1"; }
 file_has_text() { [ -s "$1" ]; }
 running() { kill -0 "$program" 2>/dev/null; }
@@ -184,7 +191,7 @@ start_program() {
     "$build/quillora" 2>>"$work/stderr.txt" &
   program=$!
   poll "the Elements window" visible Elements
-  window_id main Quillora
+  poll "the main window" found_main
   xdotool windowfocus "$main"
 }
 
@@ -1517,7 +1524,7 @@ keyboard_at_start() {
       "$build/quillora" 2>>"$work/stderr.txt" &
     program=$!
     poll "the Tools window ($wm, $round start)" visible Tools
-    window_id main Quillora
+    poll "the main window ($wm, $round start)" found_main
     poll "the keyboard on the main window, no window asking for attention ($wm, $round start)" \
       keyboard_on_main_unasked
     for check in $(seq 1 10); do
