@@ -114,6 +114,9 @@ bool ProcessToolkitEventsUntil(const std::function<bool()>& done, int32_t timeou
 // The pixels the canvas' last flip put on screen again (only what changed
 // since the flip before it); 0 for another gadget.
 int64_t CanvasPresentedPixels(TGadget* canvas);
+// Carets stand still from now on, not blinking: grabs taken a moment apart
+// (on a busy machine, over half a second) show the same pixels.
+void SteadyCarets();
 // What the gadget and its children show now, painted by the toolkit: a new
 // RGBA 8888 pixmap of the gadget's size in device pixels (a window: its
 // client area); null for a gadget without a live control.

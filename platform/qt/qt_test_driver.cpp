@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -357,6 +358,10 @@ TPixmapRef PixmapOfGrab(const QImage& image) {
 }
 
 }  // namespace
+
+void SteadyCarets() {
+  QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
 
 TPixmapRef GrabGadgetPixmap(TGadget* gadget) {
   QWidget* widget = GrabbedWidget(gadget);

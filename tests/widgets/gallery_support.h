@@ -212,6 +212,7 @@ inline void PrepareGallery() {
 // Grabs the window, checks it and writes it to the gallery folder.
 inline void ShowInGallery(const TGadgetRef& win, const std::string& name, int32_t minimumPanels) {
   using namespace gallery;
+  SteadyCarets();
   ProcessToolkitEvents(20);
   TPixmapRef grab = GrabGadgetPixmap(win.get());
   ASSERT_TRUE(grab) << name;
