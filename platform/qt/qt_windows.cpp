@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <cstdio>
-#include <ctime>
-#include <cstdlib>
-#define DBG(...) do { if (std::getenv("QDBG")) { { timespec ts; clock_gettime(CLOCK_REALTIME, &ts); std::fprintf(stderr, "%ld.%03ld %s ", (long)ts.tv_sec % 1000, ts.tv_nsec / 1000000, qPrintable(windowTitle())); } std::fprintf(stderr, __VA_ARGS__); std::fprintf(stderr, " | st W%d E%d P%d asked %d,%d %dx%d\n", placing.Waiting(), placing.Elsewhere(), placing.Pending(), placing.Asked().x, placing.Asked().y, placing.Asked().w, placing.Asked().h); } } while (0)
 
 #include "platform/gui_windows.h"
 #include "platform/qt/qt_widgets.h"
@@ -461,7 +457,6 @@ void QuWindow::Ask(const QRect& shape, uint32_t mark, bool qtAsked) {
   askedByFrame = false;
   TScreenRect now;
   placing.Ask(ScreenRectOf(shape), mark, StandingAt(now, qtAsked));
-  DBG("ask mark %u visible %d", mark, isVisible());
   StartChecking();
 }
 
@@ -524,7 +519,6 @@ void QuWindow::CheckPlacement() {
   }
   const TScreenRect now = ScreenRectOf(ShapeAround(report.client, report.frame));
   placing.Reached(now);
-  DBG("check now %d,%d %dx%d", now.x, now.y, now.w, now.h);
   if (placing.Waiting() && placeClock.hasExpired(PlaceGiveUpMs)) placing.GiveUp(now);
 }
 
@@ -558,7 +552,6 @@ void QuWindow::FitFrameOnScreen(const QMargins& frame) {
 }
 
 void QuWindow::WindowSystemNews(const TXNotice& notice) {
-  struct TAfter { QuWindow* w; const TXNotice& n; ~TAfter() { QuWindow* q = w; auto& placing = q->placing; auto windowTitle = [q] { return q->windowTitle(); }; DBG("news kind %d seq %u client %d,%d %dx%d", n.kind, n.sequence, n.client.x, n.client.y, n.client.w, n.client.h); } } after{this, notice};
   switch (notice.kind) {
     case TXNotice::FRAME:
       newsFrame = CurrentFrame();
@@ -586,7 +579,6 @@ bool QuWindow::AnsweredElsewhere() const {
 
 void QuWindow::DecidePlacement(uint32_t mark) {
   if (!placing.AskAgain()) return;
-  DBG("ask again mark %u", mark);
   // A window manager that puts the window off by the same amount each time
   // it is asked is asked that much the other way (see NextAskOffset). Where
   // it put the window when it showed it is its own choice, and a window
@@ -628,7 +620,6 @@ void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
   TScreenRect now;
   placing.AskedAgain(mark, StandingAt(now, qtAsks));
-  DBG("asked again target %d,%d %dx%d mark %u qtAsks %d", target.x(), target.y(), target.width(), target.height(), mark, qtAsks);
   StartChecking();
 }
 
@@ -701,7 +692,6 @@ bool QuWindow::event(QEvent* event) {
     askOffset = QPoint();
     askedByFrame = false;
     placing.Show(WindowSystemMark());
-    DBG("show");
   }
   // Before the window is mapped, on Qt's own connection, so the window
   // manager reads it as it takes the window; a titled window may take the
