@@ -76,7 +76,10 @@
 # program marked as wanting the user's attention (dwm gives the keyboard to
 # every window shown, icewm marks a tool window shown while another window
 # has it), and keep it so for two seconds; a click into the Tools window then
-# gives that the keyboard.
+# gives that the keyboard. Then, under openbox and mutter, with another
+# program's window (an xterm) active, a close of the main window asked
+# through the window manager (wmctrl -c) and one sent to the window itself
+# each make the program quit without asking.
 # Passes when screenshots show white paper with a dark stroke (or none where
 # none may be), the titles name the reopened and the imported board, the
 # exported images and the shortcuts file are as said, and every run ends
@@ -86,10 +89,18 @@
 # goes on). The
 # pointer leaves the canvas before each screenshot (the program draws its
 # own pointer there).
+# Every X server is a virtual one of the script's own, on the first free
+# display from :100 up, and the program runs without the desktop's scale
+# and theme (scripts/plain_desktop.sh).
 # The last screenshots stay as build/gui_smoke.png and build/gui_smoke_hidpi.png.
 set -Eeuo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# Without what the developer's desktop tells the programs it starts.
+if [ -z "${QUILLORA_SMOKE_PLAIN:-}" ]; then
+  QUILLORA_SMOKE_PLAIN=1 exec "$root/scripts/plain_desktop.sh" "$0" "$@"
+fi
 build="${QUILLORA_BUILD_DIR:-$root/build}"
+source "$root/scripts/xvfb_start.sh"
 "$root/scripts/build.sh" >/dev/null
 
 work="$(mktemp -d)"
@@ -172,10 +183,17 @@ file_has_text() { [ -s "$1" ]; }
 running() { kill -0 "$program" 2>/dev/null; }
 stopped() { ! running; }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-poll "the X server" file_has_text "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+# A fresh X server with a screen of $1 device pixels, in place of the one
+# before (if any).
+new_screen() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
+  fi
+  start_xvfb "$1x24" "$work/xvfb.log" || fail "no free X display from :100 to :199"
+}
+new_screen 1280x800
 
 mkdir -m 700 "$work/runtime" "$work/home"
 home="$work/home"
@@ -865,14 +883,7 @@ tr -d '\r' <"$user/shortcuts.txt" | grep -qx 'brush:Z' ||
   fail "no brush:Z in shortcuts.txt: $(cat "$user/shortcuts.txt" 2>&1)"
 
 # High-DPI runs, on a screen of their own with a fresh user folder.
-kill "$xvfb"
-wait "$xvfb" 2>/dev/null || true
-xvfb=""
-rm -f "$work/display"
-Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-poll "the 3840 x 2160 X server" file_has_text "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+new_screen 3840x2160
 data="$work/data-hidpi"
 
 # At 100 % the side windows stand by the right edge, past the 1920
@@ -977,14 +988,7 @@ wm_screen() {
   wm=$1
   [ -z "$wm_pid" ] || { kill -CONT "$wm_pid" 2>/dev/null; kill "$wm_pid" 2>/dev/null || true; }
   wm_pid=""
-  kill "$xvfb"
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-  xvfb=$!
-  poll "the $2 X server" file_has_text "$work/display"
-  export DISPLAY=":$(cat "$work/display")"
+  new_screen "$2"
   # It ends with its X server.
   case $wm in
     openbox) HOME="$home" openbox --sm-disable >/dev/null 2>&1 & ;;
@@ -1399,16 +1403,37 @@ tools_near() {
   [ $((x - $1)) -le 40 ] && [ $(($1 - x)) -le 40 ] && [ $((y - $2)) -le 40 ] && [ $(($2 - y)) -le 40 ]
 }
 
-# A first start, Tools moved as soon as it shows, while the program may
-# still be placing it (with $1 "stopped", while the program is stopped, as
-# a busy machine may keep it, so that the window manager's answer to it and
-# the move wait together): the quit saves it there, and the next start puts
-# every window where the shapes file says and leaves the file unchanged.
+# Whether Tools stands where the program placed it at its start: fitted to
+# its frame, which lies on the screen and ends at the main window's client
+# area's right edge, and as it stood at the last check (a window manager
+# may move a window it has just framed in steps).
+tools_placed() {
+  local id x y w h l r t b client_x client_w now
+  id="$(visible Tools | head -n 1)" && [ -n "$id" ] || return 1
+  read -r x y w h < <(client_geometry "$id")
+  read -r l r t b < <(frame_sides "$id")
+  read -r client_x _ client_w _ < <(client_geometry "$main")
+  now="$x $y $w $h $l $r $t $b $client_x $client_w"
+  [ "$now" = "$tools_before" ] || { tools_before=$now; return 1; }
+  [ $((x - l)) -ge 0 ] && [ $((y - t)) -ge 0 ] && [ $((x + w + r)) -le "$screen_w" ] &&
+    [ $((y + h + b)) -le "$screen_h" ] && [ $((x + w + r - client_x - client_w)) -le 1 ] &&
+    [ $((client_x + client_w - x - w - r)) -le 1 ]
+}
+
+# A first start, Tools moved as soon as it stands where the program placed
+# it, while the program may still be checking its place (with $1
+# "stopped", while the program is stopped, as a busy machine may keep it,
+# so that the news of the move waits): the quit saves it there, and the
+# next start puts every window where the shapes file says and leaves the
+# file unchanged. (A move made before then is undone by the program's
+# fitting the window to the frame the window manager gave it.)
 moved_right_away() {
   data="$work/data-moved-$wm-${1:-running}"
   local tools shapes saved="$work/moved-$wm.txt" now="$work/moved-now-$wm.txt"
   start_program
   window_id tools Tools
+  tools_before=""
+  poll "Tools placed at the start ($wm ${1:-})" tools_placed
   [ "${1:-}" != stopped ] || kill -STOP "$program"
   xdotool windowmove "$tools" 400 300
   poll "Tools moved right after it showed ($wm ${1:-})" tools_near 400 300
@@ -1542,5 +1567,38 @@ keyboard_at_start() {
   done
 }
 for desktop in openbox metacity mutter dwm icewm; do keyboard_at_start "$desktop"; done
+
+# ---- A close asked while another program has the keyboard ----
+# Under window manager $1, the program started without a board and another
+# program's window (an xterm) made the active one: a close of the main
+# window asked through the window manager (_NET_CLOSE_WINDOW, as wmctrl -c,
+# a task bar's Close or a logging-out desktop ask it) and one sent to the
+# window itself (WM_DELETE_WINDOW, as a pager may) each make the program
+# quit, asking nothing, with code 0.
+other_active() { [ "$(xdotool getactivewindow)" = "$other" ]; }
+closed_in_background() {
+  wm_screen "$1" 1920x1080
+  data="$work/data-background-$wm"
+  local how other_pid code
+  for how in "wmctrl -i -c" "python3 $root/scripts/x_close_window.py"; do
+    start_program
+    xterm -T Other >/dev/null 2>&1 &
+    other_pid=$!
+    window_id other Other
+    xdotool windowactivate "$other" || true
+    poll "the other program's window to be the active one ($wm)" other_active
+    $how "$main"
+    poll "the program to quit on a close asked while another window is active ($wm, ${how%% *})" \
+      stopped
+    code=0
+    wait "$program" || code=$?
+    program=""
+    [ "$code" -eq 0 ] || fail "exit code $code after a close asked in the background ($wm)"
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null || true
+    echo "$wm: a close asked while another window is active (${how%% *}) quits the program"
+  done
+}
+for desktop in openbox mutter; do closed_in_background "$desktop"; done
 
 echo "gui_smoke: passed (screenshots $shot, $shot_hidpi)"

@@ -41,10 +41,9 @@ trap cleanup EXIT
 
 g++ -O2 -fPIC -o "$work/qt_window" "$peer_source" $(pkg-config --cflags --libs Qt6Widgets)
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-until [ -s "$work/display" ]; do sleep 0.01; done
-export DISPLAY=":$(cat "$work/display")"
+source "$root/scripts/xvfb_start.sh"
+start_xvfb 1920x1080x24 "$work/xvfb.log" ||
+  { echo "measure_startup: no free X display from :100 to :199" >&2; exit 1; }
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 

@@ -281,6 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      U,
                      0},
+        // Before it comes on the screen the window manager takes the window
+        // into its frame where Qt put it, which is where it was asked: news of
+        // it answers nothing. Where it shows is the answer (metacity's own
+        // place), and the window is asked to its place again.
+        TPlacingCase{"news_where_asked_before_it_shows_is_no_answer",
+                     {{S::SHOW}, {S::NEWS, P}, {S::SHOWN, Q}, {S::DECIDE}},
+                     true,
+                     P,
+                     1},
         TPlacingCase{"hidden_before_it_stood_on_the_screen_keeps_the_shape_asked",
                      {{S::SHOW}, {S::NEWS, Q}, {S::HIDE}},
                      true,
@@ -291,6 +300,19 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      U,
                      0},
+        // A check finds the window where it stood before: the answer is on
+        // its way, and one elsewhere is asked again. So too while it shows.
+        TPlacingCase{
+            "a_check_that_finds_it_elsewhere_waits_on",
+            {{S::SHOW}, {S::SHOWN, P}, {S::ASK, P2}, {S::REACHED, P}, {S::NEWS, Q}, {S::DECIDE}},
+            true,
+            P2,
+            1},
+        TPlacingCase{"a_check_that_finds_it_elsewhere_as_it_shows_waits_on",
+                     {{S::SHOW}, {S::REACHED, Q}, {S::SHOWN, Q}, {S::DECIDE}},
+                     true,
+                     P,
+                     1},
         TPlacingCase{"no_answer_for_long",
                      {{S::SHOW}, {S::SHOWN, P}, {S::ASK, P2}, {S::GIVE_UP, P}, {S::NEWS, P}},
                      true,

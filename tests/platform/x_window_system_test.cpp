@@ -356,6 +356,69 @@ TEST_F(XWindowSystem, TheWatchTellsEveryMoveInOrder) {
   EXPECT_TRUE(standing);
 }
 
+// A window stands on the screen once it and every frame holding it are
+// mapped: a window manager maps the window in its frame first, and may move
+// the frame before it maps that.
+TEST_F(XWindowSystem, TheWatchTellsAWindowShownOnceItsFrameIsMapped) {
+  const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+  Sync(program);
+  TXWindowWatch watch(Server->display.c_str());
+  watch.Watch(client);
+  const uint32_t frame = Frame(client, {0, 0, 204, 181}, 2, 0, 27);
+  xcb_map_window(manager, client);
+  Move(manager, frame, 100, 50);
+  Sync(manager);
+  watch.Mark();
+  for (const TXNotice& n : watch.Read()) EXPECT_NE(n.kind, TXNotice::SHOWN);
+  xcb_map_window(manager, frame);
+  Sync(manager);
+  watch.Mark();
+  std::vector<TXRect> shown;
+  for (const TXNotice& n : watch.Read())
+    if (n.kind == TXNotice::SHOWN) shown.push_back(n.client);
+  EXPECT_EQ(shown, (std::vector<TXRect>{{102, 79, 200, 150}}));
+}
+
+// A window manager tells a window where it stands with a ConfigureNotify of
+// its own, sent to it, whose place counts from the root window, not from the
+// window's parent. It answers a request; the window stands where the server's
+// news put it.
+TEST_F(XWindowSystem, AConfigureNotifySentByTheWindowManagerAnswersButMovesNothing) {
+  const uint32_t client = MakeWindow(program, root, {300, 200, 200, 150});
+  Sync(program);
+  TXWindowWatch watch(Server->display.c_str());
+  watch.Watch(client);
+  const uint32_t frame = Frame(client, {100, 50, 204, 181}, 2, 0, 27);
+  xcb_map_window(manager, client);
+  xcb_map_window(manager, frame);
+  Sync(manager);
+  watch.Mark();
+  watch.Read();
+  const TXRect there{102, 79, 200, 150};
+  const uint32_t mark = watch.Mark();
+  char bytes[32] = {};
+  auto* told = reinterpret_cast<xcb_configure_notify_event_t*>(bytes);
+  told->response_type = XCB_CONFIGURE_NOTIFY;
+  told->event = client;
+  told->window = client;
+  told->x = static_cast<int16_t>(there.x);
+  told->y = static_cast<int16_t>(there.y);
+  told->width = static_cast<uint16_t>(there.w);
+  told->height = static_cast<uint16_t>(there.h);
+  xcb_send_event(manager, 0, client, XCB_EVENT_MASK_STRUCTURE_NOTIFY, bytes);
+  Sync(manager);
+  watch.Mark();
+  std::vector<TXRect> answers;
+  for (const TXNotice& n : watch.Read())
+    if (n.kind == TXNotice::CONFIGURED && AtOrAfter(n.sequence, mark)) answers.push_back(n.client);
+  EXPECT_EQ(answers, (std::vector<TXRect>{there}));
+  TXRect now;
+  bool shown = false;
+  ASSERT_TRUE(watch.Where(client, now, shown));
+  EXPECT_EQ(now, there);
+  EXPECT_TRUE(shown);
+}
+
 // The program's request, then the window manager's answer elsewhere and a
 // move by the user, read together after a busy spell: the move is the
 // user's. The answer alone would have the program ask again.

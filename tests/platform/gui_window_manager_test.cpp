@@ -1,0 +1,423 @@
+// Side windows placed under a window manager on an X server, the glue
+// between the placing, Qt and the X server included. Run on an X server of
+// their own (scripts/xvfb_run.sh, QT_QPA_PLATFORM=xcb), in two kinds: under
+// the window manager that QUILLORA_TEST_WM names (a command line, such as
+// "openbox --sm-disable"), which the suite starts and may stop for a while;
+// and under one the test plays itself, which shows windows but answers no
+// request once told so. Where the window stands is asked of the X server on
+// a connection of the test's own, not of the program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui_test_support.h"
+#include "platform/x_window_system.h"
+
+static void PrintTo(const TScreenRect& r, std::ostream* os) {
+  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+
+namespace {
+
+constexpr int32_t SideKind = WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_HIDDEN;
+
+bool OnX() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform && std::string(platform) == "xcb" && std::getenv("DISPLAY");
+}
+
+// The X server as the test sees it.
+class XView {
+ public:
+  XView() {
+    connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) return;
+    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    extents = Atom("_NET_FRAME_EXTENTS");
+  }
+  ~XView() { xcb_disconnect(connection); }
+  bool Connected() const { return !xcb_connection_has_error(connection); }
+
+  xcb_atom_t Atom(const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+
+  void Sync() {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+
+  // The top-level window titled `title`, in a window manager's frame or not.
+  uint32_t Find(const std::string& title) { return FindBelow(root, title, 3); }
+
+  // The window's frame, in device pixels: its own area on the root window
+  // grown by the frame extents a window manager set on it, if any; and
+  // whether it has extents.
+  bool Frame(uint32_t window, TXRect& frame, bool& framed) {
+    auto* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    auto* at = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    auto* sides = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    const bool ok = geometry && at;
+    if (ok) {
+      int32_t l = 0, r = 0, t = 0, b = 0;
+      framed = sides && sides->format == 32 && sides->value_len == 4;
+      if (framed) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(sides));
+        l = static_cast<int32_t>(v[0]), r = static_cast<int32_t>(v[1]);
+        t = static_cast<int32_t>(v[2]), b = static_cast<int32_t>(v[3]);
+      }
+      frame = {at->dst_x - l, at->dst_y - t, geometry->width + l + r, geometry->height + t + b};
+    }
+    std::free(geometry);
+    std::free(at);
+    std::free(sides);
+    return ok;
+  }
+
+  xcb_connection_t* connection = nullptr;
+  uint32_t root = 0;
+
+ private:
+  uint32_t FindBelow(uint32_t parent, const std::string& title, int depth) {
+    auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr);
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    uint32_t found = 0;
+    for (int i = 0; i < count && !found; ++i) {
+      auto* name =
+          xcb_get_property_reply(connection,
+                                 xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_NAME,
+                                                  XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                                 nullptr);
+      if (name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                              xcb_get_property_value_length(name)) == title)
+        found = children[i];
+      std::free(name);
+      if (!found && depth > 1) found = FindBelow(children[i], title, depth - 1);
+    }
+    std::free(tree);
+    return found;
+  }
+
+  xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+// Interface pixels of a device rectangle at `scale`, rounded as the window
+// system rounds them.
+TScreenRect InInterfacePixels(const TXRect& r, double scale) {
+  const auto round = [&](int32_t v) { return static_cast<int32_t>(std::lround(v / scale)); };
+  return {round(r.x), round(r.y), round(r.w), round(r.h)};
+}
+
+// Whether `shown` is `asked` as far as the interface scale lets it be: at
+// 200 % a frame side of an odd number of device pixels is half an interface
+// pixel, and a corner may stand one off, a side two.
+bool AsAsked(const TScreenRect& shown, const TScreenRect& asked, double scale) {
+  const int32_t slack = scale > 1 ? 1 : 0;
+  return std::abs(shown.x - asked.x) <= slack && std::abs(shown.y - asked.y) <= slack &&
+         std::abs(shown.w - asked.w) <= 2 * slack && std::abs(shown.h - asked.h) <= 2 * slack;
+}
+
+bool Placed(const TGadgetRef& window) {
+  TScreenRect kept;
+  return ProcessToolkitEventsUntil([&] { return !WindowPlacementPending(window.get(), kept); });
+}
+
+// ---- Under a window manager the suite starts ----
+
+// The window manager QUILLORA_TEST_WM names, with a home of its own, so no
+// settings of the user's count.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& command) {
+    std::istringstream words(command);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    if (args.empty()) return;
+    home =
+        std::filesystem::temp_directory_path() / ("quillora-test-wm-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home);
+    pid = fork();
+    if (pid == 0) {
+      setenv("HOME", home.c_str(), 1);
+      if (FILE* null = std::fopen("/dev/null", "w")) {
+        dup2(fileno(null), 1);
+        dup2(fileno(null), 2);
+      }
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~WindowManager() {
+    Going();
+    if (pid > 0) {
+      kill(pid, SIGCONT);
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+  }
+  // Stopped for `span`, it answers nothing: no window is shown or framed
+  // meanwhile. It goes on from a thread of its own: stopped while it holds
+  // the X server, it stops the program too.
+  void StopFor(std::chrono::milliseconds span) {
+    kill(pid, SIGSTOP);
+    going = std::thread([this, span] {
+      std::this_thread::sleep_for(span);
+      kill(pid, SIGCONT);
+    });
+  }
+  void Going() {
+    if (going.joinable()) going.join();
+  }
+
+  pid_t pid = -1;
+
+ private:
+  std::filesystem::path home;
+  std::thread going;
+};
+
+WindowManager* Manager = nullptr;
+
+class GuiWindowManager : public GuiTest {
+ public:
+  static void SetUpTestSuite() {
+    const char* command = std::getenv("QUILLORA_TEST_WM");
+    if (!OnX() || !command) return;
+    // Running before the program connects, as on a desktop.
+    Manager = new WindowManager(command);
+    XView x;
+    ProcessToolkitEventsUntil([&] { return XWindowManagerRuns(x.connection, x.root); });
+  }
+  static void TearDownTestSuite() {
+    delete Manager;
+    Manager = nullptr;
+  }
+
+ protected:
+  void SetUp() override {
+    if (!Manager) GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb and QUILLORA_TEST_WM";
+    ASSERT_TRUE(XWindowManagerRuns(x.connection, x.root)) << std::getenv("QUILLORA_TEST_WM");
+    GuiTest::SetUp();
+    scale = InterfaceScale();
+    owner = CreateWindow("Owner", 20, 40, 900, 700, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+    owner->Show();
+    ProcessToolkitEvents();
+  }
+
+  // A side window as the shell makes one: hidden, with a fixed width.
+  TGadgetRef MakeSide(const std::string& title, const TScreenRect& shape) {
+    TGadgetRef side =
+        CreateWindow(title, shape.x, shape.y, shape.w, shape.h, owner.get(), SideKind);
+    SetMinWindowSize(side.get(), shape.w, 50);
+    SetMaxWindowSize(side.get(), shape.w, 1000);
+    return side;
+  }
+
+  // The window's frame as the X server has it, in interface pixels, once the
+  // window manager has framed it.
+  bool FrameShown(const std::string& title, TScreenRect& frame) {
+    const uint32_t window = x.Find(title);
+    TXRect device;
+    bool framed = false;
+    if (!window || !x.Frame(window, device, framed) || !framed) return false;
+    frame = InInterfacePixels(device, scale);
+    return true;
+  }
+
+  XView x;
+  double scale = 1;
+  TGadgetRef owner;
+};
+
+struct TShowing {
+  const char* name;
+  // Whether the window manager is stopped while the windows show, as a busy
+  // machine may keep it: the program checks meanwhile on windows not yet on
+  // the screen, and news of them (taken into frames) comes before they show.
+  bool managerStopped;
+};
+
+void PrintTo(const TShowing& s, std::ostream* os) {
+  *os << s.name;
+}
+
+class GuiWindowManagerShowing : public GuiWindowManager,
+                                public ::testing::WithParamInterface<TShowing> {};
+
+// The side windows' frames stand where the program asked for them, frame
+// and title bar included, at the size asked, as the X server shows them.
+TEST_P(GuiWindowManagerShowing, SideWindowsFramesStandWhereAsked) {
+  const TScreenRect upper{1000, 80, 250, 300}, lower{1000, 380, 250, 200};
+  TGadgetRef top = MakeSide("Upper side", upper);
+  TGadgetRef below = MakeSide("Lower side", lower);
+  // The program checks the windows' places every tenth of a second.
+  if (GetParam().managerStopped) Manager->StopFor(std::chrono::milliseconds(500));
+  top->Show();
+  below->Show();
+  if (GetParam().managerStopped) {
+    ProcessToolkitEvents(500);
+    Manager->Going();
+  }
+  for (const auto& [window, asked] : {std::pair{top, upper}, std::pair{below, lower}}) {
+    ASSERT_TRUE(Placed(window)) << window->Text();
+    // Framed, the client smaller than the frame: without a frame this would
+    // prove nothing.
+    TScreenRect frame;
+    ASSERT_TRUE(ProcessToolkitEventsUntil([&] {
+      return FrameShown(window->Text(), frame) && AsAsked(frame, asked, scale) &&
+             window->ClientHeight() < asked.h;
+    })) << window->Text()
+        << ": frame at " << testing::PrintToString(frame) << ", asked "
+        << testing::PrintToString(asked);
+    TScreenRect kept;
+    EXPECT_FALSE(WindowPlacementPending(window.get(), kept)) << window->Text();
+    EXPECT_TRUE(AsAsked(kept, asked, scale))
+        << window->Text() << ": keeps " << testing::PrintToString(kept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GuiWindowManagerShowing,
+                         ::testing::Values(TShowing{"running", false},
+                                           TShowing{"stopped_as_they_show", true}),
+                         [](const ::testing::TestParamInfo<TShowing>& info) {
+                           return info.param.name;
+                         });
+
+// ---- Under a window manager the test plays ----
+
+// It shows each window where the window is and answers every request of the
+// program's as asked, until it is told to answer none, as a window manager
+// that hangs or has lost the requests. The user's moves are its own.
+class SilentManager {
+ public:
+  SilentManager() {
+    connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+    xcb_generic_error_t* error = xcb_request_check(
+        connection,
+        xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &redirect));
+    runs = !error;
+    std::free(error);
+  }
+  ~SilentManager() { xcb_disconnect(connection); }
+
+  // Serves the requests that have come.
+  void Serve() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      const uint8_t type = event->response_type & 0x7f;
+      if (type == XCB_MAP_REQUEST) {
+        xcb_map_window(connection, reinterpret_cast<xcb_map_request_event_t*>(event)->window);
+      } else if (type == XCB_CONFIGURE_REQUEST && answering) {
+        const auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
+        // The values in the order of their bits in the mask.
+        const int32_t given[] = {r->x,
+                                 r->y,
+                                 r->width,
+                                 r->height,
+                                 r->border_width,
+                                 static_cast<int32_t>(r->sibling),
+                                 r->stack_mode};
+        std::vector<uint32_t> values;
+        for (int bit = 0; bit < 7; ++bit)
+          if (r->value_mask & (1 << bit)) values.push_back(static_cast<uint32_t>(given[bit]));
+        xcb_configure_window(connection, r->window, r->value_mask, values.data());
+      }
+      std::free(event);
+    }
+    xcb_flush(connection);
+  }
+
+  void Move(uint32_t window, int32_t x, int32_t y) {
+    const uint32_t values[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+  }
+
+  xcb_connection_t* connection = nullptr;
+  bool runs = false;
+  bool answering = true;
+};
+
+class GuiSilentWindowManager : public GuiTest {
+ protected:
+  void SetUp() override {
+    if (!OnX()) GTEST_SKIP() << "needs QT_QPA_PLATFORM=xcb";
+    manager = std::make_unique<SilentManager>();
+    ASSERT_TRUE(manager->runs) << "another window manager runs";
+    GuiTest::SetUp();
+  }
+
+  // Lets the toolkit and the window manager work until `done` holds.
+  bool Served(const std::function<bool()>& done, int32_t timeoutMs = 20000) {
+    return ProcessToolkitEventsUntil(
+        [&] {
+          manager->Serve();
+          return done();
+        },
+        timeoutMs);
+  }
+
+  std::unique_ptr<SilentManager> manager;
+};
+
+// A shape set on a shown window that no answer ever comes for: the program
+// checks where the window stands for a while (a minute), then leaves it
+// there. A move after that is the user's, and the window keeps it.
+TEST_F(GuiSilentWindowManager, AShapeNeverAnsweredIsGivenUpAndAMoveAfterIsTheUsers) {
+  const TScreenRect made{300, 200, 250, 300}, next{700, 150, 250, 350}, moved{100, 400, 250, 300};
+  TGadgetRef side = CreateWindow("Side", made.x, made.y, made.w, made.h, nullptr, SideKind);
+  side->Show();
+  TScreenRect kept;
+  ASSERT_TRUE(Served([&] { return !WindowPlacementPending(side.get(), kept); }));
+  ASSERT_EQ(kept, made);
+  // It has stood there a while: the checks that followed its show are over.
+  const auto shown = std::chrono::steady_clock::now();
+  Served([&] { return std::chrono::steady_clock::now() - shown > std::chrono::seconds(1); });
+
+  manager->answering = false;
+  side->SetShape(next.x, next.y, next.w, next.h);
+  const auto asked = std::chrono::steady_clock::now();
+  Served([&] { return std::chrono::steady_clock::now() - asked > std::chrono::seconds(62); },
+         70000);
+  EXPECT_TRUE(WindowPlacementPending(side.get(), kept));
+  EXPECT_EQ(kept, next);
+
+  XView x;
+  manager->Move(x.Find("Side"), moved.x, moved.y);
+  EXPECT_TRUE(Served([&] { return !WindowPlacementPending(side.get(), kept); }));
+  EXPECT_EQ(kept, moved);
+}
+
+}  // namespace
