@@ -1420,6 +1420,80 @@ moved_right_away() {
   echo "$wm: Tools moved right after it showed${1:+ ($1)} stays, and comes back there"
 }
 
+# ---- A window manager that comes late or is replaced ----
+# On the 1920 x 1080 screen, with the frames of the first session under
+# openbox (framed_session): openbox started three seconds after the program
+# (a desktop whose window manager comes up late) must maximise the main
+# window and leave every side window's frame as with openbox running; the
+# next start, with openbox running and then once more late, puts every frame
+# where the quit saved it and leaves the shapes file unchanged. Then openbox
+# killed while the program runs (a crash) and a new one started five seconds
+# later: every frame comes back where it stood, and the quit leaves the file
+# unchanged.
+# Whether a window manager runs: a killed one leaves the root window naming
+# a check window that is gone.
+wm_alive() {
+  local check
+  check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')"
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+wm_gone() { ! wm_alive; }
+# Ends openbox with signal $1 (TERM: it gives the windows back; KILL: a
+# crash), or starts it again.
+end_openbox() {
+  kill "-$1" "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+  poll "openbox to end" wm_gone
+}
+start_openbox() {
+  HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  poll "openbox" wm_alive
+}
+main_maximized() {
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT &&
+    xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ
+}
+late_and_replaced_wm() {
+  scale=1 screen_w=1920 screen_h=1080
+  wm_screen openbox 1920x1080
+  data="$work/data-late"
+  local frames="$work/frames-1.txt" now="$work/late-now.txt" saved="$work/late-shapes.txt"
+  local shapes mode
+  for mode in late running "late again"; do
+    [ "$mode" = running ] || end_openbox TERM
+    framed_board
+    if [ "$mode" != running ]; then
+      # The scenario's own delay: the program goes on meanwhile.
+      sleep 3
+      start_openbox
+    fi
+    poll "the main window maximised (openbox $mode)" main_maximized
+    if [ "$mode" = late ]; then
+      wait_for_frames "$now" "$frames"
+    else
+      poll_frames "$now" "openbox $mode, the saved shapes" frames_as_saved "$saved" "$now"
+    fi
+    close_program
+    shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
+    [ "$mode" != late ] || cp "$shapes" "$saved"
+    cmp -s "$shapes" "$saved" || fail "openbox $mode: the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
+    echo "openbox $mode: the main window maximised, the frames as with openbox running"
+  done
+  framed_board
+  poll_frames "$now" "openbox running, the saved shapes" frames_as_saved "$saved" "$now"
+  end_openbox KILL
+  sleep 5
+  start_openbox
+  poll_frames "$now" "openbox killed and started again, the saved shapes" \
+    frames_as_saved "$saved" "$now"
+  close_program
+  cmp -s "$shapes" "$saved" ||
+    fail "openbox killed and started again: the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
+  echo "openbox killed and started again: every frame back where it stood, the file unchanged"
+}
+
 # ---- Screens too small for some windows ----
 # Under openbox on a screen of $1 device pixels at the interface scale $2:
 # Board Setup, the Colors window, the Brush Editor (585 x 750) and Keyboard
@@ -1487,6 +1561,7 @@ click_ok() {
 restart_rounds=(quiet loaded "loaded again")
 framed_session 1920x1080 1
 framed_session 3840x2160 2
+late_and_replaced_wm
 small_screen 1366x768 1
 small_screen 1920x1080 1.5
 for desktop in metacity mutter dwm; do other_desktop "$desktop"; done
