@@ -92,6 +92,10 @@ bool LastSimulatedEventAccepted();
 void SimulateWindowClose(TGadget* window);
 void SimulateFileDrop(TGadget* window, const std::string& path);
 void SimulateApplicationActive(bool active);
+// Every key and mouse button the simulated input holds is let go, in the
+// toolkit's own record of what is held too, without an event to any gadget:
+// what a test that left one held hands on to the next is gone.
+void ReleaseSimulatedInput();
 // Triggers a menu item as the user would.
 void SimulateMenuChoice(TGadget* menu);
 // Runs `work` from inside the toolkit's event loop once the next pump starts

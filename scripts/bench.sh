@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark program (Release), each with the arguments
-# given. A program that fails (a failed check, a crash) does not stop the
+# given, without the desktop's scale and theme (scripts/plain_desktop.sh). A program that fails (a failed check, a crash) does not stop the
 # rest; the script then names it and fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +9,7 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 failed=()
 for b in "$build"/*_bench; do
   [ -x "$b" ] || continue
-  "$b" "$@" || {
+  "$root/scripts/plain_desktop.sh" "$b" "$@" || {
     code=$?
     failed+=("$(basename "$b") (exit $code)")
   }

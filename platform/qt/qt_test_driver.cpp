@@ -104,6 +104,17 @@ void SendMouse(TGadget* gadget, QEvent::Type type, int32_t button, int32_t x, in
   Deliver(widget, &event);
 }
 
+// Qt keeps its own record of the modifiers held, which QueryKeyboardModifiers
+// reads under the offscreen platform. A key press sent to a widget sets it
+// (through the shortcut check that precedes the press), a release does not:
+// an unknown key's press, sent to a widget of no window, sets it as the
+// window system's release would have, and reaches no gadget.
+void RecordHeldModifiers(Qt::KeyboardModifiers mods) {
+  static QWidget* const nowhere = new QWidget;
+  QKeyEvent record(QEvent::KeyPress, Qt::Key_unknown, mods);
+  QApplication::sendEvent(nowhere, &record);
+}
+
 QKeyEvent MakeKeyEvent(QEvent::Type type, const TSimKey& key) {
   Qt::KeyboardModifiers mods = QtModifiers(key.mods);
   if (key.keypad) mods |= Qt::KeypadModifier;
@@ -191,6 +202,8 @@ void SimulateKeyPress(TGadget* gadget, const TSimKey& key) {
 void SimulateKeyRelease(TGadget* gadget, const TSimKey& key) {
   QKeyEvent event = MakeKeyEvent(QEvent::KeyRelease, key);
   Deliver(InputWidget(gadget), &event);
+  // A modifier key's own release lets go of its modifier.
+  RecordHeldModifiers(event.modifiers());
 }
 
 bool KeyOverridesHotKeys(TGadget* gadget, const TSimKey& key) {
@@ -281,6 +294,11 @@ void SimulateFileDrop(TGadget* window, const std::string& path) {
   if (!enter.isAccepted()) return;
   QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   Deliver(t->impl->widget, &event);
+}
+
+void ReleaseSimulatedInput() {
+  HeldButtons = Qt::NoButton;
+  RecordHeldModifiers(Qt::NoModifier);
 }
 
 void SimulateApplicationActive(bool active) {

@@ -17,21 +17,31 @@
 #include <vector>
 
 #include "app/application/application.h"
+#include "app/files/board_activation.h"
 #include "app/files/pending_file_operations.h"
 #include "app/loop/crash_guard.h"
 #include "app/loop/main_event_loop.h"
 #include "app/startup/start_program.h"
 #include "app/windows/windows_manager.h"
+#include "brushes/painting_colors.h"
+#include "brushes/spline_brush_tool.h"
 #include "document/base_bitmap_layer.h"
+#include "document/board.h"
 #include "document/view_state.h"
+#include "foundation/input_state.h"
 #include "foundation/user_folders.h"
 #include "panels/dialogs/board_setup.h"
+#include "panels/dialogs/export_dialog.h"
 #include "platform/dialog_responder.h"
 #include "platform/events.h"
 #include "platform/gui_test_driver.h"
 #include "platform/gui_windows.h"
 #include "platform/system.h"
 #include "tools/tool_engine.h"
+#include "widgets/base/commands.h"
+#include "widgets/base/interface_globals.h"
+#include "widgets/toolbar/toolbar.h"
+#include "widgets/toolboxes/bitmap_layer_toolbox.h"
 #include "widgets/toolboxes/element_toolboxes.h"
 
 // What EndProcess throws in the tests.
@@ -77,6 +87,22 @@ inline void PrepareTestProgram() {
   ASSERT_TRUE(PrepareProgram());
 }
 
+// Settings that outlive boards and that tests change: the toolbar's
+// switches of the side windows (a window's close box clears its own) and
+// the spline pens' sizes (a selected frame lends the frame pen its width);
+// and their values in the application as it was built.
+inline std::vector<int32_t*> SettingsOutlivingBoards() {
+  return {&GGToolbar->GGswitches->showLayersWindow, &GGToolbar->GGswitches->showToolsWindow,
+          &GGToolbar->GGcolor->showColorsWindow,    &GGToolbar->GGbrush->showBrushPresetsWindow,
+          &SplinesLayerBrushTool->sizeDefault,      &BorderSplineBrushTool->sizeDefault};
+}
+inline std::vector<int32_t> BuiltSettings;
+// The painting colours (a command swaps or resets them), and as built.
+inline std::vector<TColor*> PaintingColors() {
+  return {PrimaryColor.get(), SecondaryColor.get(), SplinesFillColor.get(), TextColor.get()};
+}
+inline std::vector<TColor> BuiltColors;
+
 // The whole application, built once per test program.
 inline void BuildTestApplication() {
   PrepareTestProgram();
@@ -85,6 +111,8 @@ inline void BuildTestApplication() {
   App->Make();
   ProcessToolkitEvents();
   FlushEvents();
+  for (const int32_t* value : SettingsOutlivingBoards()) BuiltSettings.push_back(*value);
+  for (const TColor* color : PaintingColors()) BuiltColors.push_back(*color);
 }
 
 // The windows go before the program's globals do: the toolkit cannot free
@@ -100,6 +128,16 @@ class TFreeWindowsAtEnd : public ::testing::Environment {
 inline ::testing::Environment* const FreeWindowsAtEnd =
     ::testing::AddGlobalTestEnvironment(new TFreeWindowsAtEnd);
 
+// No key or mouse button held, in the program or in the toolkit, and the
+// window system's own answer about held modifiers asked again: a test that
+// ended with a key down, or with a keyboard of its own, hands nothing on.
+inline void ReleaseAllInput() {
+  SetKeyboardModifiersQuery({});
+  ReleaseSimulatedInput();
+  FlushKeysBuffered();
+  FlushMouse();
+}
+
 // Whatever a command asked for, dropped: no dialog stays open, no file
 // operation waits, the next answers are Cancel and no path.
 inline void DropRequests() {
@@ -107,11 +145,18 @@ inline void DropRequests() {
   LoadPath.clear();
   ImportPath.clear();
   DroppedImagePath.clear();
+  ExportPNGPath.clear();
+  ExportJPEGPath.clear();
+  // Nor the board or size an Export Image dialog noted.
+  GGexportBoard->Board.reset();
+  GGexportBoard->widthNew = GGexportBoard->heightNew = 0;
   NewBoardAfterSave = OpenAfterSave = CloseAfterSave = ImportAfterSave = QuitAfterSave = 0;
   QuitRequested = 0;
   Responder->records.clear();
   Responder->answers.clear();
   Responder->paths.clear();
+  // Board Setup goes as its close box takes it: what it made is undone.
+  if (WindowsManager->state == TWindowsManager::BOARD_SETUP) GGBoardSetup->Cancel();
   if (WindowsManager->state != TWindowsManager::NORMAL)
     WindowsManager->SetState(TWindowsManager::NORMAL);
 }
@@ -136,6 +181,31 @@ class AppTest : public ::testing::Test {
     BuildTestApplication();
     Responder->records.clear();
     RestartEventLoop();
+    // Each test starts where the program stands after its start, whatever
+    // the test before it left: no key held, no dialog open, no request
+    // waiting, no board, the settings and colours above as built.
+    ReleaseAllInput();
+    // Well after the last test's clicks and keys: none pairs with this
+    // test's first (a double click, a key's repeat).
+    FakeNow += 60000;
+    DropRequests();
+    // The bitmap layers' tool is the brush again, as in the built
+    // application (the choice outlives boards).
+    const bool otherTool = GGbitmapLayer->IBactiveTool != GGbitmapLayer->IBbrush;
+    if (otherTool) RunCommand("toolbox.bitmap.brush");
+    if (ActiveBoard) CloseActiveBoard();
+    RunLogicStep();  // the title and the windows without a board
+    lastAccessedDirectory = HomeFolder() + "/";
+    const std::vector<int32_t*> settings = SettingsOutlivingBoards();
+    for (size_t i = 0; i < settings.size(); i++) *settings[i] = BuiltSettings[i];
+    const std::vector<TColor*> colors = PaintingColors();
+    for (size_t i = 0; i < colors.size(); i++) *colors[i] = BuiltColors[i];
+    if (otherTool) {
+      // Without a board the brush's Presets window goes again.
+      GGToolbar->UpdateGadgets();
+      SettleWindowActivations();
+      FlushEvents();
+    }
   }
   void TearDown() override {
     // The loop's timers, when a test started them, stop with it: their
@@ -152,6 +222,18 @@ class AppTest : public ::testing::Test {
   static void Pump() {
     ProcessToolkitEvents();
     while (QueuedEventCount() > 0) DispatchEvent(PollEvent());
+  }
+
+  // The offscreen platform activates every window it shows, a few passes
+  // of the toolkit later (most window managers leave a tool window without
+  // the keyboard): those activations come, and the canvas has the keyboard
+  // again, before a test holds a key that losing it would let go.
+  static void SettleWindowActivations() {
+    ProcessToolkitEvents(20);
+    Pump();
+    Canvas->Activate();
+    ProcessToolkitEvents(20);
+    Pump();
   }
 
   // A brush drag across the middle of the canvas, with logic steps between

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 #include "app/loop/main_event_loop.h"
 #include "app/loop/memory_status.h"
@@ -19,7 +23,6 @@
 #include "support/read_file.h"
 #include "support/runtime_error_text.h"
 #include "vector/poses/pose.h"
-#include "vector/poses/pose_presets.h"
 #include "widgets/base/interface_windows.h"
 
 namespace {
@@ -38,6 +41,19 @@ std::vector<std::string> Reports() {
   for (const std::string& name : ListFolder(UserDataPath))
     if (name.rfind("CrashDebug", 0) == 0) reports.push_back(name);
   return reports;
+}
+
+// A second construction makes the arenas, the tools and the brush sets anew
+// under the application the tests share, and ends the process: it runs in a
+// child process, which writes what it was told before it ends.
+void ConstructAndEnd() {
+  EndProcess = [](int32_t code) {
+    for (const std::string& text : Responder->Texts())
+      std::fprintf(stderr, "said: %s\n", text.c_str());
+    std::fflush(stderr);
+    std::_Exit(code);
+  };
+  std::make_shared<TApplication>()->Make();
 }
 
 }  // namespace
@@ -69,6 +85,8 @@ TEST(CrashReport, ExactTextWithAFixedClockAndNoBoard) {
   when.tm_hour = 7, when.tm_min = 5, when.tm_sec = 9, when.tm_isdst = -1;
   const std::time_t fixed = std::mktime(&when);
   SetWallClock([fixed] { return fixed; });
+  const int64_t staticMemory = StaticMemory;
+  const int32_t brushData = BrushDataMemoryMB, tilesUsed = TileBufferUsedMB;
   StaticMemory = 5 * 1048576 + 17;
   BrushDataMemoryMB = 3;
   TileBufferUsedMB = 2;
@@ -81,6 +99,9 @@ TEST(CrashReport, ExactTextWithAFixedClockAndNoBoard) {
     WriteCrashReport(TRuntimeError("F:ScalePixmapTile Source.format<>Destination.format!"));
   }
   SetWallClock(nullptr);
+  StaticMemory = staticMemory;
+  BrushDataMemoryMB = brushData;
+  TileBufferUsedMB = tilesUsed;
   const std::string pool = std::to_string(TileBuffer ? TileBuffer->capacity / 1048576 : 0);
   EXPECT_EQ(ReadAll(UserDataPath + "CrashDebug5.txt"),
             "Crash Debug file  - created in: 04 Dec 2026 at: 07:05:09\r\n"
@@ -151,40 +172,25 @@ TEST_F(AppTest, AMarkerLeftOnTheTraceEndsTheStepWithItsNames) {
 }
 
 TEST_F(AppTest, ConstructionWithoutTheRoundDabEndsWithAReport) {
-  const auto sets = BrushDataSets;
-  BrushDataSets.clear();
-  const std::string brushes = GameCustom->pathBrushImages;
-  GameCustom->pathBrushImages = MakeTestFolder("quillora-nobrushes") + "/";
+  const std::string brushes = MakeTestFolder("quillora-nobrushes") + "/";
   const size_t before = Reports().size();
-  int32_t code = -1;
-  try {
-    RunWithCrashGuard([] { std::make_shared<TApplication>()->Make(); });
-  } catch (const TProcessEnded& end) {
-    code = end.code;
-  }
-  GameCustom->pathBrushImages = brushes;
-  BrushDataSets = sets;
-  ActiveFunctionsDebug.ActiveFunctions.clear();
-  EXPECT_EQ(code, 1);
+  EXPECT_EXIT(
+      {
+        BrushDataSets.clear();
+        GameCustom->pathBrushImages = brushes;
+        RunWithCrashGuard(ConstructAndEnd);
+      },
+      ::testing::ExitedWithCode(1), "said: Oh no! A critical error has occured");
   EXPECT_EQ(Reports().size(), before + 1);
-  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{CrashMessage});
 }
 
 TEST_F(AppTest, NoPosePresetEndsTheProgramWithItsMessage) {
-  const std::string poses = GameCustom->pathPoses;
-  GameCustom->pathPoses = MakeTestFolder("quillora-noposes") + "/";
-  const auto sets = BrushDataSets;
-  BrushDataSets.clear();
-  int32_t code = -1;
-  try {
-    std::make_shared<TApplication>()->Make();
-  } catch (const TProcessEnded& end) {
-    code = end.code;
-  }
-  GameCustom->pathPoses = poses;
-  BrushDataSets = sets;
-  LoadPosePresets();
-  ActiveFunctionsDebug.ActiveFunctions.clear();
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"No pose found!"});
+  const std::string poses = MakeTestFolder("quillora-noposes") + "/";
+  EXPECT_EXIT(
+      {
+        GameCustom->pathPoses = poses;
+        BrushDataSets.clear();
+        ConstructAndEnd();
+      },
+      ::testing::ExitedWithCode(1), "said: No pose found!");
 }

@@ -117,6 +117,10 @@ class HeldModifiersShellTest : public AppTest {
     NewBoard();
     if (HasFatalFailure()) return;
     RunLogicStep();
+    // Each case starts with the brush, which brings the Presets window when
+    // the test before left another tool chosen.
+    ASSERT_TRUE(RunCommand("toolbox.bitmap.brush"));
+    SettleWindowActivations();
     SetKeyboardModifiersQuery([this] { return keyboard.Held(); });
   }
   void TearDown() override {

@@ -375,7 +375,9 @@ TEST_F(AppTest, ABusyEngineDropsGuiMenuDropAndCloseEvents) {
   EXPECT_EQ(GGToolbar->GGcolor->showColorsWindow, 0);
   DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
   EXPECT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
-  WindowsManager->SetState(TWindowsManager::NORMAL);
+  // Closed as the user closes it: the board it made for the setup goes.
+  DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, BoardSetupWindow));
+  EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
   ActiveToolEngine = previous;
 }
 
@@ -414,10 +416,13 @@ TEST_F(AppTest, DialogCloseBoxesReturnToNormal) {
   WindowsManager->SetState(TWindowsManager::ABOUT);
   DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, AboutWindow));
   EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
-  WindowsManager->SetState(TWindowsManager::BOARD_SETUP);
+  // File > New opens Board Setup; its close box cancels the new board.
+  DispatchEvent(TEvent::Make(EVENT_MENU_ACTION, nullptr, 101));
+  ASSERT_EQ(WindowsManager->state, TWindowsManager::BOARD_SETUP);
   DispatchEvent(TEvent::Make(EVENT_WINDOW_CLOSE, BoardSetupWindow));
   EXPECT_EQ(WindowsManager->state, TWindowsManager::NORMAL);
   EXPECT_TRUE(BoardSetupWindow->Hidden());
+  EXPECT_EQ(ActiveBoard, nullptr);
 }
 
 TEST_F(DropTest, ABoardFileIsLoadedAfterTheSaveFirstQuestion) {

@@ -58,8 +58,10 @@ class SavedWindowShapes : public ::testing::TestWithParam<TSavedShapesCase> {
  protected:
   void SetUp() override {
     PrepareTestProgram();
-    // The shapes are read once, when the program is built.
-    if (App) GTEST_SKIP() << "the program was built by an earlier test of this process";
+    // The shapes are read once, when the program is built, and the tests
+    // after this one would find the side windows where it put them.
+    if (App || ::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+      GTEST_SKIP() << "runs only in a test process of its own, as CTest runs it";
     // Every window in the file, in the order the program writes them.
     std::vector<TSavedShape> all = {{"ColorsWindow", {0, 20, 130, TGGcolors::hWithSwatches}},
                                     {"TreeViewWindow", {550, 40, 250, 300}},

@@ -65,15 +65,8 @@ class ShortcutDispatchTest : public AppTest {
     });
     Choose(SelectBrushShortcut);
     ASSERT_EQ(ActiveTool, CurrentBrushTool);
-    // The brush brings the Presets window. The offscreen platform activates
-    // every window it shows, a while later (most window managers leave a
-    // tool window without the keyboard); that settles before any key is
-    // held.
-    ProcessToolkitEvents(20);
-    Pump();
-    Canvas->Activate();
-    ProcessToolkitEvents(20);
-    Pump();
+    // The brush brings the Presets window.
+    SettleWindowActivations();
   }
   void TearDown() override {
     KeyDownFlags.fill(0);
@@ -365,7 +358,8 @@ TEST_F(ShortcutDispatchTest, ParameterKeysDragOpacityRotationAndSize) {
   }
 }
 
-// The sources of the gadget actions emitted, in order.
+// The sources of the gadget actions emitted, in order, since the test
+// began counting (a new gadget may take a freed one's address).
 std::vector<const TObject*> Presses;
 
 TEventRef CountPress(const TEventRef& event, TObject*) {
@@ -379,6 +373,7 @@ TEST_F(ShortcutDispatchTest, BracketsStepTheSizeAtOnceThenEveryStepAfterASecond)
       TBrushSizeSelector::Make(0, 80, GGbitmapLayer->Group.get(), IconsTools[0], IconsTools[0],
                                IconsTools[0], IconsTools[0], 500, nullptr);
   GGbitmapLayer->GGbrush->BrushSizeSelector = selector;
+  Presses.clear();
   AddEmitEventHook(CountPress, nullptr, 100);
   auto presses = [&](const std::shared_ptr<TImageButton>& arrow) {
     int32_t count = 0;
@@ -422,6 +417,7 @@ TEST_F(ShortcutDispatchTest, TheQuickWandSelectsAndCopyPressesForTheMaskOwnersPa
   // The Elements window's copy button, as the tree panel will make it.
   const TGadgetRef copy = CreateButton("Copy", 0, 0, 24, 24, GGtreeView->Group.get());
   GGtreeView->BCopyElement = copy;
+  Presses.clear();
   AddEmitEventHook(CountPress, nullptr, 100);
   auto copies = [&] {
     int32_t count = 0;

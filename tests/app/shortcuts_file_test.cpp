@@ -26,6 +26,16 @@ void LoadText(const std::string& text) {
 
 const std::string Header = "quillora configuration file\r\n-----------------------------\r\n";
 
+// The tests load letters of their own: the table goes back to the one the
+// program made at its start for the tests after them.
+class ShortcutsFile : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    MakeShortcutTable();
+    LoadShortcuts();
+  }
+};
+
 }  // namespace
 
 TEST(ShortcutTable, MakesTheTableInItsScopes) {
@@ -56,7 +66,7 @@ TEST(ShortcutTable, LettersAndCodes) {
   for (const char* bad : {"", " Q", "Q ", "QQ", "1", "\xe9"}) EXPECT_EQ(LetterToKeyCode(bad), -1);
 }
 
-TEST(ShortcutsFile, LoadsLettersByExactKey) {
+TEST_F(ShortcutsFile, LoadsLettersByExactKey) {
   struct TCase {
     std::string line;
     int32_t code;  // of the brush shortcut afterwards
@@ -77,7 +87,7 @@ TEST(ShortcutsFile, LoadsLettersByExactKey) {
   EXPECT_EQ(SelectFromSceneShortcut->keyCode, 'Z');
 }
 
-TEST(ShortcutsFile, AnotherHeaderLoadsNothing) {
+TEST_F(ShortcutsFile, AnotherHeaderLoadsNothing) {
   for (const std::string text :
        {std::string("quillora configuration file \r\nbrush:K\r\n"), std::string("brush:K\r\n"),
         std::string("quillora configuration file"), std::string()}) {
@@ -87,7 +97,7 @@ TEST(ShortcutsFile, AnotherHeaderLoadsNothing) {
   }
 }
 
-TEST(ShortcutsFile, WritesTheDefaultsAndReadsThemBack) {
+TEST_F(ShortcutsFile, WritesTheDefaultsAndReadsThemBack) {
   MakeShortcutTable();
   TMemoryStream stream;
   ASSERT_TRUE(WriteShortcuts(stream));
@@ -113,7 +123,7 @@ TEST(ShortcutsFile, WritesTheDefaultsAndReadsThemBack) {
   EXPECT_EQ(SelectBrushShortcut->keyCode, 'B');
 }
 
-TEST(ShortcutsFile, LettersThatClashLeaveEveryKeyAsItWas) {
+TEST_F(ShortcutsFile, LettersThatClashLeaveEveryKeyAsItWas) {
   // One clashing pair anywhere in the file drops the whole file, so a key
   // never ends up doing two things.
   for (const std::string& lines :

@@ -32,6 +32,7 @@ class SplineShortcutsTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    savedPen = SplinesLayerBrushTool->sizeDefault;
     if (ActiveBoard) CloseActiveBoard();
     NewBoard();
     if (HasFatalFailure()) return;
@@ -40,21 +41,22 @@ class SplineShortcutsTest : public AppTest {
     ASSERT_TRUE(panel);
     layer = ActiveLayersGroup->AddNewSplinesLayer(0);
     SelectLayer();
-    savedPen = SplinesLayerBrushTool->sizeDefault;
     // A held Alt is reported by the window system as well.
     SetKeyboardModifiersQuery([] { return KeyDownFlags[LeftAlt] ? MODIFIER_ALT : 0; });
   }
   void TearDown() override {
     KeyDownFlags.fill(0);
     RunLogicStep();
+    SetKeyboardModifiersQuery({});
+    SplinesLayerBrushTool->sizeDefault = savedPen;
+    // A set-up that failed before the board was made has no tool to put back.
+    if (!panel || !layer) return AppTest::TearDown();
     // The toolboxes outlive the test: their first tools again.
     SelectLayer();
     RunCommand("toolbox.splines.make-spline");
     SelectFrame();
     RunCommand("toolbox.frame.modify");
     Pump();
-    SetKeyboardModifiersQuery({});
-    SplinesLayerBrushTool->sizeDefault = savedPen;
     AppTest::TearDown();
   }
   void SelectLayer() {

@@ -159,11 +159,14 @@ TEST(StartProgram, UserFolderThatCannotBeWrittenIsSaidOnceAndTheStartGoesOn) {
 
 TEST(StartProgram, NoGraphicsDriverShowsTheErrorAndFails) {
   PrepareTestProgram();
-  GraphicsDriverAvailable = [](const std::string&) { return false; };
-  Responder->records.clear();
-  EXPECT_FALSE(PrepareProgram());
-  EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"Graphics driver error!"});
-  GraphicsDriverAvailable = [](const std::string&) { return true; };
+  {
+    TPrepareAgainAtEnd prepareAgain;
+    GraphicsDriverAvailable = [](const std::string&) { return false; };
+    Responder->records.clear();
+    EXPECT_FALSE(PrepareProgram());
+    EXPECT_EQ(Responder->Texts(), std::vector<std::string>{"Graphics driver error!"});
+    GraphicsDriverAvailable = [](const std::string&) { return true; };
+  }
 }
 
 TEST(GraphicsDriver, TriesTheSettingThenItsFallback) {
@@ -178,6 +181,7 @@ TEST(GraphicsDriver, TriesTheSettingThenItsFallback) {
       {"OPENGL", "7", "DX7", 1}, {"OPENGL", "9", "OPENGL", 0}, {"dx9", "79G", "dx9", 0},
       {"", "79G", "", 0},
   };
+  const std::string setting = GfxDriverSetting;
   for (const TCase& c : cases) {
     GfxDriverSetting = c.setting;
     GraphicsDriverAvailable = [&](const std::string& driver) {
@@ -187,6 +191,7 @@ TEST(GraphicsDriver, TriesTheSettingThenItsFallback) {
     EXPECT_EQ(ChooseGraphicsDriver(), c.result) << c.setting << " with " << c.available;
     EXPECT_EQ(GfxDriverSetting, c.chosen) << c.setting << " with " << c.available;
   }
+  GfxDriverSetting = setting;
   GraphicsDriverAvailable = [](const std::string&) { return true; };
 }
 

@@ -1,6 +1,7 @@
 // "settings.txt", "current.txt" and what quitting writes.
 #include "app/settings/user_configuration.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "app_test_setup.h"
 #include "brushes/painting_colors.h"
 #include "document/view_state.h"
+#include "panels/elements/elements_window.h"
 #include "platform/files.h"
+#include "platform/stream.h"
 #include "raster/start_up_limits.h"
 #include "tools/brush_engine.h"
 #include "tools/direction_constraints.h"
@@ -46,9 +49,42 @@ class UserConfigurationTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // The tests after these find the settings and current values as they
+    // were (a grid cell, a frame width, a temporary folder of their own).
+    for (size_t i = 0; i < Limits().size(); i++) limits[i] = *Limits()[i];
+    driver = GfxDriverSetting;
+    temporary = GameCustom->pathTemporaryFiles;
+    temporaryNew = GameCustom->pathTemporaryFilesNew;
+    ASSERT_TRUE(WriteCurrentValues(values));
     SetStartUpDefaults();
     SettingsOutdated = 0;
   }
+  void TearDown() override {
+    values.Seek(0);
+    ReadCurrentValues(values);
+    for (size_t i = 0; i < Limits().size(); i++) *Limits()[i] = limits[i];
+    GfxDriverSetting = driver;
+    GameCustom->pathTemporaryFiles = temporary;
+    GameCustom->pathTemporaryFilesNew = temporaryNew;
+    SettingsOutdated = 0;
+    AppTest::TearDown();
+  }
+
+ private:
+  // What the settings file and the start-up defaults set besides the driver
+  // and the temporary folder.
+  static std::array<int32_t*, 7> Limits() {
+    return {&PanelMaxSize,
+            &BrushMaxSize,
+            &DabSizeThreshold,
+            &BrushSpacingMinFactor,
+            &UseBrushSpacingMinFactor,
+            &SaveDeletedElementData,
+            &UpdateCheckEnabled};
+  }
+  std::array<int32_t, 7> limits{};
+  TMemoryStream values;
+  std::string driver, temporary, temporaryNew;
 };
 
 TEST_F(UserConfigurationTest, AnotherVersionStopsReadingAndMarksTheSettingsOutdated) {

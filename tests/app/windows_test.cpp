@@ -470,6 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the window by its frame once the frame was fitted.
 TEST_F(AppTest, ASideWindowBeingFramedMayStillBeAsHighAsItsShape) {
   TGadget* elements = TreeViewWindow.get();
+  const TScreenRect stood = {elements->X(), elements->Y(), elements->Width(), elements->Height()};
   ShowAgainUnframed(elements);
   const int32_t low = WindowClientArea(MainWindow.get()).h / 2;
   const int32_t tall = low + 100;
@@ -479,6 +480,10 @@ TEST_F(AppTest, ASideWindowBeingFramedMayStillBeAsHighAsItsShape) {
   Pump();
   EXPECT_EQ(SideWindowMaxHeight(elements, low), tall);
   SimulateFrameWithheld(elements, false);
+  Pump();
+  // Where it stood, for the tests after this one.
+  SimulateOwnFrame(elements);
+  elements->SetShape(stood.x, stood.y, stood.w, stood.h);
   Pump();
 }
 

@@ -143,3 +143,19 @@ TEST_F(GuiModifierKeys, AReleaseElsewhereIsReportedByTheGadgetThatSawThePress) {
 }
 
 }  // namespace
+
+// The window system's record of the held modifiers, which the program asks
+// when it cannot tell from events, follows the keys down and up again, and
+// a test can let go of what it left held.
+TEST_F(GuiModifierKeys, TheWindowSystemSeesEachModifierLetGoAgain) {
+  for (const TModifierKey& m : ModifierKeys) {
+    SCOPED_TRACE(m.name);
+    SimulateKeyPress(canvas.get(), Press(m));
+    EXPECT_EQ(QueryKeyboardModifiers(), m.bit);
+    SimulateKeyRelease(canvas.get(), Release(m));
+    EXPECT_EQ(QueryKeyboardModifiers(), 0);
+  }
+  SimulateKeyPress(field.get(), Press(ModifierKeys[3]));
+  ReleaseSimulatedInput();
+  EXPECT_EQ(QueryKeyboardModifiers(), 0);
+}

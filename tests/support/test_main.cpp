@@ -3,7 +3,8 @@
 // them, with the user's own settings files, as the program starts; the
 // tests are to find the same windows on any machine. So, before any test
 // runs, those are cleared and the settings folder is one of the run's own.
-// The checks of the windows under other desktops and scales set what they
+// (scripts/plain_desktop.sh clears the same for the benchmarks and the GUI
+// smoke test.) The checks of the windows under other desktops and scales set what they
 // need with arguments --desktop=NAME=VALUE, after.
 #include <gtest/gtest.h>
 #include <stdlib.h>
