@@ -86,6 +86,9 @@ TScreenRect WindowsClearStrip();
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
 void MaximizeWindow(TGadget* window);
+// Whether the window manager has the window maximised, as its state says,
+// whatever frame it gives the window (one may be larger than the screen's
+// work area); a maximise asked while no window manager runs is not done.
 bool WindowMaximized(TGadget* window);
 // Raises the window and gives it the input focus; nothing when it has the
 // focus already (asked again, a window manager may mark it as wanting the

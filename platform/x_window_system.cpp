@@ -99,8 +99,11 @@ TXRect InterfacePixels(const TXRect& d, double factor, int32_t originX, int32_t 
 }
 
 TXFrame InterfacePixels(const TXFrame& d, double factor) {
-  return {Rounded(d.left / factor), Rounded(d.top / factor), Rounded(d.right / factor),
-          Rounded(d.bottom / factor)};
+  // Rounded up: a side counted smaller than it is would let the frame run
+  // past the screen's edge or over the window beside it. The slack keeps a
+  // whole number of interface pixels, divided inexactly, from growing one.
+  const auto side = [&](int32_t v) { return static_cast<int32_t>(std::ceil(v / factor - 1e-6)); };
+  return {side(d.left), side(d.top), side(d.right), side(d.bottom)};
 }
 
 TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t originY) {
@@ -281,8 +284,10 @@ TXWindowWatch::TXWindowWatch(const char* display) {
   for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
   root = screens.data ? screens.data->root : 0;
   frameExtents = AtomOf(connection, AskAtom(connection, "_NET_FRAME_EXTENTS"));
-  managerCheck = AtomOf(connection, AskAtom(connection, "_NET_SUPPORTING_WM_CHECK"));
-  windowState = AtomOf(connection, AskAtom(connection, "_NET_WM_STATE"));
+  // Made where no client named them yet: a window manager that comes later
+  // names them then, and the news would go unread.
+  managerCheck = AtomOf(connection, AskAtom(connection, "_NET_SUPPORTING_WM_CHECK", true));
+  windowState = AtomOf(connection, AskAtom(connection, "_NET_WM_STATE", true));
   // Told of every child of the root window made, moved, shown or taken from
   // now on (the frames a window manager makes among them), and of a window
   // manager naming itself on the root window.

@@ -39,9 +39,10 @@ struct TXWindowReport {
 };
 
 // Device pixels in interface pixels, at `factor` device pixels per
-// interface pixel: positions about the screen's origin, each rounded, so a
-// frame side of an odd number of device pixels at 200 % is a whole pixel,
-// not none.
+// interface pixel: positions about the screen's origin, each rounded; a
+// frame's sides rounded up, so a side of part of an interface pixel (an odd
+// number of device pixels at 200 %, one at 300 %) is a whole pixel, not
+// none.
 TXRect InterfacePixels(const TXRect& device, double factor, int32_t originX, int32_t originY);
 TXFrame InterfacePixels(const TXFrame& device, double factor);
 // And back, as a request asks for the interface rectangle `r`.

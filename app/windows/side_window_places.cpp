@@ -42,10 +42,12 @@ bool AtItsShape(const TSideWindow& side) {
   return KeptShape(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
 }
 
-// Whether the main window's frame fills a screen's work area, as a
-// maximised window's does.
-bool MainWindowFillsAScreen() {
+// Whether the main window is maximised: as the window manager's state
+// says, or as its frame filling a screen's work area shows (a window
+// manager may set no state).
+bool MainWindowMaximized() {
   TGadget* main = MainWindow.get();
+  if (WindowMaximized(main)) return true;
   const std::vector<TScreenRect> areas = ScreenAreas();
   const TScreenRect outer{main->X(), main->Y(), WindowOuterWidth(main), WindowOuterHeight(main)};
   // A frame of an odd number of device pixels at 200 % may come out a pixel
@@ -101,7 +103,7 @@ void PlaceSideWindowsByDefault() {
     const TScreenRect placed = KeptShape(window);
     sides[i].shape->Set(placed.x, placed.y, placed.w, placed.h);
   }
-  Following = !MainWindowFillsAScreen();
+  Following = !MainWindowMaximized();
 }
 
 void FollowMainWindowArea() {

@@ -327,10 +327,9 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
     if (limited && minimumShape.height() > 0)
       fit.leastHeight =
           minimumShape.height() + (outer ? 0 : BarsHeight() + frame.top() + frame.bottom());
-    // The window system's frame and place come in interface pixels, rounded:
-    // at 200 % a side of an odd number of device pixels counts whole, but at
-    // other scales a frame may be counted a device pixel smaller than it is,
-    // and the window come out a pixel smaller than asked.
+    // The window system's place and size come in interface pixels, rounded
+    // (a frame's sides rounded up): at scales other than 1 and 2 the window
+    // may come out a pixel smaller than asked.
     const qreal scale = devicePixelRatio();
     fit.margin = scale == 1 || scale == 2 ? 0 : 1;
     fit.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + fit.margin;
@@ -886,7 +885,7 @@ void MaximizeWindow(TGadget* window) {
 
 bool WindowMaximized(TGadget* window) {
   QuWindow* q = WindowWidget(window);
-  return q && q->isMaximized();
+  return q && WindowSystemMaximized(q);
 }
 
 void ActivateWindow(TGadget* window) {
