@@ -66,10 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         TLateCase{"still_to_come", {{Made.x, Made.y, 252, 516}, Made}, true, Maximised},
         // The window stood where asked; a step of the earlier answer comes
         // after (the window manager puts it back later).
-        TLateCase{"after_the_last_answer",
-                  {Maximised, {Made.x, Made.y, 250, 592}},
-                  false,
-                  Maximised}),
+        TLateCase{
+            "after_the_last_answer", {Maximised, {Made.x, Made.y, 250, 592}}, false, Maximised}),
     [](const ::testing::TestParamInfo<TLateCase>& info) { return info.param.name; });
 
 // A shape the user left has no request on its way: the user may move the
