@@ -86,6 +86,10 @@ TScreenRect WindowsClearStrip();
 void SetMinWindowSize(TGadget* window, int32_t w, int32_t h);
 void SetMaxWindowSize(TGadget* window, int32_t w, int32_t h);
 void MaximizeWindow(TGadget* window);
+// Whether the window's state says it is maximised, whatever frame it has
+// (a window manager may make a maximised frame larger than the screen's
+// work area). Under X the state is the window's _NET_WM_STATE: the program
+// sets it itself before the window shows, a window manager after.
 bool WindowMaximized(TGadget* window);
 // Raises the window and gives it the input focus; nothing when it has the
 // focus already (asked again, a window manager may mark it as wanting the

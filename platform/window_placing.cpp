@@ -27,7 +27,16 @@ bool TWindowPlacing::Near(const TScreenRect& a, const TScreenRect& b) const {
          std::abs(a.w - b.w) <= 2 * off && std::abs(a.h - b.h) <= 2 * off;
 }
 
+bool TWindowPlacing::AnswersEarlier(const TScreenRect& shape) const {
+  const auto cornerOf = [&](const TScreenRect& r) { return Near({shape.x, shape.y, r.w, r.h}, r); };
+  return earlierAsked && cornerOf(earlier) && !cornerOf(asked);
+}
+
 void TWindowPlacing::Ask(const TScreenRect& shape, uint32_t m, const TScreenRect* now) {
+  // A shape the user left has no request on its way.
+  earlierAsked = state != HIDDEN && !usersShape && !(shape == asked);
+  earlier = asked;
+  usersShape = false;
   asked = shape;
   asks = 0;
   failed = false;
@@ -92,11 +101,13 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
       Answered(shape, true);
       return;
     case WAITING:
-      // News older than the request answers an older one.
-      if (AtOrAfter(sequence, mark)) Answered(shape, false);
+      // News older than the request answers an older one; so does news of
+      // the window where the request before put it.
+      if (AtOrAfter(sequence, mark) && !AnswersEarlier(shape)) Answered(shape, false);
       return;
     case ELSEWHERE:
     case PLACED: {
+      if (AnswersEarlier(shape)) return;
       // After the answer (or, the asks spent, where the window manager left
       // it), a move is someone else's: the user's. A window manager may
       // answer in steps, moving its frame and the window in it one after
@@ -123,6 +134,8 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
         answer = shape;
       } else if (!Near(shape, elsewhere ? answer : asked)) {
         asked = shape;
+        usersShape = true;
+        earlierAsked = false;
         failed = false;
         state = PLACED;
       }

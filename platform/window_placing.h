@@ -122,4 +122,13 @@ class TWindowPlacing {
   // Whether requests were made before the window manager answered the one
   // before: its answers then come one after another, each after the mark.
   bool backlog = false;
+  // The shape asked before the last one while the window was shown: a busy
+  // window manager may answer that request after the mark of the last.
+  TScreenRect earlier;
+  bool earlierAsked = false;
+  // Whether the shape asked is where the user left the window.
+  bool usersShape = false;
+  // Whether the window stands at the corner of the shape asked before, not
+  // at the last one's: an answer to the earlier request.
+  bool AnswersEarlier(const TScreenRect& shape) const;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -26,8 +27,10 @@ TReply<T> Answer(xcb_connection_t* c, Cookie cookie, Fetch fetch) {
   return reply;
 }
 
-xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name) {
-  return xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name);
+// `make`: the atom is made where no client named it yet (one the program
+// sends); else it is none then (no one set a property by that name).
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name, bool make = false) {
+  return xcb_intern_atom(c, make ? 0 : 1, static_cast<uint16_t>(std::strlen(name)), name);
 }
 
 xcb_atom_t AtomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
@@ -96,8 +99,11 @@ TXRect InterfacePixels(const TXRect& d, double factor, int32_t originX, int32_t 
 }
 
 TXFrame InterfacePixels(const TXFrame& d, double factor) {
-  return {Rounded(d.left / factor), Rounded(d.top / factor), Rounded(d.right / factor),
-          Rounded(d.bottom / factor)};
+  // Rounded up: a side counted smaller than it is would let the frame run
+  // past the screen's edge or over the window beside it. The slack keeps a
+  // whole number of interface pixels, divided inexactly, from growing one.
+  const auto side = [&](int32_t v) { return static_cast<int32_t>(std::ceil(v / factor - 1e-6)); };
+  return {side(d.left), side(d.top), side(d.right), side(d.bottom)};
 }
 
 TXRect DevicePixels(const TXRect& r, double factor, int32_t originX, int32_t originY) {
@@ -186,6 +192,45 @@ bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root) {
   return check != XCB_ATOM_NONE && ManagerRuns(c, check, AskCheck(c, root, check));
 }
 
+bool XWindowMaximized(xcb_connection_t* c, uint32_t window) {
+  const auto stateAtom = AskAtom(c, "_NET_WM_STATE");
+  const auto vertical = AskAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+  const auto horizontal = AskAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  const xcb_atom_t state = AtomOf(c, stateAtom);
+  const xcb_atom_t maximized[] = {AtomOf(c, vertical), AtomOf(c, horizontal)};
+  auto reply = Answer<xcb_get_property_reply_t>(
+      c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64), xcb_get_property_reply);
+  if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const auto* end = atoms + reply->value_len;
+  return std::all_of(std::begin(maximized), std::end(maximized),
+                     [&](xcb_atom_t a) { return std::find(atoms, end, a) != end; });
+}
+
+void RequestXMaximize(xcb_connection_t* c, uint32_t window) {
+  const auto stateAtom = AskAtom(c, "_NET_WM_STATE", true);
+  const auto vertical = AskAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT", true);
+  const auto horizontal = AskAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ", true);
+  auto tree = Answer<xcb_query_tree_reply_t>(c, xcb_query_tree(c, window), xcb_query_tree_reply);
+  const xcb_atom_t state = AtomOf(c, stateAtom);
+  const xcb_atom_t maximized[] = {AtomOf(c, vertical), AtomOf(c, horizontal)};
+  if (!tree || !XWindowManagerRuns(c, tree->root)) return;
+  // An event is sent as 32 bytes: add both states, asked by an application.
+  char bytes[32] = {};
+  auto* message = reinterpret_cast<xcb_client_message_event_t*>(bytes);
+  message->response_type = XCB_CLIENT_MESSAGE;
+  message->format = 32;
+  message->window = window;
+  message->type = state;
+  message->data.data32[0] = 1;
+  message->data.data32[1] = maximized[0];
+  message->data.data32[2] = maximized[1];
+  message->data.data32[3] = 1;
+  xcb_send_event(c, 0, tree->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
+  xcb_flush(c);
+}
+
 bool AskXServer(xcb_connection_t* c, uint32_t window, TXWindowReport& report) {
   // Every question first, then the answers.
   const auto extentsAtom = AskAtom(c, "_NET_FRAME_EXTENTS");
@@ -239,9 +284,14 @@ TXWindowWatch::TXWindowWatch(const char* display) {
   for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
   root = screens.data ? screens.data->root : 0;
   frameExtents = AtomOf(connection, AskAtom(connection, "_NET_FRAME_EXTENTS"));
+  // Made where no client named them yet: a window manager that comes later
+  // names them then, and the news would go unread.
+  managerCheck = AtomOf(connection, AskAtom(connection, "_NET_SUPPORTING_WM_CHECK", true));
+  windowState = AtomOf(connection, AskAtom(connection, "_NET_WM_STATE", true));
   // Told of every child of the root window made, moved, shown or taken from
-  // now on: the frames a window manager makes among them.
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  // now on (the frames a window manager makes among them), and of a window
+  // manager naming itself on the root window.
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(connection);
 }
@@ -443,6 +493,9 @@ std::vector<TXNotice> TXWindowWatch::Read() {
       case XCB_PROPERTY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (e->atom == frameExtents) Tell(e->window, TXNotice::FRAME, sequence, notices);
+        if (e->atom == windowState) Tell(e->window, TXNotice::MANAGER, sequence, notices);
+        if (e->window == root && e->atom == managerCheck)
+          for (const auto& [id, w] : watched) Tell(id, TXNotice::MANAGER, sequence, notices);
         break;
       }
       case XCB_DESTROY_NOTIFY: {

@@ -39,9 +39,10 @@ struct TXWindowReport {
 };
 
 // Device pixels in interface pixels, at `factor` device pixels per
-// interface pixel: positions about the screen's origin, each rounded, so a
-// frame side of an odd number of device pixels at 200 % is a whole pixel,
-// not none.
+// interface pixel: positions about the screen's origin, each rounded; a
+// frame's sides rounded up, so a side of part of an interface pixel (an odd
+// number of device pixels at 200 %, one at 300 %) is a whole pixel, not
+// none.
 TXRect InterfacePixels(const TXRect& device, double factor, int32_t originX, int32_t originY);
 TXFrame InterfacePixels(const TXFrame& device, double factor);
 // And back, as a request asks for the interface rectangle `r`.
@@ -79,6 +80,16 @@ void SetXInputHint(xcb_connection_t* c, uint32_t window, bool input);
 // window manager that was killed leaves the root's property behind.
 bool XWindowManagerRuns(xcb_connection_t* c, uint32_t root);
 
+// Whether the window manager has `window` maximised: its _NET_WM_STATE, which
+// only a window manager sets on a shown window, holds both maximised states.
+bool XWindowMaximized(xcb_connection_t* c, uint32_t window);
+
+// Asks the window manager to maximise the shown `window`, as the EWMH has a
+// client ask (a message to the root window). A window manager that comes
+// after the window was shown knows nothing of a maximise asked before it
+// ran: the request went to no one. Nothing where no window manager runs.
+void RequestXMaximize(xcb_connection_t* c, uint32_t window);
+
 // News of a watched window, in the order the X server made it.
 struct TXNotice {
   enum TKind : uint8_t {
@@ -93,6 +104,9 @@ struct TXNotice {
     // Its frame changed: taken into a frame or given back, or new frame
     // extents.
     FRAME,
+    // A window manager started on the screen (or another took over), or the
+    // window manager changed the window's state (maximised or not).
+    MANAGER,
   };
   uint32_t window = 0;
   TKind kind = CONFIGURED;
@@ -161,6 +175,8 @@ class TXWindowWatch {
   xcb_connection_t* connection = nullptr;
   uint32_t root = 0;
   uint32_t frameExtents = 0;
+  uint32_t managerCheck = 0;
+  uint32_t windowState = 0;
   std::map<uint32_t, TWatched> watched;
   std::map<uint32_t, TPlace> places;
 };

@@ -65,6 +65,14 @@
 # Keyboard Shortcuts must lie wholly on the screen, and the Ok of the last
 # two, reached by scrolling the window where it is lower than its content,
 # must close it.
+# Then, on the 1920 x 1080 screen, openbox started three seconds after the
+# program must maximise the main window and leave the frames as with openbox
+# running, through restarts, and openbox killed while the program runs and
+# started again five seconds later must bring every frame back where it
+# stood, the shapes file unchanged; and five first starts under mutter on a
+# busy machine, with another X program starting at the same time, must keep
+# the side windows apart, on the screen below the toolbar, and save the
+# shapes shown.
 # Then the same on a 1920 x 1080 screen under the window managers of other
 # desktops: metacity and mutter (GNOME's), and dwm, which takes no window
 # into a frame: three first starts alike, Tools moved as soon as it shows
@@ -1238,6 +1246,12 @@ framed_session() {
 # pixel off, and its width or height a device pixel a side.
 frames_as_saved() {
   frames_now "$2" clients || return 1
+  frames_match_saved "$1" "$2"
+}
+# Whether the frames in file $2, written by frames_now with the client
+# areas, are those the saved shapes in file $1 say (see frames_as_saved),
+# adding to $2 which are not.
+frames_match_saved() {
   tr -d '\r' <"$1" | awk -v s="$scale" -v out="$2" '
     function off(a, b, n) { return a - b > n * (s - 1) || b - a > n * (s - 1) }
     FNR == NR { if (FNR > 1) { i = (FNR - 2) % 5; if (i == 0) n = $0; else v[n, i] = $0 * s }; next }
@@ -1452,6 +1466,135 @@ moved_right_away() {
   echo "$wm: Tools moved right after it showed${1:+ ($1)} stays, and comes back there"
 }
 
+# ---- A window manager that comes late or is replaced ----
+# On the 1920 x 1080 screen, with the frames of the first session under
+# openbox (framed_session): openbox started three seconds after the program
+# (a desktop whose window manager comes up late) must maximise the main
+# window and leave every side window's frame as with openbox running; the
+# next start, with openbox running and then once more late, puts every frame
+# where the quit saved it and leaves the shapes file unchanged. Then openbox
+# killed while the program runs (a crash) and a new one started five seconds
+# later: every frame comes back where it stood, and the quit leaves the file
+# unchanged.
+# Whether a window manager runs: a killed one leaves the root window naming
+# a check window that is gone.
+wm_alive() {
+  local check
+  check="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')"
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+wm_gone() { ! wm_alive; }
+# Ends openbox with signal $1 (TERM: it gives the windows back; KILL: a
+# crash), or starts it again.
+end_openbox() {
+  kill "-$1" "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+  poll "openbox to end" wm_gone
+}
+start_openbox() {
+  HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  poll "openbox" wm_alive
+}
+main_maximized() {
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT &&
+    xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ
+}
+late_and_replaced_wm() {
+  scale=1 screen_w=1920 screen_h=1080
+  wm_screen openbox 1920x1080
+  data="$work/data-late"
+  local frames="$work/frames-1.txt" now="$work/late-now.txt" saved="$work/late-shapes.txt"
+  local shapes mode
+  for mode in late running "late again"; do
+    [ "$mode" = running ] || end_openbox TERM
+    framed_board
+    if [ "$mode" != running ]; then
+      # The scenario's own delay: the program goes on meanwhile.
+      sleep 3
+      start_openbox
+    fi
+    poll "the main window maximised (openbox $mode)" main_maximized
+    if [ "$mode" = late ]; then
+      wait_for_frames "$now" "$frames"
+    else
+      poll_frames "$now" "openbox $mode, the saved shapes" frames_as_saved "$saved" "$now"
+    fi
+    close_program
+    shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
+    [ "$mode" != late ] || cp "$shapes" "$saved"
+    cmp -s "$shapes" "$saved" || fail "openbox $mode: the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
+    echo "openbox $mode: the main window maximised, the frames as with openbox running"
+  done
+  framed_board
+  poll_frames "$now" "openbox running, the saved shapes" frames_as_saved "$saved" "$now"
+  end_openbox KILL
+  sleep 5
+  start_openbox
+  poll_frames "$now" "openbox killed and started again, the saved shapes" \
+    frames_as_saved "$saved" "$now"
+  close_program
+  cmp -s "$shapes" "$saved" ||
+    fail "openbox killed and started again: the shapes file changed: $(tr '\r\n' '  ' <"$shapes")"
+  echo "openbox killed and started again: every frame back where it stood, the file unchanged"
+}
+
+# ---- First starts on a busy machine ----
+# Under mutter on the 1920 x 1080 screen, with the machine busy (eight busy
+# processes) and another X program starting at the same time as the
+# program: five first starts with an empty user folder, each with a new
+# board (which brings the Colors and Presets windows). Each time no side
+# window's frame lies over another's or leaves the screen, all lie below
+# the toolbar, arranged for the main window's final client area, and the
+# quit saves the shapes shown.
+busy_first_starts() {
+  scale=1 screen_w=1920 screen_h=1080
+  wm_screen mutter 1920x1080
+  local shown="$work/busy-shown.txt" settled="$work/busy-settled.txt" round other shapes i
+  local -a busy=()
+  for ((i = 0; i < 8; i++)); do
+    yes >/dev/null &
+    busy+=($!)
+  done
+  for round in 1 2 3 4 5; do
+    data="$work/data-busy-$round"
+    xterm -e sleep 20 >/dev/null 2>&1 &
+    other=$!
+    framed_board
+    poll_frames "$shown" "busy first start $round under mutter" busy_arranged "$shown" "$round"
+    # Still so a moment later: no late answer moves them on.
+    sleep 1
+    busy_arranged "$settled" "$round" && same_frames "$settled" "$shown" ||
+      fail "busy first start $round: the frames moved on: $(tr '\n' ';' <"$settled")"
+    frames_now "$shown" clients
+    close_program
+    shapes="$(find "$data" -name windows_shapes.txt | head -n 1)"
+    frames_match_saved "$shapes" "$shown" ||
+      fail "busy first start $round: saved otherwise than shown: $(tr '\n' ';' <"$shown")"
+    kill "$other" 2>/dev/null || true
+    wait "$other" 2>/dev/null || true
+    echo "busy first start $round under mutter: the side windows apart, below the toolbar, saved as shown"
+  done
+  kill "${busy[@]}"
+  wait "${busy[@]}" 2>/dev/null || true
+}
+# Whether the frames, written into file $1, are apart and on the screen,
+# below the toolbar, and end at the main window's client area's right edge
+# (first start $2).
+busy_arranged() {
+  frames_apart "$1" || return 1
+  find_toolbar_button layers i_show_layers_window.png 0 100 || return 1
+  local toolbar_bottom=$((layers_Y + 30 - 3 - 12)) client_x client_w right name y
+  while read -r name _ y _; do
+    [ "$y" -ge "$toolbar_bottom" ] || { echo "$name over the toolbar" >>"$1"; return 1; }
+  done < <(grep -v ' over the toolbar$' "$1")
+  read -r client_x _ client_w _ < <(client_geometry "$main")
+  right="$(awk '{ r = $2 + $4; if (r > m) m = r } END { print m }' "$1")"
+  [ "$right" -eq $((client_x + client_w)) ] ||
+    { echo "right edge $right, not $((client_x + client_w))" >>"$1"; return 1; }
+}
+
 # ---- Screens too small for some windows ----
 # Under openbox on a screen of $1 device pixels at the interface scale $2:
 # Board Setup, the Colors window, the Brush Editor (585 x 750) and Keyboard
@@ -1519,6 +1662,8 @@ click_ok() {
 restart_rounds=(quiet loaded "loaded again")
 framed_session 1920x1080 1
 framed_session 3840x2160 2
+late_and_replaced_wm
+busy_first_starts
 small_screen 1366x768 1
 small_screen 1920x1080 1.5
 for desktop in metacity mutter dwm; do other_desktop "$desktop"; done

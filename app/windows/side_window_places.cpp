@@ -42,17 +42,26 @@ bool AtItsShape(const TSideWindow& side) {
   return KeptShape(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
 }
 
-// Whether the main window's frame fills a screen's work area, as a
-// maximised window's does.
-bool MainWindowFillsAScreen() {
+// Whether the main window's maximise has landed: its frame fills a
+// screen's work area, or, where the window manager's state says it is
+// maximised, covers one (a window manager may put a maximised window's
+// borders off the screen). The state alone does not tell: the program sets
+// it itself before the window shows, and a window manager keeps it while
+// the window is yet to grow.
+bool MainWindowMaximized() {
   TGadget* main = MainWindow.get();
   const std::vector<TScreenRect> areas = ScreenAreas();
   const TScreenRect outer{main->X(), main->Y(), WindowOuterWidth(main), WindowOuterHeight(main)};
+  const bool stateSays = WindowMaximized(main);
   // A frame of an odd number of device pixels at 200 % may come out a pixel
   // larger.
   return std::any_of(areas.begin(), areas.end(), [&](const TScreenRect& area) {
-    return std::abs(outer.x - area.x) <= 1 && std::abs(outer.y - area.y) <= 1 &&
-           std::abs(outer.w - area.w) <= 1 && std::abs(outer.h - area.h) <= 1;
+    const bool fills = std::abs(outer.x - area.x) <= 1 && std::abs(outer.y - area.y) <= 1 &&
+                       std::abs(outer.w - area.w) <= 1 && std::abs(outer.h - area.h) <= 1;
+    const bool covers = outer.x <= area.x && outer.y <= area.y &&
+                        outer.x + outer.w >= area.x + area.w &&
+                        outer.y + outer.h >= area.y + area.h;
+    return fills || (stateSays && covers);
   });
 }
 
@@ -101,7 +110,7 @@ void PlaceSideWindowsByDefault() {
     const TScreenRect placed = KeptShape(window);
     sides[i].shape->Set(placed.x, placed.y, placed.w, placed.h);
   }
-  Following = !MainWindowFillsAScreen();
+  Following = !MainWindowMaximized();
 }
 
 void FollowMainWindowArea() {

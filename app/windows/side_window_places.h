@@ -4,7 +4,8 @@
 // manager the main window's maximise lands a moment after start-up asked
 // for it, or seconds later when the manager is slow, so the windows take
 // their places again whenever that area changes, until the maximise has
-// landed (the window's frame fills a screen's work area) or the user has
+// landed (the window's frame fills a screen's work area, or covers one
+// while the window manager's state says it is maximised) or the user has
 // moved or resized one of them: from then on the places stay.
 #pragma once
 

@@ -233,10 +233,14 @@ class QuWindow : public QWidget {
   // be asked again after `mark` (0: a mark of its own) in DecidePlacement.
   bool AnsweredElsewhere() const;
   void DecidePlacement(uint32_t mark);
-  // Set when the program asked to maximise the window, until it sets a
-  // shape: a window manager that does not maximise windows (a tiling one)
-  // places it as it likes meanwhile.
+  // Set when the program asked to maximise the window, until a window
+  // manager maximised it or the program sets a shape: a window manager that
+  // does not maximise windows (a tiling one) places it as it likes
+  // meanwhile.
   bool maximizeAsked = false;
+  // Asks for the maximise again where the window manager has not done it:
+  // one that came after it was asked never heard of it.
+  void FollowMaximize();
   // Whether the window's place is the window manager's: maximised (asked
   // to be), full screen or minimised.
   bool ManagerPlaces() const;
@@ -333,9 +337,10 @@ class QuWindow : public QWidget {
   void Ask(const QRect& shape, uint32_t mark, bool qtAsked);
   // Where the shown window stands now (`now`), as the window system's news
   // read so far tells, once the program has asked for a new shape; null
-  // while it does not stand on the screen. Asks the window system for Qt's
-  // area where Qt did not (`qtAsked`) and the window stands elsewhere.
-  const TScreenRect* StandingAt(TScreenRect& now, bool qtAsked);
+  // while it does not stand on the screen. Asks the window system for the
+  // window's own area at `wanted` where Qt did not (`qtAsked`) and the window
+  // stands elsewhere.
+  const TScreenRect* StandingAt(TScreenRect& now, bool qtAsked, const QRect& wanted);
   void StartChecking();
   void CheckPlacement();
   // The window came to stand on the screen in a frame of `frame`, or the

@@ -101,6 +101,19 @@ bool StackAbove(const QWidget* window, const QWidget* sibling) {
   return true;
 }
 
+bool WindowSystemMaximized(const QWidget* window) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (!c) return window && window->isMaximized();
+  return handle && handle->handle() && XWindowMaximized(c, static_cast<uint32_t>(handle->winId()));
+}
+
+void RequestMaximize(const QWidget* window) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  xcb_connection_t* c = XConnection();
+  if (c && handle && handle->handle()) RequestXMaximize(c, static_cast<uint32_t>(handle->winId()));
+}
+
 void LetWindowManagerFocus(const QWidget* window, bool let) {
   const QWindow* handle = window ? window->windowHandle() : nullptr;
   xcb_connection_t* c = XConnection();

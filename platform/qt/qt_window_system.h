@@ -61,6 +61,14 @@ uint32_t WindowSystemSequence();
 // decide (QuWindow::WindowSystemNews, DecidePlacement).
 void ReadWindowSystemNews();
 
+// Whether the window manager has the top-level `window` maximised: under X
+// as its state on the X server says (Qt takes a maximise it asked of no
+// window manager for done); elsewhere as Qt has it.
+bool WindowSystemMaximized(const QWidget* window);
+// Asks the window manager to maximise the shown top-level `window`, where
+// one runs under X; nothing elsewhere.
+void RequestMaximize(const QWidget* window);
+
 // Whether a window manager may give the top-level `window` the keyboard
 // (under X its input hint); nothing elsewhere.
 void LetWindowManagerFocus(const QWidget* window, bool let);

@@ -327,10 +327,9 @@ QRect QuWindow::FitShape(const QRect& wanted, const QMargins& frame) {
     if (limited && minimumShape.height() > 0)
       fit.leastHeight =
           minimumShape.height() + (outer ? 0 : BarsHeight() + frame.top() + frame.bottom());
-    // The window system's frame and place come in interface pixels, rounded:
-    // at 200 % a side of an odd number of device pixels counts whole, but at
-    // other scales a frame may be counted a device pixel smaller than it is,
-    // and the window come out a pixel smaller than asked.
+    // The window system's place and size come in interface pixels, rounded
+    // (a frame's sides rounded up): at scales other than 1 and 2 the window
+    // may come out a pixel smaller than asked.
     const qreal scale = devicePixelRatio();
     fit.margin = scale == 1 || scale == 2 ? 0 : 1;
     fit.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + fit.margin;
@@ -456,11 +455,12 @@ void QuWindow::Ask(const QRect& shape, uint32_t mark, bool qtAsked) {
   // the next shape asked.
   askedByFrame = false;
   TScreenRect now;
-  placing.Ask(ScreenRectOf(shape), mark, StandingAt(now, qtAsked));
+  const QRect client(shape.topLeft() + QPoint(fittedFrame.left(), fittedFrame.top()), size());
+  placing.Ask(ScreenRectOf(shape), mark, StandingAt(now, qtAsked, client));
   StartChecking();
 }
 
-const TScreenRect* QuWindow::StandingAt(TScreenRect& now, bool qtAsked) {
+const TScreenRect* QuWindow::StandingAt(TScreenRect& now, bool qtAsked, const QRect& wanted) {
   // A request on its way is answered.
   if (!isVisible() || qtAsked) return nullptr;
   // As the news read so far tells: news of the window's way there may still
@@ -478,9 +478,11 @@ const TScreenRect* QuWindow::StandingAt(TScreenRect& now, bool qtAsked) {
   if (!shown) return nullptr;
   // Qt asks for nothing when the window's area is the one it has in mind,
   // which may not be where the window system has it: then asked here, and
-  // answered.
-  if (client != geometry()) {
-    RequestWindowArea(this, geometry());
+  // answered. The area is the one the frame the window system tells asks
+  // for: Qt's idea of the frame may be none where a window manager came
+  // after the window was shown.
+  if (client != wanted) {
+    RequestWindowArea(this, wanted);
     return nullptr;
   }
   now = ScreenRectOf(ShapeAround(client, frame));
@@ -556,8 +558,19 @@ void QuWindow::WindowSystemNews(const TXNotice& notice) {
     case TXNotice::FRAME:
       newsFrame = CurrentFrame();
       FollowFrame();
+      FollowMaximize();
+      return;
+    case TXNotice::MANAGER:
+      FollowMaximize();
       return;
     case TXNotice::HIDDEN:
+      // Taken off the screen by the window system while the program shows
+      // it: a window manager that ends gives it back, and one that starts or
+      // takes over takes it into a frame of its own, each where it likes.
+      // Where it comes back is placed as on a show; until then no move is
+      // the user's.
+      if (isVisible() && (flags & WINDOW_TITLEBAR) && !placing.Hidden())
+        placing.Show(notice.sequence);
       return;
     case TXNotice::SHOWN: {
       // The window manager has decided where the keyboard goes.
@@ -571,6 +584,17 @@ void QuWindow::WindowSystemNews(const TXNotice& notice) {
       Tell(notice.sequence, InterfaceRect(this, notice.client), newsFrame, false);
       return;
   }
+}
+
+void QuWindow::FollowMaximize() {
+  if (!maximizeAsked || !isVisible()) return;
+  // Done: the window is the window manager's to place (as its state says)
+  // until the program sets a shape. Else one may have come since it was
+  // asked.
+  if (WindowSystemMaximized(this))
+    maximizeAsked = false;
+  else
+    RequestMaximize(this);
 }
 
 bool QuWindow::AnsweredElsewhere() const {
@@ -619,7 +643,7 @@ void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
   if (outer && limited) ApplySizeLimits(client);
   if (!(flags & WINDOW_RESIZABLE)) setFixedSize(client);
   TScreenRect now;
-  placing.AskedAgain(mark, StandingAt(now, qtAsks));
+  placing.AskedAgain(mark, StandingAt(now, qtAsks, target));
   StartChecking();
 }
 
@@ -861,7 +885,7 @@ void MaximizeWindow(TGadget* window) {
 
 bool WindowMaximized(TGadget* window) {
   QuWindow* q = WindowWidget(window);
-  return q && q->isMaximized();
+  return q && WindowSystemMaximized(q);
 }
 
 void ActivateWindow(TGadget* window) {

@@ -403,6 +403,30 @@ TEST_F(AppTest, SideWindowsFollowAMaximiseThatLandsLate) {
   PlaceSideWindowsByDefault();
 }
 
+// A window manager may maximise the main window in a frame larger than the
+// screen's work area, its borders off the screen (icewm): maximised as its
+// state says, the side windows then stay where they are when the user
+// restores the window.
+TEST_F(AppTest, AMaximiseInAFrameLargerThanTheScreenLands) {
+  const TWindowPlace made = MainWindowPlace(DesktopWidth(), DesktopHeight());
+  SimulateWindowRestored(MainWindow.get());
+  MainWindow->SetShape(made.x, made.y, made.w, made.h);
+  Pump();
+  PlaceSideWindowsByDefault();
+  SimulateFrameSides(MainWindow.get(), 5, 30, 5, 5);
+  MaximizeWindow(MainWindow.get());
+  Pump();
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  ASSERT_FALSE(areas.empty());
+  ASSERT_GT(WindowOuterWidth(MainWindow.get()), areas[0].w);
+  ExpectSideWindowsByTheClientArea();
+  const std::vector<TScreenRect> before = SideWindowShapes();
+  SimulateWindowRestored(MainWindow.get());
+  Pump();
+  EXPECT_EQ(SideWindowShapes(), before);
+  SimulateOwnFrame(MainWindow.get());
+}
+
 // Whatever a window manager does to the shown side windows before the
 // maximise lands, their arrangement follows the maximised window's client
 // area: a frame it gives late, or its own first place for a window.

@@ -304,13 +304,17 @@ INSTANTIATE_TEST_SUITE_P(
                    1}),
     [](const ::testing::TestParamInfo<TFrameCase>& info) { return info.param.name; });
 
-// A frame's sides of an odd number of device pixels at 200 % are rounded to
-// whole interface pixels, not cut to none; at 300 % a side of one device
-// pixel is less than half an interface pixel.
+// A frame's sides of part of an interface pixel (an odd number of device
+// pixels at 200 %, one at 300 % as evilwm's borders) are rounded up to whole
+// interface pixels, never cut to none, so the frame counted is never smaller
+// than the one standing; whole interface pixels stay as they are.
 TEST(XInterfacePixels, RoundEachSide) {
   EXPECT_EQ(InterfacePixels(TXFrame{1, 21, 1, 5}, 2), (TXFrame{1, 11, 1, 3}));
   EXPECT_EQ(InterfacePixels(TXFrame{3, 3, 3, 3}, 2), (TXFrame{2, 2, 2, 2}));
-  EXPECT_EQ(InterfacePixels(TXFrame{1, 1, 1, 1}, 3), (TXFrame{0, 0, 0, 0}));
+  EXPECT_EQ(InterfacePixels(TXFrame{1, 1, 1, 1}, 3), (TXFrame{1, 1, 1, 1}));
+  EXPECT_EQ(InterfacePixels(TXFrame{2, 3, 4, 0}, 1.5), (TXFrame{2, 2, 3, 0}));
+  EXPECT_EQ(InterfacePixels(TXFrame{3, 66, 3, 3}, 3), (TXFrame{1, 22, 1, 1}));
+  EXPECT_EQ(InterfacePixels(TXFrame{5, 20, 5, 5}, 1.25), (TXFrame{4, 16, 4, 4}));
   EXPECT_EQ(InterfacePixels(TXRect{3341, 277, 501, 301}, 2, 0, 0), (TXRect{1671, 139, 251, 151}));
   EXPECT_EQ(InterfacePixels(TXRect{1921, 11, 500, 300}, 2, 1920, 0), (TXRect{1921, 6, 250, 150}));
   EXPECT_EQ(DevicePixels(TXRect{1671, 139, 251, 151}, 2, 0, 0), (TXRect{3342, 278, 502, 302}));
