@@ -65,11 +65,11 @@
 # Keyboard Shortcuts must lie wholly on the screen, and the Ok of the last
 # two, reached by scrolling the window where it is lower than its content,
 # must close it.
-# Then, on the 1920 x 1080 screen, openbox started three seconds after the
-# program must maximise the main window and leave the frames as with openbox
-# running, through restarts, and openbox killed while the program runs and
+# Then, on the 1920 x 1080 screen, openbox killed while the program runs and
 # started again five seconds later must bring every frame back where it
-# stood, the shapes file unchanged; and five first starts under mutter on a
+# stood, the shapes file unchanged (with SMOKE_LATE_WM set, openbox started
+# three seconds after the program must first maximise the main window and
+# leave the frames as with openbox running, through restarts); and five first starts under mutter on a
 # busy machine, with another X program starting at the same time, must keep
 # the side windows apart, on the screen below the toolbar, and save the
 # shapes shown.
