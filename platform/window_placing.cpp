@@ -132,6 +132,14 @@ void TWindowPlacing::Tell(uint32_t sequence, const TScreenRect& shape, bool show
         // window not yet fitted on the screen, a window manager moves the
         // window through places of its own.
         answer = shape;
+      } else if (unfitted && !Near(shape, asked)) {
+        // Placed, the window came to stand sized for another frame again: a
+        // late step of the window manager's (no user sizes a window to the
+        // size it had before its frame came), and the window is to be
+        // fitted to its frame once more.
+        answer = shape;
+        answeredByShow = false;
+        state = ELSEWHERE;
       } else if (!Near(shape, elsewhere ? answer : asked)) {
         asked = shape;
         usersShape = true;

@@ -56,8 +56,8 @@ class TWindowPlacing {
   void Hide();
   // News: the window stands at `shape` (as the news of `sequence` tells);
   // `shown`, when it came to stand on the screen with this news. `unfitted`:
-  // the window is still sized for another frame than the one it stands in,
-  // so the program is yet to fit it (see AskAgain).
+  // the window is sized for another frame than the one it stands in, so the
+  // program is yet to fit it, or to fit it again (see AskAgain).
   void Tell(uint32_t sequence, const TScreenRect& shape, bool shown = false, bool unfitted = false);
   // After the news read at once: true when the window is to be asked again
   // for Asked(); the program then asks and calls AskedAgain.
@@ -79,11 +79,15 @@ class TWindowPlacing {
   // The shape the window is to have: as the program asked it last, or as
   // the user left it.
   const TScreenRect& Asked() const { return asked; }
-  // Where the window manager's last answer put the window, and whether it
-  // was the window's coming on the screen (where the window manager puts a
-  // window by its own rules) rather than an answer to a request.
+  // Where the window manager's last answer put the window.
   const TScreenRect& Answer() const { return answer; }
-  bool AnsweredByShow() const { return answeredByShow; }
+  // Whether that answer may tell how far off the window manager puts a
+  // window it is asked for (see NextAskOffset): not the window's coming on
+  // the screen (where the window manager puts a window by its own rules),
+  // nor one that came while requests waited one after another, which may
+  // answer any of them (one made before the window manager framed the
+  // window, off by the frame's corner, among them).
+  bool AnswerTellsOffset() const { return !answeredByShow && !backlog; }
   // Whether the window system has yet to put the window at Asked(), or
   // would not after every ask: a place the window stands at meanwhile is
   // none the user chose.

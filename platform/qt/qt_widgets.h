@@ -295,6 +295,9 @@ class QuWindow : public QWidget {
   // (PlaceAsAsked), not by Qt's idea of it: only its answer shows such an
   // offset.
   bool askedByFrame = false;
+  // Whether the news told last had the window sized for another frame than
+  // the one it stands in (see Tell): such an answer tells no offset.
+  bool answerUnfitted = false;
   // Set while the program changes the window's shape (ChangeShape).
   bool changingShape = false;
   // What the window system says of the window, as tests may have it say.

@@ -533,8 +533,16 @@ void QuWindow::Tell(uint32_t sequence, const QRect& client, const QMargins& fram
     newsFrame = frame;
     if (frameOnScreen) FitFrameOnScreen(frame);
   }
-  placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown,
-               newsFrame != fittedFrame);
+  // Shaped before its frame was known, a window's client is as large as its
+  // shape; a window manager may bring it back to that size after it was
+  // fitted (a late step of its own), and it is fitted again.
+  const QSize shapeSize = Asked().size();
+  const bool sizedForNoFrame =
+      !(flags & WINDOW_CLIENTCOORDS) &&
+      ((newsFrame.left() + newsFrame.right() > 0 && client.width() == shapeSize.width()) ||
+       (newsFrame.top() + newsFrame.bottom() > 0 && client.height() == shapeSize.height()));
+  answerUnfitted = newsFrame != fittedFrame || sizedForNoFrame;
+  placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown, answerUnfitted);
   // Made large enough for all of its client by the user, the window stops
   // scrolling it: the client follows the window's size again.
   const QSize asked = Asked().size();
@@ -604,10 +612,10 @@ bool QuWindow::AnsweredElsewhere() const {
 void QuWindow::DecidePlacement(uint32_t mark) {
   if (!placing.AskAgain()) return;
   // A window manager that puts the window off by the same amount each time
-  // it is asked is asked that much the other way (see NextAskOffset). Where
-  // it put the window when it showed it is its own choice, and a window
-  // sized for another frame than the one it stands in tells no amount.
-  if (askedByFrame && !placing.AnsweredByShow() && newsFrame == fittedFrame) {
+  // it is asked is asked that much the other way (see NextAskOffset), where
+  // its answer tells the amount (AnswerTellsOffset). A window sized for
+  // another frame than the one it stands in tells none.
+  if (askedByFrame && placing.AnswerTellsOffset() && !answerUnfitted) {
     const TScreenOffset next =
         NextAskOffset({askOffset.x(), askOffset.y()}, placing.Asked(), placing.Answer(),
                       {newsFrame.left(), newsFrame.top()}, placing.Slack());

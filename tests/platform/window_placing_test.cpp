@@ -196,6 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      P2,
                      1},
+        // Fitted and placed, the window is brought back to the size it had
+        // before its frame came (a window manager started after the window
+        // showed, re-applying the size it knew): asked again, to fit it.
+        TPlacingCase{
+            "placed_then_sized_for_another_frame_again_is_fitted_again",
+            {{S::SHOW}, {S::SHOWN, P}, {S::UNFITTED, {P.x, P.y, P.w, P.h + 27}}, {S::DECIDE}},
+            true,
+            P,
+            1},
         TPlacingCase{"an_answer_sized_as_asked_where_it_stands_is_no_move_of_the_users",
                      {{S::SHOW},
                       {S::SHOWN, Q},
@@ -380,6 +389,35 @@ TEST(WindowPlacingOffsets, AWindowManagersHabitIsAskedAround) {
     }
     EXPECT_TRUE(placed) << c.name;
     EXPECT_EQ(asks, c.asks) << c.name;
+  }
+}
+
+// Only an answer to the one request on its way tells how far off the window
+// manager puts a window: not the show's, nor one that came while requests
+// waited in turn (a busy window manager answering an older one after the
+// mark of the last, off by the frame's corner as it framed the window).
+TEST(WindowPlacingOffsets, OnlyAnAnswerToTheOneRequestTellsTheAmount) {
+  struct TAnswerCase {
+    const char* name;
+    std::vector<TScreenRect> asks;
+    bool byShow;
+    bool tells;
+  };
+  const TAnswerCase cases[] = {
+      {"one_request", {P2}, false, true},
+      {"the_show", {}, true, false},
+      {"requests_one_after_another", {P2, U}, false, false},
+  };
+  for (const TAnswerCase& c : cases) {
+    TWindowPlacing placing;
+    placing.Ask(P, 10);
+    placing.Show(20);
+    uint32_t mark = 20;
+    if (!c.byShow) placing.Tell(mark + 1, P, true);
+    for (const TScreenRect& shape : c.asks) placing.Ask(shape, mark += 10);
+    placing.Tell(mark + 1, Q, c.byShow);
+    ASSERT_TRUE(placing.Elsewhere()) << c.name;
+    EXPECT_EQ(placing.AnswerTellsOffset(), c.tells) << c.name;
   }
 }
 
