@@ -69,10 +69,10 @@
 # started again five seconds later must bring every frame back where it
 # stood, the shapes file unchanged (with SMOKE_LATE_WM set, openbox started
 # three seconds after the program must first maximise the main window and
-# leave the frames as with openbox running, through restarts); and five first starts under mutter on a
-# busy machine, with another X program starting at the same time, must keep
-# the side windows apart, on the screen below the toolbar, and save the
-# shapes shown.
+# leave the frames as with openbox running, through restarts); and five
+# first starts under mutter on a busy machine, with another X program
+# starting at the same time, must keep the side windows apart, on the screen
+# below the toolbar, and save the shapes shown.
 # Then the same on a 1920 x 1080 screen under the window managers of other
 # desktops: metacity and mutter (GNOME's), and dwm, which takes no window
 # into a frame: three first starts alike, Tools moved as soon as it shows
