@@ -3,11 +3,14 @@
 // server on.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -63,4 +66,53 @@ class XTestServer {
   }
 
   pid_t pid = -1;
+};
+
+// A suite on an X server of its own, with two connections to it: the
+// program's, and the one the tests play the window manager on.
+class XServerTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (!Server) Server = new XTestServer();
+  }
+  static void TearDownTestSuite() {
+    delete Server;
+    Server = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(Server->display.empty()) << "Xvfb did not start";
+    program = xcb_connect(Server->display.c_str(), nullptr);
+    manager = xcb_connect(Server->display.c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(program)) << Server->display;
+    ASSERT_FALSE(xcb_connection_has_error(manager)) << Server->display;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
+    root = screen->root;
+    visual = screen->root_visual;
+    // Nothing of an earlier test's window manager is left.
+    xcb_delete_property(manager, root, Atom("_NET_SUPPORTING_WM_CHECK"));
+    Sync(manager);
+  }
+  void TearDown() override {
+    if (program) xcb_disconnect(program);
+    if (manager) xcb_disconnect(manager);
+  }
+
+  static void Sync(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  }
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        manager, xcb_intern_atom(manager, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+
+  inline static XTestServer* Server = nullptr;
+  xcb_connection_t* program = nullptr;
+  xcb_connection_t* manager = nullptr;
+  uint32_t root = 0;
+  xcb_visualid_t visual = 0;
 };

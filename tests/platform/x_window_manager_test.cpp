@@ -14,46 +14,8 @@
 
 namespace {
 
-XTestServer* Server = nullptr;
-
-class XWindowManagerComes : public ::testing::Test {
+class XWindowManagerComes : public XServerTest {
  public:
-  static void SetUpTestSuite() {
-    if (!Server) Server = new XTestServer();
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    Server = nullptr;
-  }
-
-  void SetUp() override {
-    ASSERT_FALSE(Server->display.empty()) << "Xvfb did not start";
-    program = xcb_connect(Server->display.c_str(), nullptr);
-    manager = xcb_connect(Server->display.c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(program));
-    ASSERT_FALSE(xcb_connection_has_error(manager));
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
-    root = screen->root;
-    visual = screen->root_visual;
-    xcb_delete_property(manager, root, Atom("_NET_SUPPORTING_WM_CHECK"));
-    Sync(manager);
-  }
-  void TearDown() override {
-    xcb_disconnect(program);
-    xcb_disconnect(manager);
-  }
-
-  static void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  }
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        manager, xcb_intern_atom(manager, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-  }
   uint32_t MakeWindow(xcb_connection_t* c) {
     const uint32_t id = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id, root, 300, 200, 200, 150, 0,
@@ -76,11 +38,6 @@ class XWindowManagerComes : public ::testing::Test {
                         XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()), atoms.data());
     Sync(manager);
   }
-
-  xcb_connection_t* program = nullptr;
-  xcb_connection_t* manager = nullptr;
-  uint32_t root = 0;
-  xcb_visualid_t visual = 0;
 };
 
 // Asked before a window manager ran, a maximise went to no one; asked while

@@ -26,50 +26,9 @@ static void PrintTo(const TXRect& r, std::ostream* os) {
 
 namespace {
 
-XTestServer* Server = nullptr;
-
 // The rows play the window manager through the fixture.
-class XWindowSystem : public ::testing::Test {
+class XWindowSystem : public XServerTest {
  public:
-  static void SetUpTestSuite() {
-    if (!Server) Server = new XTestServer();
-  }
-  static void TearDownTestSuite() {
-    delete Server;
-    Server = nullptr;
-  }
-
-  void SetUp() override {
-    ASSERT_FALSE(Server->display.empty()) << "Xvfb did not start";
-    program = xcb_connect(Server->display.c_str(), nullptr);
-    manager = xcb_connect(Server->display.c_str(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(program)) << Server->display;
-    ASSERT_FALSE(xcb_connection_has_error(manager)) << Server->display;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
-    root = screen->root;
-    visual = screen->root_visual;
-    // Nothing of an earlier test's window manager is left.
-    xcb_delete_property(manager, root, Atom("_NET_SUPPORTING_WM_CHECK"));
-    Sync(manager);
-  }
-  void TearDown() override {
-    if (program) xcb_disconnect(program);
-    if (manager) xcb_disconnect(manager);
-  }
-
-  static void Sync(xcb_connection_t* c) {
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  }
-
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        manager, xcb_intern_atom(manager, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return atom;
-  }
-
   uint32_t MakeWindow(xcb_connection_t* c, uint32_t parent, TXRect r, uint16_t border = 0) {
     const uint32_t id = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, id, parent, static_cast<int16_t>(r.x),
@@ -116,11 +75,6 @@ class XWindowSystem : public ::testing::Test {
     EXPECT_TRUE(AskXServer(program, window, report));
     return report;
   }
-
-  xcb_connection_t* program = nullptr;
-  xcb_connection_t* manager = nullptr;
-  uint32_t root = 0;
-  xcb_visualid_t visual = 0;
 };
 
 // What stands around a window, as each kind of window manager (or none)
