@@ -14,8 +14,10 @@ bool EitherOf(int32_t now, int32_t was, int32_t want, int32_t slack) {
 }  // namespace
 
 TScreenOffset NextAskOffset(const TScreenOffset& offset, const TScreenRect& asked,
-                            const TScreenRect& answer, const TScreenOffset& corner, int32_t slack) {
+                            const TScreenRect& answer, const TScreenOffset& corner,
+                            const TScreenOffset& sides, int32_t slack) {
   const TScreenOffset miss{asked.x - answer.x, asked.y - answer.y};
+  if (std::abs(miss.x) > sides.x + slack || std::abs(miss.y) > sides.y + slack) return offset;
   const bool byCorner = std::abs(miss.x - corner.x) + std::abs(miss.y - corner.y) <= 2 * slack;
   if (byCorner && offset == TScreenOffset{}) return offset;
   return {offset.x + miss.x, offset.y + miss.y};

@@ -30,9 +30,13 @@ struct TScreenOffset {
 // by its frame's corner (`corner`), standing where its frame was asked,
 // tells no amount while none was asked with: that is a step on the window
 // manager's way before it put the frame around the window. Asked with an
-// amount, it tells the amount was wrong.
+// amount, it tells the amount was wrong. A habit is the frame's doing, so a
+// miss larger than the frame's sides (`sides`: left and right, top and
+// bottom) tells none: such is a step of a window manager leaving, or a place
+// the window system gave a window no window manager framed.
 TScreenOffset NextAskOffset(const TScreenOffset& offset, const TScreenRect& asked,
-                            const TScreenRect& answer, const TScreenOffset& corner, int32_t slack);
+                            const TScreenRect& answer, const TScreenOffset& corner,
+                            const TScreenOffset& sides, int32_t slack);
 
 class TWindowPlacing {
  public:

@@ -618,7 +618,9 @@ void QuWindow::DecidePlacement(uint32_t mark) {
   if (askedByFrame && placing.AnswerTellsOffset() && !answerUnfitted) {
     const TScreenOffset next =
         NextAskOffset({askOffset.x(), askOffset.y()}, placing.Asked(), placing.Answer(),
-                      {newsFrame.left(), newsFrame.top()}, placing.Slack());
+                      {newsFrame.left(), newsFrame.top()},
+                      {newsFrame.left() + newsFrame.right(), newsFrame.top() + newsFrame.bottom()},
+                      placing.Slack());
     askOffset = QPoint(next.x, next.y);
   }
   PlaceAsAsked(CurrentFrame(), mark);

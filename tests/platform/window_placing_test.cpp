@@ -360,7 +360,7 @@ struct TOffsetCase {
 };
 
 TEST(WindowPlacingOffsets, AWindowManagersHabitIsAskedAround) {
-  const TScreenOffset corner{1, 20};
+  const TScreenOffset corner{1, 20}, sides{2, 21};
   const TOffsetCase cases[] = {
       {"standing_where_asked", {{0, 0}}, 1},
       // Counting the window's border beside the area asked.
@@ -371,6 +371,9 @@ TEST(WindowPlacingOffsets, AWindowManagersHabitIsAskedAround) {
       // The frame where the window's own area was asked, once: the amount
       // learned from it is shown wrong by the next answer.
       {"the_frame_where_the_window_was_asked_once", {{1, 20}, {0, 0}}, 3},
+      // At the screen's corner once, as a window manager that stops leaves
+      // it: nothing of a habit.
+      {"at_the_screens_corner_once", {{-400, -300}, {0, 0}}, 2},
   };
   const TScreenRect asked{400, 300, 250, 400};
   for (const TOffsetCase& c : cases) {
@@ -385,7 +388,7 @@ TEST(WindowPlacingOffsets, AWindowManagersHabitIsAskedAround) {
       const TScreenRect answer{asked.x + offset.x + off.x, asked.y + offset.y + off.y, asked.w,
                                asked.h};
       placed = answer == asked;
-      if (!placed) offset = NextAskOffset(offset, asked, answer, corner, 0);
+      if (!placed) offset = NextAskOffset(offset, asked, answer, corner, sides, 0);
     }
     EXPECT_TRUE(placed) << c.name;
     EXPECT_EQ(asks, c.asks) << c.name;
