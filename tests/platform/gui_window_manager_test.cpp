@@ -27,6 +27,7 @@
 
 #include "gui_test_support.h"
 #include "platform/x_window_system.h"
+#include "x_test_server.h"
 
 static void PrintTo(const TScreenRect& r, std::ostream* os) {
   *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
@@ -53,14 +54,7 @@ class XView {
   ~XView() { xcb_disconnect(connection); }
   bool Connected() const { return !xcb_connection_has_error(connection); }
 
-  xcb_atom_t Atom(const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* name) { return InternXAtom(connection, name); }
 
   void Sync() {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));

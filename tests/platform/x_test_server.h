@@ -14,6 +14,16 @@
 #include <cstring>
 #include <string>
 
+// The atom named `name` on `connection`, made if none has it yet.
+inline xcb_atom_t InternXAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+      nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
 class XTestServer {
  public:
   XTestServer() {
@@ -101,14 +111,7 @@ class XServerTest : public ::testing::Test {
   static void Sync(xcb_connection_t* c) {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        manager, xcb_intern_atom(manager, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-  }
+  xcb_atom_t Atom(const char* name) { return InternXAtom(manager, name); }
 
   inline static XTestServer* Server = nullptr;
   xcb_connection_t* program = nullptr;
