@@ -317,7 +317,7 @@ class SilentManager {
   SilentManager() {
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
     xcb_generic_error_t* error = xcb_request_check(
         connection,
@@ -332,7 +332,12 @@ class SilentManager {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
       const uint8_t type = event->response_type & 0x7f;
       if (type == XCB_MAP_REQUEST) {
-        xcb_map_window(connection, reinterpret_cast<xcb_map_request_event_t*>(event)->window);
+        const xcb_window_t window = reinterpret_cast<xcb_map_request_event_t*>(event)->window;
+        if (framing)
+          xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                              InternXAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32,
+                              4, sides);
+        xcb_map_window(connection, window);
       } else if (type == XCB_CONFIGURE_REQUEST && answering) {
         const auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
         // The values in the order of their bits in the mask.
@@ -359,9 +364,39 @@ class SilentManager {
     xcb_flush(connection);
   }
 
+  // Resizes the window, done once the server has it.
+  void Resize(uint32_t window, int32_t w, int32_t h) {
+    const uint32_t values[] = {static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+
+  // From now on it frames each window it shows with sides of these sizes
+  // (left, right, top, bottom), told in _NET_FRAME_EXTENTS, the window kept
+  // where it is (no frame window around it); and names itself on the root
+  // window, as a window manager does, so the sides count.
+  void FrameWith(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom) {
+    framing = true;
+    sides[0] = left, sides[1] = right, sides[2] = top, sides[3] = bottom;
+    const xcb_window_t check = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, check, root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    for (const xcb_window_t on : {root, check})
+      xcb_change_property(connection, XCB_PROP_MODE_REPLACE, on,
+                          InternXAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 32,
+                          1, &check);
+    xcb_flush(connection);
+  }
+
   xcb_connection_t* connection = nullptr;
+  xcb_window_t root = 0;
   bool runs = false;
   bool answering = true;
+
+ private:
+  bool framing = false;
+  uint32_t sides[4] = {};
 };
 
 class GuiSilentWindowManager : public GuiTest {
@@ -412,6 +447,33 @@ TEST_F(GuiSilentWindowManager, AShapeNeverAnsweredIsGivenUpAndAMoveAfterIsTheUse
   manager->Move(x.Find("Side"), moved.x, moved.y);
   EXPECT_TRUE(Served([&] { return !WindowPlacementPending(side.get(), kept); }));
   EXPECT_EQ(kept, moved);
+}
+
+// A window shaped before its window manager framed it has a client as large
+// as its shape; framed, it is fitted into its frame. A window manager that
+// came after the program (openbox) may then bring the client back to that
+// unframed size, a late step of its own: played here after the window was
+// placed. The window is fitted into its frame again, and keeps the shape
+// asked, not one grown by the frame as if the user had sized it so.
+TEST_F(GuiSilentWindowManager, AWindowBroughtBackToItsUnframedSizeIsFittedAgain) {
+  const TScreenRect made{300, 200, 250, 300};
+  manager->FrameWith(4, 4, 27, 4);
+  TGadgetRef side = CreateWindow("Side", made.x, made.y, made.w, made.h, nullptr, SideKind);
+  side->Show();
+  XView x;
+  TScreenRect kept;
+  const auto framedAsAsked = [&] {
+    TXRect frame;
+    bool framed = false;
+    return !WindowPlacementPending(side.get(), kept) && kept == made &&
+           x.Frame(x.Find("Side"), frame, framed) && framed &&
+           TScreenRect{frame.x, frame.y, frame.w, frame.h} == made;
+  };
+  ASSERT_TRUE(Served(framedAsAsked));
+
+  manager->Resize(x.Find("Side"), made.w, made.h);
+  EXPECT_TRUE(Served(framedAsAsked, 10000));
+  EXPECT_EQ(kept, made);
 }
 
 }  // namespace
