@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -168,8 +169,11 @@ class WindowManager {
       execvp(argv[0], argv.data());
       _exit(127);
     }
+    stirring = std::thread([this] { Stir(); });
   }
   ~WindowManager() {
+    stop = true;
+    stirring.join();
     Going();
     if (pid > 0) {
       kill(pid, SIGCONT);
@@ -196,8 +200,27 @@ class WindowManager {
   pid_t pid = -1;
 
  private:
+  // openbox may leave requests it has already read from the X server
+  // unhandled until another event comes (a window mapped in a test after
+  // others were destroyed stays unmapped): on a desktop the pointer and
+  // other programs bring events all the time. A property changed on the
+  // root window every tenth of a second stands for them.
+  void Stir() {
+    XView view;
+    if (!view.Connected()) return;
+    const xcb_atom_t stir = view.Atom("_QUILLORA_TEST_STIR");
+    for (uint8_t n = 0; !stop; ++n) {
+      xcb_change_property(view.connection, XCB_PROP_MODE_REPLACE, view.root, stir,
+                          XCB_ATOM_CARDINAL, 8, 1, &n);
+      xcb_flush(view.connection);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
   std::filesystem::path home;
   std::thread going;
+  std::thread stirring;
+  std::atomic<bool> stop = false;
 };
 
 WindowManager* Manager = nullptr;
