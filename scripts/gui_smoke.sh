@@ -67,9 +67,9 @@
 # must close it.
 # Then, on the 1920 x 1080 screen, openbox killed while the program runs and
 # started again five seconds later must bring every frame back where it
-# stood, the shapes file unchanged (with SMOKE_LATE_WM set, openbox started
-# three seconds after the program must first maximise the main window and
-# leave the frames as with openbox running, through restarts); and five
+# stood, the shapes file unchanged; openbox started three seconds after the
+# program must first maximise the main window and leave the frames as with
+# openbox running, through restarts; and five
 # first starts under mutter on a busy machine, with another X program
 # starting at the same time, must keep the side windows apart, on the screen
 # below the toolbar, and save the shapes shown.
@@ -1506,12 +1506,8 @@ late_and_replaced_wm() {
   wm_screen openbox 1920x1080
   data="$work/data-late"
   local frames="$work/frames-1.txt" now="$work/late-now.txt" saved="$work/late-shapes.txt"
-  local shapes mode modes=(running)
-  # Openbox coming late still leaves, at times, a side window shaped before
-  # its frame came unfitted to it: those starts run when SMOKE_LATE_WM is
-  # set, until that is mended.
-  [ -z "${SMOKE_LATE_WM:-}" ] || modes=(late running "late again")
-  for mode in "${modes[@]}"; do
+  local shapes mode
+  for mode in late running "late again"; do
     [ "$mode" = running ] || end_openbox TERM
     framed_board
     if [ "$mode" != running ]; then
