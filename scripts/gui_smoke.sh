@@ -359,6 +359,22 @@ drag() {
     xdotool mousemove $((x + step * dx)) $((y + step * dy))
   done
   xdotool sleep 0.25 mouseup 1
+  drawn $((x - 20)) $((y - 20)) $((12 * dx + 40)) $((12 * dy + 40))
+}
+# Waits until the program has drawn all of a stroke: the box (X, Y, W, H) on
+# the screen shows the same in three shots a fifth of a second apart. The
+# program takes no button while it still draws a stroke, which on a busy
+# machine lasts a while after the stroke first shows.
+drawn() {
+  local last="" now same=0 deadline=$((SECONDS + wait_limit))
+  while [ "$same" -lt 2 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for a stroke to be drawn"
+    sleep 0.2
+    scrot --overwrite -a "$1,$2,$3,$4" "$work/drawn.png" || continue
+    now="$(md5sum <"$work/drawn.png")"
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last="$now"
+  done
 }
 
 # A right Ctrl pressed while another program (an xmessage) has the
@@ -489,16 +505,25 @@ cat "$work/screenshot.txt"
 poll "the Colors window" visible Colors
 poll "the Presets window" visible Presets
 
+# Each point the pointer passed (but the last) is dark, in a shot as small
+# as the stroke's.
+points=""
+for step in $(seq 0 11); do points="$points $((20 + step * 12)),$((20 + step * 6))"; done
+area="$work/area.png"
+stroke_in_place() {
+  scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
+    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
+}
+poll "the whole stroke on the paper" stroke_in_place
+
 # The toolbar's "Flip Horizontally" (cell 3 of the view icons) mirrors the
-# view about the canvas' middle: each point the pointer passed (but the
-# last) is dark at its mirror image, in a shot as small as the stroke's.
+# view about the canvas' middle: each point is dark at its mirror image.
 poll "the toolbar's Flip Horizontally button" find_toolbar_button flip i_view.png 3
 xdotool mousemove "$flip_X" "$flip_Y" click 1
 pointer_off_canvas
 mid=$((X + WIDTH / 2))
 mirrored_points=""
 for step in $(seq 0 11); do mirrored_points="$mirrored_points $((164 - step * 12)),$((20 + step * 6))"; done
-area="$work/area.png"
 stroke_mirrored() {
   scrot --overwrite -a "$((2 * mid - x0 - 164)),$((y0 - 20)),184,112" "$area" &&
     python3 "$root/scripts/check_screenshot.py" "$area" 20 $mirrored_points >"$work/screenshot.txt"
@@ -507,13 +532,7 @@ poll "the stroke mirrored" stroke_mirrored
 cat "$work/screenshot.txt"
 xdotool mousemove "$flip_X" "$flip_Y" click 1
 pointer_off_canvas
-points=""
-for step in $(seq 0 11); do points="$points $((20 + step * 12)),$((20 + step * 6))"; done
-stroke_back() {
-  scrot --overwrite -a "$((x0 - 20)),$((y0 - 20)),184,112" "$area" &&
-    python3 "$root/scripts/check_screenshot.py" "$area" 20 $points >"$work/screenshot.txt"
-}
-poll "the stroke back in its place" stroke_back
+poll "the stroke back in its place" stroke_in_place
 cat "$work/screenshot.txt"
 
 # The red swatch of the Colors window (the second block's second row,
@@ -559,7 +578,7 @@ xdotool windowfocus "$main"
 xdotool key --clearmodifiers ctrl+z
 # The small shot around the stroke again: each point the pointer passed
 # (but the last) must be dark on white paper.
-poll "the stroke back on white paper after Undo" stroke_back
+poll "the stroke back on white paper after Undo" stroke_in_place
 cat "$work/screenshot.txt"
 
 # The brush again, four presses of "+5" (x 153..177, y 173..197 of the
@@ -599,6 +618,7 @@ for step in $(seq 1 12); do
   xdotool mousemove "$((fx - 40 + step * 6))" "$((fy - 20 + (step <= 6 ? step : 12 - step) * 6))"
 done
 xdotool sleep 0.25 mouseup 1
+drawn $((fx - 60)) $((fy - 40)) 112 76
 pointer_off_canvas
 v_points=""
 for step in 0 1 2 3 4 8 9 10; do
