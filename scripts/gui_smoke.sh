@@ -170,7 +170,20 @@ poll() {
   done
 }
 
-visible() { xdotool search --onlyvisible --name "^$1\$"; }
+# The ids of the visible windows titled $1. A search meeting a window that
+# another program destroys while it looks (a window manager's frame, an
+# xterm's) ends on the X error, finding nothing: it looks again.
+visible() {
+  local try ids
+  for try in 1 2 3 4 5; do
+    if ids="$(xdotool search --onlyvisible --name "^$1\$" 2>"$work/search-errors.txt")"; then
+      echo "$ids"
+      return 0
+    fi
+    grep -q '^X Error' "$work/search-errors.txt" || return 1
+  done
+  return 1
+}
 # Sets the variable named $1 to the id of the visible window titled $2. A
 # search that meets a window closing meanwhile (the splash, a requester)
 # fails, so it is tried again until it finds the window.
