@@ -17,6 +17,7 @@
 #include "platform/gui_windows.h"
 #include "platform/qt/qt_canvas_access.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_window_system.h"
 
 namespace {
 
@@ -507,9 +508,10 @@ void TGadget::Activate() {
     // A window with the keyboard stands in front already. Asked again, some
     // window managers mark it as wanting the user's attention: icewm one
     // raised, dwm one asked for that it did not give the keyboard itself.
+    // The X server tells: on a busy machine Qt may not have read yet that
+    // the window manager gave the window the keyboard.
     QWidget* window = t->impl->widget.data();
-    const QWindow* handle = window->windowHandle();
-    if (handle && handle == QGuiApplication::focusWindow()) return;
+    if (HoldsKeyboard(window)) return;
     window->raise();
     window->activateWindow();
     return;

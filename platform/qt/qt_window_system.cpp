@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,18 @@ void TakeKeyboard(const QWidget* window, uint32_t time) {
   if (!c || !handle || !handle->handle()) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<uint32_t>(handle->winId()), time);
   xcb_flush(c);
+}
+
+bool HoldsKeyboard(const QWidget* window) {
+  const QWindow* handle = window ? window->windowHandle() : nullptr;
+  if (!handle) return false;
+  xcb_connection_t* c = XConnection();
+  if (!c || !handle->handle()) return handle == QGuiApplication::focusWindow();
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool holds = reply && reply->focus == static_cast<xcb_window_t>(handle->winId());
+  std::free(reply);
+  return holds;
 }
 
 bool WindowsWatched() {

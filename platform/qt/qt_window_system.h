@@ -76,6 +76,10 @@ void LetWindowManagerFocus(const QWidget* window, bool let);
 // Gives the top-level `window` the keyboard, as of X server time `time`;
 // nothing elsewhere.
 void TakeKeyboard(const QWidget* window, uint32_t time);
+// Whether the keyboard is on the top-level `window`, as the X server has it
+// (a window manager may have given it there before Qt reads the news), or
+// elsewhere as Qt has it.
+bool HoldsKeyboard(const QWidget* window);
 
 // Restacks the top-level `window` right above the top-level `sibling` (a
 // tool window above the window it belongs to); false where the window

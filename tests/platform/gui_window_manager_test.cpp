@@ -361,6 +361,10 @@ class SilentManager {
                               InternXAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32,
                               4, sides);
         xcb_map_window(connection, window);
+      } else if (type == XCB_CLIENT_MESSAGE &&
+                 reinterpret_cast<xcb_client_message_event_t*>(event)->type ==
+                     InternXAtom(connection, "_NET_ACTIVE_WINDOW")) {
+        ++activations;
       } else if (type == XCB_CONFIGURE_REQUEST && answering) {
         const auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
         // The values in the order of their bits in the mask.
@@ -412,10 +416,28 @@ class SilentManager {
     xcb_flush(connection);
   }
 
+  // Says on the root window that it takes requests to activate a window
+  // (_NET_ACTIVE_WINDOW), so the program asks it, not the X server.
+  void TakeActivations() {
+    const xcb_atom_t active = InternXAtom(connection, "_NET_ACTIVE_WINDOW");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root,
+                        InternXAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 32, 1, &active);
+    xcb_flush(connection);
+  }
+
+  // Gives the window the keyboard, as a window manager does when it takes
+  // a window, done once the server has it.
+  void Focus(uint32_t window) {
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+
   xcb_connection_t* connection = nullptr;
   xcb_window_t root = 0;
   bool runs = false;
   bool answering = true;
+  // The requests to activate a window that came.
+  int activations = 0;
 
  private:
   bool framing = false;
@@ -497,6 +519,30 @@ TEST_F(GuiSilentWindowManager, AWindowBroughtBackToItsUnframedSizeIsFittedAgain)
   manager->Resize(x.Find("Side"), made.w, made.h);
   EXPECT_TRUE(Served(framedAsAsked, 10000));
   EXPECT_EQ(kept, made);
+}
+
+// A window the window manager gave the keyboard is not asked to be active
+// again, even before the program has read that news (a busy machine): dwm
+// marks a window asked for while it has selected another as wanting the
+// user's attention.
+TEST_F(GuiSilentWindowManager, AWindowWithTheKeyboardIsNotAskedToBeActive) {
+  manager->TakeActivations();
+  TGadgetRef window =
+      CreateWindow("Main", 100, 100, 400, 300, nullptr, WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS);
+  window->Show();
+  TScreenRect kept;
+  ASSERT_TRUE(Served([&] { return !WindowPlacementPending(window.get(), kept); }));
+  XView x;
+  const uint32_t id = x.Find("Main");
+  ASSERT_NE(id, 0u);
+  manager->Focus(id);
+  window->Activate();
+  Served([&] { return manager->activations > 0; }, 1000);
+  EXPECT_EQ(manager->activations, 0);
+  // One without the keyboard is asked.
+  manager->Focus(x.root);
+  window->Activate();
+  EXPECT_TRUE(Served([&] { return manager->activations > 0; }));
 }
 
 }  // namespace
