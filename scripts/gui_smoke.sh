@@ -1585,10 +1585,10 @@ busy_first_starts() {
   scale=1 screen_w=1920 screen_h=1080
   wm_screen mutter 1920x1080
   local shown="$work/busy-shown.txt" settled="$work/busy-settled.txt" round other shapes i
-  local -a busy=()
+  # In the load the cleanup ends, so none outlives a failed step.
   for ((i = 0; i < 8; i++)); do
     yes >/dev/null &
-    busy+=($!)
+    load+=($!)
   done
   for round in 1 2 3 4 5; do
     data="$work/data-busy-$round"
@@ -1609,8 +1609,7 @@ busy_first_starts() {
     wait "$other" 2>/dev/null || true
     echo "busy first start $round under mutter: the side windows apart, below the toolbar, saved as shown"
   done
-  kill "${busy[@]}"
-  wait "${busy[@]}" 2>/dev/null || true
+  end_load
 }
 # Whether the frames, written into file $1, are apart and on the screen,
 # below the toolbar, and end at the main window's client area's right edge
