@@ -57,9 +57,7 @@ class XView {
 
   xcb_atom_t Atom(const char* name) { return InternXAtom(connection, name); }
 
-  void Sync() {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  }
+  void Sync() { SyncX(connection); }
 
   // The top-level window titled `title`, in a window manager's frame or not.
   uint32_t Find(const std::string& title) { return FindBelow(root, title, 3); }
@@ -396,7 +394,7 @@ class SilentManager {
     const uint32_t values[] = {static_cast<uint32_t>(w), static_cast<uint32_t>(h)};
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    SyncX(connection);
   }
 
   // From now on it frames each window it shows with sides of these sizes
@@ -429,7 +427,7 @@ class SilentManager {
   // a window, done once the server has it.
   void Focus(uint32_t window) {
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    SyncX(connection);
   }
 
   xcb_connection_t* connection = nullptr;

@@ -24,6 +24,11 @@ inline xcb_atom_t InternXAtom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
+// Returns once the X server has done every request sent on `connection`.
+inline void SyncX(xcb_connection_t* connection) {
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 class XTestServer {
  public:
   XTestServer() {
@@ -108,9 +113,7 @@ class XServerTest : public ::testing::Test {
     if (manager) xcb_disconnect(manager);
   }
 
-  static void Sync(xcb_connection_t* c) {
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  }
+  static void Sync(xcb_connection_t* c) { SyncX(c); }
   xcb_atom_t Atom(const char* name) { return InternXAtom(manager, name); }
 
   inline static XTestServer* Server = nullptr;
