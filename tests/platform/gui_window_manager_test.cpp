@@ -537,9 +537,9 @@ TEST_F(GuiSilentWindowManager, AWindowFramedLateThatNoLongerFitsIsFittedAgain) {
   XView x;
   auto* screen = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data;
   const int32_t screenW = screen->width_in_pixels, screenH = screen->height_in_pixels;
-  TGadgetRef side = CreateWindow("Side", 0, 40, 200, screenH - 20, nullptr,
-                                 WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL |
-                                     WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+  TGadgetRef side = CreateWindow(
+      "Side", 0, 40, 200, screenH - 20, nullptr,
+      WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
   side->Show();
   TScreenRect kept;
   ASSERT_TRUE(Served([&] { return !WindowPlacementPending(side.get(), kept); }));
@@ -549,9 +549,9 @@ TEST_F(GuiSilentWindowManager, AWindowFramedLateThatNoLongerFitsIsFittedAgain) {
   TXRect frame;
   const auto frameOnScreen = [&] {
     bool framed = false;
-    return !WindowPlacementPending(side.get(), kept) &&
-           x.Frame(x.Find("Side"), frame, framed) && framed && frame.x >= 0 && frame.y >= 0 &&
-           frame.x + frame.w <= screenW && frame.y + frame.h <= screenH;
+    return !WindowPlacementPending(side.get(), kept) && x.Frame(x.Find("Side"), frame, framed) &&
+           framed && frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= screenW &&
+           frame.y + frame.h <= screenH;
   };
   EXPECT_TRUE(Served(frameOnScreen, 10000))
       << "frame at " << frame.x << ", " << frame.y << " " << frame.w << " x " << frame.h;
