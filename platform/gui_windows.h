@@ -62,6 +62,11 @@ TScreenRect WindowClientArea(TGadget* window);
 // (it is put there as it shows) and where the window manager would not put
 // it. A shape read from the window meanwhile is none the user left.
 bool WindowPlacementPending(TGadget* window, TScreenRect& shape);
+// Whether the user has moved or resized the window since the program last
+// set its shape, as the window system has told so far. A window manager's
+// own place for the window, the size limits, a frame that came late and the
+// program's fits onto the screens (FitFrameOnScreens) are none of the user's.
+bool WindowShapedByUser(TGadget* window);
 
 // Every shape the program sets on a titled window is brought onto the
 // screens (FitFrameOnScreens): a frame that does not lie wholly on a

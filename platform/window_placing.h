@@ -104,6 +104,9 @@ class TWindowPlacing {
   // then asks again, unless the asks are spent).
   bool Elsewhere() const { return state == ELSEWHERE; }
   bool Hidden() const { return state == HIDDEN; }
+  // Whether the shape asked is where the user left the window: moved or
+  // resized after the answer, no shape asked since.
+  bool UsersShape() const { return usersShape; }
 
   // Whether two shapes match as far as the interface scale lets them: a
   // corner's coordinate Slack() pixels off, a side twice that.

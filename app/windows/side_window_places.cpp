@@ -34,12 +34,11 @@ TScreenRect KeptShape(TGadget* window) {
   return shape;
 }
 
-// Whether the window keeps the shape it was placed at by default: a window
-// manager's own first place, its limits or a late frame change nothing the
-// window keeps; only the user's move or resize does.
+// Whether the window stands at the place it was given by default, as far
+// as the user is concerned: only the user's move or resize takes it away (a
+// late frame may make the program fit it onto the screen anew).
 bool AtItsShape(const TSideWindow& side) {
-  const TWindowShape& s = *side.shape;
-  return KeptShape(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
+  return !WindowShapedByUser(side.window);
 }
 
 // Whether the main window's maximise has landed: its frame fills a

@@ -186,10 +186,10 @@ class QuWindow : public QWidget {
   // The window's size as TGadget::Width() and Height() count it: the one
   // it keeps.
   QSize ShapeSize() const;
-  // Brings the shape the window keeps onto the screens again after they
-  // changed, where it scrolls, lies on no screen or is larger than its
-  // screen.
-  void FitToScreens();
+  // Brings the shape the window keeps onto the screens again after they or
+  // the window's frame changed, where it scrolls, lies on no screen or is
+  // larger than its screen; true when it did.
+  bool FitToScreens();
   // The strip of the main window (see KeepWindowsClearOf) windows keep
   // clear of, the main window itself (`asking`) none; empty for none.
   static TScreenRect ClearStrip(const QuWindow* asking);
@@ -225,6 +225,10 @@ class QuWindow : public QWidget {
   // WindowPlacementPending) in the terms of TGadget::X(), Y(), Width() and
   // Height(). False, and nothing set, for a window without a title bar.
   bool PlacementPending(QRect& shape) const;
+  // Set once the user moved or resized the window, until the program sets
+  // a shape (see WindowShapedByUser); the program's own fits onto the
+  // screens leave it.
+  bool shapedByUser = false;
   // News of the window from the window system's watch, in order; once all
   // that came together is told, DecidePlacement asks again where the window
   // manager answered elsewhere.

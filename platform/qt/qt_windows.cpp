@@ -285,6 +285,7 @@ void QuWindow::SetClientShape(int x, int y, int w, int h) {
 }
 
 void QuWindow::ApplyShape(const QRect& wanted, bool refit) {
+  if (!refit) shapedByUser = false;
   ChangeShape([&] {
     maximizeAsked = false;
     const uint32_t mark = isVisible() ? WindowSystemMark() : 0;
@@ -374,8 +375,8 @@ bool QuWindow::FrameKnown() const {
   return isVisible() && Report(report) && report.shown;
 }
 
-void QuWindow::FitToScreens() {
-  if (!(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return;
+bool QuWindow::FitToScreens() {
+  if (!(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return false;
   if (!keptSize) {
     // One that lies on a screen (if only in part) and is no larger than it
     // stays where it is.
@@ -388,9 +389,11 @@ void QuWindow::FitToScreens() {
     const bool onAScreen = std::any_of(areas.begin(), areas.end(), [&](const TScreenRect& a) {
       return frameShape.intersects(QRect(a.x, a.y, a.w, a.h));
     });
-    if (onAScreen && fitted.w == frameShape.width() && fitted.h == frameShape.height()) return;
+    if (onAScreen && fitted.w == frameShape.width() && fitted.h == frameShape.height())
+      return false;
   }
   ApplyShape(Kept(), true);
+  return true;
 }
 
 void QuWindow::SetMinimumShape(int w, int h) {
@@ -543,6 +546,7 @@ void QuWindow::Tell(uint32_t sequence, const QRect& client, const QMargins& fram
        (newsFrame.top() + newsFrame.bottom() > 0 && client.height() == shapeSize.height()));
   answerUnfitted = newsFrame != fittedFrame || sizedForNoFrame;
   placing.Tell(sequence, ScreenRectOf(ShapeAround(client, newsFrame)), shown, answerUnfitted);
+  if (placing.UsersShape()) shapedByUser = true;
   // Made large enough for all of its client by the user, the window stops
   // scrolling it: the client follows the window's size again.
   const QSize asked = Asked().size();
@@ -661,10 +665,13 @@ bool QuWindow::FollowFrame() {
   if (!isVisible() || changingShape) return false;
   const QMargins frame = CurrentFrame();
   if (frame == fittedFrame) return false;
-  // A window sized by its client area keeps it, in a frame of another size.
+  // A window sized by its client area keeps it, in a frame of another size,
+  // unless that frame no longer fits on the screen: a window manager that
+  // came after the window was shown frames a window as large as the screen.
+  // One still to be fitted to its first frame is fitted as it shows.
   if (flags & WINDOW_CLIENTCOORDS) {
     fittedFrame = frame;
-    return false;
+    return !frameOnScreen && FitToScreens();
   }
   PlaceAsAsked(frame, 0);
   return true;
@@ -858,6 +865,12 @@ bool WindowPlacementPending(TGadget* window, TScreenRect& shape) {
   const bool pending = q->PlacementPending(kept);
   if (q->flags & WINDOW_TITLEBAR) shape = {kept.x(), kept.y(), kept.width(), kept.height()};
   return pending;
+}
+
+bool WindowShapedByUser(TGadget* window) {
+  if (WindowsWatched()) ReadWindowSystemNews();
+  const QuWindow* q = WindowWidget(window);
+  return q && q->shapedByUser;
 }
 
 void KeepWindowsClearOf(TGadget* gadget) {

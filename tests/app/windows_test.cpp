@@ -389,9 +389,14 @@ TEST_F(AppTest, SideWindowsFollowAMaximiseThatLandsLate) {
   maximise();
   EXPECT_EQ(SideWindowShapes(), before) << "maximised again";
 
+  // The user moves Elements once it stands where placed.
   startWithTheMaximiseToCome();
-  TreeViewWindow->SetShape(TreeViewWindow->X() - 40, TreeViewWindow->Y() + 20, 250, 300);
+  TScreenRect kept;
+  ASSERT_TRUE(ProcessToolkitEventsUntil(
+      [&] { return !WindowPlacementPending(TreeViewWindow.get(), kept); }));
+  SimulateWindowReportedAt(TreeViewWindow.get(), kept.x - 40, kept.y + 20);
   Pump();
+  ASSERT_TRUE(WindowShapedByUser(TreeViewWindow.get()));
   before = SideWindowShapes();
   maximise();
   EXPECT_EQ(SideWindowShapes(), before) << "Elements moved";

@@ -414,6 +414,15 @@ class SilentManager {
     xcb_flush(connection);
   }
 
+  // Frames a window shown before it framed any, as a window manager that
+  // came late takes the windows already on the screen (after FrameWith).
+  void TakeLate(uint32_t window) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        InternXAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                        sides);
+    xcb_flush(connection);
+  }
+
   // Says on the root window that it takes requests to activate a window
   // (_NET_ACTIVE_WINDOW), so the program asks it, not the X server.
   void TakeActivations() {
@@ -517,6 +526,37 @@ TEST_F(GuiSilentWindowManager, AWindowBroughtBackToItsUnframedSizeIsFittedAgain)
   manager->Resize(x.Find("Side"), made.w, made.h);
   EXPECT_TRUE(Served(framedAsAsked, 10000));
   EXPECT_EQ(kept, made);
+}
+
+// A window sized by its client area, shown before a window manager framed
+// it, as tall as the screen lets it (a side window's saved shape on a small
+// screen, restarted with the window manager late). Framed, the frame would
+// leave the screen at both ends: the window is fitted to the screen again in
+// its frame, its client scrolled. That fit is the program's, not the user's.
+TEST_F(GuiSilentWindowManager, AWindowFramedLateThatNoLongerFitsIsFittedAgain) {
+  XView x;
+  auto* screen = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data;
+  const int32_t screenW = screen->width_in_pixels, screenH = screen->height_in_pixels;
+  TGadgetRef side = CreateWindow(
+      "Side", 0, 40, 200, screenH - 20, nullptr,
+      WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+  side->Show();
+  TScreenRect kept;
+  ASSERT_TRUE(Served([&] { return !WindowPlacementPending(side.get(), kept); }));
+
+  manager->FrameWith(4, 4, 27, 4);
+  manager->TakeLate(x.Find("Side"));
+  TXRect frame;
+  const auto frameOnScreen = [&] {
+    bool framed = false;
+    return !WindowPlacementPending(side.get(), kept) && x.Frame(x.Find("Side"), frame, framed) &&
+           framed && frame.x >= 0 && frame.y >= 0 && frame.x + frame.w <= screenW &&
+           frame.y + frame.h <= screenH;
+  };
+  EXPECT_TRUE(Served(frameOnScreen, 10000))
+      << "frame at " << frame.x << ", " << frame.y << " " << frame.w << " x " << frame.h;
+  EXPECT_EQ(frame.h, screenH);
+  EXPECT_FALSE(WindowShapedByUser(side.get())) << "fitted by the program";
 }
 
 // A window the window manager gave the keyboard is not asked to be active
