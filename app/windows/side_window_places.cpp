@@ -35,10 +35,13 @@ TScreenRect KeptShape(TGadget* window) {
 }
 
 // Whether the window stands at the place it was given by default, as far
-// as the user is concerned: only the user's move or resize takes it away (a
-// late frame may make the program fit it onto the screen anew).
+// as the user is concerned: only the user's move or resize takes it away. A
+// late frame may make the program fit it onto the screen anew, and a move
+// taken for the user's may have landed on the very shape it was given.
 bool AtItsShape(const TSideWindow& side) {
-  return !WindowShapedByUser(side.window);
+  const TWindowShape& s = *side.shape;
+  return !WindowShapedByUser(side.window) ||
+         KeptShape(side.window) == TScreenRect{s.x, s.y, s.w, s.h};
 }
 
 // Whether the main window's maximise has landed: its frame fills a

@@ -405,6 +405,24 @@ TEST_F(AppTest, SideWindowsFollowAMaximiseThatLandsLate) {
   ASSERT_GT(high, small.h);
   ToolsWindow->SetShape(ToolsWindow->X(), ToolsWindow->Y(), ToolsWindow->Width(), high);
   EXPECT_EQ(ToolsWindow->Height(), high);
+
+  // A move that ends on the very place Elements was given leaves it there.
+  startWithTheMaximiseToCome();
+  ASSERT_TRUE(ProcessToolkitEventsUntil(
+      [&] { return !WindowPlacementPending(TreeViewWindow.get(), kept); }));
+  const TScreenRect given = kept;
+  SimulateWindowReportedAt(TreeViewWindow.get(), given.x - 40, given.y + 20);
+  Pump();
+  // The report places the window's client, the shape counts its frame.
+  WindowPlacementPending(TreeViewWindow.get(), kept);
+  const int32_t dx = given.x - 40 - kept.x, dy = given.y + 20 - kept.y;
+  SimulateWindowReportedAt(TreeViewWindow.get(), given.x + dx, given.y + dy);
+  Pump();
+  WindowPlacementPending(TreeViewWindow.get(), kept);
+  ASSERT_EQ(kept, given);
+  ASSERT_TRUE(WindowShapedByUser(TreeViewWindow.get()));
+  maximise();
+  ExpectSideWindowsByTheClientArea();
   PlaceSideWindowsByDefault();
 }
 
