@@ -186,10 +186,10 @@ class QuWindow : public QWidget {
   // The window's size as TGadget::Width() and Height() count it: the one
   // it keeps.
   QSize ShapeSize() const;
-  // Brings the shape the window keeps onto the screens again after they or
-  // the window's frame changed, where it scrolls, lies on no screen or is
-  // larger than its screen; true when it did.
-  bool FitToScreens();
+  // Brings the shape the window keeps onto the screens again after they
+  // changed, where it scrolls, lies on no screen or is larger than its
+  // screen.
+  void FitToScreens();
   // The strip of the main window (see KeepWindowsClearOf) windows keep
   // clear of, the main window itself (`asking`) none; empty for none.
   static TScreenRect ClearStrip(const QuWindow* asking);

@@ -375,8 +375,8 @@ bool QuWindow::FrameKnown() const {
   return isVisible() && Report(report) && report.shown;
 }
 
-bool QuWindow::FitToScreens() {
-  if (!(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return false;
+void QuWindow::FitToScreens() {
+  if (!(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return;
   if (!keptSize) {
     // One that lies on a screen (if only in part) and is no larger than it
     // stays where it is.
@@ -389,11 +389,9 @@ bool QuWindow::FitToScreens() {
     const bool onAScreen = std::any_of(areas.begin(), areas.end(), [&](const TScreenRect& a) {
       return frameShape.intersects(QRect(a.x, a.y, a.w, a.h));
     });
-    if (onAScreen && fitted.w == frameShape.width() && fitted.h == frameShape.height())
-      return false;
+    if (onAScreen && fitted.w == frameShape.width() && fitted.h == frameShape.height()) return;
   }
   ApplyShape(Kept(), true);
-  return true;
 }
 
 void QuWindow::SetMinimumShape(int w, int h) {
@@ -666,12 +664,24 @@ bool QuWindow::FollowFrame() {
   const QMargins frame = CurrentFrame();
   if (frame == fittedFrame) return false;
   // A window sized by its client area keeps it, in a frame of another size,
-  // unless that frame no longer fits on the screen: a window manager that
-  // came after the window was shown frames a window as large as the screen.
-  // One still to be fitted to its first frame is fitted as it shows.
+  // unless that frame takes a window that lay wholly on the screens past
+  // their edge: a window manager that came after the window was shown
+  // frames a window fitted with none. One still to be fitted to its first
+  // frame is fitted as it shows.
   if (flags & WINDOW_CLIENTCOORDS) {
+    const QMargins before = fittedFrame;
     fittedFrame = frame;
-    return !frameOnScreen && FitToScreens();
+    if (frameOnScreen || !(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return false;
+    const std::vector<TScreenRect> areas = ScreenAreas();
+    // The shape it stands at, its client perhaps scrolled.
+    const QRect asked = Asked();
+    const auto onScreens = [&](const QMargins& sides) {
+      const TScreenRect shape = ScreenRectOf(QRect(asked.topLeft(), asked.size().grownBy(sides)));
+      return FitShapeOnScreens(shape, areas) == shape;
+    };
+    if (!onScreens(before) || onScreens(frame)) return false;
+    ApplyShape(Kept(), true);
+    return true;
   }
   PlaceAsAsked(frame, 0);
   return true;

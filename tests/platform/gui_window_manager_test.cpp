@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -529,16 +530,32 @@ TEST_F(GuiSilentWindowManager, AWindowBroughtBackToItsUnframedSizeIsFittedAgain)
 }
 
 // A window sized by its client area, shown before a window manager framed
-// it, as tall as the screen lets it (a side window's saved shape on a small
-// screen, restarted with the window manager late). Framed, the frame would
-// leave the screen at both ends: the window is fitted to the screen again in
-// its frame, its client scrolled. That fit is the program's, not the user's.
-TEST_F(GuiSilentWindowManager, AWindowFramedLateThatNoLongerFitsIsFittedAgain) {
+// it: as tall as the screen lets it or taller (a side window's saved shape
+// on a small screen, restarted with the window manager late), or near the
+// screen's bottom. Framed, the frame would run past the screen's edge: the
+// window is fitted to the screen again in its frame, its client scrolled
+// where the screen is too small for it. That fit is the program's, not the
+// user's.
+struct TLateFrame {
+  const char* name;
+  // The window's shape on a screen this high.
+  std::function<TScreenRect(int32_t screenH)> shape;
+};
+
+void PrintTo(const TLateFrame& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GuiSilentWindowManagerFramedLate : public GuiSilentWindowManager,
+                                         public ::testing::WithParamInterface<TLateFrame> {};
+
+TEST_P(GuiSilentWindowManagerFramedLate, AWindowThatNoLongerFitsIsFittedAgain) {
   XView x;
   auto* screen = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data;
   const int32_t screenW = screen->width_in_pixels, screenH = screen->height_in_pixels;
+  const TScreenRect shape = GetParam().shape(screenH);
   TGadgetRef side = CreateWindow(
-      "Side", 0, 40, 200, screenH - 20, nullptr,
+      "Side", shape.x, shape.y, shape.w, shape.h, nullptr,
       WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
   side->Show();
   TScreenRect kept;
@@ -555,9 +572,25 @@ TEST_F(GuiSilentWindowManager, AWindowFramedLateThatNoLongerFitsIsFittedAgain) {
   };
   EXPECT_TRUE(Served(frameOnScreen, 10000))
       << "frame at " << frame.x << ", " << frame.y << " " << frame.w << " x " << frame.h;
-  EXPECT_EQ(frame.h, screenH);
+  EXPECT_EQ(frame.h, std::min(screenH, shape.h + 27 + 4));
   EXPECT_FALSE(WindowShapedByUser(side.get())) << "fitted by the program";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiSilentWindowManagerFramedLate,
+    ::testing::Values(TLateFrame{"as_tall_as_the_screen",
+                                 [](int32_t screenH) {
+                                   return TScreenRect{0, 40, 200, screenH - 20};
+                                 }},
+                      TLateFrame{"taller_than_the_screen",
+                                 [](int32_t screenH) {
+                                   return TScreenRect{0, 40, 200, screenH + 100};
+                                 }},
+                      TLateFrame{"near_the_bottom",
+                                 [](int32_t screenH) {
+                                   return TScreenRect{40, screenH - 300, 200, 298};
+                                 }}),
+    [](const ::testing::TestParamInfo<TLateFrame>& info) { return info.param.name; });
 
 // A window the window manager gave the keyboard is not asked to be active
 // again, even before the program has read that news (a busy machine): dwm
