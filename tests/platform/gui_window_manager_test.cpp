@@ -592,6 +592,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const ::testing::TestParamInfo<TLateFrame>& info) { return info.param.name; });
 
+// A main window asked to be maximised before a window manager runs stands
+// where it was made until one comes. The windows fitted onto the screen
+// meanwhile keep clear of the strip its bars are to take across the top of
+// the screen, not of where they stand now.
+TEST_F(GuiSilentWindowManager, WindowsKeepClearOfTheBarsOfAMaximiseToCome) {
+  XView x;
+  auto* screen = xcb_setup_roots_iterator(xcb_get_setup(x.connection)).data;
+  const int32_t screenW = screen->width_in_pixels, screenH = screen->height_in_pixels;
+  TGadgetRef main = CreateWindow("Main", 300, 200, 600, 400, nullptr,
+                                 WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+  TGadgetRef bars = CreatePanel(0, 0, 600, 50, main.get());
+  KeepWindowsClearOf(bars.get());
+  MaximizeWindow(main.get());
+  main->Show();
+  TScreenRect kept;
+  Served([&] { return !WindowPlacementPending(main.get(), kept) && main->X() == 300; }, 2000);
+  ASSERT_EQ(main->X(), 300) << "the maximise landed with no window manager";
+  EXPECT_EQ(WindowsClearStrip(), (TScreenRect{0, 0, screenW, 50}));
+
+  TGadgetRef side = CreateWindow(
+      "Side", 0, 40, 200, screenH + 100, nullptr,
+      WINDOW_TITLEBAR | WINDOW_RESIZABLE | WINDOW_TOOL | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
+  SetMinWindowSize(side.get(), 200, 300);
+  side->Show();
+  ASSERT_TRUE(Served([&] { return !WindowPlacementPending(side.get(), kept); }));
+  EXPECT_EQ(side->Y(), 50);
+  EXPECT_EQ(side->Y() + WindowOuterHeight(side.get()), screenH);
+  KeepWindowsClearOf(nullptr);
+}
+
 // A window the window manager gave the keyboard is not asked to be active
 // again, even before the program has read that news (a busy machine): dwm
 // marks a window asked for while it has selected another as wanting the
