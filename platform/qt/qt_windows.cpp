@@ -367,10 +367,11 @@ TScreenRect QuWindow::ClearStrip(const QuWindow* asking) {
   }
   const QRect outer = area.marginsAdded(frame);
   const int bottom = area.top() + bar->mapTo(owner, QPoint(0, bar->height())).y();
-  // Maximised, the owner is to fill the work area of its screen once a
-  // window manager does it (one that starts after the program): the strip is
+  // Maximised, or asked to be, the owner is to fill the work area of its
+  // screen once a window manager does it (one that starts after the
+  // program, and may clear the state as it takes the window): the strip is
   // where its bars are to stand.
-  if (owner->isMaximized()) {
+  if (owner->maximizeAsked || owner->isMaximized()) {
     for (const TScreenRect& a : ScreenAreas()) {
       const QRect screen(a.x, a.y, a.w, a.h);
       if (screen.contains(outer.center()) && !outer.contains(screen))

@@ -604,12 +604,21 @@ TEST_F(GuiSilentWindowManager, WindowsKeepClearOfTheBarsOfAMaximiseToCome) {
                                  WINDOW_TITLEBAR | WINDOW_CLIENTCOORDS | WINDOW_HIDDEN);
   TGadgetRef bars = CreatePanel(0, 0, 600, 50, main.get());
   KeepWindowsClearOf(bars.get());
-  MaximizeWindow(main.get());
   main->Show();
   TScreenRect kept;
-  Served([&] { return !WindowPlacementPending(main.get(), kept) && main->X() == 300; }, 2000);
+  ASSERT_TRUE(Served([&] { return !WindowPlacementPending(main.get(), kept); }));
+  MaximizeWindow(main.get());
+  Served([&] { return main->X() != 300; }, 1000);
   ASSERT_EQ(main->X(), 300) << "the maximise landed with no window manager";
   EXPECT_EQ(WindowsClearStrip(), (TScreenRect{0, 0, screenW, 50}));
+  // A window manager taking the window may clear its state before it
+  // maximises it.
+  xcb_change_property(manager->connection, XCB_PROP_MODE_REPLACE, x.Find("Main"),
+                      InternXAtom(manager->connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 0,
+                      nullptr);
+  manager->Serve();
+  Served([] { return false; }, 300);
+  EXPECT_EQ(WindowsClearStrip(), (TScreenRect{0, 0, screenW, 50})) << "state cleared";
 
   TGadgetRef side = CreateWindow(
       "Side", 0, 40, 200, screenH + 100, nullptr,
