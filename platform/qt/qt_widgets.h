@@ -190,6 +190,11 @@ class QuWindow : public QWidget {
   // changed, where it scrolls, lies on no screen or is larger than its
   // screen.
   void FitToScreens();
+  // Whether a window sized by its client area, shown in the frame `before`
+  // wholly on the screens, would run past their edge in `frame` (a window
+  // manager that came after it was shown frames it): it is then fitted
+  // again. One still to be fitted to its first frame is fitted as it shows.
+  bool FrameTakesItOffScreens(const QMargins& before, const QMargins& frame) const;
   // The strip of the main window (see KeepWindowsClearOf) windows keep
   // clear of, the main window itself (`asking`) none; empty for none.
   static TScreenRect ClearStrip(const QuWindow* asking);

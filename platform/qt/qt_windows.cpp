@@ -636,7 +636,11 @@ void QuWindow::DecidePlacement(uint32_t mark) {
                       placing.Slack());
     askOffset = QPoint(next.x, next.y);
   }
-  PlaceAsAsked(CurrentFrame(), mark);
+  // The frame told with the news may be new (a window manager that came
+  // late shows the window in its frame before it tells the frame itself).
+  const QMargins frame = CurrentFrame();
+  if (FrameTakesItOffScreens(fittedFrame, frame)) ApplyShape(Kept(), true);
+  PlaceAsAsked(frame, mark);
 }
 
 void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
@@ -670,29 +674,34 @@ void QuWindow::PlaceAsAsked(const QMargins& frame, uint32_t mark) {
   StartChecking();
 }
 
+bool QuWindow::FrameTakesItOffScreens(const QMargins& before, const QMargins& frame) const {
+  if (!(flags & WINDOW_CLIENTCOORDS) || frameOnScreen || !(flags & WINDOW_TITLEBAR) ||
+      ManagerPlaces())
+    return false;
+  const std::vector<TScreenRect> areas = ScreenAreas();
+  // The shape it stands at, its client perhaps scrolled.
+  const QRect asked = Asked();
+  const auto onScreens = [&](const QMargins& sides) {
+    const TScreenRect shape = ScreenRectOf(QRect(asked.topLeft(), asked.size().grownBy(sides)));
+    return FitShapeOnScreens(shape, areas) == shape;
+  };
+  return onScreens(before) && !onScreens(frame);
+}
+
 bool QuWindow::FollowFrame() {
   if (!isVisible() || changingShape) return false;
   const QMargins frame = CurrentFrame();
   if (frame == fittedFrame) return false;
   // A window sized by its client area keeps it, in a frame of another size,
-  // unless that frame takes a window that lay wholly on the screens past
-  // their edge: a window manager that came after the window was shown
-  // frames a window fitted with none. One still to be fitted to its first
-  // frame is fitted as it shows.
+  // unless that frame takes it off the screens.
   if (flags & WINDOW_CLIENTCOORDS) {
     const QMargins before = fittedFrame;
     fittedFrame = frame;
-    if (frameOnScreen || !(flags & WINDOW_TITLEBAR) || ManagerPlaces()) return false;
-    const std::vector<TScreenRect> areas = ScreenAreas();
-    // The shape it stands at, its client perhaps scrolled.
-    const QRect asked = Asked();
-    const auto onScreens = [&](const QMargins& sides) {
-      const TScreenRect shape = ScreenRectOf(QRect(asked.topLeft(), asked.size().grownBy(sides)));
-      return FitShapeOnScreens(shape, areas) == shape;
-    };
-    if (!onScreens(before) || onScreens(frame)) return false;
+    if (!FrameTakesItOffScreens(before, frame)) return false;
+    // Asked by its frame's corner, the window may be put there by its client
+    // (Qt may not yet know the frame a window manager taking the window has
+    // just told): asked again by the client's place in the frame told.
     ApplyShape(Kept(), true);
-    return true;
   }
   PlaceAsAsked(frame, 0);
   return true;
