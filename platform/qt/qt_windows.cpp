@@ -698,9 +698,10 @@ bool QuWindow::FollowFrame() {
     const QMargins before = fittedFrame;
     fittedFrame = frame;
     if (!FrameTakesItOffScreens(before, frame)) return false;
-    // Asked by its frame's corner, the window may be put there by its client
-    // (Qt may not yet know the frame a window manager taking the window has
-    // just told): asked again by the client's place in the frame told.
+    // Fitted again, then asked by its client's place in the frame told:
+    // asked by its frame's corner alone, the window may be put there by its
+    // client (Qt may not yet know the frame a window manager taking the
+    // window has just told).
     ApplyShape(Kept(), true);
   }
   PlaceAsAsked(frame, 0);
